@@ -1,0 +1,38 @@
+#include "app/Program.h"
+
+#include "app/Unit1.h"
+
+#include <functional>
+#include <vector>
+
+namespace {
+std::vector<std::function<void()>>& destroyers()
+{
+    static std::vector<std::function<void()>> d;
+    return d;
+}
+
+template <class T>
+void create(T*& global)
+{
+    global = new T();
+    destroyers().push_back([&global] {
+        delete global;
+        global = nullptr;
+    });
+}
+}  // namespace
+
+void createAllForms()
+{
+    create(Form1);
+}
+
+void destroyAllForms()
+{
+    auto& d = destroyers();
+    while (!d.empty()) {
+        d.back()();
+        d.pop_back();
+    }
+}

@@ -1,0 +1,6 @@
+// The program body: every window is created once, in the order of its number, before the
+// message loop; each reaches the others through its global FormN.
+#pragma once
+
+void createAllForms();
+void destroyAllForms();  // in reverse order; used at exit and between tests

@@ -1,0 +1,264 @@
+#include "app/TableStore.h"
+
+#include "platform/Dataset.h"
+#include "platform/Errors.h"
+#include "platform/FileOps.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+FieldSpec C(const char* n, int w) { return {QString::fromLatin1(n), FieldType::Char, w}; }
+FieldSpec L(const char* n) { return {QString::fromLatin1(n), FieldType::Logical, 1}; }
+FieldSpec N(const char* n, int w) { return {QString::fromLatin1(n), FieldType::Numeric, w}; }
+FieldSpec M(const char* n) { return {QString::fromLatin1(n), FieldType::Memo, 0}; }
+FieldSpec B(const char* n) { return {QString::fromLatin1(n), FieldType::Blob, 0}; }
+}  // namespace
+
+namespace layouts {
+TableLayout stock()
+{
+    return {C("_klucz", 50), C("_symbol", 50), C("_nr_kat", 50), C("_kod", 50), C("_producent", 50),
+            C("_naz_tow", 200), C("_opis", 200), C("_jm", 20), C("_ilosc", 20), C("_ce_zak_ne", 20),
+            C("_cena_nett", 20), C("_st_vat", 20), C("_cena_brut", 20), C("_cenazdnia", 20), B("_graphic")};
+}
+TableLayout clients()
+{
+    return {C("_nip", 13), C("_naz_klien", 100), C("_adres", 50), C("_kod", 6),
+            C("_poczta", 50), C("_telefon", 9), C("_email", 50)};
+}
+TableLayout wholesalers()
+{
+    return {C("_nip", 13), C("_naz_hurt", 100), C("_adres", 50), C("_kod", 6), C("_poczta", 50),
+            C("_telefon", 9), C("_naz_hand", 80), C("_tel_hand", 9), C("_mail_hand", 50)};
+}
+TableLayout jobs()
+{
+    return {C("_ID", 100), C("_data_rozp", 50), C("_data_zako", 50), C("_status", 50),
+            C("_naz_klien", 100), C("_naz_rob", 100), C("_mail_kli", 100), C("_stat_send", 50)};
+}
+TableLayout invoiceHeads()
+{
+    return {C("_type", 20), C("_no_fakt", 12), C("_m_wyst", 100), C("_data_sprz", 12), C("_data_wyst", 12),
+            C("_nip", 13), C("_naz_klien", 100), C("_adres", 100), C("_kod", 10), C("_poczta", 50),
+            C("_sp_zap", 20), C("_netto", 20), C("_vat", 20), C("_brutto", 20), C("_termin", 20),
+            C("_data_term", 12), C("_naz_banku", 60), C("_nr_konta", 40), C("_status", 40),
+            C("_stat_send", 40), C("_email", 40)};
+}
+TableLayout invoiceLines()
+{
+    return {C("_type", 10), C("_no_fakt", 12), C("_lp", 5), C("_naz_tow", 255), C("_jm", 20), C("_ilosc", 20),
+            C("_jm_netto", 20), C("_jm_brutto", 20), C("_wart_nett", 20), C("_st_podat", 5),
+            C("_wart_pod", 20), C("_wart_brut", 20)};
+}
+TableLayout services()
+{
+    return {C("_service", 100), C("_cena_nett", 20), C("_vat", 5), C("_cena_brut", 20)};
+}
+TableLayout orders()
+{
+    return {C("_date", 20), C("_zam_numer", 20), C("_naz_hurt", 100), C("_naz_hand", 80), C("_mail_hand", 50),
+            C("_status", 50)};
+}
+TableLayout requests()
+{
+    return {C("_date", 20), C("_wyc_numer", 20), C("_naz_hurt", 100), C("_naz_hand", 80), C("_mail_hand", 50),
+            C("_status", 50)};
+}
+TableLayout offers()
+{
+    return {C("_date", 20), C("_ofk_numer", 20), C("_naz_klien", 100), C("_naz_ofer", 80), C("_adres", 50),
+            C("_kod", 6), C("_poczta", 50), C("_nip", 13), C("_mail_kli", 50), C("_remarks", 500),
+            N("_oferta", 10), C("_status", 50)};
+}
+TableLayout protocols()
+{
+    return {C("_numer", 20), C("_n_firmy", 100), C("_adres", 50), C("_kod", 10), C("_poczta", 50), C("_nip", 20),
+            C("_miejsc", 50), C("_date", 20), C("_dat_bad", 20), C("_miejsce", 100), C("_przycz", 100),
+            C("_name", 100), C("_object", 100), C("_pogoda", 100), C("_miernik", 100), C("_uklad", 20),
+            C("_nap", 10), C("_freq", 10), C("_nap_dop", 10), C("_czas", 10), L("_rio"), L("_sp"), L("_dwr"),
+            L("_no"), L("_ru"), L("_swpp"), M("_opis"), C("_o", 100)};
+}
+TableLayout protocolsPv()
+{
+    return {C("_numer", 20), C("_n_firmy", 100), C("_adres", 50), C("_kod", 10), C("_poczta", 50), C("_nip", 20),
+            C("_miejsc", 50), C("_date", 20), C("_dat_bad", 20), C("_miejsce", 100), C("_przycz", 100),
+            C("_name", 100), C("_obiect", 100), C("_pogoda", 100), C("_temp", 10), C("_miernik", 100),
+            C("_uklad", 20), C("_nap", 10), C("_freq", 10), C("_nap_dop", 10), C("_czas", 10), L("_inw_dc"),
+            L("_kpol_dc"), L("_kop_dc"), L("_kp_ac"), L("_kop_ac"), L("_koii"), L("_kcp"), N("_w_kpol_dc", 10),
+            N("_w_kop_dc", 10), N("_w_kp_ac", 10), N("_w_kop_ac", 10), N("_w_koii", 10), N("_w_kcp", 10),
+            L("_rio_pv_dc"), L("_wpp_pv_dc"), L("_rio_pv_ac"), L("_sp_pv_ac"), L("_dwr_pv_ac"), L("_ru_pv_ac"),
+            M("_opis_pv")};
+}
+TableLayout switchboards()
+{
+    return {C("_numer", 100), C("_nazwa_inw", 100), C("_mail", 100), C("_naz_rob", 100), C("_tab_el", 100),
+            C("_status", 50)};
+}
+TableLayout documentation() { return {C("_numer", 100), C("_nazwa_inw", 100), C("_naz_rob", 100)}; }
+TableLayout documents() { return {C("_nazwa_dok", 100), C("_path", 300)}; }
+TableLayout notes() { return {C("_nazwa", 100), M("_notatka")}; }
+TableLayout JobMaterialTable()
+{
+    return {C("_klucz", 50), C("_symbol", 50), C("_nr_kat", 50), C("_naz_tow", 100), C("_jm", 20),
+            C("_ilosc", 20), C("_cena_nett", 20), C("_wart_nett", 20), C("_st_vat", 20), C("_wart_brut", 20)};
+}
+}  // namespace layouts
+
+const std::vector<MainTable>& mainTables()
+{
+    static const std::vector<MainTable> tables = {
+        {QStringLiteral("datafile"), QStringLiteral("materiały.dbf"), layouts::stock()},
+        {QStringLiteral("datafile"), QStringLiteral("klienci.dbf"), layouts::clients()},
+        {QStringLiteral("datafile"), QStringLiteral("hurtownie.dbf"), layouts::wholesalers()},
+        {QStringLiteral("datafile"), QStringLiteral("roboty.dbf"), layouts::jobs()},
+        {QStringLiteral("datafile"), QStringLiteral("faktury_m.dbf"), layouts::invoiceHeads()},
+        {QStringLiteral("datafile"), QStringLiteral("faktury_d.dbf"), layouts::invoiceLines()},
+        {QStringLiteral("datafile"), QStringLiteral("service.dbf"), layouts::services()},
+        {QStringLiteral("zamówienia"), QStringLiteral("zamówienia.dbf"), layouts::orders()},
+        {QStringLiteral("wyceny"), QStringLiteral("wyceny.dbf"), layouts::requests()},
+        {QStringLiteral("oferty"), QStringLiteral("oferty.dbf"), layouts::offers()},
+        {QStringLiteral("protokoły"), QStringLiteral("protokoły.dbf"), layouts::protocols()},
+        {QStringLiteral("protokoły_pv"), QStringLiteral("protokoły_pv.dbf"), layouts::protocolsPv()},
+        {QStringLiteral("tablice"), QStringLiteral("tablice.dbf"), layouts::switchboards()},
+        {QStringLiteral("dokumentacja"), QStringLiteral("dokumentacja.dbf"), layouts::documentation()},
+        {QStringLiteral("dokumenty"), QStringLiteral("dokumenty.dbf"), layouts::documents()},
+        {QStringLiteral("notatki"), QStringLiteral("notatki.dbf"), layouts::notes()},
+    };
+    return tables;
+}
+
+const QStringList& moduleFolders()
+{
+    static const QStringList folders = {
+        QStringLiteral("zamówienia"), QStringLiteral("wyceny"), QStringLiteral("oferty"),
+        QStringLiteral("protokoły"), QStringLiteral("protokoły_pv"), QStringLiteral("tablice"),
+        QStringLiteral("dokumentacja"), QStringLiteral("dokumenty"), QStringLiteral("notatki")};
+    return folders;
+}
+
+void CreateTableFile(const QString& folder, const QString& fileName, const TableLayout& layout)
+{
+    QString dir = QDir::fromNativeSeparators(QDir(folder).absolutePath());
+    DbfTable::create(dir + QLatin1Char('/') + fileName, layout);
+}
+
+namespace {
+
+struct UpgradeFiles {
+    QString dbf, dbt, tmpDbf, tmpDbt, oldDbf, oldDbt;
+};
+
+UpgradeFiles upgradeFiles(const QString& dbfPath, const QString& tmpName)
+{
+    const QFileInfo fi(dbfPath);
+    const QString dir = fi.path() + QLatin1Char('/');
+    const QString tmpBase = QFileInfo(tmpName).completeBaseName();
+    UpgradeFiles f;
+    f.dbf = dbfPath;
+    f.dbt = DbfTable::memoPathFor(dbfPath);
+    f.tmpDbf = dir + tmpBase + QStringLiteral(".dbf");
+    f.tmpDbt = dir + tmpBase + QStringLiteral(".dbt");
+    f.oldDbf = dir + tmpBase + QStringLiteral("_old.dbf");
+    f.oldDbt = dir + tmpBase + QStringLiteral("_old.dbt");
+    return f;
+}
+
+bool exists(const QString& p) { return QFileInfo::exists(p); }
+
+void syncPath(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite))
+        throw FileError(QStringLiteral("Nie można otworzyć pliku: %1").arg(QDir::toNativeSeparators(path)));
+    fileops::syncFile(f);
+}
+
+}  // namespace
+
+void RecoverTableUpgrade(const QString& dbfPath, const QString& tmpName)
+{
+    const UpgradeFiles f = upgradeFiles(dbfPath, tmpName);
+    if (exists(f.tmpDbf) || exists(f.tmpDbt)) {
+        // The new table never took the old one's place completely: put the old one back.
+        if (exists(f.oldDbf))
+            fileops::renameReplacing(f.oldDbf, f.dbf);
+        if (exists(f.oldDbt))
+            fileops::renameReplacing(f.oldDbt, f.dbt);
+        fileops::removeFile(f.tmpDbf);
+        fileops::removeFile(f.tmpDbt);
+    } else {
+        // The new table is in place; only the old copies are left to remove.
+        fileops::removeFile(f.oldDbf);
+        fileops::removeFile(f.oldDbt);
+    }
+}
+
+bool UpgradeTableLayout(Dataset& ds, const TableLayout& layout, const QString& tmpName, bool hasMemo)
+{
+    if (ds.fieldCount() >= static_cast<int>(layout.size()))
+        return false;
+    const QString path = ds.filePath();
+    const UpgradeFiles f = upgradeFiles(path, tmpName);
+    try {
+        RecoverTableUpgrade(path, tmpName);
+        CreateTableFile(QFileInfo(f.tmpDbf).path(), QFileInfo(f.tmpDbf).fileName(), layout);
+        {
+            DbfTable out;
+            out.open(f.tmpDbf);
+            const DbfTable& in = ds.table();
+            std::vector<int> source;
+            for (int i = 0; i < out.fieldCount(); ++i)
+                source.push_back(in.fieldIndex(out.field(i).name));  // -1: the old table lacks it
+            for (int rec = 0; rec < in.recordCount(); ++rec) {
+                if (in.isDeleted(rec))
+                    continue;
+                QByteArray row = out.blankRecord();
+                for (int i = 0; i < out.fieldCount(); ++i) {
+                    const int from = source[static_cast<size_t>(i)];
+                    if (from < 0)
+                        continue;
+                    const char inType = in.field(from).type;
+                    if (out.field(i).type == 'M') {
+                        const QByteArray bytes = (inType == 'M' || inType == 'B' || inType == 'G')
+                                                     ? in.memoBytes(rec, from)
+                                                     : in.text(rec, from).toLatin1();
+                        out.writeMemoInto(row, i, bytes);
+                    } else {
+                        out.encodeInto(row, i, in.text(rec, from));
+                    }
+                }
+                out.writeRecord(out.recordCount(), row);
+            }
+        }
+        syncPath(f.tmpDbf);
+        if (exists(f.tmpDbt))
+            syncPath(f.tmpDbt);
+        ds.close();
+        // The old files step aside, the new ones take their names, the old ones go.
+        fileops::renameReplacing(f.dbf, f.oldDbf);
+        if (exists(f.dbt))
+            fileops::renameReplacing(f.dbt, f.oldDbt);
+        if (exists(f.tmpDbt))
+            fileops::renameReplacing(f.tmpDbt, f.dbt);
+        fileops::renameReplacing(f.tmpDbf, f.dbf);
+        fileops::removeFile(f.oldDbt);
+        fileops::removeFile(f.oldDbf);
+        Q_UNUSED(hasMemo);
+    } catch (const std::exception& e) {
+        const QString reason = errorText(e);
+        try {
+            RecoverTableUpgrade(path, tmpName);
+        } catch (...) {
+        }
+        try {
+            ds.open();
+        } catch (...) {
+        }
+        throw TableError(QStringLiteral("Nie udało się uaktualnić układu tabeli %1 (%2). Tabela pozostała bez zmian.")
+                             .arg(QDir::toNativeSeparators(path), reason));
+    }
+    ds.open();
+    return true;
+}

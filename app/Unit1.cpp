@@ -1,0 +1,403 @@
+#include "app/Unit1.h"
+
+#include "app/TableStore.h"
+#include "platform/DbGrid.h"
+#include "platform/FileOps.h"
+#include "platform/Guard.h"
+#include "platform/ProgramDir.h"
+#include "platform/Widgets.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TForm1* Form1 = nullptr;
+
+namespace {
+// Esc in the search box empties it.
+class SearchEdit : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+    std::function<void()> onEscape;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        if (e->key() == Qt::Key_Escape && onEscape) {
+            guarded(onEscape);
+            return;
+        }
+        QLineEdit::keyPressEvent(e);
+    }
+};
+}  // namespace
+
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("TForm1"));
+    Dbf1 = new Dataset(this);
+    Dbf1->setObjectName(QStringLiteral("Dbf1"));
+    buildMenu();
+    buildToolBar();
+    buildCentral();
+    connect(Dbf1, &Dataset::afterOpen, this, handler([this] { Dbf1AfterOpen(); }));
+    connect(Dbf1, &Dataset::afterClose, this, handler([this] { Dbf1AfterClose(); }));
+    connect(Dbf1, &Dataset::dataChange, this, handler([this] { DataSource1DataChange(); }));
+    Dbf1->setOnFilterRecord([this](const RecordView& r) { return Dbf1FilterRecord(r); });
+    FormCreate();
+}
+
+TForm1::~TForm1()
+{
+    if (Form1 == this)
+        Form1 = nullptr;
+}
+
+QAction* makeAction(QObject* parent, const QString& text, const QKeySequence& key = {})
+{
+    auto* a = new QAction(text, parent);
+    if (!key.isEmpty())
+        a->setShortcut(key);
+    return a;
+}
+
+void TForm1::buildMenu()
+{
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+    QMenu* jobs = bar->addMenu(QStringLiteral("Roboty"));
+    MenuNew = jobs->addAction(QStringLiteral("Nowa"));
+    MenuNew->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    MenuOpen = jobs->addAction(QStringLiteral("Otwórz"));
+    MenuOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    MenuSavePdf = jobs->addAction(QStringLiteral("Zapisz do PDF"));
+    MenuClose = jobs->addAction(QStringLiteral("Zamknij"));
+    jobs->addSeparator();
+    MenuExit = jobs->addAction(QStringLiteral("Wyjście"));
+
+    QMenu* rec = bar->addMenu(QStringLiteral("Rekord"));
+    MenuFirst = rec->addAction(QStringLiteral("Pierwszy"));
+    MenuPrior = rec->addAction(QStringLiteral("Poprzedni"));
+    MenuNext = rec->addAction(QStringLiteral("Następny"));
+    MenuLast = rec->addAction(QStringLiteral("Ostatni"));
+    rec->addSeparator();
+    MenuAdd = rec->addAction(QStringLiteral("Dodaj nowy wpis"));
+    MenuAdd->setShortcut(QKeySequence(Qt::Key_Insert));
+    MenuDelete = rec->addAction(QStringLiteral("Usuń wpis"));
+    MenuDelete->setShortcut(QKeySequence(Qt::Key_Delete));
+    MenuEdit = rec->addAction(QStringLiteral("Edytuj wpis"));
+    MenuEdit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    rec->addSeparator();
+    MenuSearch = rec->addAction(QStringLiteral("Szukaj"));
+    MenuSearch->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    MenuSearch->setCheckable(true);
+    MenuPrint = rec->addAction(QStringLiteral("Drukuj"));
+    MenuPrint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+
+    QMenu* db = bar->addMenu(QStringLiteral("Bazy danych"));
+    MenuStock = db->addAction(QStringLiteral("Magazyn"));
+    MenuWholesalers = db->addAction(QStringLiteral("Hurtownie elektryczne"));
+    MenuOrders = db->addAction(QStringLiteral("Zamówienia do hurtowni"));
+    MenuRequests = db->addAction(QStringLiteral("Wyceny do hurtowni"));
+    db->addSeparator();
+    MenuProtocols = db->addAction(QStringLiteral("Protokoły"));
+    MenuDocumentation = db->addAction(QStringLiteral("Dokumentacja"));
+    MenuSwitchboards = db->addAction(QStringLiteral("Rozdzielnice elektryczne"));
+    db->addSeparator();
+    MenuOffers = db->addAction(QStringLiteral("Oferty dla klienta"));
+    MenuClients = db->addAction(QStringLiteral("Klienci"));
+    MenuServices = db->addAction(QStringLiteral("Usługi"));
+    MenuInvoices = db->addAction(QStringLiteral("Faktury"));
+
+    QMenu* extras = bar->addMenu(QStringLiteral("Dodatki"));
+    MenuNotes = extras->addAction(QStringLiteral("Notatki"));
+    QMenu* about = bar->addMenu(QStringLiteral("O programie"));
+    MenuSettings = about->addAction(QStringLiteral("Ustawienia"));
+    MenuAbout = about->addAction(QStringLiteral("O programie"));
+
+    connect(MenuNew, &QAction::triggered, this, handler([this] { NewJob(); }));
+    connect(MenuOpen, &QAction::triggered, this, handler([this] { OpenJob(); }));
+    connect(MenuSavePdf, &QAction::triggered, this, handler([this] { SaveMaterialListPdf(); }));
+    connect(MenuClose, &QAction::triggered, this, handler([this] { CloseJob(); }));
+    connect(MenuExit, &QAction::triggered, this, [] { QApplication::quit(); });
+    connect(MenuFirst, &QAction::triggered, this, handler([this] { Dbf1->first(); }));
+    connect(MenuPrior, &QAction::triggered, this, handler([this] { Dbf1->prior(); }));
+    connect(MenuNext, &QAction::triggered, this, handler([this] { Dbf1->next(); }));
+    connect(MenuLast, &QAction::triggered, this, handler([this] { Dbf1->last(); }));
+    connect(MenuAdd, &QAction::triggered, this, handler([this] { AddMaterialFromStock(); }));
+    connect(MenuDelete, &QAction::triggered, this, handler([this] { DeleteMaterialFromJob(); }));
+    connect(MenuEdit, &QAction::triggered, this, handler([this] { EditMaterialQuantity(); }));
+    connect(MenuPrint, &QAction::triggered, this, handler([this] { PrintMaterialList(); }));
+    // The menu item toggles the button first; the button shows or hides the panel.
+    connect(MenuSearch, &QAction::triggered, this, handler([this] {
+                toolButton(20)->setChecked(!toolButton(20)->isChecked());
+                ToolButton20Click();
+            }));
+
+    for (QAction* a : {MenuSavePdf, MenuClose, MenuFirst, MenuPrior, MenuNext, MenuLast, MenuAdd, MenuDelete, MenuEdit,
+                       MenuSearch, MenuPrint})
+        a->setEnabled(false);
+}
+
+QToolButton* TForm1::addButton(int n, const QString& caption, const QString& hint, QAction* same)
+{
+    auto* b = new QToolButton(ToolBar1);
+    b->setObjectName(QStringLiteral("ToolButton%1").arg(n));
+    b->setText(caption);
+    b->setToolTip(hint);
+    b->setAccessibleName(caption);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    if (same)
+        connect(b, &QToolButton::clicked, same, [same] { same->trigger(); });
+    ToolBar1->addWidget(b);
+    buttons_[static_cast<size_t>(n)] = b;
+    return b;
+}
+
+void TForm1::buildToolBar()
+{
+    ToolBar1 = addToolBar(QStringLiteral("Narzędzia"));
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setMovable(false);
+    addButton(1, QStringLiteral("Nowa robota"), QStringLiteral("Nowa robota (Ctrl+N)"), MenuNew);
+    addButton(2, QStringLiteral("Roboty (Otwórz)"), QStringLiteral("Wykaz robót - otwórz robotę (CTRL+O)"), MenuOpen);
+    addButton(16, QStringLiteral("Zamknij"), QStringLiteral("Zamknij dokument"), nullptr);
+    connect(toolButton(16), &QToolButton::clicked, this, handler([this] { CloseJob(); }));
+    ToolBar1->addSeparator();
+    auto move = [this](int n, const QString& c, const QString& h, void (Dataset::*fn)()) {
+        connect(addButton(n, c, h, nullptr), &QToolButton::clicked, this, handler([this, fn] { (Dbf1->*fn)(); }));
+    };
+    move(3, QStringLiteral("Pierwszy"), QStringLiteral("Pierwszy wpis"), &Dataset::first);
+    move(5, QStringLiteral("Poprzedni"), QStringLiteral("Poprzedni wpis"), &Dataset::prior);
+    move(6, QStringLiteral("Następny"), QStringLiteral("Następny wpis"), &Dataset::next);
+    move(7, QStringLiteral("Ostatni"), QStringLiteral("Ostatni  wpis"), &Dataset::last);
+    connect(addButton(8, QStringLiteral("Dodaj"), QStringLiteral("Dodaj nowy wpis (Ins)"), nullptr),
+            &QToolButton::clicked, this, handler([this] { AddMaterialFromStock(); }));
+    connect(addButton(9, QStringLiteral("Usuń"), QStringLiteral("Usuń istniejący wpis (Del)"), nullptr),
+            &QToolButton::clicked, this, handler([this] { DeleteMaterialFromJob(); }));
+    connect(addButton(10, QStringLiteral("Edytuj"), QStringLiteral("Edytuj istniejący wpis (Ctrl+E)"), nullptr),
+            &QToolButton::clicked, this, handler([this] { EditMaterialQuantity(); }));
+    QToolButton* search = addButton(20, QStringLiteral("Szukaj"), QStringLiteral("Szukaj towar w otwartym dokumencie (Ctrl+F)"), nullptr);
+    search->setCheckable(true);
+    connect(search, &QToolButton::clicked, this, handler([this] { ToolButton20Click(); }));
+    connect(addButton(11, QStringLiteral("Drukuj"), QStringLiteral("Drukuj dokument (Ctrl+P)"), nullptr),
+            &QToolButton::clicked, this, handler([this] { PrintMaterialList(); }));
+    connect(addButton(28, QStringLiteral("Wyślij"), QStringLiteral("Wyślij zestawienie materiałów do klienta"), nullptr),
+            &QToolButton::clicked, this, handler([this] { SendMaterialList(); }));
+    ToolBar1->addSeparator();
+    addButton(13, QStringLiteral("Magazyn"), QStringLiteral("Magazyn"), MenuStock);
+    addButton(15, QStringLiteral("Hurtownie"), QStringLiteral("Hurtownie elektryczne"), MenuWholesalers);
+    addButton(21, QStringLiteral("Zamówienia"), QStringLiteral("Zamówienia materiałów do hurtowni elektrycznych"), MenuOrders);
+    addButton(22, QStringLiteral("Wyceny"), QStringLiteral("Prośby o wycenę materiałów do hurtowni elektrycznych"), MenuRequests);
+    ToolBar1->addSeparator();
+    addButton(23, QStringLiteral("Protokoły"), QStringLiteral("Protokoły z pomiarów elektrycznych"), MenuProtocols);
+    addButton(26, QStringLiteral("Dokumentacja"),
+              QStringLiteral("Dokumentacja - archiwizacja  robót (zdjęcia, zeskanowane plany w formacie A4, inne dokumenty w formacie *.jpg)"),
+              MenuDocumentation);
+    addButton(25, QStringLiteral("Rozdzielnice"), QStringLiteral("Opisy rozdzielnic elektrycznych"), MenuSwitchboards);
+    ToolBar1->addSeparator();
+    addButton(27, QStringLiteral("Oferty dla klientów"), QStringLiteral("Wyceny dla klientów"), MenuOffers);
+    addButton(14, QStringLiteral("Klienci"), QStringLiteral("Klienci"), MenuClients);
+    addButton(18, QStringLiteral("Usługi"), QStringLiteral("Usługi"), MenuServices);
+    addButton(17, QStringLiteral("Faktury"), QStringLiteral("Faktury"), MenuInvoices);
+    for (int n : {16, 3, 5, 6, 7, 8, 9, 10, 20, 11, 28})
+        toolButton(n)->setEnabled(false);
+}
+
+void TForm1::buildCentral()
+{
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    DBGrid1 = new DbGrid(central);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    const auto right = Qt::AlignRight | Qt::AlignVCenter;
+    DBGrid1->bind(Dbf1, {{QStringLiteral("_symbol"), QStringLiteral("Symbol/Indeks")},
+                         {QStringLiteral("_nr_kat"), QStringLiteral("Nr. katalogowy")},
+                         {QStringLiteral("_naz_tow"), QStringLiteral("Nazwa  towaru"), Qt::AlignLeft | Qt::AlignVCenter, 320},
+                         {QStringLiteral("_jm"), QStringLiteral("J. m."), Qt::AlignCenter},
+                         {QStringLiteral("_ilosc"), QStringLiteral("Ilość"), right},
+                         {QStringLiteral("_cena_nett"), QStringLiteral("Cena netto"), right},
+                         {QStringLiteral("_wart_nett"), QStringLiteral("Wartość netto"), right},
+                         {QStringLiteral("_st_vat"), QStringLiteral("VAT %"), right},
+                         {QStringLiteral("_wart_brut"), QStringLiteral("Wartość brutto"), right}});
+    DBGrid1->setAccessibleName(QStringLiteral("Wykaz materiałów roboty"));
+    DBGrid1->hide();
+    connect(DBGrid1, &DbGrid::rowDoubleClicked, this, handler([this] { DBGrid1DblClick(); }));
+    connect(DBGrid1, &DbGrid::escapePressed, this, handler([this] { SearchEscape(); }));
+    layout->addWidget(DBGrid1, 1);
+
+    Panel1 = new QWidget(central);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    auto* pl = new QVBoxLayout(Panel1);
+    Label1 = new QLabel(QStringLiteral("Wyszukiwanie"), Panel1);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setAutoFillBackground(true);
+    Label1->setStyleSheet(QStringLiteral("background-color: #3a6ea5; color: white; padding: 2px;"));
+    pl->addWidget(Label1);
+    auto* row = new QHBoxLayout();
+    ComboBox1 = new QComboBox(Panel1);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->addItems({QStringLiteral("Nr.katalogowy"), QStringLiteral("Nazwa towaru"), QStringLiteral("Symbol/indeks")});
+    ComboBox1->setCurrentIndex(1);
+    auto* edit = new SearchEdit(Panel1);
+    edit->onEscape = [this] { SearchEscape(); };
+    Edit1 = edit;
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    forceUpperCase(Edit1);
+    row->addWidget(captionFor(ComboBox1, QStringLiteral("Szukaj w kolumnie:"), Panel1));
+    row->addWidget(ComboBox1);
+    row->addWidget(captionFor(Edit1, QStringLiteral("Szukany tekst:"), Panel1));
+    row->addWidget(Edit1, 1);
+    pl->addLayout(row);
+    ComboBox1->setEnabled(false);
+    Edit1->setEnabled(false);
+    Panel1->hide();
+    layout->addWidget(Panel1);
+    connect(Edit1, &QLineEdit::textChanged, this, handler([this] { Edit1Change(); }));
+    connect(ComboBox1, &QComboBox::currentIndexChanged, this, handler([this] { ComboBox1Change(); }));
+    setCentralWidget(central);
+
+    statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+    const int widths[7] = {20, 300, 110, 120, 110, 120, 20};
+    for (int i = 0; i < 7; ++i) {
+        auto* l = new QLabel(statusBar());
+        l->setObjectName(QStringLiteral("StatusBar1Panel%1").arg(i));
+        l->setMinimumWidth(widths[i]);
+        if (i == 2 || i == 4)
+            l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        statusBar()->addPermanentWidget(l, i == 1 ? 1 : 0);
+        panels_[static_cast<size_t>(i)] = l;
+    }
+    setPanelText(2, QStringLiteral("Wartość netto:"));
+    setPanelText(3, QStringLiteral("0,00zł"));
+    setPanelText(4, QStringLiteral("Wartość brutto:"));
+    setPanelText(5, QStringLiteral("0,00zł"));
+}
+
+QString TForm1::panelText(int i) const { return panels_[static_cast<size_t>(i)]->text(); }
+void TForm1::setPanelText(int i, const QString& text) { panels_[static_cast<size_t>(i)]->setText(text); }
+
+QToolButton* TForm1::toolButton(int n) const
+{
+    return (n >= 0 && n < static_cast<int>(buttons_.size())) ? buttons_[static_cast<size_t>(n)] : nullptr;
+}
+
+void TForm1::applyToolBarLayout(int screenWidth)
+{
+    const bool captions = screenWidth > 1500;
+    const int height = captions ? 45 : 25;
+    for (QToolButton* b : buttons_) {
+        if (!b)
+            continue;
+        b->setToolButtonStyle(captions ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
+        b->setFixedHeight(height);
+    }
+}
+
+void TForm1::FormCreate()
+{
+    setWindowTitle(BaseCaption());
+    SearchMode = 1;
+    JobEditable = false;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    applyToolBarLayout(screen ? screen->geometry().width() : 1024);
+    AppDir = programDir();
+
+    fileops::makeDir(AppDir + QStringLiteral("data"));
+    fileops::makeDir(AppDir + QStringLiteral("datafile"));
+    // An upgrade cut short by a crash is finished or rolled back before anything looks for the file.
+    RecoverTableUpgrade(AppDir + QStringLiteral("datafile/materiały.dbf"), QStringLiteral("convert_tmp.dbf"));
+    RecoverTableUpgrade(AppDir + QStringLiteral("datafile/klienci.dbf"), QStringLiteral("convert_klienci_tmp.dbf"));
+    QString madeFolder;
+    for (const MainTable& t : mainTables()) {
+        if (t.folder != madeFolder && t.folder != QLatin1String("datafile")) {
+            fileops::makeDir(AppDir + t.folder);
+            madeFolder = t.folder;
+            if (t.folder == QLatin1String("tablice"))
+                RecoverTableUpgrade(AppDir + QStringLiteral("tablice/tablice.dbf"), QStringLiteral("convert_tablice_tmp.dbf"));
+        }
+        const QString path = AppDir + t.folder + QLatin1Char('/') + t.file;
+        if (!QFileInfo::exists(path))
+            CreateTableFile(AppDir + t.folder, t.file, t.layout);
+    }
+}
+
+void TForm1::setJobControls(bool open)
+{
+    toolButton(16)->setEnabled(open);
+    MenuClose->setEnabled(open);
+    toolButton(8)->setEnabled(open);
+    MenuAdd->setEnabled(open);
+    Edit1->setEnabled(open);
+    ComboBox1->setEnabled(open);
+}
+
+void TForm1::Dbf1AfterOpen()
+{
+    DBGrid1->show();
+}
+
+void TForm1::Dbf1AfterClose()
+{
+    for (int n : {3, 5, 6, 7, 8, 9, 10, 11, 16, 20, 28})
+        toolButton(n)->setEnabled(false);
+    for (QAction* a : {MenuClose, MenuPrint, MenuFirst, MenuPrior, MenuNext, MenuLast, MenuAdd, MenuDelete, MenuEdit,
+                       MenuSearch, MenuSavePdf})
+        a->setEnabled(false);
+    DBGrid1->hide();
+    toolButton(20)->setChecked(false);
+    MenuSearch->setChecked(false);
+    {
+        const QSignalBlocker block(Edit1);
+        Edit1->clear();
+    }
+    SearchText.clear();
+    Edit1->setEnabled(false);
+    ComboBox1->setEnabled(false);
+    Panel1->hide();
+    setWindowTitle(BaseCaption());
+}
+
+void TForm1::DataSource1DataChange()
+{
+    const bool open = Dbf1->active();
+    setJobControls(open);
+    if (!open)
+        return;
+    const bool empty = Dbf1->atBegin() && Dbf1->atEnd();
+    for (int n : {9, 10, 11, 20, 28})
+        toolButton(n)->setEnabled(!empty);
+    for (QAction* a : {MenuDelete, MenuEdit, MenuPrint, MenuSearch, MenuSavePdf})
+        a->setEnabled(!empty);
+    if (empty && !Edit1->text().isEmpty()) {
+        toolButton(20)->setEnabled(true);
+        MenuSearch->setEnabled(true);
+    }
+    toolButton(3)->setEnabled(!Dbf1->atBegin());
+    toolButton(5)->setEnabled(!Dbf1->atBegin());
+    MenuFirst->setEnabled(!Dbf1->atBegin());
+    MenuPrior->setEnabled(!Dbf1->atBegin());
+    toolButton(6)->setEnabled(!Dbf1->atEnd());
+    toolButton(7)->setEnabled(!Dbf1->atEnd());
+    MenuNext->setEnabled(!Dbf1->atEnd());
+    MenuLast->setEnabled(!Dbf1->atEnd());
+}
+
+void TForm1::closeEvent(QCloseEvent* e)
+{
+    e->accept();
+    QApplication::quit();
+}

@@ -1,0 +1,101 @@
+// The main window: the open job's material list, the menu and tool bar to every register.
+#pragma once
+#include "platform/Dataset.h"
+
+#include <QMainWindow>
+#include <array>
+
+class DbGrid;
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QToolBar;
+class QToolButton;
+class QWidget;
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    static QString BaseCaption() { return QStringLiteral("Zelvora v2.1.0"); }
+
+    // State shared with the other windows.
+    QString AppDir;
+    int SearchMode = 1;  // 0 _nr_kat, 1 _naz_tow, 2 _symbol
+    QString SearchText;
+    bool JobEditable = false;
+    QString JobName;
+
+    // Components other windows use.
+    Dataset* Dbf1 = nullptr;
+    DbGrid* DBGrid1 = nullptr;
+    QWidget* Panel1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QComboBox* ComboBox1 = nullptr;
+    QLineEdit* Edit1 = nullptr;
+    QToolBar* ToolBar1 = nullptr;
+
+    QString panelText(int i) const;
+    void setPanelText(int i, const QString& text);
+
+    // Tool bar buttons by designer number (1..28); nullptr for numbers not on the bar.
+    QToolButton* toolButton(int n) const;
+    // Caption and height of the tool buttons for a screen of this width.
+    void applyToolBarLayout(int screenWidth);
+
+    // Menu items.
+    QAction *MenuNew, *MenuOpen, *MenuSavePdf, *MenuClose, *MenuExit;
+    QAction *MenuFirst, *MenuPrior, *MenuNext, *MenuLast, *MenuAdd, *MenuDelete, *MenuEdit, *MenuSearch, *MenuPrint;
+    QAction *MenuStock, *MenuWholesalers, *MenuOrders, *MenuRequests, *MenuProtocols, *MenuDocumentation,
+        *MenuSwitchboards, *MenuOffers, *MenuClients, *MenuServices, *MenuInvoices;
+    QAction *MenuNotes, *MenuSettings, *MenuAbout;
+
+    // Jobs in the main window.
+    void NewJob();
+    void OpenJob();
+    void CloseJob();
+    void EndSearch();
+    // Job materials against the stock.
+    void AddMaterialFromStock();
+    void EditMaterialQuantity();
+    void DeleteMaterialFromJob();
+    void ApplySearchFilter();
+    QString SumGrossValues();
+    QString SumNetValues();
+    void ComputeGrossValue();
+    void ShowTotals();
+    // Output and mail.
+    void PrintMaterialList();
+    void SaveMaterialListPdf();
+    void SendMaterialList();
+    QString GetPublicIP();
+
+    // Handlers.
+    void FormCreate();
+    void Dbf1AfterOpen();
+    void Dbf1AfterClose();
+    void DataSource1DataChange();
+    bool Dbf1FilterRecord(const RecordView& row) const;
+    void Edit1Change();
+    void ComboBox1Change();
+    void ToolButton20Click();
+    void DBGrid1DblClick();
+    void SearchEscape();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void buildMenu();
+    void buildToolBar();
+    void buildCentral();
+    void setJobControls(bool open);
+    QToolButton* addButton(int n, const QString& caption, const QString& hint, QAction* same);
+    std::array<QLabel*, 7> panels_{};
+    std::array<QToolButton*, 29> buttons_{};
+};
+
+extern TForm1* Form1;

@@ -1,0 +1,52 @@
+// Job materials against the stock, the totals and the search of the material list.
+#include "app/Unit1.h"
+
+#include <QLineEdit>
+#include <QToolButton>
+#include <QWidget>
+
+void TForm1::AddMaterialFromStock() {}
+void TForm1::EditMaterialQuantity() {}
+void TForm1::DeleteMaterialFromJob() {}
+void TForm1::ComputeGrossValue() {}
+QString TForm1::SumGrossValues() { return QStringLiteral("0,00"); }
+QString TForm1::SumNetValues() { return QStringLiteral("0,00"); }
+void TForm1::ShowTotals() {}
+
+void TForm1::ApplySearchFilter()
+{
+    Dbf1->setFiltered(false);
+    SearchText = Edit1->text();
+    Dbf1->setFiltered(true);
+    if (SearchText.isEmpty())
+        Dbf1->setFiltered(false);
+}
+
+bool TForm1::Dbf1FilterRecord(const RecordView& row) const
+{
+    static const QString fields[3] = {QStringLiteral("_nr_kat"), QStringLiteral("_naz_tow"), QStringLiteral("_symbol")};
+    return row.value(fields[std::clamp(SearchMode, 0, 2)]).contains(SearchText);
+}
+
+void TForm1::Edit1Change()
+{
+    if (!Dbf1->active())
+        return;
+    ApplySearchFilter();
+}
+
+void TForm1::ComboBox1Change() {}
+
+void TForm1::ToolButton20Click()
+{
+    const bool on = toolButton(20)->isChecked();
+    MenuSearch->setChecked(on);
+    Panel1->setVisible(on);
+}
+
+void TForm1::DBGrid1DblClick() {}
+
+void TForm1::SearchEscape()
+{
+    Edit1->clear();
+}

@@ -1,0 +1,17 @@
+#include "app/Program.h"
+#include "app/Unit1.h"
+#include "platform/Application.h"
+#include "platform/Guard.h"
+#include "platform/ProgramDir.h"
+
+int main(int argc, char** argv)
+{
+    Application app(argc, argv);
+    setProgramDir(QCoreApplication::applicationDirPath());
+    if (!guarded([] { createAllForms(); }) || !Form1)
+        return 1;
+    Form1->showMaximized();
+    const int rc = app.exec();
+    destroyAllForms();
+    return rc;
+}

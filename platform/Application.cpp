@@ -1,0 +1,30 @@
+#include "platform/Application.h"
+
+#include "platform/Guard.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv)
+{
+    setApplicationName(QStringLiteral("Zelvora"));
+    setApplicationDisplayName(QStringLiteral("Zelvora"));
+    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+    auto* qt = new QTranslator(this);
+    if (qt->load(QStringLiteral("qtbase_pl"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(qt);
+    // The bundled font: printed documents and PDFs do not depend on the machine's fonts.
+    const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/resources/fonts/DejaVuSans.ttf"));
+    QFontDatabase::addApplicationFont(QStringLiteral(":/resources/fonts/DejaVuSans-Bold.ttf"));
+    Q_UNUSED(id);
+}
+
+bool Application::notify(QObject* receiver, QEvent* event)
+{
+    bool result = false;
+    guarded([&] { result = QApplication::notify(receiver, event); });
+    return result;
+}

@@ -1,0 +1,402 @@
+#include "platform/Dataset.h"
+
+#include "platform/Cp1250.h"
+#include "platform/Errors.h"
+
+#include <QDir>
+#include <algorithm>
+
+QString RecordView::value(QStringView field) const
+{
+    return ds_.table_.textFrom(rec_, ds_.requireField(field));
+}
+
+QString RecordView::value(int fieldIndex) const
+{
+    return ds_.table_.textFrom(rec_, fieldIndex);
+}
+
+Dataset::Dataset(QObject* parent) : QObject(parent) {}
+Dataset::~Dataset() = default;
+
+void Dataset::open()
+{
+    if (active())
+        return;
+    table_.open(path_);
+    state_ = State::Browse;
+    rebuild();
+    pos_ = visible_.empty() ? -1 : 0;
+    bof_ = true;
+    eof_ = visible_.empty();
+    emit afterOpen();
+    notify(true);
+}
+
+void Dataset::close()
+{
+    if (!active())
+        return;
+    buffer_.clear();
+    pendingMemos_.clear();
+    table_.close();
+    visible_.clear();
+    pos_ = -1;
+    bof_ = eof_ = true;
+    state_ = State::Inactive;
+    emit rowsChanged();
+    emit afterClose();
+}
+
+QStringList Dataset::fieldNames() const
+{
+    QStringList out;
+    for (int i = 0; i < table_.fieldCount(); ++i)
+        out << table_.field(i).name;
+    return out;
+}
+
+bool Dataset::accepts(int rec) const
+{
+    if (table_.isDeleted(rec))
+        return false;
+    if (filtered_ && filter_)
+        return filter_(RecordView(*this, table_.recordPtr(rec)));
+    return true;
+}
+
+void Dataset::rebuild()
+{
+    visible_.clear();
+    const int n = table_.recordCount();
+    visible_.reserve(static_cast<size_t>(n));
+    for (int rec = 0; rec < n; ++rec)
+        if (accepts(rec))
+            visible_.push_back(rec);
+}
+
+void Dataset::notify(bool rowsToo)
+{
+    if (rowsToo)
+        emit rowsChanged();
+    emit currentRowChanged(pos_);
+    if (disabled_ > 0) {
+        pendingChange_ = true;
+        return;
+    }
+    emit dataChange();
+}
+
+void Dataset::enableControls()
+{
+    if (disabled_ > 0 && --disabled_ == 0 && pendingChange_) {
+        pendingChange_ = false;
+        emit currentRowChanged(pos_);
+        emit dataChange();
+    }
+}
+
+void Dataset::requireActive() const
+{
+    if (!active())
+        throw TableError(QStringLiteral("Tabela nie jest otwarta."));
+}
+
+int Dataset::requireField(QStringView name) const
+{
+    const int i = table_.fieldIndex(name);
+    if (i < 0)
+        throw TableError(QStringLiteral("Pole %1 nie istnieje.").arg(name));
+    return i;
+}
+
+void Dataset::first()
+{
+    requireActive();
+    if (state_ != State::Browse)
+        post();
+    pos_ = visible_.empty() ? -1 : 0;
+    bof_ = true;
+    eof_ = visible_.empty();
+    notify(false);
+}
+
+void Dataset::last()
+{
+    requireActive();
+    if (state_ != State::Browse)
+        post();
+    pos_ = static_cast<int>(visible_.size()) - 1;
+    eof_ = true;
+    bof_ = visible_.empty();
+    notify(false);
+}
+
+void Dataset::next()
+{
+    requireActive();
+    if (state_ != State::Browse)
+        post();
+    if (pos_ + 1 < static_cast<int>(visible_.size())) {
+        ++pos_;
+        bof_ = eof_ = false;
+    } else {
+        eof_ = true;
+    }
+    notify(false);
+}
+
+void Dataset::prior()
+{
+    requireActive();
+    if (state_ != State::Browse)
+        post();
+    if (pos_ > 0) {
+        --pos_;
+        bof_ = eof_ = false;
+    } else {
+        bof_ = true;
+    }
+    notify(false);
+}
+
+void Dataset::moveTo(int row)
+{
+    requireActive();
+    if (row < 0 || row >= static_cast<int>(visible_.size()))
+        return;
+    if (state_ != State::Browse)
+        post();
+    if (row == pos_)
+        return;
+    pos_ = row;
+    bof_ = eof_ = false;
+    notify(false);
+}
+
+int Dataset::physicalRecord() const
+{
+    return (pos_ >= 0 && pos_ < static_cast<int>(visible_.size())) ? visible_[static_cast<size_t>(pos_)] : -1;
+}
+
+bool Dataset::locate(QStringView field, const QString& value)
+{
+    requireActive();
+    const int f = requireField(field);
+    for (size_t i = 0; i < visible_.size(); ++i) {
+        if (table_.text(visible_[i], f) == value) {
+            if (state_ != State::Browse)
+                post();
+            pos_ = static_cast<int>(i);
+            bof_ = eof_ = false;
+            notify(false);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Dataset::gotoBookmark(Bookmark b)
+{
+    requireActive();
+    auto it = std::find(visible_.begin(), visible_.end(), b);
+    if (it == visible_.end())
+        return false;
+    pos_ = static_cast<int>(it - visible_.begin());
+    bof_ = eof_ = false;
+    notify(false);
+    return true;
+}
+
+void Dataset::setOnFilterRecord(FilterFn fn)
+{
+    filter_ = std::move(fn);
+    if (active() && filtered_)
+        refresh();
+}
+
+void Dataset::setFiltered(bool on)
+{
+    if (filtered_ == on)
+        return;
+    filtered_ = on;
+    if (!active())
+        return;
+    if (state_ != State::Browse)
+        post();
+    rebuild();
+    pos_ = visible_.empty() ? -1 : 0;
+    bof_ = true;
+    eof_ = visible_.empty();
+    notify(true);
+}
+
+void Dataset::refresh()
+{
+    if (!active())
+        return;
+    const int keep = physicalRecord();
+    rebuild();
+    auto it = std::find(visible_.begin(), visible_.end(), keep);
+    if (it != visible_.end()) {
+        pos_ = static_cast<int>(it - visible_.begin());
+    } else {
+        pos_ = visible_.empty() ? -1 : 0;
+        bof_ = true;
+    }
+    eof_ = visible_.empty() ? true : eof_ && pos_ == static_cast<int>(visible_.size()) - 1;
+    bof_ = visible_.empty() ? true : bof_ && pos_ == 0;
+    notify(true);
+}
+
+QString Dataset::value(QStringView field) const
+{
+    return value(requireField(field));
+}
+
+QString Dataset::value(int fieldIndex) const
+{
+    requireActive();
+    if (state_ != State::Browse) {
+        auto memo = pendingMemos_.find(fieldIndex);
+        if (memo != pendingMemos_.end())
+            return cp1250::decode(memo->second);
+        return table_.textFrom(buffer_.constData(), fieldIndex);
+    }
+    const int rec = physicalRecord();
+    return rec < 0 ? QString() : table_.text(rec, fieldIndex);
+}
+
+QString Dataset::valueAt(int row, int fieldIndex) const
+{
+    if (row < 0 || row >= static_cast<int>(visible_.size()))
+        return {};
+    if (row == pos_ && state_ != State::Browse)
+        return value(fieldIndex);
+    return table_.text(visible_[static_cast<size_t>(row)], fieldIndex);
+}
+
+QByteArray Dataset::blob(QStringView field) const
+{
+    requireActive();
+    const int f = requireField(field);
+    if (state_ != State::Browse) {
+        auto memo = pendingMemos_.find(f);
+        if (memo != pendingMemos_.end())
+            return memo->second;
+        return table_.memoBytesFrom(buffer_.constData(), f);
+    }
+    const int rec = physicalRecord();
+    return rec < 0 ? QByteArray() : table_.memoBytes(rec, f);
+}
+
+void Dataset::requireEditing(QStringView field) const
+{
+    requireActive();
+    if (state_ == State::Browse)
+        throw TableError(QStringLiteral("Tabela nie jest w trybie edycji (pole %1).").arg(field));
+}
+
+void Dataset::setValue(QStringView field, const QString& text)
+{
+    requireEditing(field);
+    const int f = requireField(field);
+    if (table_.field(f).type == 'M') {
+        QChar bad;
+        auto bytes = cp1250::encode(text, &bad);
+        if (!bytes)
+            throw TableError(QStringLiteral("Znaku „%1” nie można zapisać w tabeli (pole %2).").arg(bad).arg(field));
+        pendingMemos_[f] = *bytes;
+        return;
+    }
+    table_.encodeInto(buffer_, f, text);
+}
+
+void Dataset::setBlob(QStringView field, const QByteArray& bytes)
+{
+    requireEditing(field);
+    const int f = requireField(field);
+    if (table_.field(f).type != 'M')
+        throw TableError(QStringLiteral("Pole %1 nie jest polem notatki.").arg(field));
+    pendingMemos_[f] = bytes;
+}
+
+void Dataset::append()
+{
+    requireActive();
+    if (state_ != State::Browse)
+        post();
+    buffer_ = table_.blankRecord();
+    pendingMemos_.clear();
+    editRecord_ = -1;
+    state_ = State::Insert;
+}
+
+void Dataset::edit()
+{
+    requireActive();
+    if (state_ != State::Browse)
+        return;
+    const int rec = physicalRecord();
+    if (rec < 0) {
+        append();
+        return;
+    }
+    buffer_ = table_.record(rec);
+    pendingMemos_.clear();
+    editRecord_ = rec;
+    state_ = State::Edit;
+}
+
+void Dataset::post()
+{
+    requireActive();
+    if (state_ == State::Browse)
+        return;
+    QByteArray rec = buffer_;
+    for (const auto& [f, bytes] : pendingMemos_)
+        table_.writeMemoInto(rec, f, bytes);
+    const int target = state_ == State::Insert ? table_.recordCount() : editRecord_;
+    table_.writeRecord(target, rec);
+    state_ = State::Browse;
+    buffer_.clear();
+    pendingMemos_.clear();
+    // Keep the posted record current even when the filter would hide it (as a dataset does
+    // until it is refreshed); otherwise place it where it belongs in file order.
+    auto it = std::lower_bound(visible_.begin(), visible_.end(), target);
+    if (it == visible_.end() || *it != target)
+        it = visible_.insert(it, target);
+    pos_ = static_cast<int>(it - visible_.begin());
+    bof_ = eof_ = false;
+    notify(true);
+}
+
+void Dataset::cancel()
+{
+    if (state_ == State::Browse || state_ == State::Inactive)
+        return;
+    state_ = State::Browse;
+    buffer_.clear();
+    pendingMemos_.clear();
+    notify(false);
+}
+
+void Dataset::remove()
+{
+    requireActive();
+    if (state_ == State::Insert) {
+        cancel();
+        return;
+    }
+    state_ = State::Browse;
+    const int rec = physicalRecord();
+    if (rec < 0)
+        throw TableError(QStringLiteral("Brak rekordu do usunięcia."));
+    table_.setDeleted(rec, true);
+    visible_.erase(visible_.begin() + pos_);
+    if (pos_ >= static_cast<int>(visible_.size()))
+        pos_ = static_cast<int>(visible_.size()) - 1;
+    bof_ = visible_.empty() || pos_ == 0 ? visible_.empty() : false;
+    eof_ = visible_.empty();
+    notify(true);
+}

@@ -1,0 +1,142 @@
+// A cursor over one dBase table, in the manner of a data-aware dataset: the windows move it,
+// read and write fields by name, and bind grids to it (DatasetModel).
+//
+// Contract:
+// - Navigation sees the records that are not deleted and that the record filter accepts,
+//   in file order. atBegin() is true only after open/first() or a prior() that found nothing;
+//   atEnd() only after last() or a next() that found nothing (and both on an empty view).
+// - Field access is by name, case-insensitive, as text (see DbfTable::text). A missing field
+//   throws TableError "Pole ... nie istnieje".
+// - append()/edit() start a change on a record buffer; setValue()/setBlob() write into it;
+//   post() writes it to the file before it returns; cancel() drops it. Setting a field while
+//   browsing throws TableError.
+// - remove() marks the current record deleted (the table is never packed).
+// - Signals: afterOpen, afterClose, dataChange (on open, scroll, filter, post, delete) and
+//   rowsChanged when the set of visible records changed (grids rebuild then).
+#pragma once
+#include "platform/DbfTable.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
+class Dataset;
+
+// Read access to one record while a filter decides on it.
+class RecordView {
+public:
+    RecordView(const Dataset& ds, const char* record) : ds_(ds), rec_(record) {}
+    QString value(QStringView field) const;
+    QString value(int fieldIndex) const;
+
+private:
+    const Dataset& ds_;
+    const char* rec_;
+};
+
+class Dataset : public QObject {
+    Q_OBJECT
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+    using Bookmark = int;  // physical record number; -1 for none
+    using FilterFn = std::function<bool(const RecordView&)>;
+
+    explicit Dataset(QObject* parent = nullptr);
+    ~Dataset() override;
+
+    // The file opened by open(); the folder and file name of the table component.
+    void setFilePath(const QString& path) { path_ = path; }
+    const QString& filePath() const { return path_; }
+
+    void open();
+    void close();
+    bool active() const { return state_ != State::Inactive; }
+    State state() const { return state_; }
+    DbfTable& table() { return table_; }
+    const DbfTable& table() const { return table_; }
+
+    int fieldCount() const { return table_.fieldCount(); }
+    QStringList fieldNames() const;
+    int fieldIndex(QStringView name) const { return table_.fieldIndex(name); }
+    bool hasField(QStringView name) const { return table_.fieldIndex(name) >= 0; }
+
+    // Navigation over the visible records.
+    void first();
+    void last();
+    void next();
+    void prior();
+    bool atBegin() const { return bof_; }
+    bool atEnd() const { return eof_; }
+    bool isEmpty() const { return visible_.empty(); }
+    int recordCount() const { return static_cast<int>(visible_.size()); }
+    int recNo() const { return pos_; }            // 0-based row among the visible; -1 when empty
+    void moveTo(int row);                         // row among the visible records
+    int physicalRecord() const;                   // -1 when empty
+
+    // Finds the first visible record whose field equals `value` exactly and makes it current.
+    bool locate(QStringView field, const QString& value);
+
+    Bookmark bookmark() const { return physicalRecord(); }
+    bool gotoBookmark(Bookmark b);  // false when the record is not visible any more
+
+    // The record filter: while filtered and a filter is set, only accepted records are visible.
+    void setOnFilterRecord(FilterFn fn);
+    void setFiltered(bool on);
+    bool filtered() const { return filtered_; }
+    void refresh();  // re-applies the filter; keeps the current record when still visible
+
+    // Fields of the current record (or of the change buffer while editing).
+    QString value(QStringView field) const;
+    QString value(int fieldIndex) const;
+    QString valueAt(int row, int fieldIndex) const;  // a visible row, without moving
+    bool asBool(QStringView field) const { return value(field) == QLatin1String("T"); }
+    QByteArray blob(QStringView field) const;
+    void setValue(QStringView field, const QString& text);
+    void setBool(QStringView field, bool v) { setValue(field, v ? QStringLiteral("T") : QStringLiteral("F")); }
+    void setBlob(QStringView field, const QByteArray& bytes);
+
+    void append();
+    void edit();
+    void post();
+    void cancel();
+    void remove();
+
+    // While disabled, dataChange is not emitted; enableControls() emits it once.
+    void disableControls() { ++disabled_; }
+    void enableControls();
+
+signals:
+    void afterOpen();
+    void afterClose();
+    void dataChange();
+    void rowsChanged();
+    void currentRowChanged(int row);
+
+private:
+    friend class RecordView;
+    int requireField(QStringView name) const;
+    void requireActive() const;
+    void requireEditing(QStringView field) const;
+    void rebuild();
+    void notify(bool rowsToo);
+    bool accepts(int rec) const;
+
+    QString path_;
+    DbfTable table_;
+    State state_ = State::Inactive;
+    std::vector<int> visible_;
+    int pos_ = -1;
+    bool bof_ = true;
+    bool eof_ = true;
+    FilterFn filter_;
+    bool filtered_ = false;
+    int disabled_ = 0;
+    bool pendingChange_ = false;
+    // change buffer
+    QByteArray buffer_;
+    int editRecord_ = -1;
+    std::map<int, QByteArray> pendingMemos_;
+};

@@ -1,0 +1,472 @@
+#include "platform/DbfTable.h"
+
+#include "platform/Cp1250.h"
+#include "platform/Errors.h"
+#include "platform/FileOps.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QtEndian>
+#include <cstring>
+
+namespace {
+
+constexpr char kLanguageDriver1250 = static_cast<char>(0xC8);
+constexpr int kMemoBlock = 512;
+
+[[noreturn]] void malformed(const QString& path, const QString& why)
+{
+    throw TableError(QStringLiteral("Plik tabeli %1 jest uszkodzony lub ma nieznany format (%2).")
+                         .arg(QDir::toNativeSeparators(path), why));
+}
+
+quint16 le16(const char* p) { return qFromLittleEndian<quint16>(p); }
+quint32 le32(const char* p) { return qFromLittleEndian<quint32>(p); }
+
+void putLe16(QByteArray& b, int at, quint16 v) { qToLittleEndian(v, b.data() + at); }
+void putLe32(QByteArray& b, int at, quint32 v) { qToLittleEndian(v, b.data() + at); }
+
+void stampDate(QByteArray& header)
+{
+    const QDate d = QDate::currentDate();
+    header[1] = static_cast<char>(d.year() - 1900);
+    header[2] = static_cast<char>(d.month());
+    header[3] = static_cast<char>(d.day());
+}
+
+bool isMemoType(char t) { return t == 'M' || t == 'B' || t == 'G' || t == 'P'; }
+
+QByteArray memoHeaderBlock(const QString& dbfPath)
+{
+    QByteArray h(kMemoBlock, '\0');
+    putLe32(h, 0, 1);  // next free block
+    const QByteArray base = QFileInfo(dbfPath).completeBaseName().toLatin1().left(8);
+    std::memcpy(h.data() + 8, base.constData(), static_cast<size_t>(base.size()));
+    putLe16(h, 20, kMemoBlock);
+    return h;
+}
+
+}  // namespace
+
+DbfField storedField(const FieldSpec& spec)
+{
+    DbfField f;
+    f.name = spec.name;
+    switch (spec.type) {
+    case FieldType::Char:
+        f.type = 'C';
+        f.length = std::clamp(spec.width, 1, 255);
+        break;
+    case FieldType::Logical:
+        f.type = 'L';
+        f.length = 1;
+        break;
+    case FieldType::Numeric:
+        f.type = 'N';
+        f.length = std::clamp(spec.width, 1, 20);
+        break;
+    case FieldType::Memo:
+    case FieldType::Blob:
+        f.type = 'M';
+        f.length = 10;
+        break;
+    }
+    return f;
+}
+
+DbfTable::DbfTable() = default;
+DbfTable::~DbfTable() = default;
+
+QString DbfTable::memoPathFor(const QString& dbfPath)
+{
+    QFileInfo fi(dbfPath);
+    const QString suffix = fi.suffix();
+    const QString ext = (!suffix.isEmpty() && suffix[0].isUpper()) ? QStringLiteral("DBT") : QStringLiteral("dbt");
+    return fi.path() + QLatin1Char('/') + fi.completeBaseName() + QLatin1Char('.') + ext;
+}
+
+void DbfTable::create(const QString& path, const TableLayout& layout)
+{
+    if (layout.empty() || layout.size() > 255)
+        throw TableError(QStringLiteral("Nieprawidłowy układ tabeli %1.").arg(path));
+    bool hasMemo = false;
+    int recordLength = 1;
+    QByteArray descriptors;
+    for (const FieldSpec& spec : layout) {
+        const DbfField f = storedField(spec);
+        const QByteArray name = f.name.toLatin1();
+        if (name.isEmpty() || name.size() > 10)
+            throw TableError(QStringLiteral("Nieprawidłowa nazwa pola: %1").arg(f.name));
+        QByteArray d(32, '\0');
+        std::memcpy(d.data(), name.constData(), static_cast<size_t>(name.size()));
+        d[11] = f.type;
+        d[16] = static_cast<char>(f.length);
+        d[17] = 0;
+        descriptors += d;
+        recordLength += f.length;
+        hasMemo = hasMemo || f.type == 'M';
+    }
+    const int headerLength = 32 + descriptors.size() + 1;
+    QByteArray header(32, '\0');
+    header[0] = static_cast<char>(hasMemo ? 0x8B : 0x03);
+    stampDate(header);
+    putLe32(header, 4, 0);
+    putLe16(header, 8, static_cast<quint16>(headerLength));
+    putLe16(header, 10, static_cast<quint16>(recordLength));
+    header[29] = kLanguageDriver1250;
+    QByteArray file = header + descriptors;
+    file += '\x0D';
+    file += '\x1A';
+
+    // The memo file first: a table that refers to memos never exists without its .dbt.
+    if (hasMemo)
+        fileops::writeFileAtomic(memoPathFor(path), memoHeaderBlock(path));
+    fileops::writeFileAtomic(path, file);
+}
+
+void DbfTable::open(const QString& path)
+{
+    close();
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(QIODevice::ReadWrite) && !file->open(QIODevice::ReadOnly))
+        throw TableError(QStringLiteral("Nie można otworzyć tabeli %1.").arg(QDir::toNativeSeparators(path)));
+    const qint64 size = file->size();
+    if (size < 33)
+        malformed(path, QStringLiteral("plik za krótki"));
+    QByteArray head = file->read(32);
+    if (head.size() != 32)
+        malformed(path, QStringLiteral("nagłówek"));
+    const auto version = static_cast<unsigned char>(head[0]);
+    if ((version & 0x07) != 3 && (version & 0x07) != 4)
+        malformed(path, QStringLiteral("nieobsługiwana wersja"));
+    const int count = static_cast<int>(std::min<quint32>(le32(head.constData() + 4), 0x7FFFFFFF));
+    const int headerLength = le16(head.constData() + 8);
+    const int recordLength = le16(head.constData() + 10);
+    if (headerLength < 33 || headerLength > size || recordLength < 2)
+        malformed(path, QStringLiteral("nagłówek"));
+    file->seek(0);
+    const QByteArray fullHeader = file->read(headerLength);
+    if (fullHeader.size() != headerLength)
+        malformed(path, QStringLiteral("nagłówek"));
+
+    std::vector<DbfField> fields;
+    int offset = 0;
+    int pos = 32;
+    bool hasMemoField = false;
+    while (pos + 32 <= headerLength && fullHeader[pos] != '\x0D') {
+        const char* d = fullHeader.constData() + pos;
+        DbfField f;
+        f.name = QString::fromLatin1(d, static_cast<qsizetype>(strnlen(d, 11)));
+        f.type = d[11];
+        f.length = static_cast<unsigned char>(d[16]);
+        f.decimals = static_cast<unsigned char>(d[17]);
+        if (f.type == 'C')  // character fields may use the decimals byte as the high byte
+            f.length += f.decimals * 256, f.decimals = 0;
+        f.offset = offset;
+        if (f.name.isEmpty() || f.length <= 0)
+            malformed(path, QStringLiteral("opis pola"));
+        offset += f.length;
+        hasMemoField = hasMemoField || isMemoType(f.type);
+        fields.push_back(f);
+        pos += 32;
+    }
+    if (fields.empty() || pos >= headerLength + 1 || (pos < headerLength && fullHeader[pos] != '\x0D'))
+        malformed(path, QStringLiteral("opis pól"));
+    if (offset + 1 != recordLength)
+        malformed(path, QStringLiteral("długość rekordu"));
+    const qint64 needed = static_cast<qint64>(headerLength) + static_cast<qint64>(count) * recordLength;
+    if (needed > size)
+        malformed(path, QStringLiteral("plik obcięty"));
+    QByteArray data = file->read(static_cast<qint64>(count) * recordLength);
+    if (data.size() != static_cast<qsizetype>(count) * recordLength)
+        malformed(path, QStringLiteral("plik obcięty"));
+
+    std::unique_ptr<QFile> memo;
+    if (hasMemoField) {
+        QString memoPath = memoPathFor(path);
+        if (!QFileInfo::exists(memoPath)) {
+            const QString other = QFileInfo(path).path() + QLatin1Char('/') + QFileInfo(path).completeBaseName() +
+                                  (memoPath.endsWith(QLatin1String("dbt")) ? QStringLiteral(".DBT") : QStringLiteral(".dbt"));
+            if (QFileInfo::exists(other))
+                memoPath = other;
+        }
+        memo = std::make_unique<QFile>(memoPath);
+        if (!memo->open(QIODevice::ReadWrite) && !memo->open(QIODevice::ReadOnly))
+            throw TableError(QStringLiteral("Brak pliku notatek %1 tabeli.").arg(QDir::toNativeSeparators(memoPath)));
+        const QByteArray mh = memo->read(24);
+        if (mh.size() < 24)
+            malformed(memoPath, QStringLiteral("nagłówek pliku .dbt"));
+        const int bs = le16(mh.constData() + 20);
+        memoBlockSize_ = (bs >= 64 && bs <= 32768) ? bs : kMemoBlock;
+        const qint64 msize = memo->size();
+        memoNextBlock_ = static_cast<quint32>(std::max<qint64>(1, (msize + memoBlockSize_ - 1) / memoBlockSize_));
+        memoNextBlock_ = std::max(memoNextBlock_, le32(mh.constData()));
+    }
+
+    path_ = path;
+    file_ = std::move(file);
+    memo_ = std::move(memo);
+    header_ = fullHeader;
+    fields_ = std::move(fields);
+    headerLength_ = headerLength;
+    recordLength_ = recordLength;
+    recordCount_ = count;
+    data_ = std::move(data);
+    open_ = true;
+}
+
+void DbfTable::close()
+{
+    file_.reset();
+    memo_.reset();
+    fields_.clear();
+    data_.clear();
+    header_.clear();
+    recordCount_ = 0;
+    open_ = false;
+}
+
+int DbfTable::fieldIndex(QStringView name) const
+{
+    for (size_t i = 0; i < fields_.size(); ++i)
+        if (fields_[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return static_cast<int>(i);
+    return -1;
+}
+
+QString DbfTable::text(int rec, int fieldIdx) const
+{
+    return textFrom(recordPtr(rec), fieldIdx);
+}
+
+QString DbfTable::textFrom(const char* record, int fieldIdx) const
+{
+    const DbfField& f = field(fieldIdx);
+    const char* p = record + 1 + f.offset;
+    if (isMemoType(f.type)) {
+        const QByteArray bytes = memoBytesFrom(record, fieldIdx);
+        return cp1250::decode(bytes);
+    }
+    int len = f.length;
+    if (f.type == 'C') {
+        while (len > 0 && (p[len - 1] == ' ' || p[len - 1] == '\0'))
+            --len;
+        return cp1250::decode(p, len);
+    }
+    if (f.type == 'L') {
+        switch (p[0]) {
+        case 'T': case 't': case 'Y': case 'y': return QStringLiteral("T");
+        case 'F': case 'f': case 'N': case 'n': return QStringLiteral("F");
+        default: return QString();
+        }
+    }
+    int start = 0;
+    while (start < len && (p[start] == ' ' || p[start] == '\0'))
+        ++start;
+    while (len > start && (p[len - 1] == ' ' || p[len - 1] == '\0'))
+        --len;
+    return cp1250::decode(p + start, len - start);
+}
+
+int DbfTable::memoBlock(const char* record, int fieldIdx) const
+{
+    const DbfField& f = field(fieldIdx);
+    const char* p = record + 1 + f.offset;
+    if (f.length == 4)  // binary block number (Visual FoxPro style)
+        return static_cast<int>(le32(p));
+    bool ok = false;
+    const int block = QByteArray(p, f.length).trimmed().toInt(&ok);
+    return ok ? block : 0;
+}
+
+QByteArray DbfTable::memoBytes(int rec, int fieldIdx) const
+{
+    return memoBytesFrom(recordPtr(rec), fieldIdx);
+}
+
+QByteArray DbfTable::memoBytesFrom(const char* record, int fieldIdx) const
+{
+    if (!memo_)
+        return {};
+    const int block = memoBlock(record, fieldIdx);
+    return block > 0 ? readMemo(block) : QByteArray();
+}
+
+QByteArray DbfTable::readMemo(int block) const
+{
+    const qint64 size = memo_->size();
+    const qint64 at = static_cast<qint64>(block) * memoBlockSize_;
+    if (at + 8 > size)
+        return {};
+    memo_->seek(at);
+    const QByteArray head = memo_->read(8);
+    if (head.size() != 8)
+        return {};
+    if (static_cast<unsigned char>(head[0]) == 0xFF && static_cast<unsigned char>(head[1]) == 0xFF &&
+        head[2] == 0x08 && head[3] == 0x00) {
+        const qint64 length = le32(head.constData() + 4);
+        const QByteArray buf = memo_->read(std::min(length, size - at - 8));
+        // dBase IV counts the 8 header bytes in the length; some writers do not. When the
+        // 8 bytes after the shorter reading are data rather than padding, the writer did not.
+        if (length < 8)
+            return buf;
+        if (buf.size() == length) {
+            bool padding = false;
+            for (char c : buf.right(8))
+                padding = padding || c == '\0' || c == '\x1A' || c == '\x1F';
+            if (!padding)
+                return buf;
+        }
+        return buf.left(length - 8);
+    }
+    // dBase III memo: text up to the 0x1A terminator.
+    memo_->seek(at);
+    QByteArray out;
+    while (out.size() < 16 * 1024 * 1024) {
+        const QByteArray chunk = memo_->read(memoBlockSize_);
+        if (chunk.isEmpty())
+            break;
+        const int end = chunk.indexOf('\x1A');
+        if (end >= 0) {
+            out += chunk.left(end);
+            break;
+        }
+        out += chunk;
+    }
+    return out;
+}
+
+QByteArray DbfTable::blankRecord() const
+{
+    return QByteArray(recordLength_, ' ');
+}
+
+void DbfTable::encodeInto(QByteArray& record, int fieldIdx, const QString& value) const
+{
+    const DbfField& f = field(fieldIdx);
+    char* p = record.data() + 1 + f.offset;
+    if (f.type == 'L') {
+        const QString v = value.trimmed().toUpper();
+        char c = ' ';
+        if (v == QLatin1String("T") || v == QLatin1String("TRUE") || v == QLatin1String("Y") || v == QLatin1String("1"))
+            c = 'T';
+        else if (v == QLatin1String("F") || v == QLatin1String("FALSE") || v == QLatin1String("N") || v == QLatin1String("0"))
+            c = 'F';
+        else if (!v.isEmpty())
+            throw TableError(QStringLiteral("„%1” nie jest wartością logiczną (pole %2).").arg(value, f.name));
+        p[0] = c;
+        return;
+    }
+    if (f.type == 'N' || f.type == 'F') {
+        const QString v = value.trimmed();
+        QByteArray digits;
+        if (!v.isEmpty()) {
+            bool ok = false;
+            const qlonglong n = v.toLongLong(&ok);
+            if (!ok)
+                throw TableError(QStringLiteral("„%1” nie jest liczbą całkowitą (pole %2).").arg(value, f.name));
+            digits = QByteArray::number(n);
+            if (digits.size() > f.length)
+                throw TableError(QStringLiteral("Liczba %1 nie mieści się w polu %2.").arg(value, f.name));
+        }
+        std::memset(p, ' ', static_cast<size_t>(f.length));
+        std::memcpy(p + f.length - digits.size(), digits.constData(), static_cast<size_t>(digits.size()));
+        return;
+    }
+    if (isMemoType(f.type))
+        throw TableError(QStringLiteral("Pole %1 jest polem notatki.").arg(f.name));
+    QChar bad;
+    auto bytes = cp1250::encode(value, &bad);
+    if (!bytes)
+        throw TableError(QStringLiteral("Znaku „%1” nie można zapisać w tabeli (pole %2).").arg(bad).arg(f.name));
+    const int n = static_cast<int>(std::min<qsizetype>(bytes->size(), f.length));
+    std::memset(p, ' ', static_cast<size_t>(f.length));
+    std::memcpy(p, bytes->constData(), static_cast<size_t>(n));
+}
+
+void DbfTable::writeMemoInto(QByteArray& record, int fieldIdx, const QByteArray& bytes)
+{
+    const DbfField& f = field(fieldIdx);
+    if (!memo_)
+        throw TableError(QStringLiteral("Tabela %1 nie ma pliku notatek.").arg(QDir::toNativeSeparators(path_)));
+    char* p = record.data() + 1 + f.offset;
+    if (bytes.isEmpty()) {
+        std::memset(p, ' ', static_cast<size_t>(f.length));
+        return;
+    }
+    // Room the old memo of this record holds, counted in whole blocks.
+    const int oldBlock = memoBlock(record.constData(), fieldIdx);
+    qint64 oldRoom = 0;
+    if (oldBlock > 0) {
+        const qint64 at = static_cast<qint64>(oldBlock) * memoBlockSize_;
+        memo_->seek(at);
+        const QByteArray head = memo_->read(8);
+        if (head.size() == 8 && static_cast<unsigned char>(head[0]) == 0xFF && head[2] == 0x08) {
+            const qint64 used = static_cast<qint64>(le32(head.constData() + 4)) + 8;
+            oldRoom = (used + memoBlockSize_ - 1) / memoBlockSize_ * memoBlockSize_;
+        }
+    }
+    QByteArray blockData("\xFF\xFF\x08\x00", 4);
+    blockData.resize(8);
+    putLe32(blockData, 4, static_cast<quint32>(bytes.size() + 8));
+    blockData += bytes;
+    const qint64 need = blockData.size() + 8;  // 0x1F bytes after the memo
+    const qint64 padded = (need + memoBlockSize_ - 1) / memoBlockSize_ * memoBlockSize_;
+    blockData += QByteArray(static_cast<qsizetype>(padded - blockData.size()), '\x1F');
+
+    quint32 block;
+    if (oldBlock > 0 && padded <= oldRoom) {
+        block = static_cast<quint32>(oldBlock);
+    } else {
+        block = memoNextBlock_;
+        memoNextBlock_ += static_cast<quint32>(padded / memoBlockSize_);
+    }
+    fileops::writeAt(*memo_, static_cast<qint64>(block) * memoBlockSize_, blockData);
+    QByteArray next(4, '\0');
+    putLe32(next, 0, memoNextBlock_);
+    fileops::writeAt(*memo_, 0, next);
+
+    const QByteArray ref = QByteArray::number(block).rightJustified(f.length, ' ');
+    if (f.length == 4) {
+        QByteArray bin(4, '\0');
+        putLe32(bin, 0, block);
+        std::memcpy(p, bin.constData(), 4);
+    } else {
+        std::memcpy(p, ref.constData(), static_cast<size_t>(f.length));
+    }
+}
+
+void DbfTable::writeRecord(int rec, const QByteArray& record)
+{
+    Q_ASSERT(record.size() == recordLength_);
+    if (rec < 0 || rec > recordCount_)
+        throw TableError(QStringLiteral("Nieprawidłowy numer rekordu."));
+    const qint64 at = headerLength_ + static_cast<qint64>(rec) * recordLength_;
+    if (rec == recordCount_) {
+        fileops::writeAt(*file_, at, record + '\x1A');
+        data_.append(record);
+        ++recordCount_;
+        writeHeaderCount();
+    } else {
+        fileops::writeAt(*file_, at, record);
+        std::memcpy(data_.data() + static_cast<qsizetype>(rec) * recordLength_, record.constData(),
+                    static_cast<size_t>(recordLength_));
+    }
+}
+
+void DbfTable::setDeleted(int rec, bool deleted)
+{
+    QByteArray r = record(rec);
+    r[0] = deleted ? '*' : ' ';
+    writeRecord(rec, r);
+}
+
+void DbfTable::writeHeaderCount()
+{
+    QByteArray head = header_.left(8);
+    stampDate(head);
+    putLe32(head, 4, static_cast<quint32>(recordCount_));
+    fileops::writeAt(*file_, 0, head);
+    header_.replace(0, 8, head);
+}

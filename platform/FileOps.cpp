@@ -1,0 +1,121 @@
+#include "platform/FileOps.h"
+
+#include "platform/Errors.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <system_error>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace fileops {
+namespace {
+FaultHook& hook()
+{
+    static FaultHook h;
+    return h;
+}
+
+[[noreturn]] void fail(const QString& what, const QString& path)
+{
+    throw FileError(QStringLiteral("%1: %2").arg(what, QDir::toNativeSeparators(path)));
+}
+}  // namespace
+
+void setFaultHook(FaultHook h) { hook() = std::move(h); }
+
+bool faultAt(Step step, const QString& path)
+{
+    return hook() && hook()(step, path);
+}
+
+std::filesystem::path fsPath(const QString& path)
+{
+    return std::filesystem::path(path.toStdU16String());
+}
+
+void syncFile(QFile& f)
+{
+    if (faultAt(Step::Sync, f.fileName()) || !f.flush())
+        fail(QStringLiteral("Nie można zapisać pliku na dysk"), f.fileName());
+#ifdef _WIN32
+    if (_commit(f.handle()) != 0)
+#else
+    if (::fsync(f.handle()) != 0)
+#endif
+        fail(QStringLiteral("Nie można zapisać pliku na dysk"), f.fileName());
+}
+
+void writeAt(QFile& f, qint64 offset, const QByteArray& bytes)
+{
+    if (faultAt(Step::Write, f.fileName()) || !f.seek(offset) || f.write(bytes) != bytes.size() || !f.flush())
+        fail(QStringLiteral("Błąd zapisu pliku"), f.fileName());
+}
+
+void writeFileAtomic(const QString& path, const QByteArray& bytes)
+{
+    const QString tmp = path + QStringLiteral(".tmp");
+    {
+        QFile f(tmp);
+        if (faultAt(Step::Create, tmp) || !f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            fail(QStringLiteral("Nie można utworzyć pliku"), tmp);
+        if (faultAt(Step::Write, tmp) || f.write(bytes) != bytes.size()) {
+            f.close();
+            QFile::remove(tmp);
+            fail(QStringLiteral("Błąd zapisu pliku"), tmp);
+        }
+        try {
+            syncFile(f);
+        } catch (...) {
+            f.close();
+            QFile::remove(tmp);
+            throw;
+        }
+    }
+    try {
+        renameReplacing(tmp, path);
+    } catch (...) {
+        QFile::remove(tmp);
+        throw;
+    }
+}
+
+void renameReplacing(const QString& from, const QString& to)
+{
+    std::error_code ec;
+    if (faultAt(Step::Rename, to))
+        fail(QStringLiteral("Nie można zmienić nazwy pliku"), from);
+    std::filesystem::rename(fsPath(from), fsPath(to), ec);
+    if (ec)
+        fail(QStringLiteral("Nie można zmienić nazwy pliku"), from);
+}
+
+void renameNew(const QString& from, const QString& to)
+{
+    if (QFileInfo::exists(to))
+        fail(QStringLiteral("Plik już istnieje"), to);
+    renameReplacing(from, to);
+}
+
+void removeFile(const QString& path)
+{
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
+        return;
+    if (faultAt(Step::Remove, path) || !QFile::remove(path))
+        fail(QStringLiteral("Nie można usunąć pliku"), path);
+}
+
+void makeDir(const QString& path)
+{
+    if (QFileInfo(path).isDir())
+        return;
+    if (faultAt(Step::MakeDir, path) || !QDir().mkpath(path))
+        fail(QStringLiteral("Nie można utworzyć folderu"), path);
+}
+
+}  // namespace fileops

@@ -1,0 +1,40 @@
+// The file layer: every write, rename, removal and copy of the program's own files
+// goes through here, so that a failure of any step can be injected in a test.
+// Each function either does its whole step or throws FileError with a Polish message.
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <filesystem>
+#include <functional>
+
+class QFile;
+
+namespace fileops {
+
+enum class Step { Create, Write, Sync, Rename, Remove, Copy, MakeDir };
+
+// Called before every step; returning true makes that step fail as the disk would.
+using FaultHook = std::function<bool(Step, const QString& path)>;
+void setFaultHook(FaultHook hook);  // empty hook: no faults
+bool faultAt(Step step, const QString& path);
+
+std::filesystem::path fsPath(const QString& path);
+
+// Replaces `path` by `bytes` atomically: a new file is written, synced, then renamed over
+// the old one. Afterwards the file holds either the old or the new contents, never a mix.
+void writeFileAtomic(const QString& path, const QByteArray& bytes);
+
+// Renames `from` to `to`, replacing `to` when it exists (one atomic step on one volume).
+void renameReplacing(const QString& from, const QString& to);
+// Renames `from` to `to`; refuses when `to` exists.
+void renameNew(const QString& from, const QString& to);
+// Removes a file; a missing file is not an error.
+void removeFile(const QString& path);
+// Creates a folder (and its parents) when missing.
+void makeDir(const QString& path);
+// Pushes the written bytes of an open file to the disk.
+void syncFile(QFile& f);
+// Writes `bytes` at `offset` of an open file and flushes; throws on a short write.
+void writeAt(QFile& f, qint64 offset, const QByteArray& bytes);
+
+}  // namespace fileops

@@ -1,0 +1,110 @@
+#include "platform/IniFile.h"
+
+#include "platform/Errors.h"
+#include "platform/FileOps.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <SimpleIni.h>
+#include <algorithm>
+#include <list>
+
+struct IniFile::Impl {
+    CSimpleIniA ini{true, false, true};
+};
+
+namespace {
+std::string u8(const QString& s) { return s.toStdString(); }
+}  // namespace
+
+IniFile::IniFile(const QString& path) : path_(path), d_(std::make_unique<Impl>())
+{
+    d_->ini.SetSpaces(false);
+    d_->ini.SetMultiLine(true);
+    QFile f(path);
+    if (f.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = f.readAll();
+        if (d_->ini.LoadData(bytes.constData(), static_cast<size_t>(bytes.size())) < 0)
+            throw FileError(QStringLiteral("Nieprawidłowy plik ustawień: %1").arg(path));
+    }
+}
+
+IniFile::~IniFile() = default;
+
+bool IniFile::exists() const { return QFileInfo::exists(path_); }
+
+QString IniFile::readString(const QString& section, const QString& key, const QString& def) const
+{
+    const char* v = d_->ini.GetValue(u8(section).c_str(), u8(key).c_str(), nullptr);
+    return v ? QString::fromUtf8(v) : def;
+}
+
+int IniFile::readInteger(const QString& section, const QString& key, int def) const
+{
+    bool ok = false;
+    const int v = readString(section, key).trimmed().toInt(&ok);
+    return ok ? v : def;
+}
+
+bool IniFile::readBool(const QString& section, const QString& key, bool def) const
+{
+    const QString v = readString(section, key).trimmed();
+    if (v.isEmpty())
+        return def;
+    return v != QLatin1String("0") && v.compare(QLatin1String("false"), Qt::CaseInsensitive) != 0;
+}
+
+bool IniFile::hasKey(const QString& section, const QString& key) const
+{
+    return d_->ini.GetValue(u8(section).c_str(), u8(key).c_str(), nullptr) != nullptr;
+}
+
+QStringList IniFile::sections() const
+{
+    CSimpleIniA::TNamesDepend names;
+    d_->ini.GetAllSections(names);
+    names.sort(CSimpleIniA::Entry::LoadOrder());
+    QStringList out;
+    for (const auto& n : names)
+        out << QString::fromUtf8(n.pItem);
+    return out;
+}
+
+QStringList IniFile::keys(const QString& section) const
+{
+    CSimpleIniA::TNamesDepend names;
+    d_->ini.GetAllKeys(u8(section).c_str(), names);
+    names.sort(CSimpleIniA::Entry::LoadOrder());
+    QStringList out;
+    for (const auto& n : names)
+        out << QString::fromUtf8(n.pItem);
+    return out;
+}
+
+void IniFile::writeString(const QString& section, const QString& key, const QString& value)
+{
+    d_->ini.SetValue(u8(section).c_str(), u8(key).c_str(), u8(value).c_str());
+}
+
+void IniFile::writeInteger(const QString& section, const QString& key, int value)
+{
+    writeString(section, key, QString::number(value));
+}
+
+void IniFile::writeBool(const QString& section, const QString& key, bool value)
+{
+    writeString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void IniFile::eraseSection(const QString& section)
+{
+    d_->ini.Delete(u8(section).c_str(), nullptr);
+}
+
+void IniFile::save()
+{
+    std::string out;
+    if (d_->ini.Save(out, false) < 0)
+        throw FileError(QStringLiteral("Nie można zapisać pliku ustawień: %1").arg(path_));
+    fileops::writeFileAtomic(path_, QByteArray::fromStdString(out));
+}

@@ -1,0 +1,27 @@
+#include "platform/ProgramDir.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace {
+QString& stored()
+{
+    static QString dir;
+    return dir;
+}
+}  // namespace
+
+QString programDir()
+{
+    if (stored().isEmpty())
+        setProgramDir(QCoreApplication::applicationDirPath());
+    return stored();
+}
+
+void setProgramDir(const QString& dir)
+{
+    QString d = QDir::fromNativeSeparators(QDir(dir).absolutePath());
+    if (!d.endsWith(QLatin1Char('/')))
+        d += QLatin1Char('/');
+    stored() = d;
+}

@@ -1,0 +1,96 @@
+#include "platform/UiServices.h"
+
+#include "platform/Errors.h"
+#include "platform/Guard.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QProcess>
+#include <QUrl>
+
+namespace {
+
+QWidget* activeParent()
+{
+    if (QWidget* m = QApplication::activeModalWidget())
+        return m;
+    return QApplication::activeWindow();
+}
+
+class DesktopUi final : public UiServices {
+public:
+    void message(const QString& text) override
+    {
+        QMessageBox box(QMessageBox::Information, QApplication::applicationName(), text, QMessageBox::Ok, activeParent());
+        box.exec();
+    }
+    void error(const QString& text) override
+    {
+        QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), text, QMessageBox::Ok, activeParent());
+        box.exec();
+    }
+    Answer question(const QString& text) override
+    {
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Potwierdzenie"), text,
+                        QMessageBox::Yes | QMessageBox::No, activeParent());
+        box.setEscapeButton(QMessageBox::NoButton);
+        const int r = box.exec();
+        if (box.clickedButton() == nullptr)
+            return Answer::Closed;
+        return r == QMessageBox::Yes ? Answer::Yes : r == QMessageBox::No ? Answer::No : Answer::Closed;
+    }
+    int showModal(QDialog* dialog) override { return dialog->exec(); }
+    QString openFile(const QString& title, const QString& dir, const QString& filter) override
+    {
+        return QFileDialog::getOpenFileName(activeParent(), title, dir, filter);
+    }
+    QString saveFile(const QString& title, const QString& dir, const QString& filter) override
+    {
+        // The program asks about overwriting itself.
+        return QFileDialog::getSaveFileName(activeParent(), title, dir, filter, nullptr,
+                                            QFileDialog::DontConfirmOverwrite);
+    }
+    QString openPicture(const QString& title, const QString& dir, const QString& filter) override
+    {
+        return QFileDialog::getOpenFileName(activeParent(), title, dir, filter);
+    }
+    QString chooseFolder(const QString& title, const QString& dir) override
+    {
+        return QFileDialog::getExistingDirectory(activeParent(), title, dir);
+    }
+    bool runViewer(const QString& program, const QStringList& args) override
+    {
+        QProcess p;
+        p.setProgram(program);
+        p.setArguments(args);
+        p.start();
+        if (!p.waitForStarted())
+            return false;
+        while (!p.waitForFinished(100))
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        return true;
+    }
+    bool openUrl(const QUrl& url) override { return QDesktopServices::openUrl(url); }
+};
+
+UiServices*& current()
+{
+    static UiServices* p = nullptr;
+    return p;
+}
+
+}  // namespace
+
+UiServices& ui()
+{
+    static DesktopUi desktop;
+    return current() ? *current() : desktop;
+}
+
+void setUi(UiServices* services) { current() = services; }
+
+void reportHandlerError(const std::exception& e) { ui().error(errorText(e)); }
+void reportUnknownHandlerError() { ui().error(QStringLiteral("Wystąpił nieznany błąd.")); }

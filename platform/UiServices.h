@@ -1,0 +1,43 @@
+// Every message box, question, modal window, file or folder dialog, viewer launch and URL
+// opening of the program goes through ui(). The desktop implementation shows real dialogs;
+// tests install a ScriptedUi (tests/support) that answers from a script and fails the test on
+// any prompt it did not expect.
+#pragma once
+#include <QString>
+#include <QStringList>
+
+class QDialog;
+class QWidget;
+class QUrl;
+
+class UiServices {
+public:
+    enum class Answer { Yes, No, Closed };
+
+    virtual ~UiServices() = default;
+    // Information box with OK.
+    virtual void message(const QString& text) = 0;
+    // The general error report of the platform (an exception stopped a handler).
+    virtual void error(const QString& text) = 0;
+    // Yes/No question; Closed when the box was closed without an answer.
+    virtual Answer question(const QString& text) = 0;
+    // Shows a window modally and returns its modal result (1 = OK, 2 = Cancel, 0 = closed).
+    virtual int showModal(QDialog* dialog) = 0;
+    // File dialogs return an empty string on cancel. `filter` as in QFileDialog.
+    virtual QString openFile(const QString& title, const QString& dir, const QString& filter) = 0;
+    virtual QString saveFile(const QString& title, const QString& dir, const QString& filter) = 0;
+    virtual QString openPicture(const QString& title, const QString& dir, const QString& filter) = 0;
+    virtual QString chooseFolder(const QString& title, const QString& dir) = 0;
+    // Starts an external program with its arguments (no shell) and waits until it ends.
+    // False when it could not be started.
+    virtual bool runViewer(const QString& program, const QStringList& args) = 0;
+    // Opens an address in the default browser.
+    virtual bool openUrl(const QUrl& url) = 0;
+};
+
+UiServices& ui();
+// Installs another implementation (tests); nullptr restores the desktop one.
+void setUi(UiServices* services);
+
+// Modal results, as the windows set them.
+enum ModalResult { mrNone = 0, mrOK = 1, mrCancel = 2 };

@@ -1,0 +1,18 @@
+// Small behaviours the program's edit boxes share.
+#pragma once
+#include <QValidator>
+
+class QLineEdit;
+class QLabel;
+class QWidget;
+
+// Turns typed letters into upper case.
+class UpperCaseValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int& pos) const override;
+};
+void forceUpperCase(QLineEdit* edit);
+
+// A caption label for an input: its text names the input for screen readers (buddy).
+QLabel* captionFor(QWidget* input, const QString& text, QWidget* parent);

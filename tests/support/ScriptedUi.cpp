@@ -1,0 +1,208 @@
+#include "support/ScriptedUi.h"
+
+#include <QDialog>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+namespace {
+const char* kindName(ScriptedUi::Kind k)
+{
+    switch (k) {
+    case ScriptedUi::Kind::Message: return "message";
+    case ScriptedUi::Kind::Error: return "error";
+    case ScriptedUi::Kind::Question: return "question";
+    case ScriptedUi::Kind::Modal: return "modal window";
+    case ScriptedUi::Kind::OpenFile: return "open-file dialog";
+    case ScriptedUi::Kind::SaveFile: return "save-file dialog";
+    case ScriptedUi::Kind::OpenPicture: return "picture dialog";
+    case ScriptedUi::Kind::Folder: return "folder dialog";
+    case ScriptedUi::Kind::Viewer: return "viewer";
+    case ScriptedUi::Kind::Url: return "URL";
+    }
+    return "?";
+}
+}  // namespace
+
+ScriptedUi::ScriptedUi() { setUi(this); }
+
+ScriptedUi::~ScriptedUi()
+{
+    setUi(nullptr);
+    for (const Step& s : steps_)
+        ADD_FAILURE() << "expected " << kindName(s.kind) << " never came: " << s.text.toStdString();
+}
+
+ScriptedUi& ScriptedUi::expectMessage(const QString& text)
+{
+    Step s;
+    s.kind = Kind::Message;
+    s.text = text;
+    steps_.push_back(s);
+    return *this;
+}
+ScriptedUi& ScriptedUi::expectError(const QString& textPrefix)
+{
+    Step s;
+    s.kind = Kind::Error;
+    s.text = textPrefix;
+    s.textIsPrefix = true;
+    steps_.push_back(s);
+    return *this;
+}
+ScriptedUi& ScriptedUi::expectQuestion(const QString& text, Answer answer)
+{
+    Step s;
+    s.kind = Kind::Question;
+    s.text = text;
+    s.answer = answer;
+    steps_.push_back(s);
+    return *this;
+}
+ScriptedUi& ScriptedUi::expectModal(const QString& objectName, std::function<int(QDialog*)> action)
+{
+    Step s;
+    s.kind = Kind::Modal;
+    s.text = objectName;
+    s.modal = std::move(action);
+    steps_.push_back(s);
+    return *this;
+}
+ScriptedUi& ScriptedUi::expectOpenFile(const QString& answerPath)
+{
+    Step s;
+    s.kind = Kind::OpenFile;
+    s.path = answerPath;
+    steps_.push_back(s);
+    return *this;
+}
+ScriptedUi& ScriptedUi::expectSaveFile(const QString& answerPath)
+{
+    Step s;
+    s.kind = Kind::SaveFile;
+    s.path = answerPath;
+    steps_.push_back(s);
+    return *this;
+}
+ScriptedUi& ScriptedUi::expectOpenPicture(const QString& answerPath)
+{
+    Step s;
+    s.kind = Kind::OpenPicture;
+    s.path = answerPath;
+    steps_.push_back(s);
+    return *this;
+}
+ScriptedUi& ScriptedUi::expectFolder(const QString& answerPath)
+{
+    Step s;
+    s.kind = Kind::Folder;
+    s.path = answerPath;
+    steps_.push_back(s);
+    return *this;
+}
+ScriptedUi& ScriptedUi::expectViewer(const QString& program, std::function<void(const QStringList&)> checkArgs)
+{
+    Step s;
+    s.kind = Kind::Viewer;
+    s.text = program;
+    s.args = std::move(checkArgs);
+    steps_.push_back(s);
+    return *this;
+}
+ScriptedUi& ScriptedUi::expectUrl(const QString& url)
+{
+    Step s;
+    s.kind = Kind::Url;
+    s.text = url;
+    steps_.push_back(s);
+    return *this;
+}
+
+ScriptedUi::Step ScriptedUi::take(Kind kind, const QString& what)
+{
+    if (steps_.empty()) {
+        ADD_FAILURE() << "unexpected " << kindName(kind) << ": " << what.toStdString();
+        Step s;
+        s.kind = kind;
+        s.text = what;
+        s.answer = Answer::Closed;
+        s.modal = [](QDialog*) { return 0; };
+        return s;
+    }
+    Step s = steps_.front();
+    steps_.pop_front();
+    const bool textOk = s.kind == Kind::OpenFile || s.kind == Kind::SaveFile || s.kind == Kind::OpenPicture ||
+                        s.kind == Kind::Folder || (s.textIsPrefix ? what.startsWith(s.text) : what == s.text);
+    if (s.kind != kind || !textOk) {
+        ADD_FAILURE() << "expected " << kindName(s.kind) << " \"" << s.text.toStdString() << "\" but got "
+                      << kindName(kind) << " \"" << what.toStdString() << "\"";
+    }
+    return s;
+}
+
+void ScriptedUi::message(const QString& text)
+{
+    seen_ << text;
+    take(Kind::Message, text);
+}
+
+void ScriptedUi::error(const QString& text)
+{
+    seen_ << text;
+    take(Kind::Error, text);
+}
+
+UiServices::Answer ScriptedUi::question(const QString& text)
+{
+    seen_ << text;
+    return take(Kind::Question, text).answer;
+}
+
+int ScriptedUi::showModal(QDialog* dialog)
+{
+    Step s = take(Kind::Modal, dialog->objectName());
+    if (s.kind != Kind::Modal || !s.modal)
+        return 0;
+    dialog->setResult(0);
+    const int r = s.modal(dialog);
+    return r != -1 ? r : dialog->result();
+}
+
+QString ScriptedUi::openFile(const QString& title, const QString&, const QString&)
+{
+    return take(Kind::OpenFile, title).path;
+}
+QString ScriptedUi::saveFile(const QString& title, const QString&, const QString&)
+{
+    return take(Kind::SaveFile, title).path;
+}
+QString ScriptedUi::openPicture(const QString& title, const QString&, const QString&)
+{
+    return take(Kind::OpenPicture, title).path;
+}
+QString ScriptedUi::chooseFolder(const QString& title, const QString&)
+{
+    return take(Kind::Folder, title).path;
+}
+bool ScriptedUi::runViewer(const QString& program, const QStringList& args)
+{
+    Step s = take(Kind::Viewer, program);
+    if (s.args)
+        s.args(args);
+    return true;
+}
+bool ScriptedUi::openUrl(const QUrl& url)
+{
+    take(Kind::Url, url.toString(QUrl::FullyEncoded));
+    return true;
+}
+
+int acceptDialog(QDialog* d)
+{
+    d->done(1);
+    return 1;
+}
+int cancelDialog(QDialog* d)
+{
+    d->done(2);
+    return 2;
+}

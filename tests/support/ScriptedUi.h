@@ -1,0 +1,66 @@
+// The UI services for tests: every prompt the program raises must be the next one the script
+// expects, with the exact text; the script answers it. An unexpected prompt, a wrong text or
+// a prompt left unanswered at the end fails the test.
+#pragma once
+#include "platform/UiServices.h"
+
+#include <QString>
+#include <deque>
+#include <functional>
+
+class QDialog;
+
+class ScriptedUi : public UiServices {
+public:
+    enum class Kind { Message, Error, Question, Modal, OpenFile, SaveFile, OpenPicture, Folder, Viewer, Url };
+    struct Step {
+        Kind kind;
+        QString text;  // message/question text, dialog object name, viewer program, URL
+        Answer answer = Answer::Yes;
+        QString path;  // file dialog answer
+        std::function<int(QDialog*)> modal;            // drives a modal window, returns its result
+        std::function<void(const QStringList&)> args;  // checks viewer arguments
+        bool textIsPrefix = false;
+    };
+
+    ScriptedUi();
+    ~ScriptedUi() override;  // restores the previous services and checks nothing is left
+
+    ScriptedUi& expectMessage(const QString& text);
+    ScriptedUi& expectError(const QString& textPrefix);
+    ScriptedUi& expectQuestion(const QString& text, Answer answer);
+    // `action` runs while the window is "shown"; it may set fields and call the window's
+    // handlers; the window's result after it is returned to the program unless `action`
+    // returns a value other than -1.
+    ScriptedUi& expectModal(const QString& objectName, std::function<int(QDialog*)> action);
+    ScriptedUi& expectOpenFile(const QString& answerPath);
+    ScriptedUi& expectSaveFile(const QString& answerPath);
+    ScriptedUi& expectOpenPicture(const QString& answerPath);
+    ScriptedUi& expectFolder(const QString& answerPath);
+    ScriptedUi& expectViewer(const QString& program, std::function<void(const QStringList&)> checkArgs = {});
+    ScriptedUi& expectUrl(const QString& url);
+
+    bool done() const { return steps_.empty(); }
+    // Every message, error and question text seen, in order.
+    const QStringList& seen() const { return seen_; }
+
+    void message(const QString& text) override;
+    void error(const QString& text) override;
+    Answer question(const QString& text) override;
+    int showModal(QDialog* dialog) override;
+    QString openFile(const QString& title, const QString& dir, const QString& filter) override;
+    QString saveFile(const QString& title, const QString& dir, const QString& filter) override;
+    QString openPicture(const QString& title, const QString& dir, const QString& filter) override;
+    QString chooseFolder(const QString& title, const QString& dir) override;
+    bool runViewer(const QString& program, const QStringList& args) override;
+    bool openUrl(const QUrl& url) override;
+
+private:
+    Step take(Kind kind, const QString& what);
+    std::deque<Step> steps_;
+    QStringList seen_;
+};
+
+// Convenience for modal actions: accept (1) or cancel (2) the window.
+int acceptDialog(QDialog* d);
+int cancelDialog(QDialog* d);

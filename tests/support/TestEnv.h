@@ -1,0 +1,35 @@
+// Test helpers: a fresh program folder per test, the program's windows created in it, and
+// the independent dBase readers of this machine.
+#pragma once
+#include "platform/DbfTable.h"
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+// A fresh, empty program folder set as the program's folder for the test's lifetime.
+class ProgramFolder {
+public:
+    ProgramFolder();
+    QString path(const QString& rel = {}) const;  // absolute; rel may be empty
+private:
+    QTemporaryDir dir_;
+};
+
+// A program folder with every window created (as at start-up); destroyed at the end.
+class AppTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    QString path(const QString& rel = {}) const { return folder_->path(rel); }
+    std::unique_ptr<ProgramFolder> folder_;
+};
+
+// Runs a command and returns its standard output (fails the test on a non-zero exit).
+QString runTool(const QString& program, const QStringList& args, int* exitCode = nullptr);
+// The rows of a table as the independent python3-dbfread sees them: a JSON text with
+// {"fields": [[name, type, length], ...], "rows": [{field: value}, ...]} (memos as text, blobs as hex).
+QString dbfreadJson(const QString& dbfPath, bool includeDeleted = false);
+// Path of a test data file in the source tree.
+QString sourcePath(const QString& rel);
