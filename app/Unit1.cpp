@@ -146,6 +146,8 @@ void TForm1::buildMenu()
                 ToolButton20Click();
             }));
 
+    wireWindows();
+
     for (QAction* a : {MenuSavePdf, MenuClose, MenuFirst, MenuPrior, MenuNext, MenuLast, MenuAdd, MenuDelete, MenuEdit,
                        MenuSearch, MenuPrint})
         a->setEnabled(false);

@@ -73,6 +73,22 @@ public:
     void SendMaterialList();
     QString GetPublicIP();
 
+    // The register windows reached from the menu and tool bar (Unit1_windows.cpp).
+    void MenuStockClick();
+    void MenuWholesalersClick();
+    void MenuOrdersClick();
+    void MenuRequestsClick();
+    void MenuProtocolsClick();
+    void MenuDocumentationClick();
+    void MenuSwitchboardsClick();
+    void MenuOffersClick();
+    void MenuClientsClick();
+    void MenuServicesClick();
+    void MenuInvoicesClick();
+    void MenuNotesClick();
+    void MenuSettingsClick();
+    void MenuAboutClick();
+
     // Handlers.
     void FormCreate();
     void Dbf1AfterOpen();
@@ -90,6 +106,7 @@ protected:
 
 private:
     void buildMenu();
+    void wireWindows();
     void buildToolBar();
     void buildCentral();
     void setJobControls(bool open);

@@ -1,0 +1,40 @@
+// The register windows reached from the main window's menu and tool bar. Each is shown modally.
+#include "app/Unit1.h"
+
+#include "platform/Guard.h"
+
+#include <QAction>
+
+void TForm1::wireWindows()
+{
+    connect(MenuStock, &QAction::triggered, this, handler([this] { MenuStockClick(); }));
+    connect(MenuWholesalers, &QAction::triggered, this, handler([this] { MenuWholesalersClick(); }));
+    connect(MenuOrders, &QAction::triggered, this, handler([this] { MenuOrdersClick(); }));
+    connect(MenuRequests, &QAction::triggered, this, handler([this] { MenuRequestsClick(); }));
+    connect(MenuProtocols, &QAction::triggered, this, handler([this] { MenuProtocolsClick(); }));
+    connect(MenuDocumentation, &QAction::triggered, this, handler([this] { MenuDocumentationClick(); }));
+    connect(MenuSwitchboards, &QAction::triggered, this, handler([this] { MenuSwitchboardsClick(); }));
+    connect(MenuOffers, &QAction::triggered, this, handler([this] { MenuOffersClick(); }));
+    connect(MenuClients, &QAction::triggered, this, handler([this] { MenuClientsClick(); }));
+    connect(MenuServices, &QAction::triggered, this, handler([this] { MenuServicesClick(); }));
+    connect(MenuInvoices, &QAction::triggered, this, handler([this] { MenuInvoicesClick(); }));
+    connect(MenuNotes, &QAction::triggered, this, handler([this] { MenuNotesClick(); }));
+    connect(MenuSettings, &QAction::triggered, this, handler([this] { MenuSettingsClick(); }));
+    connect(MenuAbout, &QAction::triggered, this, handler([this] { MenuAboutClick(); }));
+}
+
+// Windows of later parts of the program do nothing yet.
+void TForm1::MenuStockClick() {}
+void TForm1::MenuWholesalersClick() {}
+void TForm1::MenuOrdersClick() {}
+void TForm1::MenuRequestsClick() {}
+void TForm1::MenuProtocolsClick() {}
+void TForm1::MenuDocumentationClick() {}
+void TForm1::MenuSwitchboardsClick() {}
+void TForm1::MenuOffersClick() {}
+void TForm1::MenuClientsClick() {}
+void TForm1::MenuServicesClick() {}
+void TForm1::MenuInvoicesClick() {}
+void TForm1::MenuNotesClick() {}
+void TForm1::MenuSettingsClick() {}
+void TForm1::MenuAboutClick() {}
