@@ -6,7 +6,7 @@
 #include <QDir>
 #include <algorithm>
 
-QString RecordView::value(QStringView field) const
+QString RecordView::value(const QString& field) const
 {
     return ds_.table_.textFrom(rec_, ds_.requireField(field));
 }
@@ -102,7 +102,7 @@ void Dataset::requireActive() const
         throw TableError(QStringLiteral("Tabela nie jest otwarta."));
 }
 
-int Dataset::requireField(QStringView name) const
+int Dataset::requireField(const QString& name) const
 {
     const int i = table_.fieldIndex(name);
     if (i < 0)
@@ -179,7 +179,7 @@ int Dataset::physicalRecord() const
     return (pos_ >= 0 && pos_ < static_cast<int>(visible_.size())) ? visible_[static_cast<size_t>(pos_)] : -1;
 }
 
-bool Dataset::locate(QStringView field, const QString& value)
+bool Dataset::locate(const QString& field, const QString& value)
 {
     requireActive();
     const int f = requireField(field);
@@ -249,7 +249,7 @@ void Dataset::refresh()
     notify(true);
 }
 
-QString Dataset::value(QStringView field) const
+QString Dataset::value(const QString& field) const
 {
     return value(requireField(field));
 }
@@ -276,7 +276,7 @@ QString Dataset::valueAt(int row, int fieldIndex) const
     return table_.text(visible_[static_cast<size_t>(row)], fieldIndex);
 }
 
-QByteArray Dataset::blob(QStringView field) const
+QByteArray Dataset::blob(const QString& field) const
 {
     requireActive();
     const int f = requireField(field);
@@ -290,14 +290,14 @@ QByteArray Dataset::blob(QStringView field) const
     return rec < 0 ? QByteArray() : table_.memoBytes(rec, f);
 }
 
-void Dataset::requireEditing(QStringView field) const
+void Dataset::requireEditing(const QString& field) const
 {
     requireActive();
     if (state_ == State::Browse)
         throw TableError(QStringLiteral("Tabela nie jest w trybie edycji (pole %1).").arg(field));
 }
 
-void Dataset::setValue(QStringView field, const QString& text)
+void Dataset::setValue(const QString& field, const QString& text)
 {
     requireEditing(field);
     const int f = requireField(field);
@@ -312,7 +312,7 @@ void Dataset::setValue(QStringView field, const QString& text)
     table_.encodeInto(buffer_, f, text);
 }
 
-void Dataset::setBlob(QStringView field, const QByteArray& bytes)
+void Dataset::setBlob(const QString& field, const QByteArray& bytes)
 {
     requireEditing(field);
     const int f = requireField(field);

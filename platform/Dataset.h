@@ -29,7 +29,7 @@ class Dataset;
 class RecordView {
 public:
     RecordView(const Dataset& ds, const char* record) : ds_(ds), rec_(record) {}
-    QString value(QStringView field) const;
+    QString value(const QString& field) const;
     QString value(int fieldIndex) const;
 
 private:
@@ -60,8 +60,8 @@ public:
 
     int fieldCount() const { return table_.fieldCount(); }
     QStringList fieldNames() const;
-    int fieldIndex(QStringView name) const { return table_.fieldIndex(name); }
-    bool hasField(QStringView name) const { return table_.fieldIndex(name) >= 0; }
+    int fieldIndex(const QString& name) const { return table_.fieldIndex(name); }
+    bool hasField(const QString& name) const { return table_.fieldIndex(name) >= 0; }
 
     // Navigation over the visible records.
     void first();
@@ -77,7 +77,7 @@ public:
     int physicalRecord() const;                   // -1 when empty
 
     // Finds the first visible record whose field equals `value` exactly and makes it current.
-    bool locate(QStringView field, const QString& value);
+    bool locate(const QString& field, const QString& value);
 
     Bookmark bookmark() const { return physicalRecord(); }
     bool gotoBookmark(Bookmark b);  // false when the record is not visible any more
@@ -89,14 +89,14 @@ public:
     void refresh();  // re-applies the filter; keeps the current record when still visible
 
     // Fields of the current record (or of the change buffer while editing).
-    QString value(QStringView field) const;
+    QString value(const QString& field) const;
     QString value(int fieldIndex) const;
     QString valueAt(int row, int fieldIndex) const;  // a visible row, without moving
-    bool asBool(QStringView field) const { return value(field) == QLatin1String("T"); }
-    QByteArray blob(QStringView field) const;
-    void setValue(QStringView field, const QString& text);
-    void setBool(QStringView field, bool v) { setValue(field, v ? QStringLiteral("T") : QStringLiteral("F")); }
-    void setBlob(QStringView field, const QByteArray& bytes);
+    bool asBool(const QString& field) const { return value(field) == QLatin1String("T"); }
+    QByteArray blob(const QString& field) const;
+    void setValue(const QString& field, const QString& text);
+    void setBool(const QString& field, bool v) { setValue(field, v ? QStringLiteral("T") : QStringLiteral("F")); }
+    void setBlob(const QString& field, const QByteArray& bytes);
 
     void append();
     void edit();
@@ -117,9 +117,9 @@ signals:
 
 private:
     friend class RecordView;
-    int requireField(QStringView name) const;
+    int requireField(const QString& name) const;
     void requireActive() const;
-    void requireEditing(QStringView field) const;
+    void requireEditing(const QString& field) const;
     void rebuild();
     void notify(bool rowsToo);
     bool accepts(int rec) const;

@@ -227,7 +227,7 @@ void DbfTable::close()
     open_ = false;
 }
 
-int DbfTable::fieldIndex(QStringView name) const
+int DbfTable::fieldIndex(const QString& name) const
 {
     for (size_t i = 0; i < fields_.size(); ++i)
         if (fields_[i].name.compare(name, Qt::CaseInsensitive) == 0)

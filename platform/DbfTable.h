@@ -53,7 +53,7 @@ public:
 
     int fieldCount() const { return static_cast<int>(fields_.size()); }
     const DbfField& field(int i) const { return fields_[static_cast<size_t>(i)]; }
-    int fieldIndex(QStringView name) const;  // case-insensitive; -1 when missing
+    int fieldIndex(const QString& name) const;  // case-insensitive; -1 when missing
     int recordLength() const { return recordLength_; }
     int recordCount() const { return recordCount_; }  // deleted records included
     bool hasMemoFile() const { return memo_ != nullptr; }
