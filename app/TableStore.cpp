@@ -1,5 +1,6 @@
 #include "app/TableStore.h"
 
+#include "platform/Cp1250.h"
 #include "platform/Dataset.h"
 #include "platform/Errors.h"
 #include "platform/FileOps.h"
@@ -223,7 +224,7 @@ bool UpgradeTableLayout(Dataset& ds, const TableLayout& layout, const QString& t
                     if (out.field(i).type == 'M') {
                         const QByteArray bytes = (inType == 'M' || inType == 'B' || inType == 'G')
                                                      ? in.memoBytes(rec, from)
-                                                     : in.text(rec, from).toLatin1();
+                                                     : cp1250::encode(in.text(rec, from)).value_or(QByteArray());
                         out.writeMemoInto(row, i, bytes);
                     } else {
                         out.encodeInto(row, i, in.text(rec, from));
@@ -243,8 +244,6 @@ bool UpgradeTableLayout(Dataset& ds, const TableLayout& layout, const QString& t
         if (exists(f.tmpDbt))
             fileops::renameReplacing(f.tmpDbt, f.dbt);
         fileops::renameReplacing(f.tmpDbf, f.dbf);
-        fileops::removeFile(f.oldDbt);
-        fileops::removeFile(f.oldDbf);
         Q_UNUSED(hasMemo);
     } catch (const std::exception& e) {
         const QString reason = errorText(e);
@@ -258,6 +257,12 @@ bool UpgradeTableLayout(Dataset& ds, const TableLayout& layout, const QString& t
         }
         throw TableError(QStringLiteral("Nie udało się uaktualnić układu tabeli %1 (%2). Tabela pozostała bez zmian.")
                              .arg(QDir::toNativeSeparators(path), reason));
+    }
+    // The new table is in place: the old copies go now, or at the next recovery.
+    try {
+        fileops::removeFile(f.oldDbt);
+        fileops::removeFile(f.oldDbf);
+    } catch (const FileError&) {
     }
     ds.open();
     return true;
