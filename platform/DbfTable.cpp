@@ -129,7 +129,7 @@ void DbfTable::open(const QString& path)
 {
     close();
     auto file = std::make_unique<QFile>(path);
-    if (!file->open(QIODevice::ReadWrite) && !file->open(QIODevice::ReadOnly))
+    if (!file->open(QIODevice::ReadWrite | QIODevice::ExistingOnly) && !file->open(QIODevice::ReadOnly | QIODevice::ExistingOnly))
         throw TableError(QStringLiteral("Nie można otworzyć tabeli %1.").arg(QDir::toNativeSeparators(path)));
     const qint64 size = file->size();
     if (size < 33)
@@ -192,7 +192,7 @@ void DbfTable::open(const QString& path)
                 memoPath = other;
         }
         memo = std::make_unique<QFile>(memoPath);
-        if (!memo->open(QIODevice::ReadWrite) && !memo->open(QIODevice::ReadOnly))
+        if (!memo->open(QIODevice::ReadWrite | QIODevice::ExistingOnly) && !memo->open(QIODevice::ReadOnly | QIODevice::ExistingOnly))
             throw TableError(QStringLiteral("Brak pliku notatek %1 tabeli.").arg(QDir::toNativeSeparators(memoPath)));
         const QByteArray mh = memo->read(24);
         if (mh.size() < 24)

@@ -1,0 +1,125 @@
+#include "app/TableStore.h"
+#include "app/Unit1.h"
+#include "platform/DbGrid.h"
+#include "platform/Errors.h"
+#include "platform/Guard.h"
+#include "support/ScriptedUi.h"
+#include "support/TestEnv.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QWidget>
+
+namespace {
+class MainWindowTest : public AppTest {
+protected:
+    // A job table opened in the main window by the test itself.
+    void openJob(int rows)
+    {
+        CreateTableFile(path("data"), "ALFA KUCHNIA.dbf", layouts::JobMaterialTable());
+        Dataset ds;
+        ds.setFilePath(path("data/ALFA KUCHNIA.dbf"));
+        ds.open();
+        for (int i = 0; i < rows; ++i) {
+            ds.append();
+            ds.setValue("_naz_tow", i == 0 ? "SKRZYNKA" : "PRZEWÓD");
+            ds.post();
+        }
+        ds.close();
+        Form1->Dbf1->setFilePath(path("data/ALFA KUCHNIA.dbf"));
+        Form1->Dbf1->open();
+    }
+    bool on(int button) const { return Form1->toolButton(button)->isEnabled(); }
+};
+}  // namespace
+
+TEST_F(MainWindowTest, AfterStartNoJobIsOpenAndJobControlsAreDisabled)
+{
+    EXPECT_EQ(Form1->windowTitle(), "Zelvora v2.1.0");
+    EXPECT_EQ(Form1->AppDir, path());
+    EXPECT_TRUE(Form1->DBGrid1->isHidden());
+    EXPECT_TRUE(Form1->Panel1->isHidden());
+    for (int n : {16, 3, 5, 6, 7, 8, 9, 10, 20, 11, 28})
+        EXPECT_FALSE(on(n)) << n;
+    for (int n : {1, 2, 13, 15, 21, 22, 23, 26, 25, 27, 14, 18, 17})
+        EXPECT_TRUE(on(n)) << n;
+    for (QAction* a : {Form1->MenuSavePdf, Form1->MenuClose, Form1->MenuFirst, Form1->MenuAdd, Form1->MenuSearch,
+                       Form1->MenuPrint})
+        EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
+    EXPECT_EQ(Form1->panelText(3), "0,00zł");
+    EXPECT_EQ(Form1->panelText(4), "Wartość brutto:");
+    EXPECT_EQ(Form1->ComboBox1->currentText(), "Nazwa towaru");
+    EXPECT_EQ(Form1->toolButton(2)->toolTip(), "Wykaz robót - otwórz robotę (CTRL+O)");
+}
+
+TEST_F(MainWindowTest, ControlStatesFollowTheJobTable)
+{
+    openJob(3);
+    EXPECT_FALSE(Form1->DBGrid1->isHidden());
+    EXPECT_EQ(Form1->DBGrid1->model()->rowCount(), 3);
+    EXPECT_TRUE(on(16) && on(8) && on(9) && on(10) && on(11) && on(20) && on(28));
+    EXPECT_TRUE(Form1->Edit1->isEnabled() && Form1->ComboBox1->isEnabled());
+    // At the first row: no way back, a way forward.
+    EXPECT_FALSE(on(3) || on(5));
+    EXPECT_TRUE(on(6) && on(7));
+    Form1->toolButton(7)->click();  // Ostatni
+    EXPECT_TRUE(on(3) && on(5));
+    EXPECT_FALSE(on(6) || on(7));
+    EXPECT_FALSE(Form1->MenuNext->isEnabled());
+    Form1->MenuPrior->trigger();
+    EXPECT_TRUE(on(6));  // moved off the end
+    EXPECT_EQ(Form1->DBGrid1->currentIndex().row(), 1);
+
+    // A search that hides every row still leaves "Szukaj" on to close it.
+    Form1->toolButton(20)->click();
+    EXPECT_FALSE(Form1->Panel1->isHidden());
+    EXPECT_TRUE(Form1->MenuSearch->isChecked());
+    Form1->Edit1->setText("NIE MA TAKIEGO");
+    EXPECT_EQ(Form1->DBGrid1->model()->rowCount(), 0);
+    EXPECT_FALSE(on(9) || on(10) || on(11) || on(28));
+    EXPECT_TRUE(on(20));
+    EXPECT_TRUE(Form1->MenuSearch->isEnabled());
+
+    // Closing resets everything.
+    Form1->Dbf1->close();
+    EXPECT_TRUE(Form1->DBGrid1->isHidden());
+    EXPECT_TRUE(Form1->Panel1->isHidden());
+    EXPECT_FALSE(Form1->toolButton(20)->isChecked());
+    EXPECT_TRUE(Form1->Edit1->text().isEmpty());
+    EXPECT_FALSE(Form1->Edit1->isEnabled());
+    for (int n : {16, 3, 5, 6, 7, 8, 9, 10, 20, 11, 28})
+        EXPECT_FALSE(on(n)) << n;
+    EXPECT_EQ(Form1->windowTitle(), "Zelvora v2.1.0");
+}
+
+TEST_F(MainWindowTest, EmptyJobTableDisablesRowCommands)
+{
+    openJob(0);
+    EXPECT_TRUE(on(8) && on(16));
+    EXPECT_FALSE(on(9) || on(10) || on(11) || on(20) || on(28) || on(3) || on(6));
+    EXPECT_FALSE(Form1->MenuSavePdf->isEnabled());
+}
+
+TEST_F(MainWindowTest, ToolBarCaptionsDependOnScreenWidth)
+{
+    Form1->applyToolBarLayout(1500);
+    EXPECT_EQ(Form1->toolButton(1)->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    EXPECT_EQ(Form1->toolButton(1)->height(), 25);
+    Form1->applyToolBarLayout(1501);
+    EXPECT_EQ(Form1->toolButton(1)->toolButtonStyle(), Qt::ToolButtonTextOnly);
+    EXPECT_EQ(Form1->toolButton(1)->height(), 45);
+}
+
+TEST_F(MainWindowTest, AnErrorInAHandlerIsReportedAndTheProgramGoesOn)
+{
+    ScriptedUi script;
+    script.expectError("Brak pliku");
+    EXPECT_FALSE(guarded([] { throw FileError("Brak pliku: x.dbf"); }));
+    // A table that cannot be opened from a handler leaves no job open.
+    script.expectError("Nie można otworzyć tabeli");
+    Form1->Dbf1->setFilePath(path("data/nie ma.dbf"));
+    guarded([] { Form1->Dbf1->open(); });
+    EXPECT_FALSE(Form1->Dbf1->active());
+}
