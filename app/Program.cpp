@@ -1,6 +1,10 @@
 #include "app/Program.h"
 
 #include "app/Unit1.h"
+#include "app/Unit17.h"
+#include "app/Unit33.h"
+#include "app/Unit39.h"
+#include "app/Unit46.h"
 
 #include <functional>
 #include <vector>
@@ -26,6 +30,10 @@ void create(T*& global)
 void createAllForms()
 {
     create(Form1);
+    create(Form17);
+    create(Form33);
+    create(Form39);
+    create(Form46);
 }
 
 void destroyAllForms()

@@ -1,7 +1,9 @@
 // The register windows reached from the main window's menu and tool bar. Each is shown modally.
 #include "app/Unit1.h"
 
+#include "app/Unit17.h"
 #include "platform/Guard.h"
+#include "platform/UiServices.h"
 
 #include <QAction>
 
@@ -37,4 +39,7 @@ void TForm1::MenuServicesClick() {}
 void TForm1::MenuInvoicesClick() {}
 void TForm1::MenuNotesClick() {}
 void TForm1::MenuSettingsClick() {}
-void TForm1::MenuAboutClick() {}
+void TForm1::MenuAboutClick()
+{
+    ui().showModal(Form17);
+}

@@ -1,0 +1,28 @@
+// The about box "O programie".
+#pragma once
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+class TForm17 : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm17(QWidget* parent = nullptr);
+    static QString MakerAddress() { return QStringLiteral("https://zelvora.pl"); }
+
+    QLabel* Image1;
+    QLabel *Label1, *Label2, *Label3, *Label4, *Label6, *Label7, *Label8;
+    QPushButton* Button1;
+
+    void FormCreate();
+    void Button1Click();
+    void Label3Click();
+    void Label3MouseEnter();
+    void Label3MouseLeave();
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+};
+
+extern TForm17* Form17;
