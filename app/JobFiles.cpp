@@ -1,0 +1,35 @@
+#include "app/JobFiles.h"
+
+
+QString jobFileName(const QString& client, const QString& job)
+{
+    return client + QLatin1Char(' ') + job + QStringLiteral(".dbf");
+}
+
+QString fileNamePartError(const QString& name, const QString& what)
+{
+    if (name.trimmed().isEmpty())
+        return QStringLiteral("Pusta %1 nie może być nazwą pliku.").arg(what);
+    static const QString forbidden = QStringLiteral("<>:\"/\\|?*");
+    for (QChar c : name) {
+        if (c.unicode() < 32 || forbidden.contains(c))
+            return QStringLiteral("Niedozwolony znak „%1” w polu: %2. Nazwa nie może zawierać znaków < > : \" / \\ | ? *.")
+                .arg(c.unicode() < 32 ? QStringLiteral("znak sterujący") : QString(c), what);
+    }
+    if (name.contains(QStringLiteral("..")))
+        return QStringLiteral("Pole %1 nie może zawierać „..”.").arg(what);
+    return {};
+}
+
+QString jobFileNameError(const QString& client, const QString& job)
+{
+    QString e = fileNamePartError(client, QStringLiteral("nazwa klienta"));
+    if (e.isEmpty())
+        e = fileNamePartError(job, QStringLiteral("nazwa roboty"));
+    if (!e.isEmpty())
+        return e;
+    // A name ending in a dot or a blank is trimmed or refused by Windows.
+    if (job.endsWith(QLatin1Char('.')) || job.endsWith(QLatin1Char(' ')))
+        return QStringLiteral("Nazwa roboty nie może kończyć się kropką ani spacją.");
+    return {};
+}

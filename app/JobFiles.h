@@ -1,0 +1,15 @@
+// A job's material table is named by its client and job: "<client> <job>.dbf" in `data`.
+// Names come from the user, so they are checked before they become a file name.
+#pragma once
+#include <QString>
+
+// The file name of a job's table (no folder).
+QString jobFileName(const QString& client, const QString& job);
+
+// Empty when `name` may be part of a file name in the program's folders; otherwise the
+// Polish message that tells the user why not. `what` names the field in the message
+// ("nazwa roboty", "nazwa klienta").
+QString fileNamePartError(const QString& name, const QString& what);
+
+// Checks both parts and the joined name; empty when the job's file name is safe.
+QString jobFileNameError(const QString& client, const QString& job);

@@ -1,0 +1,32 @@
+#include "app/JobFiles.h"
+
+#include <gtest/gtest.h>
+
+TEST(JobFilesTest, NamesThatWouldLeaveTheFolderOrBreakTheFileNameAreRefused)
+{
+    struct Case {
+        const char* client;
+        const char* job;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"ALFA", "KUCHNIA", true},
+        {"KOWALSKI JAN", "DOM 2/3", false},
+        {"KOWALSKI JAN", "..\\..\\datafile\\materiały", false},
+        {"..", "X", false},
+        {"ALFA", "A..B", false},
+        {"ALFA", "CO?", false},
+        {"ALFA", "A:B", false},
+        {"ALFA", "\"CYTAT\"", false},
+        {"ALFA", "KONIEC.", false},
+        {"ALFA", "KONIEC ", false},
+        {"ALFA", "   ", false},
+        {"", "KUCHNIA", false},
+        {"ŻÓŁW SP. Z O.O.", "ŁAZIENKA Nr 1", true},
+        {"ALFA", "TAB\tULATOR", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(jobFileNameError(QString::fromUtf8(c.client), QString::fromUtf8(c.job)).isEmpty(), c.ok)
+            << c.client << " / " << c.job;
+    EXPECT_EQ(jobFileName("ALFA", "KUCHNIA"), "ALFA KUCHNIA.dbf");
+}
