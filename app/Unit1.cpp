@@ -3,6 +3,7 @@
 #include "app/TableStore.h"
 #include "platform/DbGrid.h"
 #include "platform/FileOps.h"
+#include "platform/FlowLayout.h"
 #include "platform/Guard.h"
 #include "platform/ProgramDir.h"
 #include "platform/Widgets.h"
@@ -12,6 +13,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -47,6 +49,7 @@ protected:
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("TForm1"));
+    resize(1280, 760);
     Dbf1 = new Dataset(this);
     Dbf1->setObjectName(QStringLiteral("Dbf1"));
     buildMenu();
@@ -153,67 +156,81 @@ void TForm1::buildMenu()
         a->setEnabled(false);
 }
 
-QToolButton* TForm1::addButton(int n, const QString& caption, const QString& hint, QAction* same)
+QToolButton* TForm1::addButton(int n, const QString& caption, const QString& hint, QAction* same, const QIcon& icon)
 {
     auto* b = new QToolButton(ToolBar1);
+    b->setIcon(icon);
+    b->setIconSize(QSize(20, 20));
     b->setObjectName(QStringLiteral("ToolButton%1").arg(n));
     b->setText(caption);
     b->setToolTip(hint);
     b->setAccessibleName(caption);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    b->setAutoRaise(true);
     if (same)
         connect(b, &QToolButton::clicked, same, [same] { same->trigger(); });
-    ToolBar1->addWidget(b);
+    ToolBar1->layout()->addWidget(b);
     buttons_[static_cast<size_t>(n)] = b;
     return b;
 }
 
+void TForm1::addSeparator()
+{
+    auto* line = new QFrame(ToolBar1);
+    line->setFrameShape(QFrame::VLine);
+    line->setFrameShadow(QFrame::Sunken);
+    line->setFixedHeight(24);
+    ToolBar1->layout()->addWidget(line);
+}
+
 void TForm1::buildToolBar()
 {
-    ToolBar1 = addToolBar(QStringLiteral("Narzędzia"));
+    ToolBar1 = new QWidget(this);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar1->setMovable(false);
-    addButton(1, QStringLiteral("Nowa robota"), QStringLiteral("Nowa robota (Ctrl+N)"), MenuNew);
-    addButton(2, QStringLiteral("Roboty (Otwórz)"), QStringLiteral("Wykaz robót - otwórz robotę (CTRL+O)"), MenuOpen);
-    addButton(16, QStringLiteral("Zamknij"), QStringLiteral("Zamknij dokument"), nullptr);
+    new FlowLayout(ToolBar1);
+    const QColor job(0x2e, 0x7d, 0x32), nav(0x45, 0x5a, 0x64), row(0x15, 0x65, 0xc0), reg(0x6a, 0x1b, 0x9a),
+        doc(0xc6, 0x28, 0x28), trade(0xef, 0x6c, 0x00);
+    addButton(1, QStringLiteral("Nowa robota"), QStringLiteral("Nowa robota (Ctrl+N)"), MenuNew, tileIcon(QStringLiteral("+R"), job));
+    addButton(2, QStringLiteral("Roboty (Otwórz)"), QStringLiteral("Wykaz robót - otwórz robotę (CTRL+O)"), MenuOpen, tileIcon(QStringLiteral("R"), job));
+    addButton(16, QStringLiteral("Zamknij"), QStringLiteral("Zamknij dokument"), nullptr, tileIcon(QStringLiteral("×"), job));
     connect(toolButton(16), &QToolButton::clicked, this, handler([this] { CloseJob(); }));
-    ToolBar1->addSeparator();
-    auto move = [this](int n, const QString& c, const QString& h, void (Dataset::*fn)()) {
-        connect(addButton(n, c, h, nullptr), &QToolButton::clicked, this, handler([this, fn] { (Dbf1->*fn)(); }));
+    addSeparator();
+    auto move = [this](int n, const QString& c, const QString& h, const QIcon& icon, void (Dataset::*fn)()) {
+        connect(addButton(n, c, h, nullptr, icon), &QToolButton::clicked, this, handler([this, fn] { (Dbf1->*fn)(); }));
     };
-    move(3, QStringLiteral("Pierwszy"), QStringLiteral("Pierwszy wpis"), &Dataset::first);
-    move(5, QStringLiteral("Poprzedni"), QStringLiteral("Poprzedni wpis"), &Dataset::prior);
-    move(6, QStringLiteral("Następny"), QStringLiteral("Następny wpis"), &Dataset::next);
-    move(7, QStringLiteral("Ostatni"), QStringLiteral("Ostatni  wpis"), &Dataset::last);
-    connect(addButton(8, QStringLiteral("Dodaj"), QStringLiteral("Dodaj nowy wpis (Ins)"), nullptr),
+    move(3, QStringLiteral("Pierwszy"), QStringLiteral("Pierwszy wpis"), tileIcon(QStringLiteral("|◀"), nav), &Dataset::first);
+    move(5, QStringLiteral("Poprzedni"), QStringLiteral("Poprzedni wpis"), tileIcon(QStringLiteral("◀"), nav), &Dataset::prior);
+    move(6, QStringLiteral("Następny"), QStringLiteral("Następny wpis"), tileIcon(QStringLiteral("▶"), nav), &Dataset::next);
+    move(7, QStringLiteral("Ostatni"), QStringLiteral("Ostatni  wpis"), tileIcon(QStringLiteral("▶|"), nav), &Dataset::last);
+    connect(addButton(8, QStringLiteral("Dodaj"), QStringLiteral("Dodaj nowy wpis (Ins)"), nullptr, tileIcon(QStringLiteral("+"), row)),
             &QToolButton::clicked, this, handler([this] { AddMaterialFromStock(); }));
-    connect(addButton(9, QStringLiteral("Usuń"), QStringLiteral("Usuń istniejący wpis (Del)"), nullptr),
+    connect(addButton(9, QStringLiteral("Usuń"), QStringLiteral("Usuń istniejący wpis (Del)"), nullptr, tileIcon(QStringLiteral("−"), row)),
             &QToolButton::clicked, this, handler([this] { DeleteMaterialFromJob(); }));
-    connect(addButton(10, QStringLiteral("Edytuj"), QStringLiteral("Edytuj istniejący wpis (Ctrl+E)"), nullptr),
+    connect(addButton(10, QStringLiteral("Edytuj"), QStringLiteral("Edytuj istniejący wpis (Ctrl+E)"), nullptr, tileIcon(QStringLiteral("E"), row)),
             &QToolButton::clicked, this, handler([this] { EditMaterialQuantity(); }));
-    QToolButton* search = addButton(20, QStringLiteral("Szukaj"), QStringLiteral("Szukaj towar w otwartym dokumencie (Ctrl+F)"), nullptr);
+    QToolButton* search = addButton(20, QStringLiteral("Szukaj"), QStringLiteral("Szukaj towar w otwartym dokumencie (Ctrl+F)"), nullptr, tileIcon(QStringLiteral("?"), row));
     search->setCheckable(true);
     connect(search, &QToolButton::clicked, this, handler([this] { ToolButton20Click(); }));
-    connect(addButton(11, QStringLiteral("Drukuj"), QStringLiteral("Drukuj dokument (Ctrl+P)"), nullptr),
+    connect(addButton(11, QStringLiteral("Drukuj"), QStringLiteral("Drukuj dokument (Ctrl+P)"), nullptr, tileIcon(QStringLiteral("Dr"), row)),
             &QToolButton::clicked, this, handler([this] { PrintMaterialList(); }));
-    connect(addButton(28, QStringLiteral("Wyślij"), QStringLiteral("Wyślij zestawienie materiałów do klienta"), nullptr),
+    connect(addButton(28, QStringLiteral("Wyślij"), QStringLiteral("Wyślij zestawienie materiałów do klienta"), nullptr, tileIcon(QStringLiteral("@"), row)),
             &QToolButton::clicked, this, handler([this] { SendMaterialList(); }));
-    ToolBar1->addSeparator();
-    addButton(13, QStringLiteral("Magazyn"), QStringLiteral("Magazyn"), MenuStock);
-    addButton(15, QStringLiteral("Hurtownie"), QStringLiteral("Hurtownie elektryczne"), MenuWholesalers);
-    addButton(21, QStringLiteral("Zamówienia"), QStringLiteral("Zamówienia materiałów do hurtowni elektrycznych"), MenuOrders);
-    addButton(22, QStringLiteral("Wyceny"), QStringLiteral("Prośby o wycenę materiałów do hurtowni elektrycznych"), MenuRequests);
-    ToolBar1->addSeparator();
-    addButton(23, QStringLiteral("Protokoły"), QStringLiteral("Protokoły z pomiarów elektrycznych"), MenuProtocols);
+    addSeparator();
+    addButton(13, QStringLiteral("Magazyn"), QStringLiteral("Magazyn"), MenuStock, tileIcon(QStringLiteral("Mg"), reg));
+    addButton(15, QStringLiteral("Hurtownie"), QStringLiteral("Hurtownie elektryczne"), MenuWholesalers, tileIcon(QStringLiteral("Hu"), reg));
+    addButton(21, QStringLiteral("Zamówienia"), QStringLiteral("Zamówienia materiałów do hurtowni elektrycznych"), MenuOrders, tileIcon(QStringLiteral("Za"), trade));
+    addButton(22, QStringLiteral("Wyceny"), QStringLiteral("Prośby o wycenę materiałów do hurtowni elektrycznych"), MenuRequests, tileIcon(QStringLiteral("Wy"), trade));
+    addSeparator();
+    addButton(23, QStringLiteral("Protokoły"), QStringLiteral("Protokoły z pomiarów elektrycznych"), MenuProtocols, tileIcon(QStringLiteral("Pr"), doc));
     addButton(26, QStringLiteral("Dokumentacja"),
               QStringLiteral("Dokumentacja - archiwizacja  robót (zdjęcia, zeskanowane plany w formacie A4, inne dokumenty w formacie *.jpg)"),
-              MenuDocumentation);
-    addButton(25, QStringLiteral("Rozdzielnice"), QStringLiteral("Opisy rozdzielnic elektrycznych"), MenuSwitchboards);
-    ToolBar1->addSeparator();
-    addButton(27, QStringLiteral("Oferty dla klientów"), QStringLiteral("Wyceny dla klientów"), MenuOffers);
-    addButton(14, QStringLiteral("Klienci"), QStringLiteral("Klienci"), MenuClients);
-    addButton(18, QStringLiteral("Usługi"), QStringLiteral("Usługi"), MenuServices);
-    addButton(17, QStringLiteral("Faktury"), QStringLiteral("Faktury"), MenuInvoices);
+              MenuDocumentation, tileIcon(QStringLiteral("Do"), doc));
+    addButton(25, QStringLiteral("Rozdzielnice"), QStringLiteral("Opisy rozdzielnic elektrycznych"), MenuSwitchboards, tileIcon(QStringLiteral("Ro"), doc));
+    addSeparator();
+    addButton(27, QStringLiteral("Oferty dla klientów"), QStringLiteral("Wyceny dla klientów"), MenuOffers, tileIcon(QStringLiteral("Of"), trade));
+    addButton(14, QStringLiteral("Klienci"), QStringLiteral("Klienci"), MenuClients, tileIcon(QStringLiteral("Kl"), reg));
+    addButton(18, QStringLiteral("Usługi"), QStringLiteral("Usługi"), MenuServices, tileIcon(QStringLiteral("Us"), reg));
+    addButton(17, QStringLiteral("Faktury"), QStringLiteral("Faktury"), MenuInvoices, tileIcon(QStringLiteral("Fa"), trade));
     for (int n : {16, 3, 5, 6, 7, 8, 9, 10, 20, 11, 28})
         toolButton(n)->setEnabled(false);
 }
@@ -223,6 +240,7 @@ void TForm1::buildCentral()
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(ToolBar1);
     DBGrid1 = new DbGrid(central);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
@@ -304,7 +322,7 @@ void TForm1::applyToolBarLayout(int screenWidth)
     for (QToolButton* b : buttons_) {
         if (!b)
             continue;
-        b->setToolButtonStyle(captions ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
+        b->setToolButtonStyle(captions ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
         b->setFixedHeight(height);
     }
 }

@@ -10,7 +10,7 @@ class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QToolBar;
+class QIcon;
 class QToolButton;
 class QWidget;
 
@@ -36,7 +36,7 @@ public:
     QLabel* Label1 = nullptr;
     QComboBox* ComboBox1 = nullptr;
     QLineEdit* Edit1 = nullptr;
-    QToolBar* ToolBar1 = nullptr;
+    QWidget* ToolBar1 = nullptr;  // wraps onto a second row when narrow
 
     QString panelText(int i) const;
     void setPanelText(int i, const QString& text);
@@ -110,7 +110,8 @@ private:
     void buildToolBar();
     void buildCentral();
     void setJobControls(bool open);
-    QToolButton* addButton(int n, const QString& caption, const QString& hint, QAction* same);
+    QToolButton* addButton(int n, const QString& caption, const QString& hint, QAction* same, const QIcon& icon);
+    void addSeparator();
     std::array<QLabel*, 7> panels_{};
     std::array<QToolButton*, 29> buttons_{};
 };

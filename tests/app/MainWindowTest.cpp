@@ -108,7 +108,7 @@ TEST_F(MainWindowTest, ToolBarCaptionsDependOnScreenWidth)
     EXPECT_EQ(Form1->toolButton(1)->toolButtonStyle(), Qt::ToolButtonIconOnly);
     EXPECT_EQ(Form1->toolButton(1)->height(), 25);
     Form1->applyToolBarLayout(1501);
-    EXPECT_EQ(Form1->toolButton(1)->toolButtonStyle(), Qt::ToolButtonTextOnly);
+    EXPECT_EQ(Form1->toolButton(1)->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
     EXPECT_EQ(Form1->toolButton(1)->height(), 45);
 }
 
