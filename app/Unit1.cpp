@@ -195,8 +195,9 @@ void TForm1::buildToolBar()
     addButton(16, QStringLiteral("Zamknij"), QStringLiteral("Zamknij dokument"), nullptr, tileIcon(QStringLiteral("×"), job));
     connect(toolButton(16), &QToolButton::clicked, this, handler([this] { CloseJob(); }));
     addSeparator();
-    auto move = [this](int n, const QString& c, const QString& h, const QIcon& icon, void (Dataset::*fn)()) {
-        connect(addButton(n, c, h, nullptr, icon), &QToolButton::clicked, this, handler([this, fn] { (Dbf1->*fn)(); }));
+    Dataset* table = Dbf1;
+    auto move = [this, table](int n, const QString& c, const QString& h, const QIcon& icon, void (Dataset::*fn)()) {
+        connect(addButton(n, c, h, nullptr, icon), &QToolButton::clicked, this, handler([table, fn] { (table->*fn)(); }));
     };
     move(3, QStringLiteral("Pierwszy"), QStringLiteral("Pierwszy wpis"), tileIcon(QStringLiteral("|◀"), nav), &Dataset::first);
     move(5, QStringLiteral("Poprzedni"), QStringLiteral("Poprzedni wpis"), tileIcon(QStringLiteral("◀"), nav), &Dataset::prior);
