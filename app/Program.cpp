@@ -5,6 +5,10 @@
 #include "app/Unit33.h"
 #include "app/Unit39.h"
 #include "app/Unit46.h"
+#include "masterdata/Unit10.h"
+#include "masterdata/Unit11.h"
+#include "masterdata/Unit12.h"
+#include "masterdata/Unit13.h"
 
 #include <functional>
 #include <vector>
@@ -30,6 +34,10 @@ void create(T*& global)
 void createAllForms()
 {
     create(Form1);
+    create(Form10);
+    create(Form11);
+    create(Form12);
+    create(Form13);
     create(Form17);
     create(Form33);
     create(Form39);

@@ -2,10 +2,13 @@
 #include "app/Unit1.h"
 
 #include "app/Unit17.h"
+#include "masterdata/Unit10.h"
+#include "masterdata/Unit12.h"
 #include "platform/Guard.h"
 #include "platform/UiServices.h"
 
 #include <QAction>
+#include <QLineEdit>
 
 void TForm1::wireWindows()
 {
@@ -27,14 +30,21 @@ void TForm1::wireWindows()
 
 // Windows of later parts of the program do nothing yet.
 void TForm1::MenuStockClick() {}
-void TForm1::MenuWholesalersClick() {}
+void TForm1::MenuWholesalersClick()
+{
+    ui().showModal(Form12);
+}
 void TForm1::MenuOrdersClick() {}
 void TForm1::MenuRequestsClick() {}
 void TForm1::MenuProtocolsClick() {}
 void TForm1::MenuDocumentationClick() {}
 void TForm1::MenuSwitchboardsClick() {}
 void TForm1::MenuOffersClick() {}
-void TForm1::MenuClientsClick() {}
+void TForm1::MenuClientsClick()
+{
+    Form10->Edit1->clear();
+    ui().showModal(Form10);
+}
 void TForm1::MenuServicesClick() {}
 void TForm1::MenuInvoicesClick() {}
 void TForm1::MenuNotesClick() {}

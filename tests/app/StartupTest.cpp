@@ -64,11 +64,11 @@ TEST(StartupPartial, OnlyMissingTablesAreCreatedAndOldOnesStayAsTheyAre)
 {
     ProgramFolder folder;
     QDir().mkpath(folder.path("datafile"));
-    // A clients table of an older layout stays as it is at start-up.
-    TableLayout old = layouts::clients();
+    // A wholesalers table of an older layout stays as it is at start-up.
+    TableLayout old = layouts::wholesalers();
     old.pop_back();
-    CreateTableFile(folder.path("datafile"), "klienci.dbf", old);
-    QFile f(folder.path("datafile/klienci.dbf"));
+    CreateTableFile(folder.path("datafile"), "hurtownie.dbf", old);
+    QFile f(folder.path("datafile/hurtownie.dbf"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray oldBytes = f.readAll();
     f.close();

@@ -1,0 +1,57 @@
+#include "masterdata/Unit10.h"
+
+#include "app/TableStore.h"
+#include "app/Unit1.h"
+#include "masterdata/Unit11.h"
+#include "platform/Dataset.h"
+#include "platform/Guard.h"
+
+TForm10* Form10 = nullptr;
+
+namespace {
+RegisterSetup clientsSetup()
+{
+    RegisterSetup s;
+    s.objectName = QStringLiteral("TForm10");
+    s.caption = QStringLiteral("Klienci");
+    s.columns = {{QStringLiteral("_nip"), QStringLiteral("NIP"), Qt::AlignLeft | Qt::AlignVCenter, 110},
+                 {QStringLiteral("_naz_klien"), QStringLiteral("Nazwa firmy/klienta"), Qt::AlignLeft | Qt::AlignVCenter, 260},
+                 {QStringLiteral("_adres"), QStringLiteral("Adres/ulica"), Qt::AlignLeft | Qt::AlignVCenter, 180},
+                 {QStringLiteral("_kod"), QStringLiteral("Kod pocztowy"), Qt::AlignLeft | Qt::AlignVCenter, 90},
+                 {QStringLiteral("_poczta"), QStringLiteral("Poczta"), Qt::AlignLeft | Qt::AlignVCenter, 130},
+                 {QStringLiteral("_telefon"), QStringLiteral("Telefon"), Qt::AlignLeft | Qt::AlignVCenter, 90},
+                 {QStringLiteral("_email"), QStringLiteral("E-mail"), Qt::AlignLeft | Qt::AlignVCenter, 200}};
+    s.addHint = QStringLiteral("Dodaj nowego klienta");
+    s.deleteHint = QStringLiteral("Usuń klienta");
+    s.editHint = QStringLiteral("Edytuj klienta");
+    s.search = {{QStringLiteral("NIP"), QStringLiteral("_nip")},
+                {QStringLiteral("Nazwa klienta/firmy"), QStringLiteral("_naz_klien")}};
+    s.searchMode = 1;
+    s.deleteField = QStringLiteral("_naz_klien");
+    s.editor = [] { return static_cast<FieldEditor*>(Form11); };
+    s.addCaption = QStringLiteral("Dodawanie nowego klienta");
+    s.editCaption = QStringLiteral("Edycja istniejącego klienta");
+    s.addPresetField = QStringLiteral("_naz_klien");
+    s.refilterAfterEdit = true;
+    return s;
+}
+}  // namespace
+
+TForm10::TForm10(QWidget* parent) : RegisterForm(clientsSetup(), parent)
+{
+    FormCreate();
+}
+
+TForm10::~TForm10()
+{
+    if (Form10 == this)
+        Form10 = nullptr;
+}
+
+void TForm10::FormCreate()
+{
+    SearchMode = 1;
+    openTable(Form1->AppDir + QStringLiteral("datafile/klienci.dbf"));
+    // A table of an older layout is brought to the current one, every row kept.
+    UpgradeTableLayout(*Dbf1, layouts::clients(), QStringLiteral("convert_klienci_tmp.dbf"), false);
+}

@@ -1,0 +1,17 @@
+// Clients: the register "Klienci" over datafile/klienci.dbf, open from start-up to exit; the
+// client chooser of jobs, invoices, offers and switchboards.
+#pragma once
+#include "platform/RegisterForm.h"
+
+class TForm10 : public RegisterForm {
+    Q_OBJECT
+public:
+    explicit TForm10(QWidget* parent = nullptr);
+    ~TForm10() override;
+
+    // SearchMode: 0 searches _nip, 1 _naz_klien (1 after start-up).
+    void FormCreate();
+    void EditClient() { EditRecord(); }
+};
+
+extern TForm10* Form10;

@@ -1,0 +1,49 @@
+#include "masterdata/Unit12.h"
+
+#include "app/Unit1.h"
+#include "masterdata/Unit13.h"
+
+TForm12* Form12 = nullptr;
+
+namespace {
+RegisterSetup wholesalersSetup()
+{
+    RegisterSetup s;
+    s.objectName = QStringLiteral("TForm12");
+    s.caption = QStringLiteral("Hurtownie elektryczne");
+    const auto left = Qt::AlignLeft | Qt::AlignVCenter;
+    s.columns = {{QStringLiteral("_nip"), QStringLiteral("NIP"), left, 110},
+                 {QStringLiteral("_naz_hurt"), QStringLiteral("Nazwa hurtowni"), left, 240},
+                 {QStringLiteral("_adres"), QStringLiteral("Adres/ulica"), left, 180},
+                 {QStringLiteral("_kod"), QStringLiteral("Kod pocztowy"), left, 90},
+                 {QStringLiteral("_poczta"), QStringLiteral("Poczta"), left, 130},
+                 {QStringLiteral("_telefon"), QStringLiteral("Telefon"), left, 90},
+                 {QStringLiteral("_naz_hand"), QStringLiteral("Handlowiec"), left, 180},
+                 {QStringLiteral("_tel_hand"), QStringLiteral("Tel. handlowca"), left, 100},
+                 {QStringLiteral("_mail_hand"), QStringLiteral("E-mail handlowca"), left, 200}};
+    s.addHint = QStringLiteral("Dodaj nową hurtownię");
+    s.deleteHint = QStringLiteral("Usuń hurtownię");
+    s.editHint = QStringLiteral("Edytuj hurtownię");
+    s.deleteField = QStringLiteral("_naz_hurt");
+    s.editor = [] { return static_cast<FieldEditor*>(Form13); };
+    s.addCaption = QStringLiteral("Dodawanie nowej hurtowni");
+    s.editCaption = QStringLiteral("Edycja danych hurtowni");
+    return s;
+}
+}  // namespace
+
+TForm12::TForm12(QWidget* parent) : RegisterForm(wholesalersSetup(), parent)
+{
+    FormCreate();
+}
+
+TForm12::~TForm12()
+{
+    if (Form12 == this)
+        Form12 = nullptr;
+}
+
+void TForm12::FormCreate()
+{
+    openTable(Form1->AppDir + QStringLiteral("datafile/hurtownie.dbf"));
+}

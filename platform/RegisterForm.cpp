@@ -1,0 +1,291 @@
+#include "platform/RegisterForm.h"
+
+#include "platform/Dataset.h"
+#include "platform/Errors.h"
+#include "platform/FieldEditor.h"
+#include "platform/Guard.h"
+#include "platform/UiServices.h"
+#include "platform/Widgets.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+RegisterForm::RegisterForm(RegisterSetup setup, QWidget* parent) : QDialog(parent), setup_(std::move(setup))
+{
+    setObjectName(setup_.objectName);
+    setWindowTitle(setup_.caption);
+    setModal(true);
+    SearchMode = setup_.searchMode;
+    Dbf1 = new Dataset(this);
+    Dbf1->setObjectName(QStringLiteral("Dbf1"));
+    Dbf1->setOnFilterRecord([this](const RecordView& r) { return Dbf1FilterRecord(r); });
+    buildWindow();
+    connect(Dbf1, &Dataset::dataChange, this, handler([this] { DataSource1DataChange(); }));
+    connect(Dbf1, &Dataset::afterClose, this, handler([this] { DataSource1DataChange(); }));
+    guarded([this] { DataSource1DataChange(); });
+}
+
+void RegisterForm::buildWindow()
+{
+    auto* layout = new QVBoxLayout(this);
+
+    ToolBar1 = new QToolBar(this);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    layout->addWidget(ToolBar1);
+    ToolButton1 = addToolButton(1, QStringLiteral("Dodaj"), setup_.addHint);
+    ToolButton2 = addToolButton(2, QStringLiteral("Usuń"), setup_.deleteHint);
+    ToolButton3 = addToolButton(3, QStringLiteral("Edytuj"), setup_.editHint);
+    connect(ToolButton1, &QToolButton::clicked, this, handler([this] { ToolButton1Click(); }));
+    connect(ToolButton2, &QToolButton::clicked, this, handler([this] { ToolButton2Click(); }));
+    connect(ToolButton3, &QToolButton::clicked, this, handler([this] { ToolButton3Click(); }));
+
+    BodyLayout = new QHBoxLayout;
+    DBGrid1 = new DbGrid(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->bind(Dbf1, setup_.columns);
+    DBGrid1->setAccessibleName(setup_.caption);
+    BodyLayout->addWidget(DBGrid1, 1);
+    layout->addLayout(BodyLayout, 1);
+    connect(DBGrid1, &DbGrid::rowDoubleClicked, this, handler([this] { DBGrid1DblClick(); }));
+    connect(DBGrid1, &DbGrid::enterPressed, this, handler([this] { DBGrid1EnterPressed(); }));
+
+    BottomLayout = new QHBoxLayout;
+    if (!setup_.search.empty()) {
+        Panel1 = new QWidget(this);
+        Panel1->setObjectName(QStringLiteral("Panel1"));
+        auto* pl = new QVBoxLayout(Panel1);
+        pl->setContentsMargins(0, 0, 0, 0);
+        Label1 = new QLabel(QStringLiteral("Wyszukiwanie"), Panel1);
+        Label1->setObjectName(QStringLiteral("Label1"));
+        Label1->setStyleSheet(QStringLiteral("background-color: #3a6ea5; color: white; padding: 2px;"));
+        pl->addWidget(Label1);
+        auto* row = new QHBoxLayout;
+        Edit1 = new QLineEdit(Panel1);
+        Edit1->setObjectName(QStringLiteral("Edit1"));
+        Edit1->setMinimumWidth(240);
+        forceUpperCase(Edit1);
+        row->addWidget(captionFor(Edit1, QStringLiteral("Szukany tekst:"), Panel1));
+        row->addWidget(Edit1);
+        connect(Edit1, &QLineEdit::textChanged, this, handler([this] { Edit1Change(); }));
+        if (setup_.search.size() > 1) {
+            ComboBox1 = new QComboBox(Panel1);
+            ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+            for (const SearchColumn& c : setup_.search)
+                ComboBox1->addItem(c.title);
+            ComboBox1->setCurrentIndex(SearchMode);
+            row->addWidget(captionFor(ComboBox1, QStringLiteral("Szukaj w kolumnie:"), Panel1));
+            row->addWidget(ComboBox1);
+            // Only the user's choice filters again; a choice made from code does not.
+            connect(ComboBox1, &QComboBox::activated, this, handler([this] { ComboBox1Change(); }));
+        }
+        pl->addLayout(row);
+        BottomLayout->addWidget(Panel1);
+    }
+    BottomLayout->addStretch(1);
+    Button1 = new QPushButton(QStringLiteral("&OK"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setDefault(true);
+    Button2 = new QPushButton(QStringLiteral("&Anuluj"), this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button2->setAutoDefault(false);
+    BottomLayout->addWidget(Button1);
+    BottomLayout->addWidget(Button2);
+    layout->addLayout(BottomLayout);
+    connect(Button1, &QPushButton::clicked, this, handler([this] { done(mrOK); }));
+    connect(Button2, &QPushButton::clicked, this, handler([this] { done(mrCancel); }));
+
+    resize(960, 540);
+}
+
+QToolButton* RegisterForm::addToolButton(int n, const QString& caption, const QString& hint)
+{
+    auto* b = new QToolButton(ToolBar1);
+    b->setObjectName(QStringLiteral("ToolButton%1").arg(n));
+    b->setText(caption);
+    b->setToolTip(hint);
+    b->setAccessibleName(caption);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    ToolBar1->addWidget(b);
+    buttons_.emplace_back(n, b);
+    return b;
+}
+
+QToolButton* RegisterForm::toolButton(int n) const
+{
+    for (const auto& [num, b] : buttons_)
+        if (num == n)
+            return b;
+    return nullptr;
+}
+
+bool RegisterForm::listEmpty() const
+{
+    return !Dbf1->active() || Dbf1->isEmpty();
+}
+
+void RegisterForm::openTable(const QString& path)
+{
+    Dbf1->close();
+    Dbf1->setFilePath(path);
+    Dbf1->open();
+}
+
+bool RegisterForm::Choose()
+{
+    return ui().showModal(this) == mrOK && !listEmpty();
+}
+
+void RegisterForm::DataSource1DataChange()
+{
+    const bool open = Dbf1->active();
+    if (Edit1)
+        Edit1->setEnabled(open);
+    if (ComboBox1)
+        ComboBox1->setEnabled(open);
+    const bool rows = !listEmpty();
+    ToolButton2->setEnabled(rows);
+    ToolButton3->setEnabled(rows);
+    Button1->setEnabled(rows);
+}
+
+bool RegisterForm::Dbf1FilterRecord(const RecordView& row) const
+{
+    if (setup_.search.empty())
+        return true;
+    const int mode = std::clamp(SearchMode, 0, static_cast<int>(setup_.search.size()) - 1);
+    return row.value(setup_.search[static_cast<size_t>(mode)].field).contains(SearchText);
+}
+
+void RegisterForm::ApplySearchFilter()
+{
+    Dbf1->setFiltered(false);
+    SearchText = Edit1 ? Edit1->text() : QString();
+    Dbf1->setFiltered(true);
+    if (SearchText.isEmpty())
+        Dbf1->setFiltered(false);
+}
+
+void RegisterForm::Edit1Change()
+{
+    ApplySearchFilter();
+}
+
+void RegisterForm::ComboBox1Change()
+{
+    if (ComboBox1)
+        SearchMode = ComboBox1->currentIndex();
+    ApplySearchFilter();
+}
+
+void RegisterForm::ToolButton1Click()
+{
+    AddRecord();
+}
+
+void RegisterForm::ToolButton2Click()
+{
+    if (AskDelete())
+        Dbf1->remove();
+}
+
+void RegisterForm::ToolButton3Click()
+{
+    EditRecord();
+}
+
+void RegisterForm::DBGrid1DblClick()
+{
+    if (!listEmpty())
+        ToolButton3Click();
+}
+
+void RegisterForm::DBGrid1EnterPressed()
+{
+    if (Button1->isEnabled())
+        Button1->click();
+}
+
+bool RegisterForm::AddRecord()
+{
+    FieldEditor* e = setup_.editor ? setup_.editor() : nullptr;
+    if (!e)
+        return false;
+    e->setWindowTitle(setup_.addCaption);
+    e->limitTo(*Dbf1);
+    e->clearFields();
+    if (!setup_.addPresetField.isEmpty() && Edit1) {
+        if (QLineEdit* preset = e->editFor(setup_.addPresetField))
+            preset->setText(Edit1->text());
+    }
+    if (ui().showModal(e) != mrOK)
+        return false;
+    writeRow(true, [&] { e->saveTo(*Dbf1); });
+    return true;
+}
+
+bool RegisterForm::EditRecord()
+{
+    FieldEditor* e = setup_.editor ? setup_.editor() : nullptr;
+    if (!e || listEmpty())
+        return false;
+    e->setWindowTitle(setup_.editCaption);
+    e->limitTo(*Dbf1);
+    e->loadFrom(*Dbf1);
+    const int r = ui().showModal(e);
+    if (r == mrOK)
+        writeRow(false, [&] { e->saveTo(*Dbf1); });
+    AfterEdit(r);
+    return r == mrOK;
+}
+
+void RegisterForm::AfterEdit(int modalResult)
+{
+    if (modalResult != mrOK || !setup_.refilterAfterEdit || !Edit1 || Edit1->text().isEmpty())
+        return;
+    ApplySearchFilter();
+    Edit1->setCursorPosition(static_cast<int>(Edit1->text().size()));
+}
+
+bool RegisterForm::AskDelete()
+{
+    if (listEmpty())
+        return false;
+    const QString name = setup_.deleteField.isEmpty() ? QString() : Dbf1->value(setup_.deleteField);
+    return ui().question(setup_.deleteQuestion.arg(name)) == UiServices::Answer::Yes;
+}
+
+void RegisterForm::writeRow(bool append, const std::function<void()>& fill)
+{
+    if (append)
+        Dbf1->append();
+    else
+        Dbf1->edit();
+    try {
+        fill();
+        Dbf1->post();
+    } catch (...) {
+        Dbf1->cancel();
+        throw;
+    }
+}
+
+void RegisterForm::done(int r)
+{
+    // An empty list offers nothing to choose: OK (however it was reached) does nothing then.
+    if (r == mrOK && listEmpty())
+        return;
+    QDialog::done(r);
+}
+
+void RegisterForm::reject()
+{
+    done(mrCancel);
+}

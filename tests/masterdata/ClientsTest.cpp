@@ -1,0 +1,414 @@
+#include "app/Program.h"
+#include "app/TableStore.h"
+#include "app/Unit1.h"
+#include "masterdata/RegisterTestUtil.h"
+#include "masterdata/Unit10.h"
+#include "masterdata/Unit11.h"
+#include "support/ScriptedUi.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+struct Client {
+    const char* nip;
+    const char* name;
+    const char* adres;
+    const char* kod;
+    const char* poczta;
+    const char* tel;
+    const char* email;
+};
+
+const char* const kFields[] = {"_nip", "_naz_klien", "_adres", "_kod", "_poczta", "_telefon", "_email"};
+
+void addDirect(const Client& c)
+{
+    Form10->writeRow(true, [&] {
+        const char* values[] = {c.nip, c.name, c.adres, c.kod, c.poczta, c.tel, c.email};
+        for (int i = 0; i < 7; ++i)
+            Form10->Dbf1->setValue(QString::fromLatin1(kFields[i]), QString::fromUtf8(values[i]));
+    });
+}
+
+QJsonObject rowNamed(const QJsonArray& rows, const QString& name)
+{
+    for (const auto& r : rows)
+        if (r.toObject()["_naz_klien"].toString() == name)
+            return r.toObject();
+    return {};
+}
+}  // namespace
+
+class ClientsTest : public AppTest {
+protected:
+    QString table() const { return path("datafile/klienci.dbf"); }
+    QByteArray fileBytes() const
+    {
+        QFile f(table());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+TEST_F(ClientsTest, AddPresetsNameFromSearchBoxAndWritesEveryField)
+{
+    Form10->Edit1->setText("NOWAK");
+    ScriptedUi ui;
+    ui.expectModal("TForm11", [](QDialog* d) {
+        EXPECT_EQ(d->windowTitle(), "Dodawanie nowego klienta");
+        EXPECT_EQ(editOf(d, 2)->text(), "NOWAK");
+        for (int n : {1, 3, 4, 5, 6, 7})
+            EXPECT_TRUE(editOf(d, n)->text().isEmpty()) << n;
+        QTest::keyClicks(editOf(d, 1), "527-10-20-300");
+        editOf(d, 2)->setText("NOWAK ŁUKASZ");
+        editOf(d, 3)->setText("UL. ŻÓŁTA 5");
+        QTest::keyClicks(editOf(d, 4), "30-001");
+        editOf(d, 5)->setText("KRAKÓW");
+        QTest::keyClicks(editOf(d, 6), "600-100-2");
+        QTest::keyClicks(editOf(d, 7), "nowak@example.pl");
+        return pressOk(d);
+    });
+    Form10->ToolButton1Click();
+
+    const QJsonArray rows = tableRows(table());
+    ASSERT_EQ(rows.size(), 1);
+    const QJsonObject r = rows[0].toObject();
+    EXPECT_EQ(r["_nip"].toString(), "527-10-20-300");
+    EXPECT_EQ(r["_naz_klien"].toString(), "NOWAK ŁUKASZ");
+    EXPECT_EQ(r["_adres"].toString(), "UL. ŻÓŁTA 5");
+    EXPECT_EQ(r["_kod"].toString(), "30-001");
+    EXPECT_EQ(r["_poczta"].toString(), "KRAKÓW");
+    EXPECT_EQ(r["_telefon"].toString(), "600-100-2");
+    EXPECT_EQ(r["_email"].toString(), "NOWAK@EXAMPLE.PL");
+    // The search stays as it was.
+    EXPECT_EQ(Form10->Edit1->text(), "NOWAK");
+}
+
+TEST_F(ClientsTest, CancelledAddWritesNothing)
+{
+    const QByteArray before = fileBytes();
+    ScriptedUi ui;
+    ui.expectModal("TForm11", [](QDialog* d) {
+        editOf(d, 2)->setText("KOWALSKI");
+        return cancelDialog(d);
+    });
+    Form10->ToolButton1Click();
+    EXPECT_EQ(fileBytes(), before);
+}
+
+TEST_F(ClientsTest, EditLoadsTheRowAndWritesItBackCancelWritesNothing)
+{
+    addDirect({"111", "KOWALSKI JAN", "UL. POLNA 1", "00-950", "WARSZAWA", "500600700", "JAN@KOWALSKI.PL"});
+    addDirect({"222", "NOWAK ANNA", "UL. LEŚNA 2", "31-000", "KRAKÓW", "", ""});
+    ASSERT_TRUE(Form10->Dbf1->locate(u"_naz_klien", "NOWAK ANNA"));
+
+    const QByteArray before = fileBytes();
+    {
+        ScriptedUi ui;
+        ui.expectModal("TForm11", [](QDialog* d) {
+            editOf(d, 5)->setText("GDAŃSK");
+            return cancelDialog(d);
+        });
+        Form10->ToolButton3Click();
+    }
+    EXPECT_EQ(fileBytes(), before);
+
+    ScriptedUi ui;
+    ui.expectModal("TForm11", [](QDialog* d) {
+        EXPECT_EQ(d->windowTitle(), "Edycja istniejącego klienta");
+        const QStringList want = {"222", "NOWAK ANNA", "UL. LEŚNA 2", "31-000", "KRAKÓW", "", ""};
+        for (int n = 1; n <= 7; ++n)
+            EXPECT_EQ(editOf(d, n)->text(), want[n - 1]) << n;
+        editOf(d, 5)->setText("GDAŃSK");
+        QTest::keyClicks(editOf(d, 7), "anna@nowak.pl");
+        return pressOk(d);
+    });
+    Form10->ToolButton3Click();
+
+    const QJsonArray rows = tableRows(table());
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rowNamed(rows, "NOWAK ANNA")["_poczta"].toString(), "GDAŃSK");
+    EXPECT_EQ(rowNamed(rows, "NOWAK ANNA")["_email"].toString(), "ANNA@NOWAK.PL");
+    EXPECT_EQ(rowNamed(rows, "KOWALSKI JAN")["_poczta"].toString(), "WARSZAWA");
+}
+
+TEST_F(ClientsTest, DeleteAsksWithTheNameAndActsOnlyOnYes)
+{
+    addDirect({"111", "KOWALSKI JAN", "", "", "", "", ""});
+    addDirect({"222", "NOWAK ANNA", "", "", "", "", ""});
+    ASSERT_TRUE(Form10->Dbf1->locate(u"_naz_klien", "KOWALSKI JAN"));
+    {
+        ScriptedUi ui;
+        ui.expectQuestion("Czy chcesz usunąć KOWALSKI JAN z bazy danych?", UiServices::Answer::No);
+        Form10->ToolButton2Click();
+    }
+    EXPECT_EQ(tableRows(table()).size(), 2);
+    {
+        ScriptedUi ui;
+        ui.expectQuestion("Czy chcesz usunąć KOWALSKI JAN z bazy danych?", UiServices::Answer::Yes);
+        Form10->ToolButton2Click();
+    }
+    const QJsonArray rows = tableRows(table());
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].toObject()["_naz_klien"].toString(), "NOWAK ANNA");
+    // The record is marked deleted, not removed from the file.
+    const QJsonArray deleted = QJsonDocument::fromJson(dbfreadJson(table(), true).toUtf8()).object()["rows"].toArray();
+    ASSERT_EQ(deleted.size(), 1);
+    EXPECT_EQ(deleted[0].toObject()["_naz_klien"].toString(), "KOWALSKI JAN");
+}
+
+TEST_F(ClientsTest, SearchByTaxNumberAndByNameFiltersAtOnce)
+{
+    addDirect({"123-456", "KOWALSKI JAN", "", "", "", "", ""});
+    addDirect({"987-123", "NOWAK ANNA", "", "", "", "", ""});
+    addDirect({"555-000", "NOWAKOWSKI PIOTR", "", "", "", "", ""});
+    addDirect({"000-000", "nowak maria", "", "", "", "", ""});
+    ASSERT_EQ(Form10->SearchMode, 1);
+    ASSERT_EQ(Form10->ComboBox1->currentText(), "Nazwa klienta/firmy");
+
+    struct Case {
+        int mode;
+        const char* text;
+        QStringList names;
+    };
+    const Case cases[] = {
+        {0, "123", {"KOWALSKI JAN", "NOWAK ANNA"}},
+        {0, "-000", {"NOWAKOWSKI PIOTR", "nowak maria"}},
+        {1, "NOWAK", {"NOWAK ANNA", "NOWAKOWSKI PIOTR"}},  // case-sensitive: "nowak maria" is not shown
+        {1, "JAN", {"KOWALSKI JAN"}},
+        {1, "ZIELIŃSKI", {}},
+        {1, "", {"KOWALSKI JAN", "NOWAK ANNA", "NOWAKOWSKI PIOTR", "nowak maria"}},
+    };
+    for (const Case& c : cases) {
+        Form10->ComboBox1->setCurrentIndex(c.mode);
+        emit Form10->ComboBox1->activated(c.mode);
+        Form10->Edit1->setText(QString::fromUtf8(c.text));
+        EXPECT_EQ(gridColumn(Form10->DBGrid1, 1), c.names) << c.mode << " " << c.text;
+        EXPECT_EQ(Form10->Button1->isEnabled(), !c.names.isEmpty());
+        EXPECT_EQ(Form10->ToolButton2->isEnabled(), !c.names.isEmpty());
+        EXPECT_EQ(Form10->ToolButton3->isEnabled(), !c.names.isEmpty());
+    }
+
+    // Changing the column filters again at once with the same text.
+    Form10->Edit1->setText("123");
+    EXPECT_TRUE(gridColumn(Form10->DBGrid1, 1).isEmpty());  // no name holds 123
+    Form10->ComboBox1->setCurrentIndex(0);
+    emit Form10->ComboBox1->activated(0);
+    EXPECT_EQ(Form10->SearchMode, 0);
+    EXPECT_EQ(gridColumn(Form10->DBGrid1, 1), QStringList({"KOWALSKI JAN", "NOWAK ANNA"}));
+
+    // Typed text becomes upper case.
+    Form10->Edit1->clear();
+    EXPECT_FALSE(Form10->Dbf1->filtered());
+    Form10->ComboBox1->setCurrentIndex(1);
+    emit Form10->ComboBox1->activated(1);
+    QTest::keyClicks(Form10->Edit1, "kowal");
+    EXPECT_EQ(Form10->Edit1->text(), "KOWAL");
+    EXPECT_EQ(gridColumn(Form10->DBGrid1, 1), QStringList({"KOWALSKI JAN"}));
+}
+
+TEST_F(ClientsTest, RenamedClientLeavesTheListFilteredByTheOldName)
+{
+    addDirect({"1", "NOWAK ANNA", "", "", "", "", ""});
+    addDirect({"2", "NOWAK JAN", "", "", "", "", ""});
+    Form10->Edit1->setText("NOWAK");
+    ASSERT_TRUE(Form10->Dbf1->locate(u"_naz_klien", "NOWAK ANNA"));
+    ScriptedUi ui;
+    ui.expectModal("TForm11", [](QDialog* d) {
+        editOf(d, 2)->setText("ZIELIŃSKA ANNA");
+        return pressOk(d);
+    });
+    Form10->EditClient();
+    EXPECT_EQ(gridColumn(Form10->DBGrid1, 1), QStringList({"NOWAK JAN"}));
+    EXPECT_EQ(Form10->Edit1->cursorPosition(), 5);
+    EXPECT_EQ(rowNamed(tableRows(table()), "ZIELIŃSKA ANNA")["_nip"].toString(), "1");
+}
+
+TEST_F(ClientsTest, ChooserGivesTheSelectedRowOnlyOnOk)
+{
+    addDirect({"1", "KOWALSKI JAN", "", "", "", "", "JAN@K.PL"});
+    addDirect({"2", "NOWAK ANNA", "", "", "", "", "ANNA@N.PL"});
+    Form10->Edit1->clear();
+    {
+        ScriptedUi ui;
+        ui.expectModal("TForm10", [](QDialog*) {
+            Form10->DBGrid1->selectRow(1);
+            return pressOk(Form10);
+        });
+        ASSERT_TRUE(Form10->Choose());
+        EXPECT_EQ(Form10->Dbf1->value(u"_naz_klien"), "NOWAK ANNA");
+        EXPECT_EQ(Form10->Dbf1->value(u"_email"), "ANNA@N.PL");
+    }
+    {
+        // A double click edits the row and does not choose it; Anuluj gives no choice.
+        ScriptedUi ui;
+        ui.expectModal("TForm10", [](QDialog*) {
+            Form10->DBGrid1->selectRow(0);
+            emit Form10->DBGrid1->rowDoubleClicked();
+            EXPECT_EQ(Form10->result(), 0);
+            Form10->Button2->click();
+            return -1;
+        });
+        ui.expectModal("TForm11", [](QDialog* d) {
+            EXPECT_EQ(editOf(d, 2)->text(), "KOWALSKI JAN");
+            return cancelDialog(d);
+        });
+        EXPECT_FALSE(Form10->Choose());
+        EXPECT_EQ(Form10->result(), 2);
+    }
+}
+
+TEST_F(ClientsTest, EmptyListOffersNoChoice)
+{
+    EXPECT_FALSE(Form10->Button1->isEnabled());
+    EXPECT_FALSE(Form10->ToolButton2->isEnabled());
+    EXPECT_FALSE(Form10->ToolButton3->isEnabled());
+    EXPECT_TRUE(Form10->ToolButton1->isEnabled());
+    ScriptedUi ui;
+    ui.expectModal("TForm10", [](QDialog*) {
+        QTest::keyClick(Form10->DBGrid1, Qt::Key_Return);
+        Form10->done(mrOK);
+        emit Form10->DBGrid1->rowDoubleClicked();  // nothing to edit: no editor opens
+        return -1;
+    });
+    EXPECT_FALSE(Form10->Choose());
+    EXPECT_NE(Form10->result(), 1);
+}
+
+TEST_F(ClientsTest, MainWindowEntryEmptiesTheSearchBoxFirst)
+{
+    addDirect({"1", "KOWALSKI JAN", "", "", "", "", ""});
+    addDirect({"2", "NOWAK ANNA", "", "", "", "", ""});
+    Form10->Edit1->setText("NOWAK");
+    ASSERT_EQ(Form10->Dbf1->recordCount(), 1);
+    ScriptedUi ui;
+    ui.expectModal("TForm10", [](QDialog*) {
+        EXPECT_TRUE(Form10->Edit1->text().isEmpty());
+        EXPECT_FALSE(Form10->Dbf1->filtered());
+        EXPECT_EQ(Form10->Dbf1->recordCount(), 2);
+        return cancelDialog(Form10);
+    });
+    Form1->MenuClientsClick();
+}
+
+TEST_F(ClientsTest, EditorOkNeedsAnyFieldAndKeysAndWidthsFollowTheFields)
+{
+    ScriptedUi ui;
+    ui.expectModal("TForm11", [](QDialog* d) {
+        auto* ok = d->findChild<QPushButton*>("Button1");
+        EXPECT_FALSE(ok->isEnabled());
+        for (int n = 1; n <= 7; ++n) {
+            editOf(d, n)->setText("1");
+            EXPECT_TRUE(ok->isEnabled()) << n;
+            editOf(d, n)->clear();
+            EXPECT_FALSE(ok->isEnabled()) << n;
+        }
+        struct Case {
+            int edit;
+            QString typed;
+            QString kept;
+        };
+        const Case cases[] = {
+            {1, "PL 527-10x20", "527-1020"},                  // NIP: digits and "-" only
+            {1, "1234567890-1234", "1234567890-12"},          // 13 characters
+            {4, "30-0015", "30-001"},                         // postcode: 6 characters
+            {4, "ab30", "30"},
+            {6, "+48 600-100-200", "48600-100"},              // telephone: 9 characters
+            {2, "kowalski jan", "KOWALSKI JAN"},              // any key, upper case
+            {7, "jan.kowalski@example.com", "JAN.KOWALSKI@EXAMPLE.COM"},
+            {7, QString(60, 'a'), QString(50, 'A')},  // 50 characters
+            {3, QString(70, 'b'), QString(50, 'B')},
+        };
+        for (const Case& c : cases) {
+            QLineEdit* e = editOf(d, c.edit);
+            e->clear();
+            QTest::keyClicks(e, c.typed);
+            EXPECT_EQ(e->text(), c.kept) << c.edit << " " << c.typed.toStdString();
+            // Backspace works in the filtered fields too.
+            QTest::keyClick(e, Qt::Key_Backspace);
+            EXPECT_EQ(e->text(), c.kept.chopped(1));
+        }
+        return cancelDialog(d);
+    });
+    Form10->ToolButton1Click();
+}
+
+TEST_F(ClientsTest, TextTheTableCannotHoldKeepsTheEditorOpen)
+{
+    ScriptedUi ui;
+    ui.expectModal("TForm11", [&ui](QDialog* d) {
+        editOf(d, 2)->setText("ZHANG 张");
+        ui.expectMessage("Pole „Nazwa firmy/klienta” zawiera znak „张”, którego nie można zapisać. Usuń go lub zamień.");
+        pressOk(d);
+        EXPECT_EQ(d->result(), 0);
+        EXPECT_EQ(editOf(d, 2)->text(), "ZHANG 张");
+        editOf(d, 2)->setText("ZHANG WEI");
+        return pressOk(d);
+    });
+    Form10->ToolButton1Click();
+    const QJsonArray rows = tableRows(table());
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].toObject()["_naz_klien"].toString(), "ZHANG WEI");
+}
+
+TEST(ClientsUpgrade, SixFieldTableComesBackWithSevenFieldsEveryRowKept)
+{
+    ProgramFolder folder;
+    QDir().mkpath(folder.path("datafile"));
+    TableLayout old = layouts::clients();
+    old.pop_back();  // the layout before e-mail addresses
+    CreateTableFile(folder.path("datafile"), "klienci.dbf", old);
+    const QString table = folder.path("datafile/klienci.dbf");
+    {
+        Dataset ds;
+        ds.setFilePath(table);
+        ds.open();
+        const QStringList rows[] = {{"111", "KOWALSKI JAN", "UL. POLNA 1", "00-950", "WARSZAWA", "500600700"},
+                                    {"222", "ŻÓŁKIEWSKA ŁUCJA", "UL. ŚLĄSKA 2", "40-001", "KATOWICE", ""},
+                                    {"333", "USUNIĘTY", "", "", "", ""},
+                                    {"", "BEZ NIP", "", "", "", "123"}};
+        for (const QStringList& r : rows) {
+            ds.append();
+            for (int i = 0; i < 6; ++i)
+                ds.setValue(old[static_cast<size_t>(i)].name, r[i]);
+            ds.post();
+        }
+        ASSERT_TRUE(ds.locate(u"_naz_klien", "USUNIĘTY"));
+        ds.remove();
+    }
+
+    createAllForms();
+    const auto doc = QJsonDocument::fromJson(dbfreadJson(table).toUtf8()).object();
+    const QJsonArray fields = doc["fields"].toArray();
+    ASSERT_EQ(fields.size(), 7);
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_EQ(fields[i].toArray()[0].toString(), layouts::clients()[static_cast<size_t>(i)].name);
+        EXPECT_EQ(fields[i].toArray()[2].toInt(), layouts::clients()[static_cast<size_t>(i)].width);
+    }
+    const QJsonArray rows = doc["rows"].toArray();
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0].toObject()["_telefon"].toString(), "500600700");
+    EXPECT_EQ(rows[1].toObject()["_naz_klien"].toString(), "ŻÓŁKIEWSKA ŁUCJA");
+    EXPECT_EQ(rows[1].toObject()["_adres"].toString(), "UL. ŚLĄSKA 2");
+    EXPECT_EQ(rows[2].toObject()["_naz_klien"].toString(), "BEZ NIP");
+    for (const auto& r : rows)
+        EXPECT_EQ(r.toObject()["_email"].toString(), "");
+    // Nothing of the rebuild is left behind, and the window works on the new table.
+    EXPECT_EQ(QDir(folder.path("datafile")).entryList({"convert_klienci_tmp*"}, QDir::Files).size(), 0);
+    EXPECT_EQ(Form10->Dbf1->fieldCount(), 7);
+    EXPECT_EQ(Form10->Dbf1->recordCount(), 3);
+    {
+        ScriptedUi ui;
+        ASSERT_TRUE(Form10->Dbf1->locate(u"_naz_klien", "KOWALSKI JAN"));
+        ui.expectModal("TForm11", [](QDialog* d) {
+            QTest::keyClicks(editOf(d, 7), "jan@kowalski.pl");
+            return pressOk(d);
+        });
+        Form10->EditClient();
+    }
+    destroyAllForms();
+    EXPECT_EQ(tableRows(table)[0].toObject()["_email"].toString(), "JAN@KOWALSKI.PL");
+}

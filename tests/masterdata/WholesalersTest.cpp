@@ -1,0 +1,173 @@
+#include "app/Unit1.h"
+#include "masterdata/RegisterTestUtil.h"
+#include "masterdata/Unit12.h"
+#include "masterdata/Unit13.h"
+#include "support/ScriptedUi.h"
+
+#include <QFile>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+const QStringList kFields = {"_nip", "_naz_hurt", "_adres", "_kod", "_poczta",
+                             "_telefon", "_naz_hand", "_tel_hand", "_mail_hand"};
+
+void addDirect(const QStringList& values)
+{
+    Form12->writeRow(true, [&] {
+        for (int i = 0; i < values.size(); ++i)
+            Form12->Dbf1->setValue(kFields[i], values[i]);
+    });
+}
+}  // namespace
+
+class WholesalersTest : public AppTest {
+protected:
+    QString table() const { return path("datafile/hurtownie.dbf"); }
+};
+
+TEST_F(WholesalersTest, AddEditDeleteThroughTheWindow)
+{
+    const QStringList typed = {"PL5270001122", "ELEKTRO-HURT SP. Z O.O.", "UL. PRĄDOWA 7", "02-222", "WARSZAWA",
+                               "221234567", "PIOTR WÓJCIK", "601-20-30", "p.wojcik@elektro.pl"};
+    {
+        ScriptedUi ui;
+        ui.expectModal("TForm13", [&](QDialog* d) {
+            EXPECT_EQ(d->windowTitle(), "Dodawanie nowej hurtowni");
+            for (int n = 1; n <= 9; ++n) {
+                EXPECT_TRUE(editOf(d, n)->text().isEmpty()) << n;
+                editOf(d, n)->setText(typed[n - 1].toUpper());
+            }
+            return pressOk(d);
+        });
+        Form12->ToolButton1Click();
+    }
+    QJsonArray rows = tableRows(table());
+    ASSERT_EQ(rows.size(), 1);
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(rows[0].toObject()[kFields[i]].toString(), typed[i].toUpper()) << kFields[i].toStdString();
+
+    {
+        ScriptedUi ui;
+        ui.expectModal("TForm13", [&](QDialog* d) {
+            EXPECT_EQ(d->windowTitle(), "Edycja danych hurtowni");
+            for (int n = 1; n <= 9; ++n)
+                EXPECT_EQ(editOf(d, n)->text(), typed[n - 1].toUpper()) << n;
+            editOf(d, 9)->clear();
+            QTest::keyClicks(editOf(d, 9), "zamowienia@elektro.pl");
+            return pressOk(d);
+        });
+        Form12->EditWholesaler();
+    }
+    rows = tableRows(table());
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].toObject()["_mail_hand"].toString(), "ZAMOWIENIA@ELEKTRO.PL");
+    EXPECT_EQ(rows[0].toObject()["_naz_hand"].toString(), "PIOTR WÓJCIK");
+
+    {
+        // "Dodaj" after an edit starts with every field empty.
+        ScriptedUi ui;
+        ui.expectModal("TForm13", [](QDialog* d) {
+            for (int n = 1; n <= 9; ++n)
+                EXPECT_TRUE(editOf(d, n)->text().isEmpty()) << n;
+            editOf(d, 2)->setText("HURTOWNIA B");
+            return pressOk(d);
+        });
+        Form12->ToolButton1Click();
+    }
+    ASSERT_EQ(tableRows(table()).size(), 2);
+
+    ASSERT_TRUE(Form12->Dbf1->locate(u"_naz_hurt", "ELEKTRO-HURT SP. Z O.O."));
+    {
+        ScriptedUi ui;
+        ui.expectQuestion("Czy chcesz usunąć ELEKTRO-HURT SP. Z O.O. z bazy danych?", UiServices::Answer::Yes);
+        Form12->ToolButton2Click();
+    }
+    rows = tableRows(table());
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].toObject()["_naz_hurt"].toString(), "HURTOWNIA B");
+}
+
+TEST_F(WholesalersTest, EnterInTheGridChoosesEscCancels)
+{
+    addDirect({"1", "HURTOWNIA A", "", "", "", "", "JAN A", "", "A@A.PL"});
+    addDirect({"2", "HURTOWNIA B", "", "", "", "", "JAN B", "", "B@B.PL"});
+    {
+        ScriptedUi ui;
+        ui.expectModal("TForm12", [](QDialog*) {
+            Form12->DBGrid1->selectRow(1);
+            QTest::keyClick(Form12->DBGrid1, Qt::Key_Return);
+            return -1;
+        });
+        ASSERT_TRUE(Form12->Choose());
+        EXPECT_EQ(Form12->Dbf1->value(u"_mail_hand"), "B@B.PL");
+    }
+    {
+        ScriptedUi ui;
+        ui.expectModal("TForm12", [](QDialog*) {
+            Form12->DBGrid1->selectRow(0);
+            QTest::keyClick(Form12->DBGrid1, Qt::Key_Escape);
+            return -1;
+        });
+        EXPECT_FALSE(Form12->Choose());
+        EXPECT_EQ(Form12->result(), 2);
+    }
+}
+
+TEST_F(WholesalersTest, EnterInAnEmptyListDoesNotChoose)
+{
+    EXPECT_FALSE(Form12->Button1->isEnabled());
+    EXPECT_FALSE(Form12->ToolButton2->isEnabled());
+    EXPECT_FALSE(Form12->ToolButton3->isEnabled());
+    ScriptedUi script;
+    script.expectModal("TForm12", [](QDialog*) {
+        QTest::keyClick(Form12->DBGrid1, Qt::Key_Return);
+        EXPECT_EQ(Form12->result(), 0);
+        QTest::keyClick(Form12->DBGrid1, Qt::Key_Escape);
+        return -1;
+    });
+    EXPECT_EQ(ui().showModal(Form12), 2);
+    // The main window's entry shows the same window.
+    script.expectModal("TForm12", [](QDialog* d) { return cancelDialog(d); });
+    Form1->MenuWholesalersClick();
+}
+
+TEST_F(WholesalersTest, EditorTakesAnyKeyWithinTheFieldWidths)
+{
+    ScriptedUi ui;
+    ui.expectModal("TForm13", [](QDialog* d) {
+        auto* ok = d->findChild<QPushButton*>("Button1");
+        EXPECT_FALSE(ok->isEnabled());
+        for (int n = 1; n <= 9; ++n) {
+            QTest::keyClicks(editOf(d, n), "x");
+            EXPECT_TRUE(ok->isEnabled()) << n;
+            editOf(d, n)->clear();
+            EXPECT_FALSE(ok->isEnabled()) << n;
+        }
+        struct Case {
+            int edit;
+            const char* typed;
+            const char* kept;
+        };
+        const Case cases[] = {
+            {1, "pl 527-10", "PL 527-10"},             // any key
+            {1, "PL1234567890123", "PL12345678901"},   // 13 characters
+            {4, "ab-1234", "AB-123"},                   // 6 characters
+            {6, "+48 22 123 45", "+48 22 12"},          // 9 characters
+            {8, "tel. 601 20 30", "TEL. 601 "},         // 9 characters
+            {9, "handlowiec@hurtownia-elektryczna.example.com.pl", "HANDLOWIEC@HURTOWNIA-ELEKTRYCZNA.EXAMPLE.COM.PL"},
+        };
+        for (const Case& c : cases) {
+            editOf(d, c.edit)->clear();
+            QTest::keyClicks(editOf(d, c.edit), c.typed);
+            EXPECT_EQ(editOf(d, c.edit)->text(), c.kept) << c.edit << " " << c.typed;
+        }
+        QTest::keyClicks(editOf(d, 7), QByteArray(90, 'n').constData());
+        EXPECT_EQ(editOf(d, 7)->text().size(), 80);
+        return pressOk(d);
+    });
+    Form12->ToolButton1Click();
+    const QJsonObject r = tableRows(table())[0].toObject();
+    EXPECT_EQ(r["_tel_hand"].toString(), "TEL. 601");
+    EXPECT_EQ(r["_naz_hand"].toString(), QString(80, 'N'));
+}
