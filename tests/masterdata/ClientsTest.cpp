@@ -103,7 +103,7 @@ TEST_F(ClientsTest, EditLoadsTheRowAndWritesItBackCancelWritesNothing)
 {
     addDirect({"111", "KOWALSKI JAN", "UL. POLNA 1", "00-950", "WARSZAWA", "500600700", "JAN@KOWALSKI.PL"});
     addDirect({"222", "NOWAK ANNA", "UL. LEŚNA 2", "31-000", "KRAKÓW", "", ""});
-    ASSERT_TRUE(Form10->Dbf1->locate(u"_naz_klien", "NOWAK ANNA"));
+    ASSERT_TRUE(Form10->Dbf1->locate("_naz_klien", "NOWAK ANNA"));
 
     const QByteArray before = fileBytes();
     {
@@ -139,7 +139,7 @@ TEST_F(ClientsTest, DeleteAsksWithTheNameAndActsOnlyOnYes)
 {
     addDirect({"111", "KOWALSKI JAN", "", "", "", "", ""});
     addDirect({"222", "NOWAK ANNA", "", "", "", "", ""});
-    ASSERT_TRUE(Form10->Dbf1->locate(u"_naz_klien", "KOWALSKI JAN"));
+    ASSERT_TRUE(Form10->Dbf1->locate("_naz_klien", "KOWALSKI JAN"));
     {
         ScriptedUi ui;
         ui.expectQuestion("Czy chcesz usunąć KOWALSKI JAN z bazy danych?", UiServices::Answer::No);
@@ -215,7 +215,7 @@ TEST_F(ClientsTest, RenamedClientLeavesTheListFilteredByTheOldName)
     addDirect({"1", "NOWAK ANNA", "", "", "", "", ""});
     addDirect({"2", "NOWAK JAN", "", "", "", "", ""});
     Form10->Edit1->setText("NOWAK");
-    ASSERT_TRUE(Form10->Dbf1->locate(u"_naz_klien", "NOWAK ANNA"));
+    ASSERT_TRUE(Form10->Dbf1->locate("_naz_klien", "NOWAK ANNA"));
     ScriptedUi ui;
     ui.expectModal("TForm11", [](QDialog* d) {
         editOf(d, 2)->setText("ZIELIŃSKA ANNA");
@@ -239,8 +239,8 @@ TEST_F(ClientsTest, ChooserGivesTheSelectedRowOnlyOnOk)
             return pressOk(Form10);
         });
         ASSERT_TRUE(Form10->Choose());
-        EXPECT_EQ(Form10->Dbf1->value(u"_naz_klien"), "NOWAK ANNA");
-        EXPECT_EQ(Form10->Dbf1->value(u"_email"), "ANNA@N.PL");
+        EXPECT_EQ(Form10->Dbf1->value("_naz_klien"), "NOWAK ANNA");
+        EXPECT_EQ(Form10->Dbf1->value("_email"), "ANNA@N.PL");
     }
     {
         // A double click edits the row and does not choose it; Anuluj gives no choice.
@@ -376,7 +376,7 @@ TEST(ClientsUpgrade, SixFieldTableComesBackWithSevenFieldsEveryRowKept)
                 ds.setValue(old[static_cast<size_t>(i)].name, r[i]);
             ds.post();
         }
-        ASSERT_TRUE(ds.locate(u"_naz_klien", "USUNIĘTY"));
+        ASSERT_TRUE(ds.locate("_naz_klien", "USUNIĘTY"));
         ds.remove();
     }
 
@@ -402,7 +402,7 @@ TEST(ClientsUpgrade, SixFieldTableComesBackWithSevenFieldsEveryRowKept)
     EXPECT_EQ(Form10->Dbf1->recordCount(), 3);
     {
         ScriptedUi ui;
-        ASSERT_TRUE(Form10->Dbf1->locate(u"_naz_klien", "KOWALSKI JAN"));
+        ASSERT_TRUE(Form10->Dbf1->locate("_naz_klien", "KOWALSKI JAN"));
         ui.expectModal("TForm11", [](QDialog* d) {
             QTest::keyClicks(editOf(d, 7), "jan@kowalski.pl");
             return pressOk(d);

@@ -77,7 +77,7 @@ TEST_F(WholesalersTest, AddEditDeleteThroughTheWindow)
     }
     ASSERT_EQ(tableRows(table()).size(), 2);
 
-    ASSERT_TRUE(Form12->Dbf1->locate(u"_naz_hurt", "ELEKTRO-HURT SP. Z O.O."));
+    ASSERT_TRUE(Form12->Dbf1->locate("_naz_hurt", "ELEKTRO-HURT SP. Z O.O."));
     {
         ScriptedUi ui;
         ui.expectQuestion("Czy chcesz usunąć ELEKTRO-HURT SP. Z O.O. z bazy danych?", UiServices::Answer::Yes);
@@ -100,7 +100,7 @@ TEST_F(WholesalersTest, EnterInTheGridChoosesEscCancels)
             return -1;
         });
         ASSERT_TRUE(Form12->Choose());
-        EXPECT_EQ(Form12->Dbf1->value(u"_mail_hand"), "B@B.PL");
+        EXPECT_EQ(Form12->Dbf1->value("_mail_hand"), "B@B.PL");
     }
     {
         ScriptedUi ui;
