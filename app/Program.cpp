@@ -2,9 +2,16 @@
 
 #include "app/Unit1.h"
 #include "app/Unit17.h"
+#include "app/Unit2.h"
+#include "app/Unit30.h"
+#include "app/Unit31.h"
 #include "app/Unit33.h"
+#include "app/Unit35.h"
+#include "app/Unit37.h"
+#include "app/Unit38.h"
 #include "app/Unit39.h"
 #include "app/Unit46.h"
+#include "app/Unit5.h"
 #include "masterdata/Unit10.h"
 #include "masterdata/Unit11.h"
 #include "masterdata/Unit12.h"
@@ -34,12 +41,19 @@ void create(T*& global)
 void createAllForms()
 {
     create(Form1);
+    create(Form2);
+    create(Form5);
     create(Form10);
     create(Form11);
     create(Form12);
     create(Form13);
     create(Form17);
+    create(Form30);
+    create(Form31);
     create(Form33);
+    create(Form35);
+    create(Form37);
+    create(Form38);
     create(Form39);
     create(Form46);
 }

@@ -1,0 +1,79 @@
+// Key and edit rules shared by the program's number fields (amounts, quantities, VAT rates,
+// whole numbers, tax numbers). Each function attaches a behaviour to an existing edit box; the
+// behaviour is a child of the edit and lives as long as it.
+//
+// Contract:
+// - Keys: only the characters of the field's kind can be typed, pasted (Ctrl+V, Shift+Insert,
+//   the context menu) or committed by an input method; other characters are dropped without a
+//   message. Backspace, Delete, arrows and short-cuts work as usual. Drops are refused. A text
+//   set by code (setText) is taken as it is.
+// - amountField: digits and the comma. After every change: with two or more commas the message
+//   kBadAmountMessage ("Nieprawidłowy format wpisanej kwoty.") is shown and the text is kept as
+//   typed; a text that became empty is replaced by "0,00", all selected. On leaving the field
+//   (Tab, mouse, short-cut; not when another window takes the focus) a number is written back as
+//   money ("12" -> "12,00", "12,5" -> "12,50"); two or more commas give the message again and
+//   the focus goes back into the field.
+// - quantityField: digits and the comma; a non-empty `refill` replaces an emptied text, selected.
+// - vatField: digits only, a whole rate from 0 to 100 ("05" is 5). A key or paste that would
+//   make the rate greater than 100 is dropped and kBadVatMessage is shown. `refill` as above.
+// - wholeNumberField: digits only. taxNumberField (tax number, postcode, phone): digits and "-".
+// - isValid(): the text reads as a number of the field's kind now (parseDecimal,
+//   parseVatPercent, digits). A text that is not valid yet ("", ",", "1,2,3") shows no message
+//   while typing (beyond the two-comma rule); a window keeps its OK disabled while a field it
+//   needs is not valid (see fieldValid).
+// - changed() is emitted once after every change of the text (typed or set by code), after the
+//   field's own rule has run, also when the text is not valid: recompute dependent values there
+//   (checking isValid() first) and update the OK button.
+#pragma once
+#include "app/Money.h"
+
+#include <QObject>
+#include <QString>
+
+class QLineEdit;
+
+class NumberField : public QObject {
+    Q_OBJECT
+public:
+    enum class Kind { Amount, Quantity, Vat, WholeNumber, TaxNumber };
+
+    NumberField(QLineEdit* edit, Kind kind, const QString& refill);
+    // The behaviour attached to an edit box, or nullptr.
+    static NumberField* of(const QLineEdit* edit);
+
+    QLineEdit* edit() const { return edit_; }
+    Kind kind() const { return kind_; }
+    bool isValid() const;
+    // The text as a number (amount, quantity) or a rate (VAT); MoneyError when not valid.
+    Decimal value() const;
+    int percent() const;
+
+signals:
+    void changed();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool allowed(QChar c) const;
+    // Inserts `text` as a paste would, keeping only allowed characters; false when refused.
+    bool insertFiltered(const QString& text);
+    bool wouldExceedVat(const QString& inserted) const;
+    void textChanged();
+    void leave();
+
+    QLineEdit* edit_;
+    Kind kind_;
+    QString refill_;
+    bool busy_ = false;  // a message box of this field is up
+};
+
+NumberField* amountField(QLineEdit* edit);
+NumberField* quantityField(QLineEdit* edit, const QString& refill = {});
+NumberField* vatField(QLineEdit* edit, const QString& refill = {});
+NumberField* wholeNumberField(QLineEdit* edit);
+NumberField* taxNumberField(QLineEdit* edit);
+
+// For OK-button rules: an edit with a number behaviour is valid when isValid(); any other edit
+// when it is not empty.
+bool fieldValid(const QLineEdit* edit);

@@ -1,0 +1,69 @@
+#include "app/Unit2.h"
+
+#include "platform/Guard.h"
+#include "platform/UiServices.h"
+#include "platform/Widgets.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+TForm2* Form2 = nullptr;
+
+TForm2::TForm2(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TForm2"));
+    setWindowTitle(QStringLiteral("Nowa robota"));
+    Edit1 = new QLineEdit(this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setMinimumWidth(360);
+    forceUpperCase(Edit1);
+    Label1 = captionFor(Edit1, QStringLiteral("&Nazwa"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Button1 = new QPushButton(QStringLiteral("&OK"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setDefault(true);
+    Button1->setEnabled(false);
+    Button2 = new QPushButton(QStringLiteral("&Anuluj"), this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(Label1, 0, 0);
+    grid->addWidget(Edit1, 1, 0);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Button1);
+    buttons->addWidget(Button2);
+    grid->addLayout(buttons, 2, 0);
+    grid->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(Edit1, &QLineEdit::textChanged, this, handler([this] { Edit1Change(); }));
+    connect(Button1, &QPushButton::clicked, this, handler([this] { done(mrOK); }));
+    connect(Button2, &QPushButton::clicked, this, handler([this] { done(mrCancel); }));
+}
+
+TForm2::~TForm2()
+{
+    if (Form2 == this)
+        Form2 = nullptr;
+}
+
+void TForm2::FormShow()
+{
+    Edit1->setFocus();
+}
+
+void TForm2::Edit1Change()
+{
+    Button1->setEnabled(!Edit1->text().isEmpty());
+}
+
+void TForm2::reject() { done(mrCancel); }
+
+void TForm2::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    guarded([this] { FormShow(); });
+}

@@ -1,0 +1,39 @@
+// The copy-progress window "Kopiowanie pliku": a line of text and a progress bar, shown without
+// being modal while a file copy runs (no close box, stays on top). The copy drives it:
+//   Form30->Start();                       // caption "Kopiowanie pliku", text empty, bar at 0, shown
+//   Form30->SetText("Plik " + source);     Form30->SetMaximum(size / 1000);
+//   ... Form30->SetPosition(copied / 1000); TForm30::ProcessPendingEvents(); ...
+//   Form30->Finish();                      // hides it
+// Text, maximum and position stay as the last user left them. Esc and the window manager's
+// close request do not hide it while it runs; only Finish() does.
+#pragma once
+#include <QDialog>
+
+class QLabel;
+class QProgressBar;
+
+class TForm30 : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm30(QWidget* parent = nullptr);
+    ~TForm30() override;
+
+    QLabel* Label1 = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+
+    void Start();
+    void SetText(const QString& text);
+    // The bar's range is 0..maximum; a maximum of 0 is kept as such (Qt then shows a busy bar).
+    void SetMaximum(int maximum);
+    void SetPosition(int position);
+    void Finish();
+    // Lets pending window messages run (painting, input) between the steps of a long task.
+    static void ProcessPendingEvents();
+
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+};
+
+extern TForm30* Form30;

@@ -1,0 +1,60 @@
+#include "app/Unit31.h"
+
+#include "platform/Guard.h"
+#include "platform/UiServices.h"
+
+#include <QCalendarWidget>
+#include <QHBoxLayout>
+#include <QLocale>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TForm31* Form31 = nullptr;
+
+TForm31::TForm31(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TForm31"));
+    setWindowTitle(QStringLiteral("Data rozpoczęcia roboty"));
+    Calendar1 = new QCalendarWidget(this);
+    Calendar1->setObjectName(QStringLiteral("Calendar1"));
+    Calendar1->setLocale(QLocale(QLocale::Polish, QLocale::Poland));
+    Calendar1->setFirstDayOfWeek(Qt::Monday);
+    Calendar1->setAccessibleName(QStringLiteral("Kalendarz"));
+    Button1 = new QPushButton(QStringLiteral("&OK"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setDefault(true);
+    Button2 = new QPushButton(QStringLiteral("&Anuluj"), this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+
+    auto* box = new QVBoxLayout(this);
+    box->addWidget(Calendar1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Button1);
+    buttons->addWidget(Button2);
+    box->addLayout(buttons);
+    box->setSizeConstraint(QLayout::SetFixedSize);
+
+    // The calendar takes Enter itself; it reports it (and a double click) as activated.
+    connect(Calendar1, &QCalendarWidget::activated, this, handler([this] { done(mrOK); }));
+    connect(Button1, &QPushButton::clicked, this, handler([this] { done(mrOK); }));
+    connect(Button2, &QPushButton::clicked, this, handler([this] { done(mrCancel); }));
+    FormCreate();
+}
+
+TForm31::~TForm31()
+{
+    if (Form31 == this)
+        Form31 = nullptr;
+}
+
+void TForm31::FormCreate()
+{
+    Calendar1->setSelectedDate(QDate::currentDate());
+}
+
+QDate TForm31::Date() const { return Calendar1->selectedDate(); }
+
+QString TForm31::DateText() const { return Date().toString(QStringLiteral("dd.MM.yyyy")); }
+
+void TForm31::reject() { done(mrCancel); }

@@ -1,0 +1,72 @@
+#include "app/Unit37.h"
+
+#include "platform/Guard.h"
+#include "platform/UiServices.h"
+
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextCursor>
+#include <QVBoxLayout>
+
+TForm37* Form37 = nullptr;
+
+TForm37::TForm37(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TForm37"));
+    setWindowTitle(QStringLiteral("Uwagi do oferty"));
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setTabChangesFocus(true);
+    Memo1->setMinimumSize(480, 200);
+    Memo1->setAccessibleName(QStringLiteral("Treść"));
+    Button1 = new QPushButton(QStringLiteral("&OK"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setDefault(true);
+    Button2 = new QPushButton(QStringLiteral("&Anuluj"), this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+
+    auto* box = new QVBoxLayout(this);
+    box->addWidget(Memo1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Button1);
+    buttons->addWidget(Button2);
+    box->addLayout(buttons);
+    box->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(Memo1, &QPlainTextEdit::textChanged, this, handler([this] { Memo1Change(); }));
+    connect(Button1, &QPushButton::clicked, this, handler([this] { done(mrOK); }));
+    connect(Button2, &QPushButton::clicked, this, handler([this] { done(mrCancel); }));
+}
+
+TForm37::~TForm37()
+{
+    if (Form37 == this)
+        Form37 = nullptr;
+}
+
+QString TForm37::Text() const { return Memo1->toPlainText(); }
+
+void TForm37::SetText(const QString& text) { Memo1->setPlainText(text); }
+
+void TForm37::Memo1Change()
+{
+    const int over = Memo1->document()->characterCount() - 1 - MaxLength;
+    if (over <= 0)
+        return;
+    // Drop the excess where it was just put: before the cursor after typing or pasting, at the
+    // end when the text was set as a whole.
+    QTextCursor c = Memo1->textCursor();
+    if (c.position() >= over) {
+        c.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, over);
+    } else {
+        c.movePosition(QTextCursor::End);
+        c.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, over);
+    }
+    c.removeSelectedText();
+    Memo1->setTextCursor(c);
+}
+
+void TForm37::reject() { done(mrCancel); }

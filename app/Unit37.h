@@ -1,0 +1,32 @@
+// The memo dialog: a multi-line text of at most MaxLength characters (500 unless the caller
+// sets another limit) under a caption the caller sets ("Uwagi do oferty" at first). Use: set
+// the caption and the text (SetText), show it through ui().showModal(Form37), and on mrOK read
+// Text(). Caption and text stay as the last caller left them. Typing, pasting or setting more
+// than MaxLength characters keeps only the first MaxLength of them.
+#pragma once
+#include <QDialog>
+
+class QPlainTextEdit;
+class QPushButton;
+
+class TForm37 : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm37(QWidget* parent = nullptr);
+    ~TForm37() override;
+
+    QPlainTextEdit* Memo1 = nullptr;
+    QPushButton* Button1 = nullptr;  // "&OK"
+    QPushButton* Button2 = nullptr;  // "&Anuluj"
+
+    int MaxLength = 500;
+
+    QString Text() const;
+    void SetText(const QString& text);
+
+    void Memo1Change();
+
+    void reject() override;  // Esc and the close box: modal result 2
+};
+
+extern TForm37* Form37;

@@ -1,0 +1,70 @@
+#include "app/Unit38.h"
+
+#include "platform/Guard.h"
+#include "platform/UiServices.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TForm38* Form38 = nullptr;
+
+TForm38::TForm38(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TForm38"));
+    setWindowTitle(QStringLiteral("Form38"));
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    auto* frame = new QFrame(this);
+    frame->setFrameShape(QFrame::Box);
+    Label1 = new QLabel(QStringLiteral("Status wysyłania:"), frame);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setMinimumWidth(360);
+    Button1 = new QPushButton(QStringLiteral("Zamknij"), frame);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setDefault(true);
+    auto* inner = new QVBoxLayout(frame);
+    inner->addWidget(Label1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Button1);
+    inner->addLayout(buttons);
+    auto* box = new QVBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->addWidget(frame);
+    box->setSizeConstraint(QLayout::SetFixedSize);
+    connect(Button1, &QPushButton::clicked, this, handler([this] { Button1Click(); }));
+}
+
+TForm38::~TForm38()
+{
+    if (Form38 == this)
+        Form38 = nullptr;
+}
+
+void TForm38::Begin(const QString& status)
+{
+    Button1->setEnabled(false);
+    Label1->setText(QStringLiteral("Status wysyłania: ") + status);
+    show();
+    raise();
+    QApplication::processEvents();
+}
+
+void TForm38::SetStatus(const QString& status)
+{
+    Label1->setText(QStringLiteral("Status wysyłania: ") + status);
+    QApplication::processEvents();
+}
+
+void TForm38::Finish() { Button1->setEnabled(true); }
+
+void TForm38::Button1Click() { done(mrOK); }
+
+void TForm38::reject()
+{
+    if (Button1->isEnabled())
+        done(mrOK);
+}

@@ -1,0 +1,74 @@
+#include "app/Unit5.h"
+
+#include "app/NumberField.h"
+#include "platform/Guard.h"
+#include "platform/UiServices.h"
+#include "platform/Widgets.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+TForm5* Form5 = nullptr;
+
+TForm5::TForm5(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TForm5"));
+    setWindowTitle(QStringLiteral("Podaj ilość"));
+    Edit1 = new QLineEdit(this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setAlignment(Qt::AlignRight);
+    Edit1->setMinimumWidth(240);
+    Label1 = captionFor(Edit1, QStringLiteral("&Ilość"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Button1 = new QPushButton(QStringLiteral("&OK"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setDefault(true);
+    Button1->setEnabled(false);
+    Button2 = new QPushButton(QStringLiteral("&Anuluj"), this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(Label1, 0, 0);
+    grid->addWidget(Edit1, 1, 0);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Button1);
+    buttons->addWidget(Button2);
+    grid->addLayout(buttons, 2, 0);
+    grid->setSizeConstraint(QLayout::SetFixedSize);
+
+    NumberField* field = quantityField(Edit1);
+    connect(field, &NumberField::changed, this, handler([this] { Edit1Change(); }));
+    connect(Button1, &QPushButton::clicked, this, handler([this] { done(mrOK); }));
+    connect(Button2, &QPushButton::clicked, this, handler([this] { done(mrCancel); }));
+}
+
+TForm5::~TForm5()
+{
+    if (Form5 == this)
+        Form5 = nullptr;
+}
+
+Decimal TForm5::Quantity() const { return readDecimal(Edit1->text()); }
+
+void TForm5::FormShow()
+{
+    Edit1->setFocus();
+    Edit1->selectAll();
+}
+
+void TForm5::Edit1Change()
+{
+    Button1->setEnabled(fieldValid(Edit1));
+}
+
+void TForm5::reject() { done(mrCancel); }
+
+void TForm5::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    guarded([this] { FormShow(); });
+}
