@@ -17,7 +17,7 @@ RegisterSetup clientsSetup()
     s.columns = {{QStringLiteral("_nip"), QStringLiteral("NIP"), Qt::AlignLeft | Qt::AlignVCenter, 110},
                  {QStringLiteral("_naz_klien"), QStringLiteral("Nazwa firmy/klienta"), Qt::AlignLeft | Qt::AlignVCenter, 260},
                  {QStringLiteral("_adres"), QStringLiteral("Adres/ulica"), Qt::AlignLeft | Qt::AlignVCenter, 180},
-                 {QStringLiteral("_kod"), QStringLiteral("Kod pocztowy"), Qt::AlignLeft | Qt::AlignVCenter, 90},
+                 {QStringLiteral("_kod"), QStringLiteral("Kod pocztowy"), Qt::AlignLeft | Qt::AlignVCenter, 105},
                  {QStringLiteral("_poczta"), QStringLiteral("Poczta"), Qt::AlignLeft | Qt::AlignVCenter, 130},
                  {QStringLiteral("_telefon"), QStringLiteral("Telefon"), Qt::AlignLeft | Qt::AlignVCenter, 90},
                  {QStringLiteral("_email"), QStringLiteral("E-mail"), Qt::AlignLeft | Qt::AlignVCenter, 200}};

@@ -15,7 +15,7 @@ RegisterSetup wholesalersSetup()
     s.columns = {{QStringLiteral("_nip"), QStringLiteral("NIP"), left, 110},
                  {QStringLiteral("_naz_hurt"), QStringLiteral("Nazwa hurtowni"), left, 240},
                  {QStringLiteral("_adres"), QStringLiteral("Adres/ulica"), left, 180},
-                 {QStringLiteral("_kod"), QStringLiteral("Kod pocztowy"), left, 90},
+                 {QStringLiteral("_kod"), QStringLiteral("Kod pocztowy"), left, 105},
                  {QStringLiteral("_poczta"), QStringLiteral("Poczta"), left, 130},
                  {QStringLiteral("_telefon"), QStringLiteral("Telefon"), left, 90},
                  {QStringLiteral("_naz_hand"), QStringLiteral("Handlowiec"), left, 180},

@@ -277,6 +277,12 @@ void RegisterForm::writeRow(bool append, const std::function<void()>& fill)
     }
 }
 
+void RegisterForm::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    guarded([this] { FormShow(); });
+}
+
 void RegisterForm::done(int r)
 {
     // An empty list offers nothing to choose: OK (however it was reached) does nothing then.

@@ -107,6 +107,7 @@ public:
 
     // Handlers; windows override those they do differently and may call the base.
     virtual void DataSource1DataChange();
+    virtual void FormShow() {}  // runs each time the window is shown
     virtual bool Dbf1FilterRecord(const RecordView& row) const;
     void Edit1Change();
     void ComboBox1Change();
@@ -131,6 +132,9 @@ public:
 
     void done(int r) override;
     void reject() override;
+
+protected:
+    void showEvent(QShowEvent* e) override;
 
 private:
     void buildWindow();
