@@ -1,6 +1,7 @@
 #include "app/Program.h"
 
 #include "app/Unit1.h"
+#include "app/Unit16.h"
 #include "app/Unit17.h"
 #include "app/Unit2.h"
 #include "app/Unit30.h"
@@ -47,6 +48,7 @@ void createAllForms()
     create(Form11);
     create(Form12);
     create(Form13);
+    create(Form16);
     create(Form17);
     create(Form30);
     create(Form31);

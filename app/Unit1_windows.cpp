@@ -1,6 +1,7 @@
 // The register windows reached from the main window's menu and tool bar. Each is shown modally.
 #include "app/Unit1.h"
 
+#include "app/Unit16.h"
 #include "app/Unit17.h"
 #include "masterdata/Unit10.h"
 #include "masterdata/Unit12.h"
@@ -48,7 +49,7 @@ void TForm1::MenuClientsClick()
 void TForm1::MenuServicesClick() {}
 void TForm1::MenuInvoicesClick() {}
 void TForm1::MenuNotesClick() {}
-void TForm1::MenuSettingsClick() {}
+void TForm1::MenuSettingsClick() { ui().showModal(Form16); }
 void TForm1::MenuAboutClick()
 {
     ui().showModal(Form17);

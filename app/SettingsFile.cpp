@@ -1,0 +1,117 @@
+#include "app/SettingsFile.h"
+
+#include "platform/IniFile.h"
+
+#include <QList>
+#include <algorithm>
+
+namespace {
+// Self-inverse: applying it twice gives the byte back.
+unsigned char scrambleByte(unsigned char b)
+{
+    if (b >= 'a' && b <= 'z')
+        return static_cast<unsigned char>('a' + (b - 'a' + 13) % 26);
+    if (b >= 'A' && b <= 'Z')
+        return static_cast<unsigned char>('A' + (b - 'A' + 13) % 26);
+    if (b >= '0' && b <= '9')
+        return static_cast<unsigned char>('0' + (b - '0' + 5) % 10);
+    return b;
+}
+
+bool isAlnum(unsigned char b)
+{
+    return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9');
+}
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+}  // namespace
+
+QString ScramblePassword(const QString& password)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    QByteArray out;
+    for (char c : password.toUtf8()) {
+        const unsigned char s = scrambleByte(static_cast<unsigned char>(c));
+        if (isAlnum(s)) {
+            out += static_cast<char>(s);
+        } else {
+            out += '%';
+            out += hex[s >> 4];
+            out += hex[s & 0x0F];
+        }
+    }
+    return QString::fromLatin1(out);
+}
+
+QString UnscramblePassword(const QString& stored)
+{
+    const QByteArray in = stored.toUtf8();
+    QByteArray bytes;
+    for (qsizetype i = 0; i < in.size(); ++i) {
+        if (in[i] == '%' && i + 2 < in.size() && hexValue(in[i + 1]) >= 0 && hexValue(in[i + 2]) >= 0) {
+            bytes += static_cast<char>(hexValue(in[i + 1]) * 16 + hexValue(in[i + 2]));
+            i += 2;
+        } else {
+            bytes += in[i];
+        }
+    }
+    for (char& c : bytes)
+        c = static_cast<char>(scrambleByte(static_cast<unsigned char>(c)));
+    return QString::fromUtf8(bytes);
+}
+
+bool IniBoolText(const QString& text, bool def)
+{
+    if (text.isEmpty())
+        return def;
+    return text.startsWith(QLatin1Char('1'));
+}
+
+void WriteIniInOrder(IniFile& ini, const QList<IniEntry>& entries)
+{
+    struct Section {
+        QString name;
+        QList<std::pair<QString, QString>> keys;
+    };
+    QList<Section> old;
+    for (const QString& s : ini.sections()) {
+        Section sec{s, {}};
+        for (const QString& k : ini.keys(s))
+            sec.keys.append({k, ini.readString(s, k)});
+        old.append(sec);
+        ini.eraseSection(s);
+    }
+    auto same = [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; };
+    QStringList named;
+    for (const IniEntry& e : entries)
+        if (std::none_of(named.begin(), named.end(), [&](const QString& n) { return same(n, e.section); }))
+            named.append(e.section);
+    for (const QString& s : named) {
+        for (const IniEntry& e : entries)
+            if (same(e.section, s))
+                ini.writeString(e.section, e.key, e.value);
+        for (const Section& o : old) {
+            if (!same(o.name, s))
+                continue;
+            for (const auto& [k, v] : o.keys)
+                if (std::none_of(entries.begin(), entries.end(),
+                                 [&](const IniEntry& e) { return same(e.section, s) && same(e.key, k); }))
+                    ini.writeString(o.name, k, v);
+        }
+    }
+    for (const Section& o : old) {
+        if (std::any_of(named.begin(), named.end(), [&](const QString& n) { return same(n, o.name); }))
+            continue;
+        for (const auto& [k, v] : o.keys)
+            ini.writeString(o.name, k, v);
+    }
+}

@@ -1,0 +1,444 @@
+#include "app/Unit16.h"
+
+#include "app/SettingsFile.h"
+#include "app/Unit1.h"
+#include "platform/Errors.h"
+#include "platform/FileOps.h"
+#include "platform/Guard.h"
+#include "platform/IniFile.h"
+#include "platform/UiServices.h"
+#include "platform/Widgets.h"
+
+#include <QBuffer>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TForm16* Form16 = nullptr;
+
+namespace {
+// Typed letters become lower case (addresses and host names).
+class LowerCaseValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override
+    {
+        input = input.toLower();
+        return Acceptable;
+    }
+};
+
+void forceLowerCase(QLineEdit* e) { e->setValidator(new LowerCaseValidator(e)); }
+
+void digitsOnly(QLineEdit* e)
+{
+    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
+}
+
+struct PageInfo {
+    const char* button;
+    QString caption;
+    QString hint;
+    QString heading;
+};
+
+const PageInfo kPages[] = {
+    {"SpeedButton1", QStringLiteral("Firma"),
+     QStringLiteral("Dane firmy pozwalające na dałączanie ich do innych dokumetów"), QStringLiteral("Dane firmy")},
+    {"SpeedButton2", QStringLiteral("Serwer"),
+     QStringLiteral("Ustawienia serwera do łączenia aplikacji podczas wysyłania zamówień i próśb o wycenę do "
+                    "hurtowni w postaci e-mail"),
+     QStringLiteral("Ustawienia serwera e-mail, sygnaturka")},
+    {"SpeedButton6", QStringLiteral("Uprawnienia i certyfikaty"), QStringLiteral("Dokumenty (uprawnienia, certyfikaty itp)"),
+     QStringLiteral("Uprawnienia elektryczne, certyfikaty, zaświadczenia, dokumenty itp.")},
+    {"SpeedButton5", QStringLiteral("Przyrządy pomiarowe"), QStringLiteral("Przyrządy pomiarowe"),
+     QStringLiteral("Przyrządy pomiarowe")},
+    {"SpeedButton16", QStringLiteral("Pozostałe"), QStringLiteral("Pozostałe ustawienia"), QStringLiteral("Pozostałe")},
+};
+
+// data.ini, in the order the file lists it; read in this order at start-up, written so by OK.
+enum class Kind { Text, Password, Security, BuiltIn };
+struct Key {
+    const char* section;
+    const char* key;
+    Kind kind;
+    QLineEdit* TForm16::*edit;
+};
+const Key kKeys[] = {
+    {"DC", "Name", Kind::Text, &TForm16::Edit1},
+    {"DC", "Addres", Kind::Text, &TForm16::Edit2},
+    {"DC", "Numer", Kind::Text, &TForm16::Edit9},
+    {"DC", "Code", Kind::Text, &TForm16::Edit3},
+    {"DC", "Post", Kind::Text, &TForm16::Edit4},
+    {"DC", "NIP", Kind::Text, &TForm16::Edit5},
+    {"DC", "REGON", Kind::Text, &TForm16::Edit6},
+    {"DC", "Bank", Kind::Text, &TForm16::Edit7},
+    {"DC", "NK", Kind::Text, &TForm16::Edit8},
+    {"DC", "Mail", Kind::Text, &TForm16::Edit10},
+    {"DC", "SMTP", Kind::Text, &TForm16::Edit11},
+    {"DC", "PASSWORD", Kind::Password, &TForm16::Edit12},
+    {"DC", "Port", Kind::Text, &TForm16::Edit13},
+    {"DC", "Szyfrowanie", Kind::Security, nullptr},
+    {"DC", "SetSystem", Kind::BuiltIn, nullptr},
+    {"DS", "Name", Kind::Text, &TForm16::Edit14},
+    {"DS", "Nazwisko", Kind::Text, &TForm16::Edit15},
+    {"DS", "Phone", Kind::Text, &TForm16::Edit16},
+    {"DS", "Mail", Kind::Text, &TForm16::Edit17},
+    {"ME", "Miernik1", Kind::Text, &TForm16::Edit18},
+    {"ME", "Miernik2", Kind::Text, &TForm16::Edit19},
+    {"ME", "Miernik3", Kind::Text, &TForm16::Edit20},
+    {"ME", "Miernik4", Kind::Text, &TForm16::Edit21},
+    {"ME", "Miernik5", Kind::Text, &TForm16::Edit22},
+    {"REST", "AdobeReader", Kind::Text, &TForm16::Edit29},
+};
+
+const QString kExampleHint = QStringLiteral(
+    "Przykładowe ustawienia:\n"
+    "Gmail: serwer smtp.gmail.com, port 465, szyfrowanie SSL\n"
+    "Onet: serwer smtp.poczta.onet.pl, port 465, szyfrowanie SSL");
+
+QLineEdit* makeEdit(QWidget* parent, const char* name)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    return e;
+}
+}  // namespace
+
+TForm16::TForm16(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TForm16"));
+    setWindowTitle(QStringLiteral("Ustawienia"));
+    auto* outer = new QHBoxLayout(this);
+
+    // Page buttons on the left, one pressed at a time.
+    auto* left = new QVBoxLayout();
+    auto* group = new QButtonGroup(this);
+    group->setExclusive(true);
+    PageControl1 = new QStackedWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    SpeedButton1 = pageButton(kPages[0].button, kPages[0].caption, kPages[0].hint, 0);
+    SpeedButton2 = pageButton(kPages[1].button, kPages[1].caption, kPages[1].hint, 1);
+    SpeedButton6 = pageButton(kPages[2].button, kPages[2].caption, kPages[2].hint, 2);
+    SpeedButton5 = pageButton(kPages[3].button, kPages[3].caption, kPages[3].hint, 3);
+    SpeedButton16 = pageButton(kPages[4].button, kPages[4].caption, kPages[4].hint, 4);
+    for (QToolButton* b : {SpeedButton1, SpeedButton2, SpeedButton6, SpeedButton5, SpeedButton16}) {
+        group->addButton(b);
+        left->addWidget(b);
+    }
+    left->addStretch();
+    outer->addLayout(left);
+
+    auto* right = new QVBoxLayout();
+    Label21 = new QLabel(this);
+    Label21->setObjectName(QStringLiteral("Label21"));
+    Label21->setStyleSheet(QStringLiteral("background: #003399; color: white; font-weight: bold; padding: 6px;"));
+    right->addWidget(Label21);
+    right->addWidget(PageControl1, 1);
+
+    // Firm data and logo.
+    TabSheet1 = new QWidget(PageControl1);
+    TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
+    {
+        auto* page = new QVBoxLayout(TabSheet1);
+        auto* data = new QGroupBox(QStringLiteral("Dane"), TabSheet1);
+        auto* form = new QFormLayout(data);
+        auto row = [&](const char* name, const QString& caption, bool upper) {
+            QLineEdit* e = makeEdit(data, name);
+            if (upper)
+                forceUpperCase(e);
+            form->addRow(captionFor(e, caption, data), e);
+            return e;
+        };
+        Edit1 = row("Edit1", QStringLiteral("Nazwa firmy:"), true);
+        Edit2 = row("Edit2", QStringLiteral("Adres:"), true);
+        Edit9 = row("Edit9", QStringLiteral("Numer:"), false);
+        Edit3 = row("Edit3", QStringLiteral("Kod pocztowy:"), true);
+        Edit4 = row("Edit4", QStringLiteral("Poczta:"), true);
+        Edit5 = row("Edit5", QStringLiteral("NIP:"), true);
+        Edit6 = row("Edit6", QStringLiteral("REGON:"), true);
+        Edit7 = row("Edit7", QStringLiteral("Nazwa banku:"), true);
+        Edit8 = row("Edit8", QStringLiteral("Numer konta bankowego:"), true);
+        page->addWidget(data);
+
+        auto* logo = new QGroupBox(QStringLiteral("Logo"), TabSheet1);
+        auto* logoLayout = new QVBoxLayout(logo);
+        Image1 = new QLabel(logo);
+        Image1->setObjectName(QStringLiteral("Image1"));
+        Image1->setFixedSize(352, 130);
+        Image1->setScaledContents(true);
+        Image1->setFrameShape(QFrame::StyledPanel);
+        Image1->setAccessibleName(QStringLiteral("Logo firmy"));
+        logoLayout->addWidget(Image1);
+        auto* buttons = new QHBoxLayout();
+        SpeedButton17 = new QToolButton(logo);
+        SpeedButton17->setObjectName(QStringLiteral("SpeedButton17"));
+        SpeedButton17->setText(QStringLiteral("Załaduj logo firmy (704px x 260px)"));
+        SpeedButton18 = new QToolButton(logo);
+        SpeedButton18->setObjectName(QStringLiteral("SpeedButton18"));
+        SpeedButton18->setText(QStringLiteral("Wyczyść"));
+        buttons->addWidget(SpeedButton17);
+        buttons->addWidget(SpeedButton18);
+        buttons->addStretch();
+        logoLayout->addLayout(buttons);
+        page->addWidget(logo);
+        page->addStretch();
+    }
+
+    // Mail account and signature.
+    TabSheet2 = new QWidget(PageControl1);
+    TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
+    {
+        auto* page = new QVBoxLayout(TabSheet2);
+        auto* account = new QGroupBox(QStringLiteral("Ustawienia serwera konta e-mail"), TabSheet2);
+        auto* form = new QFormLayout(account);
+        Edit10 = makeEdit(account, "Edit10");
+        forceLowerCase(Edit10);
+        form->addRow(captionFor(Edit10, QStringLiteral("Adres e-mail:"), account), Edit10);
+        Edit11 = makeEdit(account, "Edit11");
+        forceLowerCase(Edit11);
+        form->addRow(captionFor(Edit11, QStringLiteral("Serwer SMTP:"), account), Edit11);
+        Edit12 = makeEdit(account, "Edit12");
+        Edit12->setEchoMode(QLineEdit::Password);
+        form->addRow(captionFor(Edit12, QStringLiteral("Hasło:"), account), Edit12);
+        Edit13 = makeEdit(account, "Edit13");
+        digitsOnly(Edit13);
+        form->addRow(captionFor(Edit13, QStringLiteral("Port:"), account), Edit13);
+        ComboBox1 = new QComboBox(account);
+        ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+        ComboBox1->addItems({QStringLiteral("Auto"), QStringLiteral("SSL"), QStringLiteral("Brak szyfrowania")});
+        form->addRow(captionFor(ComboBox1, QStringLiteral("Szyfrowanie:"), account), ComboBox1);
+        CheckBox1 = new QCheckBox(QStringLiteral("Użyj ustawień programu"), account);
+        CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+        form->addRow(CheckBox1);
+        page->addWidget(account);
+
+        auto* signature = new QGroupBox(QStringLiteral("Sygnaturka w wiadomości e-mail"), TabSheet2);
+        auto* sform = new QFormLayout(signature);
+        Edit14 = makeEdit(signature, "Edit14");
+        sform->addRow(captionFor(Edit14, QStringLiteral("Nazwa firmy:"), signature), Edit14);
+        Edit15 = makeEdit(signature, "Edit15");
+        sform->addRow(captionFor(Edit15, QStringLiteral("Imię i nazwisko / stanowisko:"), signature), Edit15);
+        Edit16 = makeEdit(signature, "Edit16");
+        digitsOnly(Edit16);
+        sform->addRow(captionFor(Edit16, QStringLiteral("Telefon:"), signature), Edit16);
+        Edit17 = makeEdit(signature, "Edit17");
+        forceLowerCase(Edit17);
+        sform->addRow(captionFor(Edit17, QStringLiteral("E-mail:"), signature), Edit17);
+        page->addWidget(signature);
+
+        auto* note = new QLabel(QStringLiteral("Aplikacja nie współpracuje z kontami e-mail, które wymagają weryfikacji "
+                                               "dwuetapowej (np. konto Gmail z włączoną weryfikacją dwuetapową)."),
+                                TabSheet2);
+        note->setWordWrap(true);
+        page->addWidget(note);
+        auto* note2 = new QLabel(QStringLiteral("Sygnaturka będzie się pojawiała zawsze na końcu wysyłanych zamówień, "
+                                                "ofert, wycen do hurtowni w postaci maila."),
+                                 TabSheet2);
+        note2->setWordWrap(true);
+        page->addWidget(note2);
+        page->addStretch();
+    }
+
+    // The firm's own documents; the page is filled by the documents register.
+    TabSheet3 = new QWidget(PageControl1);
+    TabSheet3->setObjectName(QStringLiteral("TabSheet3"));
+    new QVBoxLayout(TabSheet3);
+
+    // Measuring instruments.
+    TabSheet4 = new QWidget(PageControl1);
+    TabSheet4->setObjectName(QStringLiteral("TabSheet4"));
+    {
+        auto* page = new QVBoxLayout(TabSheet4);
+        auto* box = new QGroupBox(QStringLiteral("Przyrządy pomiarowe"), TabSheet4);
+        auto* form = new QFormLayout(box);
+        QLineEdit** edits[] = {&Edit18, &Edit19, &Edit20, &Edit21, &Edit22};
+        for (int i = 0; i < 5; ++i) {
+            *edits[i] = makeEdit(box, QStringLiteral("Edit%1").arg(18 + i).toLatin1().constData());
+            form->addRow(captionFor(*edits[i], QStringLiteral("%1: Nazwa, typ, numer seryjny").arg(i + 1), box), *edits[i]);
+        }
+        page->addWidget(box);
+        page->addStretch();
+    }
+
+    // Other settings.
+    TabSheet5 = new QWidget(PageControl1);
+    TabSheet5->setObjectName(QStringLiteral("TabSheet5"));
+    {
+        auto* page = new QVBoxLayout(TabSheet5);
+        Edit29 = makeEdit(TabSheet5, "Edit29");
+        page->addWidget(captionFor(Edit29, QStringLiteral("Ścieżka do przeglądarki PDF"), TabSheet5));
+        auto* row = new QHBoxLayout();
+        row->addWidget(Edit29, 1);
+        SpeedButton15 = new QToolButton(TabSheet5);
+        SpeedButton15->setObjectName(QStringLiteral("SpeedButton15"));
+        SpeedButton15->setText(QStringLiteral("..."));
+        SpeedButton15->setToolTip(QStringLiteral("Wybierz przeglądarkę PDF"));
+        SpeedButton15->setAccessibleName(QStringLiteral("Wybierz przeglądarkę PDF"));
+        row->addWidget(SpeedButton15);
+        page->addLayout(row);
+        page->addStretch();
+    }
+
+    for (QWidget* p : {TabSheet1, TabSheet2, TabSheet3, TabSheet4, TabSheet5})
+        PageControl1->addWidget(p);
+
+    auto* bottom = new QHBoxLayout();
+    bottom->addStretch();
+    Button1 = new QPushButton(QStringLiteral("OK"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setDefault(true);
+    Button1->setAutoDefault(true);
+    Button2 = new QPushButton(QStringLiteral("Anuluj"), this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button2->setAutoDefault(false);
+    bottom->addWidget(Button1);
+    bottom->addWidget(Button2);
+    right->addLayout(bottom);
+    outer->addLayout(right, 1);
+
+    connect(Button1, &QPushButton::clicked, this, handler([this] { Button1Click(); }));
+    connect(Button2, &QPushButton::clicked, this, handler([this] { reject(); }));
+    connect(CheckBox1, &QCheckBox::toggled, this, handler([this] { CheckBox1Change(); }));
+    connect(SpeedButton17, &QToolButton::clicked, this, handler([this] { SpeedButton17Click(); }));
+    connect(SpeedButton18, &QToolButton::clicked, this, handler([this] { SpeedButton18Click(); }));
+    connect(SpeedButton15, &QToolButton::clicked, this, handler([this] { SpeedButton15Click(); }));
+
+    SpeedButton1->setChecked(true);
+    ShowPage(0);
+    FormCreate();
+}
+
+QToolButton* TForm16::pageButton(const char* name, const QString& caption, const QString& hint, int page)
+{
+    auto* b = new QToolButton(this);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setText(caption);
+    b->setToolTip(hint);
+    b->setAccessibleName(caption);
+    b->setCheckable(true);
+    b->setAutoRaise(true);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(b, &QToolButton::clicked, this, handler([this, page] { ShowPage(page); }));
+    return b;
+}
+
+void TForm16::ShowPage(int index)
+{
+    if (index < 0 || index >= PageControl1->count())
+        return;
+    QToolButton* buttons[] = {SpeedButton1, SpeedButton2, SpeedButton6, SpeedButton5, SpeedButton16};
+    buttons[index]->setChecked(true);
+    PageControl1->setCurrentIndex(index);
+    Label21->setText(kPages[index].heading);
+}
+
+QString TForm16::logoPath() const { return Form1->AppDir + QStringLiteral("logo.jpg"); }
+
+void TForm16::FormCreate()
+{
+    // The firm documents table is opened by the documents page.
+    LoadSettings();
+    Edit11->setToolTip(kExampleHint);
+    Edit13->setToolTip(kExampleHint);
+    ComboBox1->setToolTip(kExampleHint);
+    if (QFileInfo::exists(logoPath()))
+        Image1->setPixmap(QPixmap(logoPath()));
+}
+
+void TForm16::LoadSettings()
+{
+    const IniFile ini(Form1->AppDir + QStringLiteral("data.ini"));
+    for (const Key& k : kKeys) {
+        const QString section = QString::fromLatin1(k.section);
+        const QString key = QString::fromLatin1(k.key);
+        switch (k.kind) {
+        case Kind::Text:
+            (this->*k.edit)->setText(ini.readString(section, key));
+            break;
+        case Kind::Password:
+            (this->*k.edit)->setText(UnscramblePassword(ini.readString(section, key)));
+            break;
+        case Kind::Security:
+            // An index outside the list leaves no choice (mail then goes unencrypted).
+            ComboBox1->setCurrentIndex(ini.readInteger(section, key, SecuritySsl));
+            break;
+        case Kind::BuiltIn:
+            CheckBox1->setChecked(IniBoolText(ini.readString(section, key), true));
+            CheckBox1Change();
+            break;
+        }
+    }
+}
+
+void TForm16::Button1Click()
+{
+    QList<IniEntry> entries;
+    for (const Key& k : kKeys) {
+        QString value;
+        switch (k.kind) {
+        case Kind::Text: value = (this->*k.edit)->text(); break;
+        case Kind::Password: value = ScramblePassword((this->*k.edit)->text()); break;
+        case Kind::Security: value = QString::number(ComboBox1->currentIndex()); break;
+        case Kind::BuiltIn: value = CheckBox1->isChecked() ? QStringLiteral("1") : QStringLiteral("0"); break;
+        }
+        entries.append({QString::fromLatin1(k.section), QString::fromLatin1(k.key), value});
+    }
+    IniFile ini(Form1->AppDir + QStringLiteral("data.ini"));
+    WriteIniInOrder(ini, entries);
+    ini.save();
+    done(mrOK);
+}
+
+void TForm16::reject() { done(mrCancel); }
+
+void TForm16::CheckBox1Change()
+{
+    const bool own = !CheckBox1->isChecked();
+    for (QWidget* w : std::initializer_list<QWidget*>{Edit10, Edit11, Edit12, Edit13, ComboBox1})
+        w->setEnabled(own);
+}
+
+void TForm16::SpeedButton17Click()
+{
+    const QString file = ui().openPicture(QStringLiteral("Załaduj logo firmy"), QString(), QStringLiteral("Grafika (*.jpg)"));
+    if (file.isEmpty())
+        return;
+    QImageReader reader(file);
+    const QImage image = reader.read();
+    if (image.isNull())
+        throw AppError(QStringLiteral("Nie można wczytać obrazu: %1").arg(file));
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "JPG"))
+        throw AppError(QStringLiteral("Nie można zapisać obrazu jako JPEG: %1").arg(file));
+    fileops::writeFileAtomic(logoPath(), jpeg);
+    Image1->setPixmap(QPixmap::fromImage(image));
+}
+
+void TForm16::SpeedButton18Click()
+{
+    Image1->clear();
+    fileops::removeFile(logoPath());
+}
+
+void TForm16::SpeedButton15Click()
+{
+    const QString file = ui().openFile(QStringLiteral("Wybierz przeglądarkę PDF"), QString(), QString());
+    if (!file.isEmpty())
+        Edit29->setText(file);
+}

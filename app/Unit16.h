@@ -1,0 +1,66 @@
+// The settings window "Ustawienia". Its controls are the program's live settings: loaded from
+// data.ini once at start-up, read directly by the other windows (firm data Edit1..Edit9,
+// signature Edit14..Edit17, CheckBox1 and ComboBox1 by the mail senders, instruments
+// Edit18..Edit22, the PDF viewer Edit29), and written back to data.ini only by OK.
+// Anuluj keeps what was typed in the controls but leaves the file as it was.
+#pragma once
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStackedWidget;
+class QToolButton;
+
+class TForm16 : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm16(QWidget* parent = nullptr);
+
+    // Security choices of ComboBox1 (item indexes as stored in [DC] Szyfrowanie).
+    enum { SecurityAuto = 0, SecuritySsl = 1, SecurityNone = 2 };
+
+    // Page buttons and the heading strip.
+    QToolButton *SpeedButton1, *SpeedButton2, *SpeedButton6, *SpeedButton5, *SpeedButton16;
+    QLabel* Label21;
+    QStackedWidget* PageControl1;
+    // Pages in the order of the page buttons: firm, mail, firm documents, instruments, other.
+    QWidget *TabSheet1, *TabSheet2, *TabSheet3, *TabSheet4, *TabSheet5;
+
+    // Firm data.
+    QLineEdit *Edit1, *Edit2, *Edit9, *Edit3, *Edit4, *Edit5, *Edit6, *Edit7, *Edit8;
+    QLabel* Image1;
+    QToolButton *SpeedButton17, *SpeedButton18;
+    // Mail account and signature.
+    QLineEdit *Edit10, *Edit11, *Edit12, *Edit13;
+    QComboBox* ComboBox1;
+    QCheckBox* CheckBox1;
+    QLineEdit *Edit14, *Edit15, *Edit16, *Edit17;
+    // Measuring instruments.
+    QLineEdit *Edit18, *Edit19, *Edit20, *Edit21, *Edit22;
+    // Other settings.
+    QLineEdit* Edit29;
+    QToolButton* SpeedButton15;
+
+    QPushButton *Button1, *Button2;
+
+    void FormCreate();
+    void Button1Click();
+    void CheckBox1Change();
+    void SpeedButton17Click();
+    void SpeedButton18Click();
+    void SpeedButton15Click();
+    // Shows page `index` (0..4, as TabSheet1..5) and its heading.
+    void ShowPage(int index);
+
+    void reject() override;  // Esc and Anuluj: modal result 2, nothing written
+
+private:
+    QToolButton* pageButton(const char* name, const QString& caption, const QString& hint, int page);
+    void LoadSettings();
+    QString logoPath() const;
+};
+
+extern TForm16* Form16;

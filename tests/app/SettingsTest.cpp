@@ -1,0 +1,243 @@
+#include "app/Program.h"
+#include "app/SettingsFile.h"
+#include "app/Unit1.h"
+#include "app/Unit16.h"
+#include "platform/IniFile.h"
+#include "support/ScriptedUi.h"
+#include "support/TestEnv.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+#include <QToolButton>
+
+class SettingsTest : public AppTest {
+protected:
+    QByteArray fileBytes(const QString& rel) const
+    {
+        QFile f(path(rel));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    void writeFile(const QString& rel, const QByteArray& bytes) const
+    {
+        QFile f(path(rel));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    // Opens the settings from the menu, lets `edit` change the controls and confirms with OK.
+    void editAndConfirm(const std::function<void(TForm16*)>& edit)
+    {
+        ScriptedUi script;
+        script.expectModal("TForm16", [&](QDialog* d) {
+            edit(static_cast<TForm16*>(d));
+            static_cast<TForm16*>(d)->Button1->click();
+            return -1;
+        });
+        Form1->MenuSettings->trigger();
+        EXPECT_TRUE(script.done());
+    }
+    void restart()
+    {
+        destroyAllForms();
+        createAllForms();
+    }
+};
+
+TEST_F(SettingsTest, FirstStartUsesTheBuiltInAccountAndWritesNothing)
+{
+    EXPECT_TRUE(Form16->CheckBox1->isChecked());
+    for (QWidget* w : std::initializer_list<QWidget*>{Form16->Edit10, Form16->Edit11, Form16->Edit12, Form16->Edit13,
+                                                      Form16->ComboBox1})
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    EXPECT_EQ(Form16->ComboBox1->currentText(), "SSL");
+    EXPECT_EQ(Form16->Label21->text(), "Dane firmy");
+    EXPECT_TRUE(Form16->SpeedButton1->isChecked());
+    EXPECT_FALSE(QFile::exists(path("data.ini")));
+
+    Form16->CheckBox1->click();
+    EXPECT_TRUE(Form16->Edit12->isEnabled());
+    EXPECT_TRUE(Form16->ComboBox1->isEnabled());
+}
+
+TEST_F(SettingsTest, OkWritesEveryKeyInOrderAndARestartReadsThemBack)
+{
+    const QString password = QStringLiteral(" Zażółć;=gęślą%41 <<<X ");
+    editAndConfirm([&](TForm16* f) {
+        QLineEdit* edits[] = {f->Edit1, f->Edit2, f->Edit9, f->Edit3, f->Edit4, f->Edit5, f->Edit6, f->Edit7,
+                              f->Edit8, f->Edit10, f->Edit11, f->Edit13, f->Edit14, f->Edit15, f->Edit16,
+                              f->Edit17, f->Edit18, f->Edit19, f->Edit20, f->Edit21, f->Edit22, f->Edit29};
+        int i = 0;
+        for (QLineEdit* e : edits)
+            e->setText(QStringLiteral("W%1 ĄĘ").arg(++i));
+        f->Edit12->setText(password);
+        f->CheckBox1->setChecked(false);
+        f->ComboBox1->setCurrentIndex(TForm16::SecurityAuto);
+    });
+    const QString text = QString::fromUtf8(fileBytes("data.ini"));
+    QStringList names;
+    for (const QString& line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        names << line.section(QLatin1Char('='), 0, 0);
+    EXPECT_EQ(names, QStringList({"[DC]", "Name", "Addres", "Numer", "Code", "Post", "NIP", "REGON", "Bank", "NK",
+                                  "Mail", "SMTP", "PASSWORD", "Port", "Szyfrowanie", "SetSystem", "[DS]", "Name",
+                                  "Nazwisko", "Phone", "Mail", "[ME]", "Miernik1", "Miernik2", "Miernik3", "Miernik4",
+                                  "Miernik5", "[REST]", "AdobeReader"}));
+    EXPECT_TRUE(text.contains("\nName=W1 ĄĘ\n"));
+    EXPECT_TRUE(text.contains("\nNumer=W3 ĄĘ\n"));  // Edit9 sits between the address and the postcode
+    EXPECT_TRUE(text.contains("\nSzyfrowanie=0\n"));
+    EXPECT_TRUE(text.contains("\nSetSystem=0\n"));
+    EXPECT_FALSE(text.contains(password.trimmed()));
+    EXPECT_FALSE(text.contains(QStringLiteral("Zażółć")));
+
+    restart();
+    EXPECT_EQ(Form16->Edit12->text(), password);
+    EXPECT_EQ(Form16->Edit1->text(), "W1 ĄĘ");
+    EXPECT_EQ(Form16->Edit9->text(), "W3 ĄĘ");
+    EXPECT_EQ(Form16->Edit29->text(), "W22 ĄĘ");
+    EXPECT_FALSE(Form16->CheckBox1->isChecked());
+    EXPECT_TRUE(Form16->Edit10->isEnabled());
+    EXPECT_EQ(Form16->ComboBox1->currentText(), "Auto");
+}
+
+TEST_F(SettingsTest, PasswordsRoundTripAndAreNeverStoredInClear)
+{
+    const QString cases[] = {QString(),
+                             QStringLiteral("abcdefghijkl"),
+                             QStringLiteral("Zażółć gęślą jaźń"),
+                             QStringLiteral("a;b=c#d[e]f"),
+                             QStringLiteral("  blanks  "),
+                             QStringLiteral("%41%"),
+                             QStringLiteral("<<<END"),
+                             QStringLiteral("q\\\"'`")};
+    for (const QString& pw : cases) {
+        SCOPED_TRACE(pw.toStdString());
+        editAndConfirm([&](TForm16* f) { f->Edit12->setText(pw); });
+        const IniFile ini(path("data.ini"));
+        const QString stored = ini.readString("DC", "PASSWORD");
+        if (pw.isEmpty()) {
+            EXPECT_TRUE(stored.isEmpty());
+        } else {
+            EXPECT_NE(stored, pw);
+            EXPECT_FALSE(QString::fromUtf8(fileBytes("data.ini")).contains(pw));
+        }
+        restart();
+        EXPECT_EQ(Form16->Edit12->text(), pw);
+    }
+    // Twelve letters are stored as twelve scrambled bytes.
+    EXPECT_EQ(ScramblePassword("abcdefghijkl"), "nopqrstuvwxy");
+    EXPECT_EQ(UnscramblePassword("nopqrstuvwxy"), "abcdefghijkl");
+}
+
+TEST_F(SettingsTest, CancelKeepsTheTypedValuesButNotTheFile)
+{
+    editAndConfirm([](TForm16* f) { f->Edit1->setText("ALFA"); });
+    const QByteArray saved = fileBytes("data.ini");
+    ScriptedUi script;
+    script.expectModal("TForm16", [](QDialog* d) {
+        auto* f = static_cast<TForm16*>(d);
+        f->Edit1->setText("BETA");
+        QTest::keyClick(f, Qt::Key_Escape);
+        return -1;
+    });
+    EXPECT_EQ(ui().showModal(Form16), 2);
+    EXPECT_EQ(Form16->Edit1->text(), "BETA");
+    EXPECT_EQ(fileBytes("data.ini"), saved);
+    restart();
+    EXPECT_EQ(Form16->Edit1->text(), "ALFA");
+}
+
+TEST_F(SettingsTest, ReadingToleratesOtherValuesAndOkKeepsKeysItDoesNotKnow)
+{
+    struct Case {
+        QByteArray setSystem, security;
+        bool builtIn;
+        int index;
+    };
+    const Case cases[] = {
+        {"1", "0", true, 0}, {"10", "2", true, 2}, {"0", "1", false, 1},
+        {"true", "7", false, -1}, {"", "x", true, 1},
+    };
+    for (const Case& c : cases) {
+        writeFile("data.ini", "[REST]\nAdobeReader=/usr/bin/okular\n[Extra]\nA=1\n[DC]\nSMTP=smtp.x.pl\nSetSystem=" +
+                                  c.setSystem + "\nSzyfrowanie=" + c.security + "\nStary=zostaje\n");
+        restart();
+        EXPECT_EQ(Form16->CheckBox1->isChecked(), c.builtIn) << c.setSystem.toStdString();
+        EXPECT_EQ(Form16->ComboBox1->currentIndex(), c.index) << c.security.toStdString();
+    }
+    editAndConfirm([](TForm16*) {});
+    const IniFile ini(path("data.ini"));
+    EXPECT_EQ(ini.sections(), QStringList({"DC", "DS", "ME", "REST", "Extra"}));
+    EXPECT_EQ(ini.keys("DC").last(), "Stary");
+    EXPECT_EQ(ini.readString("DC", "Stary"), "zostaje");
+    EXPECT_EQ(ini.readString("DC", "SMTP"), "smtp.x.pl");
+    EXPECT_EQ(ini.readString("DC", "Szyfrowanie"), "1");
+    EXPECT_EQ(ini.readString("REST", "AdobeReader"), "/usr/bin/okular");
+    EXPECT_EQ(ini.readString("Extra", "A"), "1");
+}
+
+TEST_F(SettingsTest, TypingFollowsEachFieldsRule)
+{
+    ScriptedUi script;
+    QTest::keyClicks(Form16->Edit1, "firma abc");
+    EXPECT_EQ(Form16->Edit1->text(), "FIRMA ABC");
+    Form16->CheckBox1->setChecked(false);
+    QTest::keyClicks(Form16->Edit10, "Biuro@Firma.PL");
+    EXPECT_EQ(Form16->Edit10->text(), "biuro@firma.pl");
+    QTest::keyClicks(Form16->Edit13, "5a8-7");
+    EXPECT_EQ(Form16->Edit13->text(), "587");
+    QTest::keyClicks(Form16->Edit16, "+48 600");
+    EXPECT_EQ(Form16->Edit16->text(), "48600");
+    EXPECT_EQ(Form16->Edit12->echoMode(), QLineEdit::Password);
+
+    Form16->SpeedButton2->click();
+    EXPECT_EQ(Form16->PageControl1->currentWidget(), Form16->TabSheet2);
+    EXPECT_EQ(Form16->Label21->text(), "Ustawienia serwera e-mail, sygnaturka");
+    EXPECT_FALSE(Form16->SpeedButton1->isChecked());
+    Form16->SpeedButton16->click();
+    EXPECT_EQ(Form16->Label21->text(), "Pozostałe");
+    script.expectOpenFile("/opt/viewer/pdf viewer");
+    Form16->SpeedButton15->click();
+    EXPECT_EQ(Form16->Edit29->text(), "/opt/viewer/pdf viewer");
+}
+
+TEST_F(SettingsTest, LogoIsLoadedAsJpegAndClearedAtOnce)
+{
+    QImage img(704, 260, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    ASSERT_TRUE(img.save(path("wybrane.png"), "PNG"));
+    writeFile("zepsute.jpg", "not a picture");
+
+    ScriptedUi script;
+    script.expectModal("TForm16", [&](QDialog* d) {
+        auto* f = static_cast<TForm16*>(d);
+        script.expectOpenPicture(path("wybrane.png"));
+        f->SpeedButton17->click();
+        return cancelDialog(d);
+    });
+    Form1->MenuSettings->trigger();
+    QImageReader reader(path("logo.jpg"));
+    EXPECT_EQ(reader.format(), "jpeg");
+    EXPECT_EQ(reader.size(), QSize(704, 260));
+    EXPECT_FALSE(Form16->Image1->pixmap().isNull());
+    const QByteArray logo = fileBytes("logo.jpg");
+
+    // A file that is no picture leaves the logo as it was.
+    script.expectOpenPicture(path("zepsute.jpg"));
+    script.expectError("Nie można wczytać obrazu");
+    Form16->SpeedButton17->click();
+    EXPECT_EQ(fileBytes("logo.jpg"), logo);
+
+    restart();
+    EXPECT_FALSE(Form16->Image1->pixmap().isNull());
+    Form16->SpeedButton18->click();
+    EXPECT_TRUE(Form16->Image1->pixmap().isNull());
+    EXPECT_FALSE(QFile::exists(path("logo.jpg")));
+    EXPECT_TRUE(script.done());
+}
