@@ -1,25 +1,30 @@
 #include "masterdata/Unit11.h"
 
-#include "platform/Widgets.h"
+#include "app/NumberField.h"
+
+#include <QLineEdit>
 
 TForm11* Form11 = nullptr;
 
 namespace {
 std::vector<EditorField> clientFields()
 {
-    const QString digits = QString::fromLatin1(kDigitDashKeys);
-    return {{QStringLiteral("_nip"), QStringLiteral("NIP"), {}, true, digits, {}},
-            {QStringLiteral("_naz_klien"), QStringLiteral("Nazwa firmy/klienta"), {}, true, {}, {}},
-            {QStringLiteral("_adres"), QStringLiteral("Adres/ulica"), {}, true, {}, {}},
-            {QStringLiteral("_kod"), QStringLiteral("Kod pocztowy"), {}, true, digits, {}},
-            {QStringLiteral("_poczta"), QStringLiteral("Poczta"), {}, true, {}, {}},
-            {QStringLiteral("_telefon"), QStringLiteral("Telefon"), {}, true, digits, {}},
-            {QStringLiteral("_email"), QStringLiteral("E-mail"), {}, true, {}, {}}};
+    return {{QStringLiteral("_nip"), QStringLiteral("NIP"), {}, true, {}},
+            {QStringLiteral("_naz_klien"), QStringLiteral("Nazwa firmy/klienta"), {}, true, {}},
+            {QStringLiteral("_adres"), QStringLiteral("Adres/ulica"), {}, true, {}},
+            {QStringLiteral("_kod"), QStringLiteral("Kod pocztowy"), {}, true, {}},
+            {QStringLiteral("_poczta"), QStringLiteral("Poczta"), {}, true, {}},
+            {QStringLiteral("_telefon"), QStringLiteral("Telefon"), {}, true, {}},
+            {QStringLiteral("_email"), QStringLiteral("E-mail"), {}, true, {}}};
 }
 }  // namespace
 
 TForm11::TForm11(QWidget* parent) : FieldEditor(QStringLiteral("TForm11"), QStringLiteral("Klient"), clientFields(), parent)
 {
+    // Tax number, postcode and telephone: digits and "-" only.
+    taxNumberField(edit(1));
+    taxNumberField(edit(4));
+    taxNumberField(edit(6));
 }
 
 TForm11::~TForm11()

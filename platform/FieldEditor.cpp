@@ -43,8 +43,6 @@ FieldEditor::FieldEditor(const QString& objectName, const QString& caption, std:
         edit->setMinimumWidth(320);
         if (f.upperCase)
             forceUpperCase(edit);
-        if (!f.keys.isEmpty())
-            acceptOnlyKeys(edit, f.keys);
         connect(edit, &QLineEdit::textChanged, this, handler([this] { UpdateOkButton(); }));
         edits_.push_back(edit);
         QLabel* label = captionFor(edit, f.caption, this);

@@ -10,6 +10,7 @@
 // - OK with a text holding a character the table cannot store shows a message and keeps the
 //   dialog open; nothing is lost.
 // - Changing any edit (also from code) runs UpdateOkButton().
+// - Key rules of number fields (app/NumberField.h) are attached by the subclass to edit(n).
 #pragma once
 #include <QDialog>
 #include <QString>
@@ -24,7 +25,6 @@ struct EditorField {
     QString caption;   // label text
     QString group;     // heading of the group the edit sits in; empty: no group
     bool upperCase = true;
-    QString keys;      // when not empty: the only characters typing may enter
     QString suffix;    // unit label after the edit ("zł", "%"); empty: none
 };
 

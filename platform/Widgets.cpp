@@ -1,7 +1,5 @@
 #include "platform/Widgets.h"
 
-#include <QEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -25,30 +23,3 @@ QLabel* captionFor(QWidget* input, const QString& text, QWidget* parent)
     return label;
 }
 
-namespace {
-class KeyFilter : public QObject {
-public:
-    KeyFilter(const QString& allowed, QObject* parent) : QObject(parent), allowed_(allowed) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* e) override
-    {
-        if (e->type() == QEvent::KeyPress) {
-            const QString text = static_cast<QKeyEvent*>(e)->text();
-            for (const QChar c : text) {
-                if (c.unicode() >= 0x20 && c.unicode() != 0x7F && !allowed_.contains(c))
-                    return true;  // dropped
-            }
-        }
-        return QObject::eventFilter(watched, e);
-    }
-
-private:
-    QString allowed_;
-};
-}  // namespace
-
-void acceptOnlyKeys(QLineEdit* edit, const QString& allowed)
-{
-    edit->installEventFilter(new KeyFilter(allowed, edit));
-}

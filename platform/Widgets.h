@@ -17,8 +17,3 @@ void forceUpperCase(QLineEdit* edit);
 // A caption label for an input: its text names the input for screen readers (buddy).
 QLabel* captionFor(QWidget* input, const QString& text, QWidget* parent);
 
-// Typing enters only the characters of `allowed` (Backspace, Delete, arrows and short-cuts
-// always work); any other typed character is dropped. Text set from code is not filtered.
-void acceptOnlyKeys(QLineEdit* edit, const QString& allowed);
-// The keys of tax numbers, postcodes and telephone numbers: digits and "-".
-inline const char* const kDigitDashKeys = "0123456789-";

@@ -6,9 +6,11 @@
 #include "masterdata/Unit11.h"
 #include "support/ScriptedUi.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QTest>
 #include <QToolButton>
 
@@ -331,6 +333,11 @@ TEST_F(ClientsTest, EditorOkNeedsAnyFieldAndKeysAndWidthsFollowTheFields)
             QTest::keyClick(e, Qt::Key_Backspace);
             EXPECT_EQ(e->text(), c.kept.chopped(1));
         }
+        // A pasted telephone number keeps its digits and dashes, as many as the field holds.
+        QGuiApplication::clipboard()->setText("tel. 600-100-200");
+        editOf(d, 6)->clear();
+        QTest::keyClick(editOf(d, 6), Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(editOf(d, 6)->text(), "600-100-2");
         return cancelDialog(d);
     });
     Form10->ToolButton1Click();
