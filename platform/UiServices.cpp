@@ -2,13 +2,17 @@
 
 #include "platform/Errors.h"
 #include "platform/Guard.h"
+#include "platform/Report.h"
 
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QProcess>
+#include <QToolBar>
 #include <QUrl>
 
 namespace {
@@ -74,6 +78,28 @@ public:
         return true;
     }
     bool openUrl(const QUrl& url) override { return QDesktopServices::openUrl(url); }
+    void showPreview(const PreparedReport& report) override
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setDocName(report.title());
+        if (report.pageCount() > 0) {
+            printer.setPageSize(report.page(0).layout.pageSize());
+            printer.setPageOrientation(report.page(0).layout.orientation());
+        }
+        QPrintPreviewDialog dlg(&printer, activeParent());
+        dlg.setObjectName(QStringLiteral("frPreview"));
+        dlg.setWindowTitle(report.title().isEmpty() ? QStringLiteral("Podgląd wydruku") : report.title());
+        QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg,
+                         [&report](QPrinter* p) { guarded([&] { report.print(p); }); });
+        if (auto* bar = dlg.findChild<QToolBar*>()) {
+            bar->addSeparator();
+            QAction* close = bar->addAction(QStringLiteral("Zamknij"));
+            close->setObjectName(QStringLiteral("previewClose"));
+            QObject::connect(close, &QAction::triggered, &dlg, &QDialog::reject);
+        }
+        dlg.setWindowState(dlg.windowState() | Qt::WindowMaximized);
+        dlg.exec();
+    }
 };
 
 UiServices*& current()

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+class PreparedReport;
 class QDialog;
 class QWidget;
 class QUrl;
@@ -33,6 +34,9 @@ public:
     virtual bool runViewer(const QString& program, const QStringList& args) = 0;
     // Opens an address in the default browser.
     virtual bool openUrl(const QUrl& url) = 0;
+    // Shows prepared report pages in the preview window (zoom, print, close) titled with the
+    // report's title; returns when the window is closed. Printing is done from the preview.
+    virtual void showPreview(const PreparedReport& report) = 0;
 };
 
 UiServices& ui();

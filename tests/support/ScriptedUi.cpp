@@ -1,5 +1,7 @@
 #include "support/ScriptedUi.h"
 
+#include "platform/Report.h"
+
 #include <QDialog>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -18,6 +20,7 @@ const char* kindName(ScriptedUi::Kind k)
     case ScriptedUi::Kind::Folder: return "folder dialog";
     case ScriptedUi::Kind::Viewer: return "viewer";
     case ScriptedUi::Kind::Url: return "URL";
+    case ScriptedUi::Kind::Preview: return "report preview";
     }
     return "?";
 }
@@ -117,6 +120,16 @@ ScriptedUi& ScriptedUi::expectUrl(const QString& url)
     return *this;
 }
 
+ScriptedUi& ScriptedUi::expectPreview(const QString& title, std::function<void(const PreparedReport&)> check)
+{
+    Step s;
+    s.kind = Kind::Preview;
+    s.text = title;
+    s.preview = std::move(check);
+    steps_.push_back(s);
+    return *this;
+}
+
 ScriptedUi::Step ScriptedUi::take(Kind kind, const QString& what)
 {
     if (steps_.empty()) {
@@ -194,6 +207,13 @@ bool ScriptedUi::openUrl(const QUrl& url)
 {
     take(Kind::Url, url.toString(QUrl::FullyEncoded));
     return true;
+}
+
+void ScriptedUi::showPreview(const PreparedReport& report)
+{
+    Step s = take(Kind::Preview, report.title());
+    if (s.kind == Kind::Preview && s.preview)
+        s.preview(report);
 }
 
 int acceptDialog(QDialog* d)

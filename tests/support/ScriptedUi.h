@@ -12,7 +12,7 @@ class QDialog;
 
 class ScriptedUi : public UiServices {
 public:
-    enum class Kind { Message, Error, Question, Modal, OpenFile, SaveFile, OpenPicture, Folder, Viewer, Url };
+    enum class Kind { Message, Error, Question, Modal, OpenFile, SaveFile, OpenPicture, Folder, Viewer, Url, Preview };
     struct Step {
         Kind kind;
         QString text;  // message/question text, dialog object name, viewer program, URL
@@ -20,6 +20,7 @@ public:
         QString path;  // file dialog answer
         std::function<int(QDialog*)> modal;            // drives a modal window, returns its result
         std::function<void(const QStringList&)> args;  // checks viewer arguments
+        std::function<void(const PreparedReport&)> preview;  // checks the previewed pages
         bool textIsPrefix = false;
     };
 
@@ -39,6 +40,9 @@ public:
     ScriptedUi& expectFolder(const QString& answerPath);
     ScriptedUi& expectViewer(const QString& program, std::function<void(const QStringList&)> checkArgs = {});
     ScriptedUi& expectUrl(const QString& url);
+    // A report preview with this title; `check` may look at the prepared pages (their text,
+    // or write them with writePdf() for pdftotext).
+    ScriptedUi& expectPreview(const QString& title, std::function<void(const PreparedReport&)> check = {});
 
     bool done() const { return steps_.empty(); }
     // Every message, error and question text seen, in order.
@@ -54,6 +58,7 @@ public:
     QString chooseFolder(const QString& title, const QString& dir) override;
     bool runViewer(const QString& program, const QStringList& args) override;
     bool openUrl(const QUrl& url) override;
+    void showPreview(const PreparedReport& report) override;
 
 private:
     Step take(Kind kind, const QString& what);

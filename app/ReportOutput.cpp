@@ -1,0 +1,55 @@
+#include "app/ReportOutput.h"
+
+#include "app/Unit1.h"
+#include "platform/ProgramDir.h"
+#include "platform/UiServices.h"
+
+#include <QFileInfo>
+
+namespace {
+QString appDir() { return Form1 ? Form1->AppDir : programDir(); }
+}  // namespace
+
+QString ReportTemplatePath(const QString& templateFile)
+{
+    return appDir() + QString(templateFile).replace(QLatin1Char('\\'), QLatin1Char('/'));
+}
+
+void ShowReportPreview(Report& report, const QString& templateFile, const QString& title)
+{
+    report.loadFromFile(ReportTemplatePath(templateFile));
+    report.setTitle(title);
+    report.showReport();
+}
+
+void WriteReportPdf(Report& report, const QString& templateFile, const QString& pdfPath)
+{
+    report.loadFromFile(ReportTemplatePath(templateFile));
+    report.setTitle(kPdfReportTitle);
+    report.prepareReport();
+    report.exportToPdf(pdfPath);
+}
+
+bool ExportReportToPdf(Report& report, SaveDialog& dialog, const QString& templateFile)
+{
+    if (!dialog.execute())
+        return false;
+    const QString path = dialog.fileName;
+    if (QFileInfo::exists(path) &&
+        ui().question(QStringLiteral("Plik o podanej nazwie już istnieje. Czy chcesz go zastąpić?")) !=
+            UiServices::Answer::Yes)
+        return false;
+    WriteReportPdf(report, templateFile, path);
+    ui().message(QStringLiteral("Plik PDF został utworzony"));
+    return true;
+}
+
+void ApplyCompanyLogo(ReportView& view, const QStringList& pictureNames)
+{
+    if (view.kind() != ReportView::Kind::Picture || !pictureNames.contains(view.name()))
+        return;
+    const QString logo = appDir() + QStringLiteral("logo.jpg");
+    if (!QFileInfo::exists(logo))
+        return;
+    view.loadPicture(logo);
+}

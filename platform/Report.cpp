@@ -1,0 +1,741 @@
+// The report engine: template pages and bands into prepared pages; the prepared pages onto a
+// painter (preview, printer, PDF).
+#include "platform/Report.h"
+
+#include "platform/Dataset.h"
+#include "platform/FileOps.h"
+#include "platform/ReportTemplate.h"
+#include "platform/UiServices.h"
+
+#include <QBuffer>
+#include <QDate>
+#include <QDir>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QTextLayout>
+#include <QTime>
+#include <cmath>
+
+using namespace report;
+
+bool ReportView::loadPicture(const QString& path)
+{
+    QImage img;
+    if (!img.load(path))
+        return false;
+    picture_ = img;
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Preparation
+
+namespace {
+
+constexpr double kEps = 1.0;  // 0.01 mm
+
+struct Laid {
+    std::vector<QString> lines;
+    std::vector<double> widths;
+};
+
+Laid breakLines(const QString& text, const Object& o, double width)
+{
+    Laid out;
+    if (text.isEmpty())
+        return out;
+    const QFontMetricsF& fm = *o.metrics;
+    width = std::max(width, 1.0);
+    const QStringList paragraphs = text.split(QLatin1Char('\n'));
+    for (const QString& raw : paragraphs) {
+        QString par = raw;
+        if (par.endsWith(QLatin1Char('\r')))
+            par.chop(1);
+        const double w = fm.horizontalAdvance(par);
+        if (!o.wrap || w <= width) {
+            out.lines.push_back(par);
+            out.widths.push_back(w);
+            continue;
+        }
+        QTextLayout tl(par, o.font);
+        QTextOption opt;
+        opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        tl.setTextOption(opt);
+        tl.beginLayout();
+        for (;;) {
+            QTextLine l = tl.createLine();
+            if (!l.isValid())
+                break;
+            l.setLineWidth(width);
+            QString s = par.mid(l.textStart(), l.textLength());
+            while (!s.isEmpty() && s.back().isSpace())
+                s.chop(1);
+            out.lines.push_back(s);
+            out.widths.push_back(fm.horizontalAdvance(s));
+        }
+        tl.endLayout();
+    }
+    return out;
+}
+
+double textNeed(const Laid& laid, const Object& o)
+{
+    return 2 * o.padding + static_cast<double>(laid.lines.size()) * o.metrics->lineSpacing();
+}
+
+// Fits `size` into `box`, keeping proportions, centred.
+QRectF fitInto(const QSizeF& size, const QRectF& box)
+{
+    if (size.isEmpty())
+        return box;
+    const QSizeF s = size.scaled(box.size(), Qt::KeepAspectRatio);
+    return QRectF(box.left() + (box.width() - s.width()) / 2, box.top() + (box.height() - s.height()) / 2,
+                  s.width(), s.height());
+}
+
+void translate(PreparedReport::Item& it, double dx, double dy)
+{
+    it.rect.translate(dx, dy);
+    for (auto& l : it.lines)
+        l.baseline += QPointF(dx, dy);
+    it.imageRect.translate(dx, dy);
+    it.line.translate(dx, dy);
+}
+
+}  // namespace
+
+class ReportEngine {
+public:
+    ReportEngine(const Template& t, const Report& r, int totalPages) : t_(t), r_(r), totalPages_(totalPages)
+    {
+        out_.title_ = r.title();
+    }
+
+    PreparedReport run()
+    {
+        resolve();
+        for (const Page& tp : t_.pages) {
+            tpage_ = &tp;
+            firstOfTemplatePage_ = true;
+            startPage();
+            for (const FlowItem& item : tp.flow) {
+                switch (item.kind) {
+                case FlowItem::Kind::Band: place(evalBand(item.band)); break;
+                case FlowItem::Kind::Data: printData(item.data); break;
+                case FlowItem::Kind::NewPage: newPage(); break;
+                }
+            }
+            finishPage();
+        }
+        return std::move(out_);
+    }
+
+private:
+    struct Placed {
+        double height = 0;
+        std::vector<PreparedReport::Item> items;
+    };
+
+    struct Pending {
+        const Object* o;
+        QRectF rect;
+        QString text;
+        QImage image;
+        Laid laid;
+    };
+
+    [[noreturn]] void fail(const QString& what) const
+    {
+        throw ReportError(QStringLiteral("Szablon wydruku %1: %2").arg(QDir::toNativeSeparators(t_.file), what));
+    }
+
+    // Ties the template's field references to the window's datasets, checking every field of
+    // every open dataset before anything moves.
+    void resolve()
+    {
+        auto resolvePart = [&](const Part& p) {
+            if (p.kind != PartKind::Field)
+                return;
+            p.ds = r_.dataset(p.dataset);
+            p.fieldIndex = -1;
+            if (p.ds && p.ds->active()) {
+                p.fieldIndex = p.ds->fieldIndex(p.field);
+                if (p.fieldIndex < 0)
+                    fail(QStringLiteral("zbiór danych %1 nie ma pola %2.").arg(p.dataset, p.field));
+            }
+        };
+        auto resolveBand = [&](const Band& b) {
+            for (const Object& o : b.objects) {
+                for (const Part& p : o.expr.parts)
+                    resolvePart(p);
+                if (!o.pictureDataset.isEmpty()) {
+                    Dataset* ds = r_.dataset(o.pictureDataset);
+                    if (!ds)
+                        fail(QStringLiteral("obraz czyta zbiór danych %1, którego to okno nie udostępnia.")
+                                 .arg(o.pictureDataset));
+                    if (ds->active() && !ds->hasField(o.pictureField))
+                        fail(QStringLiteral("zbiór danych %1 nie ma pola %2.").arg(o.pictureDataset, o.pictureField));
+                }
+            }
+        };
+        for (const Page& tp : t_.pages) {
+            resolveBand(tp.pageHeader);
+            resolveBand(tp.pageFooter);
+            for (const FlowItem& item : tp.flow) {
+                resolveBand(item.band);
+                if (item.kind == FlowItem::Kind::Data) {
+                    if (!r_.dataset(item.data.dataset))
+                        fail(QStringLiteral("dane czytają zbiór danych %1, którego to okno nie udostępnia.")
+                                 .arg(item.data.dataset));
+                    resolveBand(item.data.header);
+                    resolveBand(item.data.row);
+                    resolveBand(item.data.footer);
+                }
+            }
+        }
+    }
+
+    QString variable(const QString& name) const
+    {
+        if (r_.onGetValue) {
+            if (std::optional<QString> v = r_.onGetValue(name))
+                return *v;
+        }
+        if (auto it = t_.variables.find(name); it != t_.variables.end())
+            return it->second;
+        return QString();
+    }
+
+    QString eval(const Expr& e) const
+    {
+        if (e.parts.empty())
+            return QString();
+        if (e.isLiteral())
+            return e.parts[0].text;
+        QString s;
+        for (const Part& p : e.parts) {
+            switch (p.kind) {
+            case PartKind::Literal: s += p.text; break;
+            case PartKind::Variable: s += variable(p.text); break;
+            case PartKind::Field:
+                if (p.ds) {
+                    if (p.ds->active() && p.fieldIndex >= 0)
+                        s += p.ds->value(p.fieldIndex);
+                } else {
+                    // Not a dataset of this window: perhaps a variable with a dot in its name.
+                    std::optional<QString> v = r_.onGetValue ? r_.onGetValue(p.text) : std::nullopt;
+                    if (!v) {
+                        auto it = t_.variables.find(p.text);
+                        if (it == t_.variables.end())
+                            fail(QStringLiteral("[%1] odwołuje się do zbioru danych %2, którego to okno nie "
+                                                "udostępnia.")
+                                     .arg(p.text, p.dataset));
+                        v = it->second;
+                    }
+                    s += *v;
+                }
+                break;
+            case PartKind::Page: s += QString::number(pageNo_); break;
+            case PartKind::Pages: s += QString::number(totalPages_ > 0 ? totalPages_ : pageNo_); break;
+            case PartKind::Line:
+                if (line_ > 0)
+                    s += QString::number(line_);
+                break;
+            case PartKind::Title: s += out_.title_; break;
+            case PartKind::Date: s += QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")); break;
+            case PartKind::Time: s += QTime::currentTime().toString(QStringLiteral("hh:mm")); break;
+            }
+        }
+        return s;
+    }
+
+    Placed evalBand(const Band& b)
+    {
+        Placed placed;
+        if (!b.present)
+            return placed;
+        std::vector<Pending> ps;
+        ps.reserve(b.objects.size());
+        for (const Object& o : b.objects) {
+            Pending p{&o, o.rect, {}, {}, {}};
+            if (o.kind == ReportView::Kind::Text) {
+                p.text = eval(o.expr);
+            } else if (o.kind == ReportView::Kind::Picture) {
+                p.image = o.picture;
+                if (!o.pictureDataset.isEmpty()) {
+                    Dataset* ds = r_.dataset(o.pictureDataset);
+                    if (ds && ds->active() && !ds->isEmpty()) {
+                        const QImage img = QImage::fromData(ds->blob(o.pictureField));
+                        if (!img.isNull())
+                            p.image = img;
+                    }
+                }
+            }
+            if (r_.onEnterRect) {
+                ReportView v;
+                v.kind_ = o.kind;
+                v.name_ = o.name;
+                v.rect_ = QRectF(o.rect.topLeft() / kUnitsPerMm, o.rect.size() / kUnitsPerMm);
+                v.text_ = p.text;
+                v.picture_ = p.image;
+                r_.onEnterRect(v);
+                if (!v.visible_)
+                    continue;
+                p.text = v.text_;
+                p.image = v.picture_;
+            }
+            if (o.kind == ReportView::Kind::Text)
+                p.laid = breakLines(p.text, o, o.rect.width() - 2 * o.padding);
+            ps.push_back(std::move(p));
+        }
+
+        double h = b.height;
+        if (b.stretch) {
+            for (const Pending& p : ps)
+                if (p.o->kind == ReportView::Kind::Text)
+                    h = std::max(h, p.rect.top() + textNeed(p.laid, *p.o));
+        }
+        placed.height = h;
+        placed.items.reserve(ps.size());
+        for (Pending& p : ps) {
+            const Object& o = *p.o;
+            if (h > b.height) {
+                if (std::abs(p.rect.bottom() - b.height) < kEps)
+                    p.rect.setBottom(h);
+                else if (o.kind == ReportView::Kind::Text)
+                    p.rect.setHeight(std::max(p.rect.height(), textNeed(p.laid, o)));
+            }
+            placed.items.push_back(makeItem(p, b, h));
+        }
+        return placed;
+    }
+
+    PreparedReport::Item makeItem(const Pending& p, const Band& b, double h) const
+    {
+        const Object& o = *p.o;
+        PreparedReport::Item it;
+        it.rect = p.rect;
+        it.fill = o.fill;
+        it.frameSides = o.frameSides;
+        it.frameWidth = o.frameWidth;
+        it.frameColor = o.frameColor;
+        switch (o.kind) {
+        case ReportView::Kind::Text: {
+            if (p.laid.lines.empty())
+                break;
+            it.content = PreparedReport::Item::Content::Text;
+            it.font = o.font;
+            it.color = o.color;
+            const QRectF inner = p.rect.adjusted(o.padding, o.padding, -o.padding, -o.padding);
+            const double ls = o.metrics->lineSpacing();
+            const double asc = o.metrics->ascent();
+            const int fit = std::max(1, static_cast<int>(std::floor((inner.height() + kEps) / ls)));
+            const int n = std::min(fit, static_cast<int>(p.laid.lines.size()));
+            const double total = n * ls;
+            double top = inner.top();
+            if (o.valign == Qt::AlignVCenter)
+                top += (inner.height() - total) / 2;
+            else if (o.valign == Qt::AlignBottom)
+                top += inner.height() - total;
+            it.lines.reserve(static_cast<size_t>(n));
+            for (int i = 0; i < n; ++i) {
+                const double w = p.laid.widths[static_cast<size_t>(i)];
+                double x = inner.left();
+                if (o.halign == Qt::AlignHCenter)
+                    x += (inner.width() - w) / 2;
+                else if (o.halign == Qt::AlignRight)
+                    x = inner.right() - w;
+                if (w > inner.width() + kEps)
+                    it.clip = true;
+                it.lines.push_back({QPointF(x, top + i * ls + asc), p.laid.lines[static_cast<size_t>(i)]});
+            }
+            break;
+        }
+        case ReportView::Kind::Picture:
+            if (!p.image.isNull()) {
+                it.content = PreparedReport::Item::Content::Image;
+                it.image = p.image;
+                it.imageRect = o.keepAspect ? fitInto(QSizeF(p.image.size()), p.rect) : p.rect;
+            }
+            break;
+        case ReportView::Kind::Line: {
+            it.content = PreparedReport::Item::Content::Line;
+            QLineF l = o.line;
+            // A line drawn down to the band's bottom follows a stretched band.
+            if (std::abs(l.y1() - b.height) < kEps)
+                l.setP1(QPointF(l.x1(), h));
+            if (std::abs(l.y2() - b.height) < kEps)
+                l.setP2(QPointF(l.x2(), h));
+            it.line = l;
+            it.lineWidth = o.lineWidth;
+            it.lineColor = o.lineColor;
+            it.frameSides = 0;
+            break;
+        }
+        case ReportView::Kind::Rect: break;
+        }
+        return it;
+    }
+
+    // Pages ------------------------------------------------------------------------------------
+
+    double contentWidth() const { return tpage_->size.width() - tpage_->margins.left() - tpage_->margins.right(); }
+
+    void startPage()
+    {
+        PreparedReport::Page page;
+        page.layout = tpage_->layout;
+        out_.pages_.push_back(std::move(page));
+        ++pageNo_;
+        y_ = tpage_->margins.top();
+        bottom_ = tpage_->size.height() - tpage_->margins.bottom() -
+                  (tpage_->pageFooter.present ? tpage_->pageFooter.height : 0);
+        hasContent_ = false;
+        if (tpage_->pageHeader.present && (tpage_->headerOnFirst || !firstOfTemplatePage_)) {
+            Placed ph = evalBand(tpage_->pageHeader);
+            put(ph, tpage_->margins.left(), y_);
+            y_ += ph.height;
+        }
+        firstOfTemplatePage_ = false;
+    }
+
+    void finishPage()
+    {
+        if (tpage_->pageFooter.present) {
+            Placed pf = evalBand(tpage_->pageFooter);
+            put(pf, tpage_->margins.left(),
+                tpage_->size.height() - tpage_->margins.bottom() - tpage_->pageFooter.height);
+        }
+    }
+
+    void newPage()
+    {
+        finishPage();
+        startPage();
+    }
+
+    bool fits(double h) const { return y_ + h <= bottom_ + kEps; }
+
+    void put(Placed& p, double x, double y)
+    {
+        auto& items = out_.pages_.back().items;
+        for (auto& it : p.items) {
+            translate(it, x, y);
+            items.push_back(std::move(it));
+        }
+        p.items.clear();
+    }
+
+    // Places a band in the flow, on a new page when it does not fit on this one.
+    void place(Placed p)
+    {
+        if (!fits(p.height) && hasContent_)
+            newPage();
+        put(p, tpage_->margins.left(), y_);
+        y_ += p.height;
+        hasContent_ = true;
+    }
+
+    // Keeps the dataset's cursor where the window had it.
+    struct CursorGuard {
+        Dataset* ds = nullptr;
+        Dataset::Bookmark bookmark = -1;
+        explicit CursorGuard(Dataset* d) : ds(d)
+        {
+            bookmark = ds->bookmark();
+            ds->disableControls();
+        }
+        ~CursorGuard()
+        {
+            try {
+                if (bookmark >= 0)
+                    ds->gotoBookmark(bookmark);
+            } catch (...) {
+            }
+            ds->enableControls();
+        }
+    };
+
+    void printData(const DataBand& d)
+    {
+        Dataset* ds = r_.dataset(d.dataset);
+        const int rows = ds && ds->active() ? ds->recordCount() : 0;
+        if (rows == 0 && !d.printIfEmpty)
+            return;
+        std::optional<CursorGuard> guard;
+        if (rows > 0)
+            guard.emplace(ds);
+
+        const double left = tpage_->margins.left();
+        const int cols = d.columns;
+        const double colW =
+            d.columnWidth > 0 ? d.columnWidth : (contentWidth() - d.columnGap * (cols - 1)) / cols;
+        bool headerPending = d.header.present;
+
+        std::vector<Placed> group;
+        for (int i = 0; i < rows; i += cols) {
+            group.clear();
+            double lineH = 0;
+            for (int k = i; k < std::min(rows, i + cols); ++k) {
+                ds->moveTo(k);
+                line_ = k + 1;
+                group.push_back(evalBand(d.row));
+                lineH = std::max(lineH, group.back().height);
+            }
+            Placed header;
+            double need = lineH;
+            if (headerPending) {
+                header = evalBand(d.header);
+                need += header.height;
+            }
+            if (!fits(need) && hasContent_) {
+                newPage();
+                if (d.header.present && (d.header.repeat || headerPending)) {
+                    header = evalBand(d.header);
+                    headerPending = true;
+                }
+            }
+            if (headerPending) {
+                put(header, left, y_);
+                y_ += header.height;
+                headerPending = false;
+            }
+            for (size_t c = 0; c < group.size(); ++c)
+                put(group[c], left + static_cast<double>(c) * (colW + d.columnGap), y_);
+            y_ += lineH;
+            hasContent_ = true;
+        }
+        line_ = 0;
+        if (headerPending)  // no rows: the header still heads the empty list
+            place(evalBand(d.header));
+        if (d.footer.present)
+            place(evalBand(d.footer));
+    }
+
+    const Template& t_;
+    const Report& r_;
+    const int totalPages_;
+    PreparedReport out_;
+    const Page* tpage_ = nullptr;
+    bool firstOfTemplatePage_ = true;
+    int pageNo_ = 0;
+    int line_ = 0;
+    double y_ = 0;
+    double bottom_ = 0;
+    bool hasContent_ = false;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Prepared pages
+
+QString PreparedReport::pageText(int i) const
+{
+    QStringList out;
+    for (const Item& it : page(i).items)
+        for (const Line& l : it.lines)
+            out << l.text;
+    return out.join(QLatin1Char('\n'));
+}
+
+QString PreparedReport::text() const
+{
+    QStringList out;
+    for (int i = 0; i < pageCount(); ++i)
+        out << pageText(i);
+    return out.join(QLatin1Char('\n'));
+}
+
+void PreparedReport::drawPage(QPainter& p, int i, double unitsToDevice) const
+{
+    p.save();
+    p.scale(unitsToDevice, unitsToDevice);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    for (const Item& it : page(i).items) {
+        if (it.fill.isValid())
+            p.fillRect(it.rect, it.fill);
+        switch (it.content) {
+        case Item::Content::None: break;
+        case Item::Content::Text:
+            if (it.clip) {
+                p.save();
+                p.setClipRect(it.rect, Qt::IntersectClip);
+            }
+            p.setFont(it.font);
+            p.setPen(it.color);
+            for (const Line& l : it.lines)
+                p.drawText(l.baseline, l.text);
+            if (it.clip)
+                p.restore();
+            break;
+        case Item::Content::Image: p.drawImage(it.imageRect, it.image); break;
+        case Item::Content::Line: {
+            QPen pen(it.lineColor, it.lineWidth);
+            pen.setCapStyle(Qt::FlatCap);
+            p.setPen(pen);
+            p.drawLine(it.line);
+            break;
+        }
+        }
+        if (it.frameSides != 0 && it.frameWidth > 0) {
+            QPen pen(it.frameColor, it.frameWidth);
+            pen.setCapStyle(Qt::SquareCap);
+            p.setPen(pen);
+            const QRectF& r = it.rect;
+            if (it.frameSides == 15) {
+                p.setBrush(Qt::NoBrush);
+                p.drawRect(r);
+            } else {
+                if (it.frameSides & 1)
+                    p.drawLine(r.topLeft(), r.bottomLeft());
+                if (it.frameSides & 2)
+                    p.drawLine(r.topLeft(), r.topRight());
+                if (it.frameSides & 4)
+                    p.drawLine(r.topRight(), r.bottomRight());
+                if (it.frameSides & 8)
+                    p.drawLine(r.bottomLeft(), r.bottomRight());
+            }
+        }
+    }
+    p.restore();
+}
+
+void PreparedReport::print(QPrinter* printer) const
+{
+    if (pages_.empty())
+        return;
+    std::vector<int> which;
+    const QPageRanges ranges = printer->pageRanges();
+    for (int i = 0; i < pageCount(); ++i)
+        if (ranges.isEmpty() || ranges.contains(i + 1))
+            which.push_back(i);
+    if (which.empty())
+        return;
+    printer->setFullPage(true);
+    printer->setDocName(title_);
+    // A printer keeps one paper layout for the whole job: the first page's. A page of the other
+    // orientation is turned onto it.
+    const QPageLayout& first = page(which.front()).layout;
+    printer->setPageSize(first.pageSize());
+    printer->setPageOrientation(first.orientation());
+    QPainter painter;
+    if (!painter.begin(printer))
+        throw ReportError(QStringLiteral("Nie można rozpocząć drukowania."));
+    const double scale = printer->resolution() / (25.4 * kUnitsPerMm);
+    const QRectF paper = printer->paperRect(QPrinter::DevicePixel);
+    for (size_t k = 0; k < which.size(); ++k) {
+        if (k > 0)
+            printer->newPage();
+        painter.save();
+        if (page(which[k]).layout.orientation() != first.orientation()) {
+            painter.translate(paper.width(), 0);
+            painter.rotate(90);
+        }
+        drawPage(painter, which[k], scale);
+        painter.restore();
+    }
+    painter.end();
+}
+
+void PreparedReport::writePdf(const QString& path) const
+{
+    QByteArray bytes;
+    {
+        QBuffer buf(&bytes);
+        buf.open(QIODevice::WriteOnly);
+        QPdfWriter w(&buf);
+        constexpr int dpi = 1200;
+        w.setResolution(dpi);
+        w.setTitle(title_);
+        w.setCreator(QStringLiteral("Zelvora"));
+        if (!pages_.empty())
+            w.setPageLayout(pages_.front().layout);
+        QPainter painter;
+        if (!painter.begin(&w))
+            throw ReportError(QStringLiteral("Nie można utworzyć pliku PDF %1.").arg(QDir::toNativeSeparators(path)));
+        for (int i = 0; i < pageCount(); ++i) {
+            if (i > 0) {
+                w.setPageLayout(page(i).layout);
+                w.newPage();
+            }
+            drawPage(painter, i, dpi / (25.4 * kUnitsPerMm));
+        }
+        painter.end();
+    }
+    fileops::writeFileAtomic(path, bytes);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The component
+
+Report::Report() = default;
+Report::~Report() = default;
+
+void Report::bindDataset(const QString& name, Dataset* dataset)
+{
+    if (dataset)
+        datasets_[name] = dataset;
+    else
+        datasets_.erase(name);
+}
+
+Dataset* Report::dataset(const QString& name) const
+{
+    auto it = datasets_.find(name);
+    return it == datasets_.end() ? nullptr : it->second;
+}
+
+void Report::loadFromFile(const QString& path)
+{
+    tpl_.reset();
+    prepared_ = PreparedReport();
+    file_ = path;
+    tpl_ = parseTemplate(path);
+}
+
+int Report::pageCount() const { return tpl_ ? static_cast<int>(tpl_->pages.size()) : 0; }
+
+void Report::clearPage(int index)
+{
+    if (!tpl_)
+        throw ReportError(QStringLiteral("Nie wczytano szablonu wydruku."));
+    if (index < 0 || index >= pageCount())
+        throw ReportError(QStringLiteral("Szablon wydruku %1 nie ma strony %2.")
+                              .arg(QDir::toNativeSeparators(file_))
+                              .arg(index));
+    Page& p = tpl_->pages[static_cast<size_t>(index)];
+    p.pageHeader = Band();
+    p.pageFooter = Band();
+    p.flow.clear();
+}
+
+void Report::prepareReport()
+{
+    if (!tpl_)
+        throw ReportError(QStringLiteral("Nie wczytano szablonu wydruku."));
+    prepared_ = PreparedReport();
+    PreparedReport out = ReportEngine(*tpl_, *this, 0).run();
+    if (tpl_->usesPageCount)
+        out = ReportEngine(*tpl_, *this, out.pageCount()).run();
+    prepared_ = std::move(out);
+}
+
+void Report::showReport()
+{
+    prepareReport();
+    showPreparedReport();
+}
+
+void Report::showPreparedReport()
+{
+    if (prepared_.pageCount() == 0)
+        throw ReportError(QStringLiteral("Raport nie został przygotowany."));
+    ui().showPreview(prepared_);
+}
+
+void Report::exportToPdf(const QString& path) const
+{
+    if (prepared_.pageCount() == 0)
+        throw ReportError(QStringLiteral("Raport nie został przygotowany."));
+    prepared_.writePdf(path);
+}

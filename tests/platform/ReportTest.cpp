@@ -1,0 +1,449 @@
+// The report layer: templates, datasets and variables into pages, the pages into PDF (read back
+// with pdftotext), the preview through the UI services.
+#include "platform/Dataset.h"
+#include "platform/Report.h"
+#include "platform/ReportTemplate.h"
+#include "support/ScriptedUi.h"
+#include "support/TestEnv.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QToolBar>
+
+namespace {
+
+QString rowName(int i) { return QStringLiteral("Pozycja %1 łącznik żółty").arg(i, 4, 10, QLatin1Char('0')); }
+QString rowValue(int i) { return QStringLiteral("%1,%2").arg(i * 3).arg(i % 100, 2, 10, QLatin1Char('0')); }
+
+// A table of `rows` rows: every seventh row is of group "X".
+void makeTable(const QString& path, int rows)
+{
+    DbfTable::create(path, {{QStringLiteral("_naz_tow"), FieldType::Char, 120},
+                            {QStringLiteral("_ilosc"), FieldType::Char, 10},
+                            {QStringLiteral("_wart_nett"), FieldType::Char, 20},
+                            {QStringLiteral("_grupa"), FieldType::Char, 5}});
+    Dataset ds;
+    ds.setFilePath(path);
+    ds.open();
+    for (int i = 1; i <= rows; ++i) {
+        ds.append();
+        ds.setValue(u"_naz_tow", rowName(i));
+        ds.setValue(u"_ilosc", QString::number(i));
+        ds.setValue(u"_wart_nett", rowValue(i));
+        ds.setValue(u"_grupa", i % 7 == 0 ? QStringLiteral("X") : QStringLiteral("A"));
+        ds.post();
+    }
+    ds.close();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// pdftotext -layout: one string per page.
+QStringList pdfPages(const QString& pdf)
+{
+    QString text = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"),
+                                                         QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    QStringList pages = text.split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
+class ReportTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        table = folder.path(QStringLiteral("lista.dbf"));
+        makeTable(table, 300);
+        ds.setFilePath(table);
+        ds.open();
+        ds.setOnFilterRecord([](const RecordView& r) { return r.value(u"_grupa") != QLatin1String("X"); });
+        ds.setFiltered(true);
+        report.bindDataset(QStringLiteral("frDBDataSet1"), &ds);
+        report.onGetValue = [this](const QString& name) -> std::optional<QString> {
+            asked << name;
+            if (name == QLatin1String("dla"))
+                return QStringLiteral("Jan Źdźbło — Łódź");
+            if (name == QLatin1String("netto"))
+                return QStringLiteral("1234,50zł");
+            if (name == QLatin1String("brutto"))
+                return QStringLiteral("1518,44zł");
+            return std::nullopt;
+        };
+    }
+
+    ProgramFolder folder;
+    QString table;
+    Dataset ds;
+    Report report;
+    QStringList asked;
+};
+
+}  // namespace
+
+TEST_F(ReportTest, FilteredListBecomesPdfWithEveryRowInOrderAndRepeatedHeaders)
+{
+    ds.moveTo(40);
+    const Dataset::Bookmark before = ds.bookmark();
+
+    report.loadFromFile(sourcePath(QStringLiteral("tests/data/reports/lista.lrf")));
+    report.setTitle(QStringLiteral("Tytuł wydruku"));
+    report.prepareReport();
+    const QString pdf = folder.path(QStringLiteral("wynik.pdf"));
+    report.exportToPdf(pdf);
+
+    // The cursor is back where the window had it.
+    EXPECT_EQ(ds.bookmark(), before);
+    EXPECT_EQ(ds.recNo(), 40);
+
+    const QStringList pages = pdfPages(pdf);
+    ASSERT_GE(pages.size(), 3);
+    EXPECT_EQ(pages.size(), report.prepared().pageCount());
+    const QString all = pages.join(QLatin1Char('\n'));
+
+    // Variables from the window, the template's own default, the escaped bracket, Polish letters.
+    EXPECT_TRUE(all.contains(QStringLiteral("Zestawienie dla: Jan Źdźbło — Łódź")));
+    EXPECT_TRUE(all.contains(QStringLiteral("Zażółć gęślą jaźń — ĄĆĘŁŃÓŚŹŻ")));
+    EXPECT_TRUE(all.contains(QStringLiteral("Razem netto: 1234,50zł")));
+    EXPECT_TRUE(all.contains(QStringLiteral("Wartość brutto: 1518,44zł")));
+    EXPECT_TRUE(all.contains(QStringLiteral("Uwagi domyślne szablonu [bez zmiany]")));
+    EXPECT_TRUE(asked.contains(QStringLiteral("UWAGI")));  // the window is asked first
+
+    // Every page: page header with its number of all pages, the column header, the footer.
+    for (int p = 0; p < pages.size(); ++p) {
+        SCOPED_TRACE(p);
+        EXPECT_TRUE(pages[p].contains(QStringLiteral("Nagłówek strony %1 z %2").arg(p + 1).arg(pages.size())));
+        EXPECT_TRUE(pages[p].contains(QRegularExpression(QStringLiteral("Lp\\.\\s+Nazwa towaru\\s+Ilość\\s+Wartość netto"))));
+        EXPECT_TRUE(pages[p].contains(QStringLiteral("Tytuł wydruku")));
+        EXPECT_TRUE(pages[p].contains(QStringLiteral("Strona %1").arg(p + 1)));
+    }
+    EXPECT_EQ(all.count(QStringLiteral("Zestawienie dla:")), 1);  // the title on the first page only
+
+    // The rows: the visible ones, in table order, numbered 1.., each whole on one line of one page.
+    int line = 0;
+    qsizetype pos = 0;
+    for (int i = 1; i <= 300; ++i) {
+        const QString name = rowName(i);
+        if (i % 7 == 0) {
+            EXPECT_FALSE(all.contains(name)) << i;
+            continue;
+        }
+        ++line;
+        const QRegularExpression re(QStringLiteral("\\b%1\\s+%2\\s+%3\\s+%4\\b")
+                                        .arg(line)
+                                        .arg(QRegularExpression::escape(name))
+                                        .arg(i)
+                                        .arg(QRegularExpression::escape(rowValue(i))));
+        const auto m = re.match(all, pos);
+        ASSERT_TRUE(m.hasMatch()) << "row " << i << " missing or out of order";
+        pos = m.capturedEnd();
+    }
+    // The footer and the summary come after the last row.
+    EXPECT_GT(all.indexOf(QStringLiteral("Razem netto:")), pos);
+}
+
+TEST_F(ReportTest, PreviewShowsTheSamePagesThroughTheUiServices)
+{
+    report.loadFromFile(sourcePath(QStringLiteral("tests/data/reports/lista.lrf")));
+    report.setTitle(QStringLiteral("Podgląd listy"));
+    int previewPages = 0;
+    ScriptedUi ui;
+    ui.expectPreview(QStringLiteral("Podgląd listy"), [&](const PreparedReport& r) {
+        previewPages = r.pageCount();
+        EXPECT_TRUE(r.pageText(0).contains(QStringLiteral("Zestawienie dla: Jan Źdźbło — Łódź")));
+        EXPECT_TRUE(r.text().contains(rowName(299)));
+        EXPECT_FALSE(r.text().contains(rowName(294)));
+    });
+    report.showReport();
+    EXPECT_GT(previewPages, 1);
+    EXPECT_EQ(previewPages, report.prepared().pageCount());
+}
+
+// The desktop preview: Qt's print preview renders every prepared page and closes from its bar.
+TEST_F(ReportTest, DesktopPreviewRendersAllPagesAndCloses)
+{
+    report.loadFromFile(sourcePath(QStringLiteral("tests/data/reports/lista.lrf")));
+    report.setTitle(QStringLiteral("Podgląd"));
+    report.prepareReport();
+    int shownPages = -1;
+    QString caption;
+    bool closed = false;
+    QTimer::singleShot(0, [&] {
+        auto* dlg = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        if (!dlg) {
+            ADD_FAILURE() << "no preview window";
+            if (QWidget* w = QApplication::activeModalWidget())
+                w->close();
+            return;
+        }
+        caption = dlg->windowTitle();
+        if (auto* view = dlg->findChild<QPrintPreviewWidget*>()) {
+            view->updatePreview();
+            shownPages = view->pageCount();
+        }
+        if (auto* close = dlg->findChild<QAction*>(QStringLiteral("previewClose"))) {
+            close->trigger();
+            closed = true;
+        } else {
+            dlg->reject();
+        }
+    });
+    report.showPreparedReport();
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(caption, QStringLiteral("Podgląd"));
+    EXPECT_EQ(shownPages, report.prepared().pageCount());
+}
+
+// No row, band or label line leaves the content area of its page, for rows of any height.
+TEST_F(ReportTest, StretchedRowsAreNeverSplitAcrossPages)
+{
+    ds.setFiltered(false);
+    // Names from one line to many: the stretched rows grow.
+    for (int i = 0; i < ds.recordCount(); ++i) {
+        ds.moveTo(i);
+        ds.edit();
+        ds.setValue(u"_naz_tow", QStringLiteral("Wiersz %1 ").arg(i + 1) +
+                                      QStringLiteral("długi opis przewodu miedzianego ").repeated(i % 9));
+        ds.post();
+    }
+    report.loadFromFile(sourcePath(QStringLiteral("tests/data/reports/lista.lrf")));
+    report.prepareReport();
+    const PreparedReport& r = report.prepared();
+    ASSERT_GT(r.pageCount(), 3);
+    // Content area of lista.lrf in 0.01 mm: top margin 12 mm, bottom margin 12 mm, footer 7 mm.
+    const double top = 1200, bottom = 29700 - 1200 - 700;
+    int rowsSeen = 0;
+    for (int p = 0; p < r.pageCount(); ++p) {
+        for (const auto& it : r.page(p).items) {
+            if (it.rect.top() >= bottom - 1)  // the page footer
+                continue;
+            EXPECT_GE(it.rect.top(), top - 1) << "page " << p;
+            EXPECT_LE(it.rect.bottom(), bottom + 1) << "page " << p;
+            for (const auto& l : it.lines)
+                if (l.text.startsWith(QLatin1String("Wiersz ")))
+                    ++rowsSeen;
+        }
+    }
+    EXPECT_EQ(rowsSeen, 300);
+    // A row of nine repetitions wraps onto several lines inside one cell.
+    const QString text = r.text();
+    EXPECT_TRUE(text.contains(QStringLiteral("Wiersz 9 długi opis")));
+}
+
+TEST_F(ReportTest, ClearedPageStaysAsAnEmptyPage)
+{
+    const QString tpl = folder.path(QStringLiteral("strony.lrf"));
+    writeFile(tpl, R"(<report>
+  <page><band height="10"><text x="0" y="0" w="100" h="8">Strona tytułowa [NUMER]</text></band></page>
+  <page>
+    <pageHeader height="8"><text x="0" y="0" w="100" h="8">Pomiary izolacji</text></pageHeader>
+    <data dataset="frDBDataSet2"><row height="6"><text x="0" y="0" w="100" h="6">[frDBDataSet2._naz_tow]</text></row></data>
+  </page>
+  <page><band height="10"><text x="0" y="0" w="100" h="8">Uziemienia</text></band></page>
+</report>)");
+    report.bindDataset(QStringLiteral("frDBDataSet2"), &ds);
+    report.onGetValue = [](const QString& n) -> std::optional<QString> {
+        if (n == QLatin1String("NUMER"))
+            return QStringLiteral("Protokół numer: 7/2024");
+        return std::nullopt;
+    };
+    report.loadFromFile(tpl);
+    ASSERT_EQ(report.pageCount(), 3);
+    report.clearPage(1);
+    EXPECT_THROW(report.clearPage(3), ReportError);
+    report.prepareReport();
+    const PreparedReport& r = report.prepared();
+    ASSERT_EQ(r.pageCount(), 3);
+    EXPECT_EQ(r.pageText(0), QStringLiteral("Strona tytułowa Protokół numer: 7/2024"));
+    EXPECT_TRUE(r.page(1).items.empty());
+    EXPECT_EQ(r.pageText(2), QStringLiteral("Uziemienia"));
+
+    // The next load brings the page back.
+    report.loadFromFile(tpl);
+    report.prepareReport();
+    EXPECT_TRUE(report.prepared().text().contains(rowName(1)));
+    EXPECT_TRUE(report.prepared().text().contains(QStringLiteral("Pomiary izolacji")));
+}
+
+TEST_F(ReportTest, LabelColumnsFillAcrossThenDown)
+{
+    const QString tpl = folder.path(QStringLiteral("etykiety.lrf"));
+    writeFile(tpl, R"(<report>
+  <page margins="10">
+    <data dataset="frDBDataSet1" columns="3" columnGap="5">
+      <row height="20"><text name="Memo1" x="0" y="0" w="60" h="20" frame="all" align="center" valign="middle">[frDBDataSet1._ilosc]</text></row>
+    </data>
+  </page>
+</report>)");
+    ds.setFiltered(false);
+    report.loadFromFile(tpl);
+    report.prepareReport();
+    const PreparedReport& r = report.prepared();
+    // 300 labels, 3 across and 13 down (277 mm / 20 mm) on a page.
+    ASSERT_EQ(r.pageCount(), (300 + 38) / 39);
+    const auto& items = r.page(0).items;
+    ASSERT_EQ(items.size(), 39u);
+    for (int k = 0; k < 6; ++k) {
+        const QRectF rc = items[static_cast<size_t>(k)].rect;
+        EXPECT_EQ(items[static_cast<size_t>(k)].lines.at(0).text, QString::number(k + 1));
+        EXPECT_NEAR(rc.left(), 1000 + (k % 3) * 6500, 1);  // columns of (190 - 2 * 5) / 3 mm
+        EXPECT_NEAR(rc.width(), 6000, 1);
+        EXPECT_NEAR(rc.top(), 1000 + (k / 3) * 2000, 1);
+    }
+    EXPECT_EQ(r.pageText(1).section(QLatin1Char('\n'), 0, 0), QStringLiteral("40"));
+}
+
+TEST_F(ReportTest, EnterRectHookChangesPicturesTextsAndVisibility)
+{
+    report.loadFromFile(sourcePath(QStringLiteral("tests/data/reports/lista.lrf")));
+    QImage red(40, 20, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QStringList names;
+    report.onEnterRect = [&](ReportView& v) {
+        if (!v.name().isEmpty())
+            names << v.name();
+        if (v.kind() == ReportView::Kind::Picture && v.name() == QLatin1String("Picture1"))
+            v.setPicture(red);
+        if (v.kind() == ReportView::Kind::Text && v.text().startsWith(QStringLiteral("Wartość brutto")))
+            v.setText(QStringLiteral("Zmienione przez okno"));
+        if (v.kind() == ReportView::Kind::Text && v.text().startsWith(QLatin1String("Razem netto")))
+            v.setVisible(false);
+    };
+    report.prepareReport();
+    const PreparedReport& r = report.prepared();
+    // Every placement asks (a template with [#PAGES] is prepared twice); only Picture1 has a name.
+    ASSERT_FALSE(names.isEmpty());
+    EXPECT_EQ(names.filter(QStringLiteral("Picture1")).size(), names.size());
+    int images = 0;
+    for (int p = 0; p < r.pageCount(); ++p)
+        for (const auto& it : r.page(p).items)
+            if (it.content == PreparedReport::Item::Content::Image) {
+                ++images;
+                EXPECT_EQ(it.image.pixelColor(5, 5), QColor(Qt::red));
+                // 40x20 kept in proportion inside 30x20 mm, centred.
+                EXPECT_NEAR(it.imageRect.width(), 3000, 1);
+                EXPECT_NEAR(it.imageRect.height(), 1500, 1);
+            }
+    EXPECT_EQ(images, 1);
+    EXPECT_TRUE(r.text().contains(QStringLiteral("Zmienione przez okno")));
+    EXPECT_FALSE(r.text().contains(QStringLiteral("Razem netto")));
+}
+
+TEST_F(ReportTest, ClosedDatasetPrintsHeaderWithoutRows)
+{
+    ds.close();
+    report.loadFromFile(sourcePath(QStringLiteral("tests/data/reports/lista.lrf")));
+    report.prepareReport();
+    const QString text = report.prepared().text();
+    EXPECT_EQ(report.prepared().pageCount(), 1);
+    EXPECT_TRUE(text.contains(QStringLiteral("Nazwa towaru")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Razem netto: 1234,50zł")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Pozycja")));
+}
+
+// Faults of a template: a clear Polish text naming the file and the line, no pages kept.
+TEST_F(ReportTest, BrokenTemplatesGiveClearErrors)
+{
+    struct Case {
+        const char* body;
+        const char* expect;
+    };
+    const Case cases[] = {
+        {"<report><page><band height=\"5\"><text x=\"0\" y=\"0\" w=\"10\" h=\"5\">a</text></band>",
+         "błąd składni XML"},
+        {"<raport/>", "brak elementu <report>"},
+        {"<report/>", "szablon nie ma żadnej strony <page>"},
+        {"<report><page><tabela/></page></report>", "nieznany element <tabela>"},
+        {"<report><page><band height=\"5\" kolor=\"red\"/></page></report>", "nieznany atrybut „kolor” elementu <band>"},
+        {"<report><page><band height=\"5,5\"/></page></report>", "nie jest liczbą"},
+        {"<report><page><band/></page></report>", "wymaga atrybutu „height”"},
+        {"<report><page><band height=\"5\"><text x=\"0\" y=\"0\" w=\"10\" h=\"5\">[NAZWA</text></band></page></report>",
+         "niezamknięte wyrażenie"},
+        {"<report><page><band height=\"5\"><text x=\"0\" y=\"0\" w=\"10\" h=\"5\">[#STRONA]</text></band></page></report>",
+         "nieznane wyrażenie wbudowane [#STRONA]"},
+        {"<report><page><data dataset=\"frDBDataSet1\"/></page></report>", "wymaga wiersza <row>"},
+        {"<report><page><band height=\"5\"><picture x=\"0\" y=\"0\" w=\"10\" h=\"5\" src=\"brak.png\"/></band></page></report>",
+         "nie można wczytać obrazu „brak.png”"},
+        {"<report><page size=\"B7\"/></report>", "nieznany rozmiar strony „B7”"},
+    };
+    const QString tpl = folder.path(QStringLiteral("zły.lrf"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        writeFile(tpl, QByteArray(c.body));
+        try {
+            report.loadFromFile(tpl);
+            ADD_FAILURE() << "loaded";
+        } catch (const ReportError& e) {
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Szablon wydruku %1 jest błędny (wiersz ").arg(tpl)))
+                << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.expect))) << e.message().toStdString();
+        }
+        EXPECT_FALSE(report.loaded());
+        EXPECT_THROW(report.prepareReport(), ReportError);
+    }
+
+    try {
+        report.loadFromFile(folder.path(QStringLiteral("lrfs/nie_ma.lrf")));
+        ADD_FAILURE() << "loaded";
+    } catch (const ReportError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Nie znaleziono szablonu wydruku %1.").arg(folder.path(QStringLiteral("lrfs/nie_ma.lrf"))));
+    }
+}
+
+// Faults found while preparing: a field or dataset the window does not have.
+TEST_F(ReportTest, UnknownFieldsAndDatasetsAreReportedBeforeAnythingMoves)
+{
+    struct Case {
+        const char* text;
+        const char* expect;
+    };
+    const Case cases[] = {
+        {"<data dataset=\"frDBDataSet1\"><row height=\"5\"><text x=\"0\" y=\"0\" w=\"10\" h=\"5\">[frDBDataSet1._cena]</text></row></data>",
+         "zbiór danych frDBDataSet1 nie ma pola _cena."},
+        {"<data dataset=\"frDBDataSet9\"><row height=\"5\"/></data>",
+         "dane czytają zbiór danych frDBDataSet9, którego to okno nie udostępnia."},
+        {"<band height=\"5\"><text x=\"0\" y=\"0\" w=\"10\" h=\"5\">[frDBDataSet3._opis]</text></band>",
+         "[frDBDataSet3._opis] odwołuje się do zbioru danych frDBDataSet3, którego to okno nie udostępnia."},
+    };
+    const QString tpl = folder.path(QStringLiteral("pola.lrf"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        writeFile(tpl, QByteArray("<report><page>") + c.text + "</page></report>");
+        ds.moveTo(5);
+        report.loadFromFile(tpl);
+        try {
+            report.prepareReport();
+            ADD_FAILURE() << "prepared";
+        } catch (const ReportError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Szablon wydruku %1: %2").arg(tpl, QString::fromUtf8(c.expect)));
+        }
+        EXPECT_EQ(report.prepared().pageCount(), 0);
+        EXPECT_EQ(ds.recNo(), 5);
+    }
+}
+
+TEST_F(ReportTest, ExpressionsParseVariablesFieldsBuiltinsAndEscapes)
+{
+    QString err;
+    const report::Expr e = report::parseExpr(QStringLiteral("A [ X ] [ds.\"_f\"] [[ [#PAGE] ] b"), &err);
+    ASSERT_TRUE(err.isEmpty());
+    ASSERT_EQ(e.parts.size(), 7u);
+    EXPECT_EQ(e.parts[0].text, QStringLiteral("A "));
+    EXPECT_EQ(e.parts[1].kind, report::PartKind::Variable);
+    EXPECT_EQ(e.parts[1].text, QStringLiteral("X"));
+    EXPECT_EQ(e.parts[3].kind, report::PartKind::Field);
+    EXPECT_EQ(e.parts[3].dataset, QStringLiteral("ds"));
+    EXPECT_EQ(e.parts[3].field, QStringLiteral("_f"));
+    EXPECT_EQ(e.parts[4].text, QStringLiteral(" [ "));
+    EXPECT_EQ(e.parts[5].kind, report::PartKind::Page);
+    EXPECT_EQ(e.parts[6].text, QStringLiteral(" ] b"));
+}
