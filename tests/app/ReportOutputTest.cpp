@@ -44,9 +44,9 @@ protected:
         ds.open();
         for (int i = 1; i <= 120; ++i) {
             ds.append();
-            ds.setValue(u"_naz_tow", QStringLiteral("Gniazdo ścienne nr %1").arg(i));
-            ds.setValue(u"_ilosc", QString::number(i));
-            ds.setValue(u"_wart_nett", QStringLiteral("%1,25").arg(i * 11));
+            ds.setValue(QStringLiteral("_naz_tow"), QStringLiteral("Gniazdo ścienne nr %1").arg(i));
+            ds.setValue(QStringLiteral("_ilosc"), QString::number(i));
+            ds.setValue(QStringLiteral("_wart_nett"), QStringLiteral("%1,25").arg(i * 11));
             ds.post();
         }
         frReport1.bindDataset(QStringLiteral("frDBDataSet1"), &ds);

@@ -31,10 +31,10 @@ void makeTable(const QString& path, int rows)
     ds.open();
     for (int i = 1; i <= rows; ++i) {
         ds.append();
-        ds.setValue(u"_naz_tow", rowName(i));
-        ds.setValue(u"_ilosc", QString::number(i));
-        ds.setValue(u"_wart_nett", rowValue(i));
-        ds.setValue(u"_grupa", i % 7 == 0 ? QStringLiteral("X") : QStringLiteral("A"));
+        ds.setValue(QStringLiteral("_naz_tow"), rowName(i));
+        ds.setValue(QStringLiteral("_ilosc"), QString::number(i));
+        ds.setValue(QStringLiteral("_wart_nett"), rowValue(i));
+        ds.setValue(QStringLiteral("_grupa"), i % 7 == 0 ? QStringLiteral("X") : QStringLiteral("A"));
         ds.post();
     }
     ds.close();
@@ -66,7 +66,7 @@ protected:
         makeTable(table, 300);
         ds.setFilePath(table);
         ds.open();
-        ds.setOnFilterRecord([](const RecordView& r) { return r.value(u"_grupa") != QLatin1String("X"); });
+        ds.setOnFilterRecord([](const RecordView& r) { return r.value(QStringLiteral("_grupa")) != QLatin1String("X"); });
         ds.setFiltered(true);
         report.bindDataset(QStringLiteral("frDBDataSet1"), &ds);
         report.onGetValue = [this](const QString& name) -> std::optional<QString> {
@@ -211,7 +211,7 @@ TEST_F(ReportTest, StretchedRowsAreNeverSplitAcrossPages)
     for (int i = 0; i < ds.recordCount(); ++i) {
         ds.moveTo(i);
         ds.edit();
-        ds.setValue(u"_naz_tow", QStringLiteral("Wiersz %1 ").arg(i + 1) +
+        ds.setValue(QStringLiteral("_naz_tow"), QStringLiteral("Wiersz %1 ").arg(i + 1) +
                                       QStringLiteral("długi opis przewodu miedzianego ").repeated(i % 9));
         ds.post();
     }
