@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <algorithm>
-#include <memory>
 
 namespace {
 bool isControl(QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; }
@@ -134,15 +133,25 @@ bool NumberField::eventFilter(QObject* watched, QEvent* event)
         return std::any_of(t.begin(), t.end(), [this](QChar c) { return !allowed(c); }) || wouldExceedVat(t);
     }
     case QEvent::ContextMenu: {
-        std::unique_ptr<QMenu> menu(edit_->createStandardContextMenu());
-        for (QAction* a : menu->actions()) {
-            if (a->objectName() == QLatin1String("edit-paste")) {
-                disconnect(a, &QAction::triggered, nullptr, nullptr);
-                connect(a, &QAction::triggered, this,
-                        handler([this] { insertFiltered(QGuiApplication::clipboard()->text()); }));
-            }
-        }
-        menu->exec(static_cast<QContextMenuEvent*>(event)->globalPos());
+        // The edit's own menu, with a paste that keeps to the field's characters.
+        QMenu menu;
+        const bool writable = !edit_->isReadOnly();
+        const bool selected = edit_->hasSelectedText();
+        menu.addAction(QStringLiteral("&Cofnij"), edit_, &QLineEdit::undo)
+            ->setEnabled(writable && edit_->isUndoAvailable());
+        menu.addAction(QStringLiteral("&Ponów"), edit_, &QLineEdit::redo)
+            ->setEnabled(writable && edit_->isRedoAvailable());
+        menu.addSeparator();
+        menu.addAction(QStringLiteral("&Wytnij"), edit_, &QLineEdit::cut)->setEnabled(writable && selected);
+        menu.addAction(QStringLiteral("&Kopiuj"), edit_, &QLineEdit::copy)->setEnabled(selected);
+        menu.addAction(QStringLiteral("W&klej"), this, handler([this] {
+                           insertFiltered(QGuiApplication::clipboard()->text());
+                       }))->setEnabled(writable);
+        menu.addAction(QStringLiteral("&Usuń"), edit_, [this] { edit_->del(); })->setEnabled(writable && selected);
+        menu.addSeparator();
+        menu.addAction(QStringLiteral("&Zaznacz wszystko"), edit_, &QLineEdit::selectAll)
+            ->setEnabled(!edit_->text().isEmpty());
+        menu.exec(static_cast<QContextMenuEvent*>(event)->globalPos());
         return true;
     }
     case QEvent::FocusOut: {
