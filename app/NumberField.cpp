@@ -91,6 +91,8 @@ bool NumberField::wouldExceedVat(const QString& inserted) const
 
 bool NumberField::insertFiltered(const QString& text)
 {
+    if (edit_->isReadOnly())
+        return false;
     QString kept;
     for (QChar c : text)
         if (allowed(c))
