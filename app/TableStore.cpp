@@ -194,6 +194,9 @@ void RecoverTableUpgrade(const QString& dbfPath, const QString& tmpName)
         fileops::removeFile(f.oldDbf);
         fileops::removeFile(f.oldDbt);
     }
+    // Half-written temporary files of a creation that was cut short.
+    fileops::removeFile(f.tmpDbf + QStringLiteral(".tmp"));
+    fileops::removeFile(f.tmpDbt + QStringLiteral(".tmp"));
 }
 
 bool UpgradeTableLayout(Dataset& ds, const TableLayout& layout, const QString& tmpName, bool hasMemo)

@@ -395,18 +395,12 @@ void DbfTable::writeMemoInto(QByteArray& record, int fieldIdx, const QByteArray&
         std::memset(p, ' ', static_cast<size_t>(f.length));
         return;
     }
-    // Room the old memo of this record holds, counted in whole blocks.
+    // A memo is never overwritten in place: changed bytes go to new blocks at the end of the
+    // .dbt, and the record that refers to them (written by the caller) is the one step that makes
+    // the change; until then the record keeps its old memo, whole. Unchanged bytes keep their blocks.
     const int oldBlock = memoBlock(record.constData(), fieldIdx);
-    qint64 oldRoom = 0;
-    if (oldBlock > 0) {
-        const qint64 at = static_cast<qint64>(oldBlock) * memoBlockSize_;
-        memo_->seek(at);
-        const QByteArray head = memo_->read(8);
-        if (head.size() == 8 && static_cast<unsigned char>(head[0]) == 0xFF && head[2] == 0x08) {
-            const qint64 used = static_cast<qint64>(le32(head.constData() + 4)) + 8;
-            oldRoom = (used + memoBlockSize_ - 1) / memoBlockSize_ * memoBlockSize_;
-        }
-    }
+    if (oldBlock > 0 && readMemo(oldBlock) == bytes)
+        return;
     QByteArray blockData("\xFF\xFF\x08\x00", 4);
     blockData.resize(8);
     putLe32(blockData, 4, static_cast<quint32>(bytes.size() + 8));
@@ -415,14 +409,9 @@ void DbfTable::writeMemoInto(QByteArray& record, int fieldIdx, const QByteArray&
     const qint64 padded = (need + memoBlockSize_ - 1) / memoBlockSize_ * memoBlockSize_;
     blockData += QByteArray(static_cast<qsizetype>(padded - blockData.size()), '\x1F');
 
-    quint32 block;
-    if (oldBlock > 0 && padded <= oldRoom) {
-        block = static_cast<quint32>(oldBlock);
-    } else {
-        block = memoNextBlock_;
-        memoNextBlock_ += static_cast<quint32>(padded / memoBlockSize_);
-    }
+    const quint32 block = memoNextBlock_;
     fileops::writeAt(*memo_, static_cast<qint64>(block) * memoBlockSize_, blockData);
+    memoNextBlock_ = block + static_cast<quint32>(padded / memoBlockSize_);
     QByteArray next(4, '\0');
     putLe32(next, 0, memoNextBlock_);
     fileops::writeAt(*memo_, 0, next);
@@ -444,10 +433,25 @@ void DbfTable::writeRecord(int rec, const QByteArray& record)
         throw TableError(QStringLiteral("Nieprawidłowy numer rekordu."));
     const qint64 at = headerLength_ + static_cast<qint64>(rec) * recordLength_;
     if (rec == recordCount_) {
-        fileops::writeAt(*file_, at, record + '\x1A');
-        data_.append(record);
+        // Three single writes, so that the live rows are the old ones until the last and the new
+        // ones after it, for this reader (which trusts the count) as for readers that read up to
+        // the end mark: the record marked deleted with the end mark after it, the new count,
+        // then the record's own deletion flag.
+        QByteArray pending = record;
+        pending[0] = '*';
+        fileops::writeAt(*file_, at, pending + '\x1A');
         ++recordCount_;
-        writeHeaderCount();
+        try {
+            writeHeaderCount();
+        } catch (...) {
+            --recordCount_;
+            throw;
+        }
+        data_.append(pending);
+        if (record[0] != '*') {
+            fileops::writeAt(*file_, at, record.left(1));
+            data_[static_cast<qsizetype>(rec) * recordLength_] = record[0];
+        }
     } else {
         fileops::writeAt(*file_, at, record);
         std::memcpy(data_.data() + static_cast<qsizetype>(rec) * recordLength_, record.constData(),

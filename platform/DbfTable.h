@@ -73,7 +73,9 @@ public:
     // that cannot be stored or a number that is not an integer of the field's width.
     void encodeInto(QByteArray& record, int fieldIdx, const QString& value) const;
     // Stores memo bytes and puts the block reference into the record buffer. An empty value
-    // clears the reference. A memo that no longer fits its blocks moves to new ones.
+    // clears the reference. Changed bytes always go to new blocks (the old memo stays whole until
+    // the record that refers to the new one is written); bytes equal to the record's current
+    // memo keep its blocks.
     void writeMemoInto(QByteArray& record, int fieldIdx, const QByteArray& bytes);
 
     // Writes a record at `rec`; rec == recordCount() appends.

@@ -1,0 +1,36 @@
+"""The full scan of a table by python3-dbfread, for comparison with the data layer's own.
+
+Usage: /usr/bin/python3 bench/dbfread_scan.py TABLE.dbf [REPEATS]
+Reads every field of every record (memos through the .dbt) and prints the time per scan.
+"""
+import sys
+import time
+
+from dbfread import DBF
+
+
+def scan(path):
+    chars = 0
+    rows = 0
+    for record in DBF(path, encoding="cp1250", load=False):
+        rows += 1
+        for value in record.values():
+            if value is not None:
+                chars += len(value) if isinstance(value, (str, bytes)) else 1
+    return rows, chars
+
+
+def main():
+    path = sys.argv[1]
+    repeats = int(sys.argv[2]) if len(sys.argv) > 2 else 3
+    best = None
+    for _ in range(repeats):
+        start = time.perf_counter()
+        rows, _chars = scan(path)
+        took = time.perf_counter() - start
+        best = took if best is None else min(best, took)
+    print(f"dbfread full scan  {rows:>7} rows  {best * 1000:10.1f} ms  (best of {repeats})")
+
+
+if __name__ == "__main__":
+    main()
