@@ -73,7 +73,7 @@ void LocateByKey(benchmark::State& state)
     openDataset(ds, stockTablePath(rows));
     const QString key = stockKey(rows);
     for (auto _ : state)
-        if (!ds.locate(u"_klucz", key))
+        if (!ds.locate(QStringLiteral("_klucz"), key))
             state.SkipWithError("key not found");
 }
 
@@ -85,7 +85,7 @@ void FilterKeystroke(benchmark::State& state)
     openDataset(ds, stockTablePath(static_cast<int>(state.range(0))));
     DatasetModel model(&ds, {{kName, QStringLiteral("Nazwa towaru")}, {QStringLiteral("_symbol"), QStringLiteral("Symbol")}});
     QString search;
-    ds.setOnFilterRecord([&search](const RecordView& r) { return r.value(u"_naz_tow").contains(search); });
+    ds.setOnFilterRecord([&search](const RecordView& r) { return r.value(QStringLiteral("_naz_tow")).contains(search); });
     const QStringList& keys = searchKeystrokes();
     qsizetype k = 0;
     int shown = 0;
@@ -105,7 +105,7 @@ void FilterRefresh(benchmark::State& state)
     openDataset(ds, stockTablePath(static_cast<int>(state.range(0))));
     DatasetModel model(&ds, {{kName, QStringLiteral("Nazwa towaru")}});
     QString search;
-    ds.setOnFilterRecord([&search](const RecordView& r) { return r.value(u"_naz_tow").contains(search); });
+    ds.setOnFilterRecord([&search](const RecordView& r) { return r.value(QStringLiteral("_naz_tow")).contains(search); });
     ds.setFiltered(true);
     const QStringList& keys = searchKeystrokes();
     qsizetype k = 0;
@@ -125,16 +125,16 @@ void AppendPost(benchmark::State& state)
     for (auto _ : state) {
         ++row;
         ds.append();
-        ds.setValue(u"_klucz", stockKey(row));
-        ds.setValue(u"_symbol", QStringLiteral("SYM-%1").arg(row));
-        ds.setValue(u"_nr_kat", QStringLiteral("NK-%1").arg(row));
-        ds.setValue(u"_naz_tow", stockName(row));
-        ds.setValue(u"_opis", QStringLiteral("Nowy materiał"));
-        ds.setValue(u"_jm", QStringLiteral("SZT."));
-        ds.setValue(u"_ilosc", QStringLiteral("10"));
-        ds.setValue(u"_cena_nett", QStringLiteral("12,30"));
-        ds.setValue(u"_st_vat", QStringLiteral("23"));
-        ds.setValue(u"_cena_brut", QStringLiteral("15,13"));
+        ds.setValue(QStringLiteral("_klucz"), stockKey(row));
+        ds.setValue(QStringLiteral("_symbol"), QStringLiteral("SYM-%1").arg(row));
+        ds.setValue(QStringLiteral("_nr_kat"), QStringLiteral("NK-%1").arg(row));
+        ds.setValue(QStringLiteral("_naz_tow"), stockName(row));
+        ds.setValue(QStringLiteral("_opis"), QStringLiteral("Nowy materiał"));
+        ds.setValue(QStringLiteral("_jm"), QStringLiteral("SZT."));
+        ds.setValue(QStringLiteral("_ilosc"), QStringLiteral("10"));
+        ds.setValue(QStringLiteral("_cena_nett"), QStringLiteral("12,30"));
+        ds.setValue(QStringLiteral("_st_vat"), QStringLiteral("23"));
+        ds.setValue(QStringLiteral("_cena_brut"), QStringLiteral("15,13"));
         ds.post();
     }
 }
@@ -154,7 +154,7 @@ void MemoWrite(benchmark::State& state)
         ds.moveTo((k * 7919) % rows);
         picture[0] = static_cast<char>(++k);
         ds.edit();
-        ds.setBlob(u"_graphic", picture);
+        ds.setBlob(QStringLiteral("_graphic"), picture);
         ds.post();
     }
     state.SetBytesProcessed(state.iterations() * picture.size());

@@ -26,10 +26,10 @@ QByteArray picture(int seed, int size)
 
 void setRow(Dataset& ds, int key, const QString& name)
 {
-    ds.setValue(u"_klucz", QStringLiteral("MAG-%1-MAG").arg(key));
-    ds.setValue(u"_naz_tow", name);
-    ds.setValue(u"_jm", QStringLiteral("SZT."));
-    ds.setValue(u"_ilosc", QString::number(key * 10));
+    ds.setValue(QStringLiteral("_klucz"), QStringLiteral("MAG-%1-MAG").arg(key));
+    ds.setValue(QStringLiteral("_naz_tow"), name);
+    ds.setValue(QStringLiteral("_jm"), QStringLiteral("SZT."));
+    ds.setValue(QStringLiteral("_ilosc"), QString::number(key * 10));
 }
 
 // Four materials, three with a picture.
@@ -44,14 +44,14 @@ void makeTable(const QString& dir)
         ds.append();
         setRow(ds, k, QStringLiteral("PRZEWÓD LGY %1X1,5 ŻÓŁTY").arg(k));
         if (k != 2)
-            ds.setBlob(u"_graphic", picture(k, 400 * k));
+            ds.setBlob(QStringLiteral("_graphic"), picture(k, 400 * k));
         ds.post();
     }
 }
 
 void find(Dataset& ds, int key)
 {
-    if (!ds.locate(u"_klucz", QStringLiteral("MAG-%1-MAG").arg(key)))
+    if (!ds.locate(QStringLiteral("_klucz"), QStringLiteral("MAG-%1-MAG").arg(key)))
         throw std::logic_error("row not found");
 }
 
@@ -63,20 +63,20 @@ void change(Dataset& ds, int i)
     case 0:  // a new material with a picture
         ds.append();
         setRow(ds, 5, QStringLiteral("GNIAZDO PODWÓJNE Z/U"));
-        ds.setBlob(u"_graphic", picture(5, 1200));
+        ds.setBlob(QStringLiteral("_graphic"), picture(5, 1200));
         ds.post();
         break;
     case 1:  // name and a picture of the same size (it fits the blocks of the old one)
         find(ds, 1);
         ds.edit();
-        ds.setValue(u"_naz_tow", QStringLiteral("PRZEWÓD LGY 1X1,5 CZARNY"));
-        ds.setBlob(u"_graphic", picture(11, 400));
+        ds.setValue(QStringLiteral("_naz_tow"), QStringLiteral("PRZEWÓD LGY 1X1,5 CZARNY"));
+        ds.setBlob(QStringLiteral("_graphic"), picture(11, 400));
         ds.post();
         break;
     case 2:  // quantity only
         find(ds, 2);
         ds.edit();
-        ds.setValue(u"_ilosc", QStringLiteral("7"));
+        ds.setValue(QStringLiteral("_ilosc"), QStringLiteral("7"));
         ds.post();
         break;
     case 3:
@@ -86,14 +86,14 @@ void change(Dataset& ds, int i)
     case 4:  // a larger picture, and the same picture written again with a new name
         find(ds, 4);
         ds.edit();
-        ds.setBlob(u"_graphic", picture(44, 2500));
+        ds.setBlob(QStringLiteral("_graphic"), picture(44, 2500));
         ds.post();
         break;
     case 5:
         find(ds, 1);
         ds.edit();
-        ds.setValue(u"_naz_tow", QStringLiteral("PRZEWÓD LGY 1X1,5 NIEBIESKI"));
-        ds.setBlob(u"_graphic", picture(11, 400));
+        ds.setValue(QStringLiteral("_naz_tow"), QStringLiteral("PRZEWÓD LGY 1X1,5 NIEBIESKI"));
+        ds.setBlob(QStringLiteral("_graphic"), picture(11, 400));
         ds.post();
         break;
     }
@@ -152,7 +152,7 @@ TEST(DbfTableMemo, AChangedMemoGoesToNewBlocksAndAnUnchangedOneStaysWhereItIs)
 
     // The same bytes again: the record and the memo file stay as they are.
     ds.edit();
-    ds.setBlob(u"_graphic", picture(1, 400));
+    ds.setBlob(QStringLiteral("_graphic"), picture(1, 400));
     ds.post();
     EXPECT_EQ(ds.table().record(ds.physicalRecord()), before);
     EXPECT_EQ(QFileInfo(dbt).size(), size);
@@ -163,13 +163,13 @@ TEST(DbfTableMemo, AChangedMemoGoesToNewBlocksAndAnUnchangedOneStaysWhereItIs)
     const QByteArray oldFile = f.readAll();
     f.close();
     ds.edit();
-    ds.setBlob(u"_graphic", picture(99, 400));
+    ds.setBlob(QStringLiteral("_graphic"), picture(99, 400));
     ds.post();
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray newFile = f.readAll();
     EXPECT_GT(newFile.size(), oldFile.size());
     EXPECT_EQ(newFile.mid(512, oldFile.size() - 512), oldFile.mid(512));
-    EXPECT_EQ(ds.blob(u"_graphic"), picture(99, 400));
+    EXPECT_EQ(ds.blob(QStringLiteral("_graphic")), picture(99, 400));
 
     const auto read = faults::readTables({tablePath(dir.path())});
     ASSERT_EQ(read.size(), 1u);
