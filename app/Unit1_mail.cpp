@@ -1,5 +1,16 @@
 // The material list by e-mail, and the public address for the built-in account's footer.
+#include "app/MailSender.h"
+#include "app/MaterialListMail.h"
 #include "app/Unit1.h"
+#include "platform/Curl.h"
 
-void TForm1::SendMaterialList() {}
-QString TForm1::GetPublicIP() { return {}; }
+void TForm1::SendMaterialList()
+{
+    // Needs the jobs register window, which holds the register's table.
+}
+
+QString TForm1::GetPublicIP()
+{
+    const http::Reply r = http::get(PublicIpPage(), 5);
+    return r.ok ? ParsePublicIpReply(r.status, r.body) : QString();
+}
