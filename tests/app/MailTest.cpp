@@ -145,6 +145,9 @@ TEST_F(MailTest, OwnAccountDeliversTheMaterialListOverEachSecurityChoice)
         SCOPED_TRACE(c.name);
         LocalSmtpServer server({.mode = c.server, .user = kUser, .password = kPassword});
         useOwnAccount(server, c.choice);
+        jobs.edit();
+        jobs.setValue("_stat_send", "Nie wysłane");
+        jobs.post();
         ScriptedUi script;
         script.expectQuestion("Czy chcesz wysłać zestawienie materiałów na robocie: KUCHNIA na adres e-mail: "
                               "Jan.Kowalski@Klient.TEST?",
