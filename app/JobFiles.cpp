@@ -1,5 +1,6 @@
 #include "app/JobFiles.h"
 
+#include <QRegularExpression>
 
 QString jobFileName(const QString& client, const QString& job)
 {
@@ -18,6 +19,21 @@ QString fileNamePartError(const QString& name, const QString& what)
     }
     if (name.contains(QStringLiteral("..")))
         return QStringLiteral("Pole %1 nie może zawierać „..”.").arg(what);
+    return {};
+}
+
+QString fileBaseNameError(const QString& name, const QString& what)
+{
+    QString e = fileNamePartError(name, what);
+    if (!e.isEmpty())
+        return e;
+    if (name.endsWith(QLatin1Char('.')) || name.endsWith(QLatin1Char(' ')))
+        return QStringLiteral("Pole %1 nie może kończyć się kropką ani spacją.").arg(what);
+    // Windows treats these names as devices, whatever extension follows them.
+    static const QRegularExpression device(QStringLiteral("^(CON|PRN|AUX|NUL|COM[1-9]|LPT[1-9]) *(\\..*)?$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    if (device.match(name).hasMatch())
+        return QStringLiteral("Pole %1: „%2” jest nazwą zastrzeżoną przez system Windows.").arg(what, name);
     return {};
 }
 

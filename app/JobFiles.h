@@ -11,5 +11,10 @@ QString jobFileName(const QString& client, const QString& job);
 // ("nazwa roboty", "nazwa klienta").
 QString fileNamePartError(const QString& name, const QString& what);
 
+// Empty when `name` may be a whole file name without its extension (the name part rules, and
+// no trailing dot or blank, no device name of Windows such as CON, NUL, COM1 or LPT1);
+// otherwise the Polish message. `what` as above.
+QString fileBaseNameError(const QString& name, const QString& what);
+
 // Checks both parts and the joined name; empty when the job's file name is safe.
 QString jobFileNameError(const QString& client, const QString& job);

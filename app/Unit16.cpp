@@ -252,10 +252,10 @@ TForm16::TForm16(QWidget* parent) : QDialog(parent)
         page->addStretch();
     }
 
-    // The firm's own documents; the page is filled by the documents register.
+    // The firm's own documents (Unit16_documents.cpp).
     TabSheet3 = new QWidget(PageControl1);
     TabSheet3->setObjectName(QStringLiteral("TabSheet3"));
-    new QVBoxLayout(TabSheet3);
+    BuildDocumentsPage();
 
     // Measuring instruments.
     TabSheet4 = new QWidget(PageControl1);
@@ -350,7 +350,7 @@ QString TForm16::logoPath() const { return Form1->AppDir + QStringLiteral("logo.
 
 void TForm16::FormCreate()
 {
-    // The firm documents table is opened by the documents page.
+    OpenDocuments();
     LoadSettings();
     Edit11->setToolTip(kExampleHint);
     Edit13->setToolTip(kExampleHint);
@@ -386,6 +386,8 @@ void TForm16::LoadSettings()
 
 void TForm16::Button1Click()
 {
+    if (documentsBusy_)
+        return;
     QList<IniEntry> entries;
     for (const Key& k : kKeys) {
         QString value;
@@ -403,7 +405,11 @@ void TForm16::Button1Click()
     done(mrOK);
 }
 
-void TForm16::reject() { done(mrCancel); }
+void TForm16::reject()
+{
+    if (!documentsBusy_)  // not while a document is being copied
+        done(mrCancel);
+}
 
 void TForm16::CheckBox1Change()
 {

@@ -6,12 +6,15 @@
 #pragma once
 #include <QDialog>
 
+class Dataset;
+class DbGrid;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStackedWidget;
+class QToolBar;
 class QToolButton;
 
 class TForm16 : public QDialog {
@@ -46,6 +49,20 @@ public:
 
     QPushButton *Button1, *Button2;
 
+    // Firm documents (page "Uprawnienia i certyfikaty"): dokumenty.dbf, open from start-up to
+    // exit, listed in DBGrid2; each row's PDF copy lies in the folder dokumenty.
+    Dataset* Dbf1 = nullptr;
+    DbGrid* DBGrid2 = nullptr;
+    QToolBar* ToolBar1 = nullptr;
+    QToolButton *ToolButton1 = nullptr, *ToolButton2 = nullptr, *ToolButton3 = nullptr, *ToolButton5 = nullptr;
+    void ToolButton1Click();  // add: copy the chosen PDF, then write its row
+    void ToolButton2Click();  // delete the row; the copy stays on disk
+    void ToolButton3Click();  // rename the copy, then the row
+    void ToolButton5Click();  // show the document in the viewer of Edit29
+    void DataSource1DataChange();
+    // True while a document command runs (a copy lets window messages run meanwhile).
+    bool DocumentsBusy() const { return documentsBusy_; }
+
     void FormCreate();
     void Button1Click();
     void CheckBox1Change();
@@ -61,6 +78,9 @@ private:
     QToolButton* pageButton(const char* name, const QString& caption, const QString& hint, int page);
     void LoadSettings();
     QString logoPath() const;
+    void BuildDocumentsPage();
+    void OpenDocuments();
+    bool documentsBusy_ = false;
 };
 
 extern TForm16* Form16;

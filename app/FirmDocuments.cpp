@@ -1,0 +1,38 @@
+#include "app/FirmDocuments.h"
+
+#include "app/JobFiles.h"
+#include "platform/Cp1250.h"
+#include "platform/Errors.h"
+
+#include <QDir>
+
+QString documentNameError(const QString& name)
+{
+    const QString what = QStringLiteral("nazwa dokumentu");
+    QString e = fileBaseNameError(name, what);
+    if (!e.isEmpty())
+        return e;
+    QChar bad;
+    const auto bytes = cp1250::encode(name, &bad);
+    if (!bytes)
+        return QStringLiteral("Znaku „%1” nie można użyć w nazwie dokumentu.").arg(bad);
+    if (bytes->size() > kDocumentNameWidth)
+        return QStringLiteral("Nazwa dokumentu może mieć najwyżej %1 znaków.").arg(kDocumentNameWidth);
+    return {};
+}
+
+QString documentRelativePath(const QString& name)
+{
+    return QStringLiteral("dokumenty\\") + name + QStringLiteral(".pdf");
+}
+
+QString documentFullPath(const QString& appDir, const QString& relativePath)
+{
+    QString rel = relativePath.trimmed();
+    rel.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QString folder = QDir::cleanPath(appDir + QStringLiteral("dokumenty")) + QLatin1Char('/');
+    const QString full = QDir::cleanPath(appDir + rel);
+    if (rel.isEmpty() || QDir::isAbsolutePath(rel) || !full.startsWith(folder) || full.size() == folder.size())
+        throw AppError(QStringLiteral("Ścieżka dokumentu „%1” nie wskazuje pliku w folderze dokumenty.").arg(relativePath));
+    return full;
+}

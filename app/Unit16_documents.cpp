@@ -1,0 +1,224 @@
+// The settings window's page "Uprawnienia i certyfikaty": the firm's own PDF documents, copied
+// into the folder dokumenty and listed in dokumenty.dbf.
+#include "app/FileCopy.h"
+#include "app/FirmDocuments.h"
+#include "app/Unit1.h"
+#include "app/Unit16.h"
+#include "app/Unit2.h"
+#include "app/Unit30.h"
+#include "platform/Dataset.h"
+#include "platform/DbGrid.h"
+#include "platform/Errors.h"
+#include "platform/FileOps.h"
+#include "platform/Guard.h"
+#include "platform/UiServices.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+const QString kFileExists = QStringLiteral("Plik o podanej nazwie już istnieje");
+
+// Marks the window busy for one command: its controls take no input and the document
+// commands refuse to start until the command ends.
+class BusyScope {
+public:
+    BusyScope(QWidget* window, bool& busy) : window_(window), busy_(busy)
+    {
+        busy_ = true;
+        window_->setEnabled(false);
+    }
+    ~BusyScope()
+    {
+        window_->setEnabled(true);
+        busy_ = false;
+    }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    QWidget* window_;
+    bool& busy_;
+};
+
+// Asks for a document name in the name dialog; empty when it was not confirmed.
+QString askName(const QString& caption, const QString& preset)
+{
+    Form2->setWindowTitle(caption);
+    Form2->Edit1->setText(preset);
+    if (ui().showModal(Form2) != mrOK)
+        return {};
+    return Form2->Edit1->text();
+}
+
+// The name is refused with a message when it cannot be a document's file name or its file
+// already exists. True when it may be used.
+bool acceptName(const QString& name)
+{
+    const QString error = documentNameError(name);
+    if (!error.isEmpty()) {
+        ui().message(error);
+        return false;
+    }
+    if (QFileInfo::exists(documentFullPath(Form1->AppDir, documentRelativePath(name)))) {
+        ui().message(kFileExists);
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
+void TForm16::BuildDocumentsPage()
+{
+    auto* page = new QVBoxLayout(TabSheet3);
+    ToolBar1 = new QToolBar(TabSheet3);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    auto button = [this](const char* name, const QString& caption, const QString& hint) {
+        auto* b = new QToolButton(ToolBar1);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setText(caption);
+        b->setToolTip(hint);
+        b->setAccessibleName(caption);
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        ToolBar1->addWidget(b);
+        return b;
+    };
+    ToolButton1 = button("ToolButton1", QStringLiteral("Dodaj"),
+                         QStringLiteral("Dodaj nowy dokument, certyfikat, uprawnienia itp. w formacie PDF"));
+    ToolButton2 = button("ToolButton2", QStringLiteral("Usuń"), QStringLiteral("Usuń dokument, certyfikat"));
+    ToolButton3 = button("ToolButton3", QStringLiteral("Edycja"), QStringLiteral("Edycja nazwy dokumentu, certyfikatu"));
+    ToolBar1->addSeparator();
+    ToolButton5 = button("ToolButton5", QStringLiteral("Podgląd"),
+                         QStringLiteral("Przeglądaj dokument, certyfikat w AdobeReader"));
+    for (QToolButton* b : {ToolButton2, ToolButton3, ToolButton5})
+        b->setEnabled(false);
+    page->addWidget(ToolBar1);
+
+    Dbf1 = new Dataset(this);
+    Dbf1->setObjectName(QStringLiteral("Dbf1"));
+    DBGrid2 = new DbGrid(TabSheet3);
+    DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
+    DBGrid2->bind(Dbf1, {{QStringLiteral("_nazwa_dok"), QStringLiteral("Nazwa dokumentu"), Qt::AlignLeft | Qt::AlignVCenter, 500}});
+    DBGrid2->setAccessibleName(QStringLiteral("Dokumenty firmy"));
+    page->addWidget(DBGrid2, 1);
+
+    connect(ToolButton1, &QToolButton::clicked, this, handler([this] { ToolButton1Click(); }));
+    connect(ToolButton2, &QToolButton::clicked, this, handler([this] { ToolButton2Click(); }));
+    connect(ToolButton3, &QToolButton::clicked, this, handler([this] { ToolButton3Click(); }));
+    connect(ToolButton5, &QToolButton::clicked, this, handler([this] { ToolButton5Click(); }));
+    connect(Dbf1, &Dataset::dataChange, this, handler([this] { DataSource1DataChange(); }));
+    connect(Dbf1, &Dataset::afterClose, this, handler([this] { DataSource1DataChange(); }));
+}
+
+void TForm16::OpenDocuments()
+{
+    Dbf1->close();
+    Dbf1->setFilePath(Form1->AppDir + QStringLiteral("dokumenty/dokumenty.dbf"));
+    Dbf1->open();
+}
+
+void TForm16::DataSource1DataChange()
+{
+    const bool rows = Dbf1->active() && !Dbf1->isEmpty();
+    for (QToolButton* b : {ToolButton2, ToolButton3, ToolButton5})
+        b->setEnabled(rows);
+}
+
+void TForm16::ToolButton1Click()
+{
+    if (documentsBusy_)
+        return;
+    const QString source = ui().openFile(QStringLiteral("Wybierz dokument PDF"), QString(), QStringLiteral("PDF (*.pdf)"));
+    if (source.isEmpty())
+        return;
+    const QString name = askName(QStringLiteral("Nazwa dokumentu PDF"), QString());
+    if (name.isEmpty() || !acceptName(name))
+        return;
+    const QString relative = documentRelativePath(name);
+    const QString target = documentFullPath(Form1->AppDir, relative);
+
+    // The copy comes first: a row is written only for a file that arrived whole.
+    {
+        BusyScope busy(this, documentsBusy_);
+        Form30->SetText(QStringLiteral("Kopiowanie pliku..."));
+        TForm30::ProcessPendingEvents();
+        CopyFileWithProgress(source, target);
+        Form30->Finish();
+        try {
+            Dbf1->append();
+            Dbf1->setValue(QStringLiteral("_nazwa_dok"), name);
+            Dbf1->setValue(QStringLiteral("_path"), relative);
+            Dbf1->post();
+        } catch (...) {
+            if (Dbf1->state() != Dataset::State::Browse)
+                Dbf1->cancel();
+            QFile::remove(target);  // no row, so no copy either
+            throw;
+        }
+    }
+    ui().message(QStringLiteral("Kopiowanie pliku ukończone."));
+}
+
+void TForm16::ToolButton2Click()
+{
+    if (documentsBusy_ || !Dbf1->active() || Dbf1->isEmpty())
+        return;
+    const QString name = Dbf1->value(QStringLiteral("_nazwa_dok"));
+    if (ui().question(QStringLiteral("Czy chcesz usunąć dokument ") + name + QStringLiteral("?")) != UiServices::Answer::Yes)
+        return;
+    Dbf1->remove();
+}
+
+void TForm16::ToolButton3Click()
+{
+    if (documentsBusy_ || !Dbf1->active() || Dbf1->isEmpty())
+        return;
+    const QString oldRelative = Dbf1->value(QStringLiteral("_path"));
+    const QString name = askName(QStringLiteral("Edycja nazwy dokumentu PDF"), Dbf1->value(QStringLiteral("_nazwa_dok")));
+    if (name.isEmpty() || !acceptName(name))
+        return;
+    const QString oldPath = documentFullPath(Form1->AppDir, oldRelative);
+    const QString relative = documentRelativePath(name);
+    const QString newPath = documentFullPath(Form1->AppDir, relative);
+
+    // The row follows the file: it changes only when the file got its new name.
+    BusyScope busy(this, documentsBusy_);
+    fileops::renameNew(oldPath, newPath);
+    try {
+        Dbf1->edit();
+        Dbf1->setValue(QStringLiteral("_nazwa_dok"), name);
+        Dbf1->setValue(QStringLiteral("_path"), relative);
+        Dbf1->post();
+    } catch (...) {
+        if (Dbf1->state() != Dataset::State::Browse)
+            Dbf1->cancel();
+        guarded([&] { fileops::renameNew(newPath, oldPath); });
+        throw;
+    }
+}
+
+void TForm16::ToolButton5Click()
+{
+    if (documentsBusy_ || !Dbf1->active() || Dbf1->isEmpty())
+        return;
+    const QString viewer = Edit29->text();
+    if (viewer.trimmed().isEmpty()) {
+        ui().message(QStringLiteral("Brak ustawionej przeglądarki plików AdobeReader w Ustawienia\\Pozostałe"));
+        return;
+    }
+    const QString file = documentFullPath(Form1->AppDir, Dbf1->value(QStringLiteral("_path")));
+    if (!QFileInfo::exists(file)) {
+        ui().message(QStringLiteral("Nie znaleziono pliku dokumentu: ") + QDir::toNativeSeparators(file));
+        return;
+    }
+    BusyScope busy(this, documentsBusy_);
+    // The program gets the file as its one argument; no shell reads it.
+    if (!ui().runViewer(viewer, {QDir::toNativeSeparators(file)}))
+        throw AppError(QStringLiteral("Nie można uruchomić przeglądarki PDF: ") + QDir::toNativeSeparators(viewer));
+}
