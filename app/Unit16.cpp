@@ -163,8 +163,16 @@ TForm16::TForm16(QWidget* parent) : QDialog(parent)
             return e;
         };
         Edit1 = row("Edit1", QStringLiteral("Nazwa firmy:"), true);
-        Edit2 = row("Edit2", QStringLiteral("Adres:"), true);
-        Edit9 = row("Edit9", QStringLiteral("Numer:"), false);
+        // The number sits beside the address.
+        Edit2 = makeEdit(data, "Edit2");
+        forceUpperCase(Edit2);
+        Edit9 = makeEdit(data, "Edit9");
+        Edit9->setMaximumWidth(90);
+        auto* address = new QHBoxLayout();
+        address->addWidget(Edit2, 1);
+        address->addWidget(captionFor(Edit9, QStringLiteral("Numer:"), data));
+        address->addWidget(Edit9);
+        form->addRow(captionFor(Edit2, QStringLiteral("Adres:"), data), address);
         Edit3 = row("Edit3", QStringLiteral("Kod pocztowy:"), true);
         Edit4 = row("Edit4", QStringLiteral("Poczta:"), true);
         Edit5 = row("Edit5", QStringLiteral("NIP:"), true);
