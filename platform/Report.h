@@ -13,6 +13,8 @@
 //   prints no rows.
 // - A row, a band or a group of label columns is never split across pages; a data band that
 //   continues on a new page repeats its header.
+// - Variables are asked, and the enter-rectangle hook called, at every placement of an object;
+//   a template that prints [#PAGES] is prepared twice, so both may be called twice per object.
 // - Every output goes through the prepared pages: preview, print and PDF show the same pages.
 #pragma once
 #include "platform/Errors.h"

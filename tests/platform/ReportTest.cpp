@@ -447,3 +447,31 @@ TEST_F(ReportTest, ExpressionsParseVariablesFieldsBuiltinsAndEscapes)
     EXPECT_EQ(e.parts[5].kind, report::PartKind::Page);
     EXPECT_EQ(e.parts[6].text, QStringLiteral(" ] b"));
 }
+
+// Each template page keeps its own paper: a landscape sheet between portrait ones.
+TEST_F(ReportTest, PdfPagesKeepTheirTemplatePageSizeAndOrientation)
+{
+    const QString tpl = folder.path(QStringLiteral("arkusze.lrf"));
+    writeFile(tpl, R"(<report>
+  <page size="A4"><band height="10"><text x="0" y="0" w="100" h="8">Pionowa A4</text></band></page>
+  <page size="A4" orientation="landscape"><band height="10"><text x="200" y="0" w="70" h="8" align="right">Pozioma A4</text></band></page>
+  <page size="100x50" margins="5"><band height="10"><text x="0" y="0" w="90" h="8">Etykieta 100x50</text></band></page>
+</report>)");
+    report.loadFromFile(tpl);
+    report.prepareReport();
+    const QString pdf = folder.path(QStringLiteral("arkusze.pdf"));
+    report.exportToPdf(pdf);
+    const QString info = runTool(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                                             QStringLiteral("3"), pdf});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page +1 size: +595(\\.\\d+)? x 84[12]"))))
+        << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page +2 size: +84[12](\\.\\d+)? x 595"))))
+        << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page +3 size: +28[34](\\.\\d+)? x 14[12]"))))
+        << info.toStdString();
+    const QStringList pages = pdfPages(pdf);
+    ASSERT_EQ(pages.size(), 3);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Pionowa A4")));
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("Pozioma A4")));  // drawn inside the wide sheet
+    EXPECT_TRUE(pages[2].contains(QStringLiteral("Etykieta 100x50")));
+}
