@@ -17,6 +17,8 @@
 #include "masterdata/Unit11.h"
 #include "masterdata/Unit12.h"
 #include "masterdata/Unit13.h"
+#include "masterdata/Unit14.h"
+#include "masterdata/Unit9.h"
 
 #include <functional>
 #include <vector>
@@ -44,10 +46,12 @@ void createAllForms()
     create(Form1);
     create(Form2);
     create(Form5);
+    create(Form9);
     create(Form10);
     create(Form11);
     create(Form12);
     create(Form13);
+    create(Form14);
     create(Form16);
     create(Form17);
     create(Form30);

@@ -5,6 +5,7 @@
 #include "app/Unit17.h"
 #include "masterdata/Unit10.h"
 #include "masterdata/Unit12.h"
+#include "masterdata/Unit9.h"
 #include "platform/Guard.h"
 #include "platform/UiServices.h"
 
@@ -46,7 +47,10 @@ void TForm1::MenuClientsClick()
     Form10->Edit1->clear();
     ui().showModal(Form10);
 }
-void TForm1::MenuServicesClick() {}
+void TForm1::MenuServicesClick()
+{
+    ui().showModal(Form9);
+}
 void TForm1::MenuInvoicesClick() {}
 void TForm1::MenuNotesClick() {}
 void TForm1::MenuSettingsClick() { ui().showModal(Form16); }

@@ -1,0 +1,78 @@
+#include "masterdata/Unit9.h"
+
+#include "app/Unit1.h"
+#include "masterdata/Unit14.h"
+#include "platform/Dataset.h"
+
+#include <QLineEdit>
+
+TForm9* Form9 = nullptr;
+
+namespace {
+RegisterSetup servicesSetup()
+{
+    RegisterSetup s;
+    s.objectName = QStringLiteral("TForm9");
+    s.caption = QStringLiteral("Usługi");
+    const auto left = Qt::AlignLeft | Qt::AlignVCenter;
+    const auto right = Qt::AlignRight | Qt::AlignVCenter;
+    s.columns = {{QStringLiteral("_service"), QStringLiteral("Nazwa usługi"), left, 420},
+                 {QStringLiteral("_cena_nett"), QStringLiteral("Cena netto"), right, 110},
+                 {QStringLiteral("_vat"), QStringLiteral("Stawka VAT"), right, 90},
+                 {QStringLiteral("_cena_brut"), QStringLiteral("Cena brutto"), right, 110}};
+    s.addHint = QStringLiteral("Dodaj usługę");
+    s.deleteHint = QStringLiteral("Usuń usługę");
+    s.editHint = QStringLiteral("Edytuj usługę");
+    s.search = {{QStringLiteral("Nazwa usługi"), QStringLiteral("_service")}};
+    s.deleteField = QStringLiteral("_service");
+    s.editor = [] { return static_cast<FieldEditor*>(Form14); };
+    s.addCaption = QStringLiteral("Dodawanie nowej usługi");
+    s.editCaption = QStringLiteral("Edycja usługi");
+    s.addPresetField = QStringLiteral("_service");
+    s.refilterAfterEdit = false;
+    return s;
+}
+}  // namespace
+
+TForm9::TForm9(QWidget* parent) : RegisterForm(servicesSetup(), parent)
+{
+    FormCreate();
+}
+
+TForm9::~TForm9()
+{
+    if (Form9 == this)
+        Form9 = nullptr;
+}
+
+void TForm9::FormCreate()
+{
+    openTable(Form1->AppDir + QStringLiteral("datafile/service.dbf"));
+}
+
+void TForm9::FormShow()
+{
+    Edit1->clear();
+}
+
+void TForm9::ToolButton1Click()
+{
+    if (!AddRecord())
+        return;
+    Edit1->clear();
+    Dbf1->last();
+}
+
+ServiceRow TForm9::CurrentService() const
+{
+    return {Dbf1->value(QStringLiteral("_service")), Dbf1->value(QStringLiteral("_cena_nett")),
+            Dbf1->value(QStringLiteral("_vat")), Dbf1->value(QStringLiteral("_cena_brut"))};
+}
+
+std::optional<ServiceRow> TForm9::ChooseService()
+{
+    setWindowTitle(QStringLiteral("Usługi"));
+    if (!Choose())
+        return std::nullopt;
+    return CurrentService();
+}
