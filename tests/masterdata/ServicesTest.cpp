@@ -4,6 +4,7 @@
 #include "masterdata/Unit9.h"
 #include "support/ScriptedUi.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QTest>
 #include <QToolButton>
@@ -145,7 +146,7 @@ TEST_F(ServicesTest, EditShowsTheStoredGrossUntilAPriceChangesAndWritesBack)
             EXPECT_EQ(Form14->Edit3->text(), "30,00");
             EXPECT_EQ(Form14->Edit4->text(), "36,90");
             EXPECT_TRUE(okEnabled(d));
-            Form14->Edit1->setText("POMIAR WYŁĄCZNIKA RCD");
+            Form14->Edit1->setText("BADANIE WYŁĄCZNIKA RCD");
             retype(Form14->Edit2, "8");
             EXPECT_EQ(Form14->Edit4->text(), "32,40");
             return pressOk(d);
@@ -154,14 +155,15 @@ TEST_F(ServicesTest, EditShowsTheStoredGrossUntilAPriceChangesAndWritesBack)
     }
     QJsonArray rows = tableRows(table());
     ASSERT_EQ(rows.size(), 2);
-    EXPECT_EQ(rows[1].toObject()["_service"].toString(), "POMIAR WYŁĄCZNIKA RCD");
+    EXPECT_EQ(rows[1].toObject()["_service"].toString(), "BADANIE WYŁĄCZNIKA RCD");
     EXPECT_EQ(rows[1].toObject()["_cena_nett"].toString(), "30,00");
     EXPECT_EQ(rows[1].toObject()["_vat"].toString(), "8");
     EXPECT_EQ(rows[1].toObject()["_cena_brut"].toString(), "32,40");
     EXPECT_EQ(rowNamed(rows, "MONTAŻ OPRAWY")["_cena_brut"].toString(), "98,40");
-    // The filter is left as it was.
+    // The filter is left as it was: the renamed service stays in view until the next search.
     EXPECT_EQ(Form9->Edit1->text(), "POMIAR");
     EXPECT_TRUE(Form9->Dbf1->filtered());
+    EXPECT_EQ(gridColumn(Form9->DBGrid1, 0), QStringList({"BADANIE WYŁĄCZNIKA RCD"}));
 
     // A stored gross price that does not match is shown as stored, and written back as shown
     // when only the name changes.
@@ -445,4 +447,24 @@ TEST_F(ServicesTest, ChooserGivesTheChosenServiceOnlyOnOk)
         });
         EXPECT_FALSE(Form9->ChooseService().has_value());
     }
+}
+
+TEST_F(ServicesTest, TabbingOutOfTheRateRunsTheZeroCheck)
+{
+    ScriptedUi ui;
+    ui.expectModal("TForm14", [&ui](QDialog* d) {
+        d->show();
+        QApplication::setActiveWindow(d);
+        Form14->Edit2->setFocus(Qt::TabFocusReason);
+        EXPECT_TRUE(Form14->Edit2->hasFocus());
+        retype(Form14->Edit2, "0");
+        ui.expectMessage("Wartość nie może być 0");
+        Form14->Edit3->setFocus(Qt::TabFocusReason);
+        EXPECT_TRUE(ui.done());
+        EXPECT_EQ(Form14->Edit2->text(), "23");
+        EXPECT_TRUE(Form14->Edit2->hasFocus());
+        d->hide();
+        return cancelDialog(d);
+    });
+    Form9->ToolButton1Click();
 }
