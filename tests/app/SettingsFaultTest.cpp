@@ -1,0 +1,152 @@
+// The settings window's OK under faults: each file step of writing data.ini failed in turn, and
+// the program killed at each step. data.ini then holds the old settings or the new ones, whole,
+// and the next start shows the one it holds.
+#include "app/Program.h"
+#include "app/Unit1.h"
+#include "app/Unit16.h"
+#include "platform/ProgramDir.h"
+#include "support/Faults.h"
+#include "support/ScriptedUi.h"
+#include "support/TestEnv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+namespace {
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// What the user types before OK.
+void typeSettings(TForm16* f, const QString& firm)
+{
+    f->Edit1->setText(firm);
+    f->Edit2->setText(QStringLiteral("ul. Źródlana 5"));
+    f->Edit12->setText(QStringLiteral("tajne hasło"));
+}
+
+// First start in `dir`, the settings confirmed once with `firm`, then the end of the program.
+void startAndConfirm(const QString& dir, const QString& firm)
+{
+    setProgramDir(dir);
+    createAllForms();
+    typeSettings(Form16, firm);
+    Form16->Button1->click();
+    destroyAllForms();
+}
+
+QString firmShownAtStart(const QString& dir)
+{
+    setProgramDir(dir);
+    ScriptedUi quiet;
+    createAllForms();
+    const QString firm = Form16->Edit1->text();
+    destroyAllForms();
+    return firm;
+}
+
+int stepsOfOk()
+{
+    QTemporaryDir dir;
+    startAndConfirm(dir.path(), QStringLiteral("STARA FIRMA"));
+    setProgramDir(dir.path());
+    createAllForms();
+    typeSettings(Form16, QStringLiteral("NOWA FIRMA"));
+    int steps = 0;
+    {
+        faults::StepRecorder rec;
+        Form16->Button1->click();
+        steps = rec.count();
+    }
+    destroyAllForms();
+    return steps;
+}
+
+}  // namespace
+
+TEST(SettingsFault, EveryFailedStepOfOkKeepsTheOldSettingsAndTellsTheUser)
+{
+    const int steps = stepsOfOk();
+    ASSERT_GE(steps, 3);
+    for (int n = 1; n <= steps; ++n) {
+        SCOPED_TRACE(::testing::Message() << "failing step " << n);
+        ProgramFolder folder;
+        startAndConfirm(folder.path(), QStringLiteral("STARA FIRMA"));
+        const QByteArray before = bytesOf(folder.path(QStringLiteral("data.ini")));
+        ASSERT_FALSE(before.isEmpty());
+
+        createAllForms();
+        {
+            ScriptedUi script;
+            script
+                .expectModal(QStringLiteral("TForm16"),
+                             [&](QDialog* d) {
+                                 typeSettings(Form16, QStringLiteral("NOWA FIRMA"));
+                                 faults::FailStep fail(n);
+                                 Form16->Button1->click();
+                                 EXPECT_TRUE(fail.fired());
+                                 // The window stays open with what was typed; the user gives up.
+                                 EXPECT_EQ(Form16->Edit1->text(), QStringLiteral("NOWA FIRMA"));
+                                 return cancelDialog(d);
+                             })
+                .expectError(QString());
+            Form1->MenuSettings->trigger();
+            EXPECT_TRUE(script.done());
+            ASSERT_EQ(script.seen().size(), 1);
+            EXPECT_TRUE(script.seen().first().contains(QStringLiteral("data.ini"))) << script.seen().first().toStdString();
+        }
+        destroyAllForms();
+        EXPECT_EQ(bytesOf(folder.path(QStringLiteral("data.ini"))), before);
+        EXPECT_FALSE(QFile::exists(folder.path(QStringLiteral("data.ini.tmp"))));
+        EXPECT_EQ(firmShownAtStart(folder.path()), QStringLiteral("STARA FIRMA"));
+    }
+}
+
+// The child: the settings window confirmed in the folder the parent prepared, ended at its step.
+TEST(CrashChild, SettingsOk)
+{
+    const QString dir = faults::childFolder();
+    if (dir.isEmpty())
+        GTEST_SKIP() << "run by SettingsCrash";
+    setProgramDir(dir);
+    createAllForms();
+    typeSettings(Form16, QStringLiteral("NOWA FIRMA"));
+    faults::crashAtParentsStep();
+    Form16->Button1->click();
+    fileops::setFaultHook({});
+    destroyAllForms();
+}
+
+TEST(SettingsCrash, KilledAtEveryStepOfOkTheNextStartFindsOldOrNewSettings)
+{
+    const int steps = stepsOfOk();
+    QTemporaryDir root;
+    const QString clean = root.path() + QStringLiteral("/clean");
+    QDir().mkpath(clean);
+    startAndConfirm(clean, QStringLiteral("STARA FIRMA"));
+    const QByteArray oldBytes = bytesOf(clean + QStringLiteral("/data.ini"));
+    startAndConfirm(clean, QStringLiteral("NOWA FIRMA"));
+    const QByteArray newBytes = bytesOf(clean + QStringLiteral("/data.ini"));
+    ASSERT_NE(oldBytes, newBytes);
+
+    for (int n = 1; n <= steps + 1; ++n) {
+        SCOPED_TRACE(::testing::Message() << "killed at step " << n);
+        const QString dir = root.path() + QStringLiteral("/%1").arg(n);
+        QDir().mkpath(dir);
+        startAndConfirm(dir, QStringLiteral("STARA FIRMA"));
+        EXPECT_EQ(faults::runCrashingChild(QStringLiteral("CrashChild.SettingsOk"), n, dir),
+                  n <= steps ? faults::kCrashExit : 0);
+        const QByteArray got = bytesOf(dir + QStringLiteral("/data.ini"));
+        EXPECT_TRUE(got == oldBytes || got == newBytes) << got.toStdString();
+        EXPECT_EQ(firmShownAtStart(dir), got == newBytes ? QStringLiteral("NOWA FIRMA") : QStringLiteral("STARA FIRMA"));
+        if (n > steps) {
+            EXPECT_EQ(got, newBytes);
+        }
+    }
+}
