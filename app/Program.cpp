@@ -19,6 +19,8 @@
 #include "masterdata/Unit13.h"
 #include "masterdata/Unit14.h"
 #include "masterdata/Unit9.h"
+#include "masterdata/Unit3.h"
+#include "masterdata/Unit4.h"
 
 #include <functional>
 #include <vector>
@@ -45,6 +47,8 @@ void createAllForms()
 {
     create(Form1);
     create(Form2);
+    create(Form3);
+    create(Form4);
     create(Form5);
     create(Form9);
     create(Form10);

@@ -6,6 +6,7 @@
 #include "masterdata/Unit10.h"
 #include "masterdata/Unit12.h"
 #include "masterdata/Unit9.h"
+#include "masterdata/Unit3.h"
 #include "platform/Guard.h"
 #include "platform/UiServices.h"
 
@@ -31,7 +32,11 @@ void TForm1::wireWindows()
 }
 
 // Windows of later parts of the program do nothing yet.
-void TForm1::MenuStockClick() {}
+void TForm1::MenuStockClick()
+{
+    Form3->ResetSearch();
+    ui().showModal(Form3);
+}
 void TForm1::MenuWholesalersClick()
 {
     ui().showModal(Form12);

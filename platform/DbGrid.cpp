@@ -54,6 +54,8 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const
     }
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(columns_[col].align);
+    if (role == Qt::BackgroundRole && columns_[col].background.isValid())
+        return columns_[col].background;
     return {};
 }
 

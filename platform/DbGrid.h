@@ -3,6 +3,7 @@
 // moves the cursor. Read-only, whole-row selection.
 #pragma once
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QTableView>
 #include <vector>
 
@@ -13,6 +14,7 @@ struct GridColumn {
     QString title;
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
     int width = 0;  // pixels; 0 leaves the view's default
+    QColor background = {};  // cell background of the column; invalid: the grid's own
 };
 
 class DatasetModel : public QAbstractTableModel {
