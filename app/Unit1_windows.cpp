@@ -31,12 +31,13 @@ void TForm1::wireWindows()
     connect(MenuAbout, &QAction::triggered, this, handler([this] { MenuAboutClick(); }));
 }
 
-// Windows of later parts of the program do nothing yet.
+// The whole stock: the search box emptied and the filter off first.
 void TForm1::MenuStockClick()
 {
     Form3->ResetSearch();
     ui().showModal(Form3);
 }
+// Windows of later parts of the program do nothing yet.
 void TForm1::MenuWholesalersClick()
 {
     ui().showModal(Form12);

@@ -296,7 +296,10 @@ void TForm4::buildWindow()
         if (QLineEdit* e = editFor(spec.name); e && spec.type == FieldType::Char)
             e->setMaxLength(std::min(spec.width, 255));
 
-    // Key and edit rules of the number fields.
+    // Key and edit rules of the number fields. The prices start as 0,00 so that an empty price
+    // loaded from a row is shown (and saved) as 0,00, as an emptied price box is.
+    Edit8->setText(QStringLiteral("0,00"));
+    Edit4->setText(QStringLiteral("0,00"));
     NumberField* purchase = amountField(Edit8);
     NumberField* net = amountField(Edit4);
     NumberField* vat = vatField(Edit6, QStringLiteral("23"));
