@@ -13,6 +13,7 @@
 #include "app/Unit39.h"
 #include "app/Unit46.h"
 #include "app/Unit5.h"
+#include "app/Unit6.h"
 #include "masterdata/Unit10.h"
 #include "masterdata/Unit11.h"
 #include "masterdata/Unit12.h"
@@ -50,6 +51,7 @@ void createAllForms()
     create(Form3);
     create(Form4);
     create(Form5);
+    create(Form6);
     create(Form9);
     create(Form10);
     create(Form11);

@@ -28,6 +28,9 @@ public:
     QString SearchText;
     bool JobEditable = false;
     QString JobName;
+    // The jobs register row of the open job (a bookmark of Form6->Dbf1); -1 before any job.
+    // What the main window does to "the job's row" (send status, finish, delete) acts on it.
+    Dataset::Bookmark JobRow = -1;
 
     // Components other windows use.
     Dataset* Dbf1 = nullptr;
@@ -58,6 +61,8 @@ public:
     void OpenJob();
     void CloseJob();
     void EndSearch();
+    // Opens the job table at `path` for `client`'s `job`: caption and job name follow.
+    void ReopenJob(const QString& path, const QString& client, const QString& job);
     // Job materials against the stock.
     void AddMaterialFromStock();
     void EditMaterialQuantity();

@@ -1,7 +1,16 @@
 // Jobs in the main window: new, open, close.
+#include "app/JobFiles.h"
 #include "app/Unit1.h"
+#include "app/Unit2.h"
+#include "app/Unit6.h"
+#include "platform/UiServices.h"
 
+#include <QComboBox>
 #include <QLineEdit>
+
+namespace {
+const QString kStarted = QStringLiteral("Rozpoczęta");
+}
 
 void TForm1::EndSearch()
 {
@@ -11,9 +20,53 @@ void TForm1::EndSearch()
     }
 }
 
-void TForm1::NewJob() {}
+void TForm1::ReopenJob(const QString& path, const QString& client, const QString& job)
+{
+    Dbf1->close();
+    Dbf1->setFilePath(path);
+    Dbf1->open();
+    setWindowTitle(BaseCaption() + QStringLiteral(" - (") + jobFileName(client, job) + QLatin1Char(')'));
+    JobName = client + QLatin1Char(' ') + job;
+}
 
-void TForm1::OpenJob() {}
+void TForm1::NewJob()
+{
+    Form2->setWindowTitle(QStringLiteral("Nowa robota"));
+    Form2->Edit1->clear();
+    if (ui().showModal(Form2) != mrOK)
+        return;
+    EndSearch();
+    const auto job = Form6->StartJob(Form2->Edit1->text());
+    if (!job)
+        return;
+    ReopenJob(AppDir + QStringLiteral("data/") + jobFileName(job->client, job->job), job->client, job->job);
+    setPanelText(5, QStringLiteral("0,00zł"));
+    setPanelText(3, QStringLiteral("0,00zł"));
+    JobRow = Form6->Dbf1->bookmark();
+    ComboBox1->setEnabled(false);
+    Edit1->setEnabled(false);
+    Edit1->clear();
+    JobEditable = Form6->Dbf1->value("_status") == kStarted;
+}
+
+void TForm1::OpenJob()
+{
+    if (!Form6->Choose())
+        return;
+    EndSearch();
+    Dbf1->close();
+    const QString client = Form6->Dbf1->value("_naz_klien");
+    const QString job = Form6->Dbf1->value("_naz_rob");
+    if (const QString e = jobFileNameError(client, job); !e.isEmpty()) {
+        ui().message(e);
+        return;
+    }
+    ReopenJob(AppDir + QStringLiteral("data/") + jobFileName(client, job), client, job);
+    JobRow = Form6->Dbf1->bookmark();
+    ShowTotals();
+    Dbf1->last();
+    JobEditable = Form6->Dbf1->value("_status") == kStarted;
+}
 
 void TForm1::CloseJob()
 {

@@ -1,4 +1,5 @@
 // Job materials against the stock, the totals and the search of the material list.
+#include "app/Money.h"
 #include "app/Unit1.h"
 
 #include <QLineEdit>
@@ -9,9 +10,26 @@ void TForm1::AddMaterialFromStock() {}
 void TForm1::EditMaterialQuantity() {}
 void TForm1::DeleteMaterialFromJob() {}
 void TForm1::ComputeGrossValue() {}
-QString TForm1::SumGrossValues() { return QStringLiteral("0,00"); }
-QString TForm1::SumNetValues() { return QStringLiteral("0,00"); }
-void TForm1::ShowTotals() {}
+namespace {
+// The sum of a money field over the rows the job table shows, written with "0.00".
+QString sumShown(const Dataset& ds, const QString& field)
+{
+    const int f = ds.fieldIndex(field);
+    Decimal sum;
+    for (int row = 0; f >= 0 && row < ds.recordCount(); ++row)
+        sum = sum + readDecimal(ds.valueAt(row, f));
+    return formatMoney(sum);
+}
+}  // namespace
+
+QString TForm1::SumGrossValues() { return sumShown(*Dbf1, QStringLiteral("_wart_brut")); }
+QString TForm1::SumNetValues() { return sumShown(*Dbf1, QStringLiteral("_wart_nett")); }
+
+void TForm1::ShowTotals()
+{
+    setPanelText(5, SumGrossValues() + QStringLiteral("zł"));
+    setPanelText(3, SumNetValues() + QStringLiteral("zł"));
+}
 
 void TForm1::ApplySearchFilter()
 {

@@ -26,11 +26,11 @@ const char* kindName(ScriptedUi::Kind k)
 }
 }  // namespace
 
-ScriptedUi::ScriptedUi() { setUi(this); }
+ScriptedUi::ScriptedUi() : previous_(&ui()) { setUi(this); }
 
 ScriptedUi::~ScriptedUi()
 {
-    setUi(nullptr);
+    setUi(previous_);
     for (const Step& s : steps_)
         ADD_FAILURE() << "expected " << kindName(s.kind) << " never came: " << s.text.toStdString();
 }

@@ -25,7 +25,7 @@ public:
     };
 
     ScriptedUi();
-    ~ScriptedUi() override;  // restores the previous services and checks nothing is left
+    ~ScriptedUi() override;  // restores the services it replaced and checks nothing is left
 
     ScriptedUi& expectMessage(const QString& text);
     ScriptedUi& expectError(const QString& textPrefix);
@@ -63,6 +63,7 @@ public:
 private:
     Step take(Kind kind, const QString& what);
     std::deque<Step> steps_;
+    UiServices* previous_ = nullptr;
     QStringList seen_;
 };
 

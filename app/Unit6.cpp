@@ -1,0 +1,224 @@
+#include "app/Unit6.h"
+
+#include "app/JobFiles.h"
+#include "app/TableStore.h"
+#include "app/Unit1.h"
+#include "app/Unit2.h"
+#include "app/Unit31.h"
+#include "masterdata/Unit10.h"
+#include "platform/Dataset.h"
+#include "platform/Errors.h"
+#include "platform/FileOps.h"
+#include "platform/Guard.h"
+#include "platform/UiServices.h"
+
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+TForm6* Form6 = nullptr;
+
+namespace {
+const QString kStarted = QStringLiteral("Rozpoczęta");
+const QString kFinished = QStringLiteral("Zakończona");
+
+RegisterSetup jobsSetup()
+{
+    const auto left = Qt::AlignLeft | Qt::AlignVCenter;
+    RegisterSetup s;
+    s.objectName = QStringLiteral("TForm6");
+    s.caption = QStringLiteral("Roboty");
+    s.columns = {{QStringLiteral("_data_rozp"), QStringLiteral("Data rozp. roboty"), left, 110},
+                 {QStringLiteral("_data_zako"), QStringLiteral("Data zak. roboty"), left, 110},
+                 {QStringLiteral("_status"), QStringLiteral("Status roboty"), left, 100},
+                 {QStringLiteral("_naz_klien"), QStringLiteral("Nazwa (imię i nazwisko)"), left, 220},
+                 {QStringLiteral("_naz_rob"), QStringLiteral("Nazwa roboty"), left, 220},
+                 {QStringLiteral("_mail_kli"), QStringLiteral("E-mail"), left, 180},
+                 {QStringLiteral("_stat_send"), QStringLiteral("Status wysyłki"), left, 110}};
+    s.addHint = QStringLiteral("Dodaj nową robotę");
+    s.deleteHint = QStringLiteral("Usuń robotę");
+    s.editHint = QStringLiteral("Edytuj nazwę roboty");
+    s.deleteField = QStringLiteral("_naz_rob");
+    return s;
+}
+
+QString dataDir() { return Form1->AppDir + QStringLiteral("data"); }
+
+// Name dialog with `caption` and `text`; the typed name on OK.
+std::optional<QString> askName(const QString& caption, const QString& text)
+{
+    Form2->setWindowTitle(caption);
+    Form2->Edit1->setText(text);
+    if (ui().showModal(Form2) != mrOK)
+        return std::nullopt;
+    return Form2->Edit1->text();
+}
+}  // namespace
+
+TForm6::TForm6(QWidget* parent) : RegisterForm(jobsSetup(), parent)
+{
+    ToolButton4 = addToolButton(4, QStringLiteral("Zakończ robotę"), QStringLiteral("Zakończ robotę"));
+    connect(ToolButton4, &QToolButton::clicked, this, handler([this] { ToolButton4Click(); }));
+    FormCreate();
+}
+
+TForm6::~TForm6()
+{
+    if (Form6 == this)
+        Form6 = nullptr;
+}
+
+void TForm6::FormCreate()
+{
+    openTable(Form1->AppDir + QStringLiteral("datafile/roboty.dbf"));
+}
+
+QString TForm6::JobFilePath() const
+{
+    return dataDir() + QLatin1Char('/') + jobFileName(Dbf1->value("_naz_klien"), Dbf1->value("_naz_rob"));
+}
+
+bool TForm6::isOpenInMainWindow() const
+{
+    return Form1->Dbf1->active() && !listEmpty() && Form1->JobRow == Dbf1->bookmark();
+}
+
+void TForm6::DataSource1DataChange()
+{
+    RegisterForm::DataSource1DataChange();
+    const bool rows = !listEmpty();
+    Button1->setEnabled(rows);
+    ToolButton2->setEnabled(rows);
+    ToolButton3->setEnabled(rows);
+    ToolButton4->setEnabled(rows && Dbf1->value("_status") == kStarted);
+}
+
+std::optional<TForm6::NewJob> TForm6::StartJob(const QString& jobName)
+{
+    fileops::makeDir(dataDir());
+    if (!Form10->Choose())
+        return std::nullopt;
+    NewJob job{Form10->Dbf1->value("_naz_klien"), jobName, Form10->Dbf1->value("_email")};
+    if (const QString e = jobFileNameError(job.client, job.job); !e.isEmpty()) {
+        ui().message(e);
+        return std::nullopt;
+    }
+    const QString path = dataDir() + QLatin1Char('/') + jobFileName(job.client, job.job);
+    if (QFileInfo::exists(path)) {
+        ui().message(QStringLiteral("Robota „%1” klienta „%2” już istnieje.").arg(job.job, job.client));
+        return std::nullopt;
+    }
+    Form31->setWindowTitle(QStringLiteral("Data rozpoczęcia roboty"));
+    if (ui().showModal(Form31) != mrOK)
+        return std::nullopt;
+    CreateTableFile(dataDir(), jobFileName(job.client, job.job), layouts::JobMaterialTable());
+    try {
+        writeRow(true, [&] {
+            Dbf1->setValue("_data_rozp", Form31->DateText());
+            Dbf1->setValue("_status", kStarted);
+            Dbf1->setValue("_naz_klien", job.client);
+            Dbf1->setValue("_naz_rob", job.job);
+            Dbf1->setValue("_mail_kli", job.email);
+            Dbf1->setValue("_stat_send", QStringLiteral("Nie wysłane"));
+        });
+    } catch (...) {
+        // No register row: the new table goes too, so that the job can be started again.
+        fileops::removeFile(path);
+        throw;
+    }
+    return job;
+}
+
+void TForm6::ToolButton1Click()
+{
+    const auto name = askName(QStringLiteral("Nowa robota"), QString());
+    if (name)
+        StartJob(*name);
+}
+
+void TForm6::ToolButton2Click()
+{
+    if (listEmpty())
+        return;
+    if (ui().question(QStringLiteral("Czy chcesz usunąć %1 z bazy danych?").arg(Dbf1->value("_naz_rob"))) !=
+        UiServices::Answer::Yes)
+        return;
+    if (isOpenInMainWindow())
+        Form1->CloseJob();
+    Dbf1->remove();
+}
+
+void TForm6::ToolButton3Click()
+{
+    if (listEmpty())
+        return;
+    if (Dbf1->value("_status") != kStarted) {
+        ui().message(QStringLiteral("Nie można edytować zakończonej roboty"));
+        return;
+    }
+    const auto name = askName(QStringLiteral("Edycja roboty"), Dbf1->value("_naz_rob"));
+    if (!name)
+        return;
+    const QString oldPath = JobFilePath();
+    if (!Form10->Choose())
+        return;
+    const QString client = Form10->Dbf1->value("_naz_klien");
+    const QString email = Form10->Dbf1->value("_email");
+    if (const QString e = jobFileNameError(client, *name); !e.isEmpty()) {
+        ui().message(e);
+        return;
+    }
+    if (!QFileInfo::exists(oldPath)) {
+        ui().message(QStringLiteral("Brak pliku materiałów roboty: %1").arg(QFileInfo(oldPath).fileName()));
+        return;
+    }
+    const QString newName = jobFileName(client, *name);
+    const QString newPath = dataDir() + QLatin1Char('/') + newName;
+    const bool sameFile = QFileInfo(newPath).fileName() == QFileInfo(oldPath).fileName();
+    if (!sameFile && QFileInfo::exists(newPath)) {
+        ui().message(QStringLiteral("Robota „%1” klienta „%2” już istnieje.").arg(*name, client));
+        return;
+    }
+    const bool open = isOpenInMainWindow();
+    if (open) {
+        Form1->EndSearch();
+        Form1->Dbf1->close();
+    }
+    // The file first: the row changes only when the file has its new name, so both agree.
+    try {
+        if (!sameFile)
+            fileops::renameNew(oldPath, newPath);
+        writeRow(false, [&] {
+            Dbf1->setValue("_naz_klien", client);
+            Dbf1->setValue("_naz_rob", *name);
+            Dbf1->setValue("_mail_kli", email);
+        });
+    } catch (...) {
+        if (!sameFile && QFileInfo::exists(newPath) && !QFileInfo::exists(oldPath))
+            fileops::renameNew(newPath, oldPath);
+        if (open)
+            Form1->ReopenJob(oldPath, Dbf1->value("_naz_klien"), Dbf1->value("_naz_rob"));
+        throw;
+    }
+    if (open)
+        Form1->ReopenJob(newPath, client, *name);
+}
+
+void TForm6::ToolButton4Click()
+{
+    if (listEmpty() || Dbf1->value("_status") != kStarted)
+        return;
+    if (ui().question(QStringLiteral("Czy chcesz zakończyć i zamknąć robotę? Nie będzie możliwa jakakolwiek edycja dokumentu.")) !=
+        UiServices::Answer::Yes)
+        return;
+    Form31->setWindowTitle(QStringLiteral("Data zakończenia roboty"));
+    if (ui().showModal(Form31) != mrOK)
+        return;
+    if (isOpenInMainWindow())
+        Form1->JobEditable = false;
+    writeRow(false, [&] {
+        Dbf1->setValue("_data_zako", Form31->DateText());
+        Dbf1->setValue("_status", kFinished);
+    });
+}
