@@ -2,11 +2,12 @@
 #include "app/MailSender.h"
 #include "app/MaterialListMail.h"
 #include "app/Unit1.h"
+#include "app/Unit6.h"
 #include "platform/Curl.h"
 
 void TForm1::SendMaterialList()
 {
-    // Needs the jobs register window, which holds the register's table.
+    SendMaterialListMail(*Form6->Dbf1, *Dbf1, panelText(3), panelText(5));
 }
 
 QString TForm1::GetPublicIP()

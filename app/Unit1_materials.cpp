@@ -1,14 +1,35 @@
 // Job materials against the stock, the totals and the search of the material list.
 #include "app/Money.h"
 #include "app/Unit1.h"
+#include "platform/UiServices.h"
 
 #include <QLineEdit>
 #include <QToolButton>
 #include <QWidget>
 
-void TForm1::AddMaterialFromStock() {}
-void TForm1::EditMaterialQuantity() {}
-void TForm1::DeleteMaterialFromJob() {}
+void TForm1::AddMaterialFromStock()
+{
+    if (!JobEditable) {
+        ui().message(QStringLiteral("Robota zakończona. Nie można dodawać"));
+        return;
+    }
+}
+
+void TForm1::EditMaterialQuantity()
+{
+    if (!JobEditable) {
+        ui().message(QStringLiteral("Robota zakończona. Nie można edytować"));
+        return;
+    }
+}
+
+void TForm1::DeleteMaterialFromJob()
+{
+    if (!JobEditable) {
+        ui().message(QStringLiteral("Robota zakończona. Nie można usunąć"));
+        return;
+    }
+}
 void TForm1::ComputeGrossValue() {}
 namespace {
 // The sum of a money field over the rows the job table shows, written with "0.00".

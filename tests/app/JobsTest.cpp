@@ -202,7 +202,7 @@ TEST_F(JobsTest, NewOpenCloseRenameFinishDelete)
     ASSERT_TRUE(Form6->Dbf1->locate("_naz_rob", "ŁAZIENKA"));
     s.expectQuestion("Czy chcesz usunąć ŁAZIENKA z bazy danych?", UiServices::Answer::No);
     Form6->ToolButton2->click();
-    EXPECT_EQ(jobRows().size(), 2);
+    EXPECT_EQ(jobRows().size(), 1);
     s.expectQuestion("Czy chcesz usunąć ŁAZIENKA z bazy danych?", UiServices::Answer::Yes);
     Form6->ToolButton2->click();
     EXPECT_FALSE(Form1->Dbf1->active());

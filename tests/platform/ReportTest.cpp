@@ -1,5 +1,6 @@
 // The report layer: templates, datasets and variables into pages, the pages into PDF (read back
 // with pdftotext), the preview through the UI services.
+#include "platform/UiServices.h"
 #include "platform/Dataset.h"
 #include "platform/Report.h"
 #include "platform/ReportTemplate.h"
@@ -171,6 +172,12 @@ TEST_F(ReportTest, PreviewShowsTheSamePagesThroughTheUiServices)
 // The desktop preview: Qt's print preview renders every prepared page and closes from its bar.
 TEST_F(ReportTest, DesktopPreviewRendersAllPagesAndCloses)
 {
+    // The desktop services themselves, in place of the tests' script.
+    struct DesktopUi {
+        UiServices* previous = &ui();
+        DesktopUi() { setUi(nullptr); }
+        ~DesktopUi() { setUi(previous); }
+    } desktop;
     report.loadFromFile(sourcePath(QStringLiteral("tests/data/reports/lista.lrf")));
     report.setTitle(QStringLiteral("Podgląd"));
     report.prepareReport();
