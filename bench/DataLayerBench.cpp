@@ -9,6 +9,7 @@
 #include "platform/DbGrid.h"
 #include "platform/ProgramDir.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -96,6 +97,30 @@ void FilterKeystroke(benchmark::State& state)
         shown += model.rowCount();
     }
     benchmark::DoNotOptimize(shown);
+}
+
+// The keystroke as the user waits for it: a shown grid bound to the dataset, repainted after it.
+void FilterKeystrokeGrid(benchmark::State& state)
+{
+    Dataset ds;
+    openDataset(ds, stockTablePath(static_cast<int>(state.range(0))));
+    DbGrid grid;
+    grid.bind(&ds, {{QStringLiteral("_symbol"), QStringLiteral("Symbol")}, {QStringLiteral("_nr_kat"), QStringLiteral("Nr.katalogowy")},
+                    {kName, QStringLiteral("Nazwa towaru")}, {QStringLiteral("_jm"), QStringLiteral("J.m.")},
+                    {QStringLiteral("_ilosc"), QStringLiteral("Ilość")}, {QStringLiteral("_cena_nett"), QStringLiteral("Cena netto za j.m.")}});
+    grid.resize(1200, 700);
+    grid.show();
+    QString search;
+    ds.setOnFilterRecord([&search](const RecordView& r) { return r.value(QStringLiteral("_naz_tow")).contains(search); });
+    const QStringList& keys = searchKeystrokes();
+    qsizetype k = 0;
+    for (auto _ : state) {
+        ds.setFiltered(false);
+        search = keys[k++ % keys.size()];
+        ds.setFiltered(true);
+        grid.repaint();
+        QCoreApplication::processEvents();
+    }
 }
 
 // The same keystroke through refresh() with the filter left on.
@@ -206,6 +231,7 @@ BENCHMARK(FullScan)->Apply(sizes);
 BENCHMARK(LocateByKey)->Apply(sizes);
 BENCHMARK(FilterKeystroke)->Apply(sizes);
 BENCHMARK(FilterRefresh)->Apply(sizes);
+BENCHMARK(FilterKeystrokeGrid)->Apply(sizes);
 BENCHMARK(AppendPost)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(MemoWrite)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(LayoutUpgrade)->Apply(sizes);

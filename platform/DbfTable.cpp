@@ -250,6 +250,11 @@ QString DbfTable::textFrom(const char* record, int fieldIdx) const
     }
     int len = f.length;
     if (f.type == 'C') {
+        // Wide fields are mostly blanks: skip them eight bytes at a time, then byte by byte.
+        constexpr quint64 kBlanks = 0x2020202020202020ULL;
+        quint64 word;
+        while (len >= 8 && (std::memcpy(&word, p + len - 8, 8), word == kBlanks || word == 0))
+            len -= 8;
         while (len > 0 && (p[len - 1] == ' ' || p[len - 1] == '\0'))
             --len;
         return cp1250::decode(p, len);
