@@ -59,6 +59,10 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     connect(Dbf1, &Dataset::afterClose, this, handler([this] { Dbf1AfterClose(); }));
     connect(Dbf1, &Dataset::dataChange, this, handler([this] { DataSource1DataChange(); }));
     Dbf1->setOnFilterRecord([this](const RecordView& r) { return Dbf1FilterRecord(r); });
+    frReport1.setTitle(QStringLiteral("Tworzenie dokumentu"));
+    frReport1.bindDataset(QStringLiteral("frDBDataSet1"), Dbf1);
+    frReport1.onGetValue = [this](const QString& name) { return frReport1GetValue(name); };
+    SaveDialog1.filter = QStringLiteral("PDF|*.pdf");
     FormCreate();
 }
 

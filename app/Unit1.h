@@ -1,6 +1,8 @@
 // The main window: the open job's material list, the menu and tool bar to every register.
 #pragma once
 #include "platform/Dataset.h"
+#include "platform/Report.h"
+#include "platform/SaveDialog.h"
 
 #include <QMainWindow>
 #include <array>
@@ -40,6 +42,8 @@ public:
     QComboBox* ComboBox1 = nullptr;
     QLineEdit* Edit1 = nullptr;
     QWidget* ToolBar1 = nullptr;  // wraps onto a second row when narrow
+    Report frReport1;             // frDBDataSet1 over Dbf1; variables "dla", "brutto", "netto"
+    SaveDialog SaveDialog1;       // "PDF|*.pdf"
 
     QString panelText(int i) const;
     void setPanelText(int i, const QString& text);
@@ -75,6 +79,7 @@ public:
     // Output and mail.
     void PrintMaterialList();
     void SaveMaterialListPdf();
+    std::optional<QString> frReport1GetValue(const QString& name) const;
     void SendMaterialList();
     QString GetPublicIP();
 

@@ -1,37 +1,17 @@
 // Job materials against the stock, the totals and the search of the material list.
 #include "app/Money.h"
 #include "app/Unit1.h"
+#include "app/Unit5.h"
+#include "masterdata/Unit3.h"
 #include "platform/UiServices.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QWidget>
 
-void TForm1::AddMaterialFromStock()
-{
-    if (!JobEditable) {
-        ui().message(QStringLiteral("Robota zakończona. Nie można dodawać"));
-        return;
-    }
-}
-
-void TForm1::EditMaterialQuantity()
-{
-    if (!JobEditable) {
-        ui().message(QStringLiteral("Robota zakończona. Nie można edytować"));
-        return;
-    }
-}
-
-void TForm1::DeleteMaterialFromJob()
-{
-    if (!JobEditable) {
-        ui().message(QStringLiteral("Robota zakończona. Nie można usunąć"));
-        return;
-    }
-}
-void TForm1::ComputeGrossValue() {}
 namespace {
+
 // The sum of a money field over the rows the job table shows, written with "0.00".
 QString sumShown(const Dataset& ds, const QString& field)
 {
@@ -41,6 +21,66 @@ QString sumShown(const Dataset& ds, const QString& field)
         sum = sum + readDecimal(ds.valueAt(row, f));
     return formatMoney(sum);
 }
+
+// Asks the quantity with the dialog preset to `preset`; empty when the user did not confirm.
+std::optional<Decimal> askQuantity(const QString& preset)
+{
+    Form5->setWindowTitle(QStringLiteral("Podaj ilość"));
+    Form5->Edit1->setText(preset);
+    if (ui().showModal(Form5) != mrOK)
+        return std::nullopt;
+    return Form5->Quantity();
+}
+
+// The values of a job row for `quantity` of the stock's current material at its current price.
+struct JobLine {
+    QString key, symbol, catalogue, name, unit, quantity, price, net, vat, gross;
+};
+
+JobLine lineFor(const Dataset& stock, Decimal quantity)
+{
+    JobLine l;
+    l.key = stock.value("_klucz");
+    l.symbol = stock.value("_symbol");
+    l.catalogue = stock.value("_nr_kat");
+    l.name = stock.value("_naz_tow");
+    l.unit = stock.value("_jm");
+    l.quantity = formatQuantity(quantity);
+    l.price = stock.value("_cena_nett");
+    l.vat = stock.value("_st_vat");
+    l.net = formatMoney(mulTrunc(readDecimal(l.price), quantity));
+    l.gross = GrossFromNet(l.net, l.vat);
+    return l;
+}
+
+void writeLine(Dataset& job, const JobLine& l)
+{
+    job.setValue("_klucz", l.key);
+    job.setValue("_symbol", l.symbol);
+    job.setValue("_nr_kat", l.catalogue);
+    job.setValue("_naz_tow", l.name);
+    job.setValue("_jm", l.unit);
+    job.setValue("_ilosc", l.quantity);
+    job.setValue("_cena_nett", l.price);
+    job.setValue("_wart_nett", l.net);
+    job.setValue("_st_vat", l.vat);
+    job.setValue("_wart_brut", l.gross);
+}
+
+// Posts a change of the job table; on failure the change is dropped and the stock quantity
+// put back as it was, so that the two tables never disagree.
+void postJobRow(Dataset& job, const std::function<void()>& fill, Decimal stockBefore)
+{
+    try {
+        fill();
+        job.post();
+    } catch (...) {
+        job.cancel();
+        Form3->SetQuantity(stockBefore);
+        throw;
+    }
+}
+
 }  // namespace
 
 QString TForm1::SumGrossValues() { return sumShown(*Dbf1, QStringLiteral("_wart_brut")); }
@@ -48,8 +88,111 @@ QString TForm1::SumNetValues() { return sumShown(*Dbf1, QStringLiteral("_wart_ne
 
 void TForm1::ShowTotals()
 {
+    if (Dbf1->filtered()) {
+        setPanelText(5, QString());
+        setPanelText(3, QString());
+        return;
+    }
     setPanelText(5, SumGrossValues() + QStringLiteral("zł"));
     setPanelText(3, SumNetValues() + QStringLiteral("zł"));
+}
+
+void TForm1::ComputeGrossValue()
+{
+    Dbf1->setValue("_wart_brut", GrossFromNet(Dbf1->value("_wart_nett"), Dbf1->value("_st_vat")));
+}
+
+void TForm1::AddMaterialFromStock()
+{
+    if (!JobEditable) {
+        ui().message(QStringLiteral("Robota zakończona. Nie można dodawać"));
+        return;
+    }
+    if (!Dbf1->active() || !Form3->ChooseMaterial())
+        return;
+    const auto q = askQuantity(QString());
+    if (!q)
+        return;
+    const Decimal inStock = Form3->Quantity();
+    if (*q > inStock) {
+        ui().message(QStringLiteral("Nie masz takiej ilości w magazynie."));
+        return;
+    }
+    // Everything is computed before the first write.
+    const QString key = Form3->Dbf1->value("_klucz");
+    const bool found = Dbf1->locateAny("_klucz", key);  // one row per material, even under a search
+    const Decimal total = found ? readDecimal(Dbf1->value("_ilosc")) + *q : *q;
+    const JobLine line = lineFor(*Form3->Dbf1, total);
+    Form3->SetQuantity(inStock - *q);
+    if (found) {
+        postJobRow(*Dbf1, [&] { Dbf1->edit(); writeLine(*Dbf1, line); }, inStock);
+    } else {
+        postJobRow(*Dbf1, [&] { Dbf1->append(); writeLine(*Dbf1, line); }, inStock);
+        Dbf1->last();
+    }
+    ShowTotals();
+}
+
+void TForm1::EditMaterialQuantity()
+{
+    if (!JobEditable) {
+        ui().message(QStringLiteral("Robota zakończona. Nie można edytować"));
+        return;
+    }
+    if (!Dbf1->active() || Dbf1->isEmpty())
+        return;
+    if (!Form3->FindMaterial(Dbf1->value("_klucz"))) {
+        ui().message(QStringLiteral("Brak możliwości edycji ilości. Nie ma w magazynie materiału o takim samym kluczu identyfikacyjnym."));
+        return;
+    }
+    const auto n = askQuantity(Dbf1->value("_ilosc"));
+    if (!n)
+        return;
+    const Decimal old = readDecimal(Dbf1->value("_ilosc"));
+    const Decimal inStock = Form3->Quantity();
+    const Decimal available = inStock + old;
+    if (*n > available) {
+        ui().message(QStringLiteral("Nie ma takiej ilości w magazynie"));
+        return;
+    }
+    const JobLine line = lineFor(*Form3->Dbf1, *n);
+    Form3->SetQuantity(available - *n);
+    postJobRow(*Dbf1, [&] { Dbf1->edit(); writeLine(*Dbf1, line); }, inStock);
+    ShowTotals();
+}
+
+void TForm1::DeleteMaterialFromJob()
+{
+    if (!JobEditable) {
+        ui().message(QStringLiteral("Robota zakończona. Nie można usunąć"));
+        return;
+    }
+    if (!Dbf1->active() || Dbf1->isEmpty())
+        return;
+    if (ui().question(QStringLiteral("Czy chcesz usunąć ") + Dbf1->value("_naz_tow") +
+                      QStringLiteral(" z wykazu materiałów roboty?")) != UiServices::Answer::Yes)
+        return;
+    // The stock row is found whatever the stock window's search shows.
+    if (Form3->FindMaterial(Dbf1->value("_klucz"))) {
+        const auto answer = ui().question(
+            QStringLiteral("Czy chcesz zwrócić do magazynu ilość usuwanego materiału z wykazu materiałów roboty?"));
+        if (answer == UiServices::Answer::Closed)
+            return;
+        if (answer == UiServices::Answer::Yes) {
+            const Decimal inStock = Form3->Quantity();
+            Form3->SetQuantity(readDecimal(Dbf1->value("_ilosc")) + inStock);
+            try {
+                Dbf1->remove();
+            } catch (...) {
+                Form3->SetQuantity(inStock);
+                throw;
+            }
+            ShowTotals();
+            return;
+        }
+    }
+    Dbf1->remove();
+    ShowTotals();
 }
 
 void TForm1::ApplySearchFilter()
@@ -72,9 +215,22 @@ void TForm1::Edit1Change()
     if (!Dbf1->active())
         return;
     ApplySearchFilter();
+    if (!Edit1->text().isEmpty()) {
+        setPanelText(1, QStringLiteral("Tablica przefiltrowana... Naciśnij Esc."));
+        setPanelText(5, QString());
+        setPanelText(3, QString());
+    } else {
+        setPanelText(1, QString());
+        ShowTotals();
+    }
 }
 
-void TForm1::ComboBox1Change() {}
+void TForm1::ComboBox1Change()
+{
+    SearchMode = ComboBox1->currentIndex();
+    if (Dbf1->active())
+        ApplySearchFilter();
+}
 
 void TForm1::ToolButton20Click()
 {
@@ -83,7 +239,16 @@ void TForm1::ToolButton20Click()
     Panel1->setVisible(on);
 }
 
-void TForm1::DBGrid1DblClick() {}
+void TForm1::DBGrid1DblClick()
+{
+    if (!Dbf1->active() || Dbf1->isEmpty())
+        return;
+    if (!JobEditable) {
+        ui().message(QStringLiteral("Robota zakończona. Nie można edytować."));
+        return;
+    }
+    EditMaterialQuantity();
+}
 
 void TForm1::SearchEscape()
 {

@@ -1,5 +1,28 @@
-// The material list on paper and as PDF.
+// The material list on paper and as PDF (lrfs/zestawienie.lrf).
+#include "app/ReportOutput.h"
 #include "app/Unit1.h"
 
-void TForm1::PrintMaterialList() {}
-void TForm1::SaveMaterialListPdf() {}
+namespace {
+const QString kTemplate = QStringLiteral("lrfs/zestawienie.lrf");
+}
+
+std::optional<QString> TForm1::frReport1GetValue(const QString& name) const
+{
+    if (name == QLatin1String("dla"))
+        return JobName;
+    if (name == QLatin1String("brutto"))
+        return panelText(5);
+    if (name == QLatin1String("netto"))
+        return panelText(3);
+    return std::nullopt;
+}
+
+void TForm1::PrintMaterialList()
+{
+    ShowReportPreview(frReport1, kTemplate, JobName);
+}
+
+void TForm1::SaveMaterialListPdf()
+{
+    ExportReportToPdf(frReport1, SaveDialog1, kTemplate);
+}

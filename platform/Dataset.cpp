@@ -196,6 +196,27 @@ bool Dataset::locate(const QString& field, const QString& value)
     return false;
 }
 
+bool Dataset::locateAny(const QString& field, const QString& value)
+{
+    requireActive();
+    const int f = requireField(field);
+    for (int rec = 0; rec < table_.recordCount(); ++rec) {
+        if (table_.isDeleted(rec) || table_.text(rec, f) != value)
+            continue;
+        if (state_ != State::Browse)
+            post();
+        auto it = std::lower_bound(visible_.begin(), visible_.end(), rec);
+        const bool shown = it != visible_.end() && *it == rec;
+        if (!shown)
+            it = visible_.insert(it, rec);
+        pos_ = static_cast<int>(it - visible_.begin());
+        bof_ = eof_ = false;
+        notify(!shown);
+        return true;
+    }
+    return false;
+}
+
 bool Dataset::gotoBookmark(Bookmark b)
 {
     requireActive();

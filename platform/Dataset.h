@@ -78,6 +78,9 @@ public:
 
     // Finds the first visible record whose field equals `value` exactly and makes it current.
     bool locate(const QString& field, const QString& value);
+    // The same over every record that is not deleted, whatever the filter; a record the
+    // filter hides is shown (as a posted one is) until the filter is applied again.
+    bool locateAny(const QString& field, const QString& value);
 
     Bookmark bookmark() const { return physicalRecord(); }
     bool gotoBookmark(Bookmark b);  // false when the record is not visible any more

@@ -4,6 +4,7 @@
 #include "platform/ProgramDir.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 
 ProgramFolder::ProgramFolder()
@@ -27,6 +28,12 @@ void AppTest::TearDown()
 {
     destroyAllForms();
     folder_.reset();
+}
+
+void AppTest::installTemplate(const QString& name) const
+{
+    QDir().mkpath(path(QStringLiteral("lrfs")));
+    ASSERT_TRUE(QFile::copy(sourcePath(QStringLiteral("lrfs/") + name), path(QStringLiteral("lrfs/") + name)));
 }
 
 QString runTool(const QString& program, const QStringList& args, int* exitCode)

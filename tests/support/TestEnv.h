@@ -23,6 +23,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
     QString path(const QString& rel = {}) const { return folder_->path(rel); }
+    // Lays the shipped template lrfs/`name` into the program folder, as the build does.
+    void installTemplate(const QString& name) const;
     std::unique_ptr<ProgramFolder> folder_;
 };
 

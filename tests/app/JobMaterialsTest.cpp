@@ -1,0 +1,246 @@
+#include "app/TableStore.h"
+#include "app/Unit1.h"
+#include "app/Unit5.h"
+#include "masterdata/Unit3.h"
+#include "platform/DbGrid.h"
+#include "support/ScriptedUi.h"
+#include "support/TestEnv.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+class JobMaterialsTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        addStock("MAG-1-MAG", "SKRZYNKA NATYNKOWA", "10", "10,00", "23");
+        addStock("MAG-2-MAG", "PRZEWÓD YDY 3x2,5", "5,5", "2,50", "8");
+        addStock("MAG-3-MAG", "KOŁEK", "0,8", "0,10", "23");
+        CreateTableFile(path("data"), "ALFA KUCHNIA.dbf", layouts::JobMaterialTable());
+        Form1->ReopenJob(path("data/ALFA KUCHNIA.dbf"), "ALFA", "KUCHNIA");
+        Form1->JobEditable = true;
+    }
+
+    static void addStock(const QString& key, const QString& name, const QString& qty, const QString& price,
+                         const QString& vat)
+    {
+        Dataset* s = Form3->Dbf1;
+        s->append();
+        s->setValue("_klucz", key);
+        s->setValue("_naz_tow", name);
+        s->setValue("_jm", "szt.");
+        s->setValue("_ilosc", qty);
+        s->setValue("_cena_nett", price);
+        s->setValue("_st_vat", vat);
+        s->post();
+    }
+
+    // The stock chooser picks `key`, then the quantity dialog gets `qty` (checked preset).
+    static void scriptTake(ScriptedUi& s, const QString& key, const QString& qty)
+    {
+        s.expectModal("TForm3", [key](QDialog*) {
+            EXPECT_TRUE(Form3->Edit1->text().isEmpty());  // the whole stock is offered
+            EXPECT_TRUE(Form3->Dbf1->locate("_klucz", key));
+            Form3->Button1->click();
+            return -1;
+        });
+        scriptQuantity(s, QString(), qty);
+    }
+    static void scriptQuantity(ScriptedUi& s, const QString& preset, const QString& qty)
+    {
+        s.expectModal("TForm5", [preset, qty](QDialog* d) {
+            EXPECT_EQ(d->windowTitle(), "Podaj ilość");
+            EXPECT_EQ(Form5->Edit1->text(), preset);
+            Form5->Edit1->setText(qty);
+            Form5->Button1->click();
+            return -1;
+        });
+    }
+
+    QString stockQty(const QString& key) const
+    {
+        for (const auto& r : rows("datafile/materiały.dbf"))
+            if (r.toObject()["_klucz"].toString() == key)
+                return r.toObject()["_ilosc"].toString();
+        return "?";
+    }
+    QJsonArray rows(const QString& rel) const
+    {
+        return QJsonDocument::fromJson(dbfreadJson(path(rel)).toUtf8()).object()["rows"].toArray();
+    }
+    QJsonArray jobRows() const { return rows("data/ALFA KUCHNIA.dbf"); }
+};
+
+}  // namespace
+
+TEST_F(JobMaterialsTest, TakingChangingAndReturningMaterialsKeepsStockAndJobInStep)
+{
+    ScriptedUi s;
+    // More than the stock holds: refused, nothing changes.
+    scriptTake(s, "MAG-1-MAG", "10,5");
+    s.expectMessage("Nie masz takiej ilości w magazynie.");
+    Form1->toolButton(8)->click();
+    EXPECT_EQ(stockQty("MAG-1-MAG"), "10");
+    EXPECT_TRUE(jobRows().isEmpty());
+
+    // All of it: accepted, the stock goes to 0.
+    scriptTake(s, "MAG-1-MAG", "10");
+    Form1->MenuAdd->trigger();
+    EXPECT_EQ(stockQty("MAG-1-MAG"), "0");
+    QJsonArray job = jobRows();
+    ASSERT_EQ(job.size(), 1);
+    QJsonObject r = job[0].toObject();
+    EXPECT_EQ(r["_ilosc"].toString(), "10");
+    EXPECT_EQ(r["_wart_nett"].toString(), "100,00");
+    EXPECT_EQ(r["_wart_brut"].toString(), "123,00");
+    EXPECT_EQ(r["_naz_tow"].toString(), "SKRZYNKA NATYNKOWA");
+
+    // The same material twice makes one row valued at the current stock price.
+    scriptTake(s, "MAG-2-MAG", "2");
+    Form1->MenuAdd->trigger();
+    ASSERT_TRUE(Form3->FindMaterial("MAG-2-MAG"));
+    Form3->Dbf1->edit();
+    Form3->Dbf1->setValue("_cena_nett", "3,00");
+    Form3->Dbf1->post();
+    scriptTake(s, "MAG-2-MAG", "1");
+    Form1->MenuAdd->trigger();
+    job = jobRows();
+    ASSERT_EQ(job.size(), 2);
+    r = job[1].toObject();
+    EXPECT_EQ(r["_ilosc"].toString(), "3");
+    EXPECT_EQ(r["_cena_nett"].toString(), "3,00");
+    EXPECT_EQ(r["_wart_nett"].toString(), "9,00");
+    EXPECT_EQ(r["_wart_brut"].toString(), "9,72");
+    EXPECT_EQ(stockQty("MAG-2-MAG"), "2,5");
+    EXPECT_EQ(Form1->panelText(3), "109,00zł");
+    EXPECT_EQ(Form1->panelText(5), "132,72zł");
+
+    // Changing 3 to 5 with 1 in stock is refused; 3 to 4 is accepted and the stock is 0.
+    ASSERT_TRUE(Form3->FindMaterial("MAG-2-MAG"));
+    Form3->SetQuantity(readDecimal("1"));
+    ASSERT_TRUE(Form1->Dbf1->locate("_klucz", "MAG-2-MAG"));
+    scriptQuantity(s, "3", "5");
+    s.expectMessage("Nie ma takiej ilości w magazynie");
+    Form1->toolButton(10)->click();
+    EXPECT_EQ(stockQty("MAG-2-MAG"), "1");
+    scriptQuantity(s, "3", "4");
+    Form1->MenuEdit->trigger();
+    EXPECT_EQ(stockQty("MAG-2-MAG"), "0");
+    EXPECT_EQ(jobRows()[1].toObject()["_ilosc"].toString(), "4");
+    EXPECT_EQ(jobRows()[1].toObject()["_wart_nett"].toString(), "12,00");
+
+    // Exact quantities: 0,7 and then 0,1 of 0,8 leave exactly 0.
+    scriptTake(s, "MAG-3-MAG", "0,7");
+    Form1->MenuAdd->trigger();
+    scriptTake(s, "MAG-3-MAG", "0,1");
+    Form1->MenuAdd->trigger();
+    EXPECT_EQ(stockQty("MAG-3-MAG"), "0");
+    EXPECT_EQ(jobRows()[2].toObject()["_ilosc"].toString(), "0,8");
+
+    // Delete with Yes gives the quantity back, even while the stock window shows a search.
+    Form3->Edit1->setText("NIC TAKIEGO");
+    ASSERT_TRUE(Form1->Dbf1->locate("_klucz", "MAG-2-MAG"));
+    s.expectQuestion("Czy chcesz usunąć PRZEWÓD YDY 3x2,5 z wykazu materiałów roboty?", UiServices::Answer::Yes);
+    s.expectQuestion("Czy chcesz zwrócić do magazynu ilość usuwanego materiału z wykazu materiałów roboty?",
+                     UiServices::Answer::Yes);
+    Form1->MenuDelete->trigger();
+    EXPECT_EQ(stockQty("MAG-2-MAG"), "4");
+    EXPECT_EQ(jobRows().size(), 2);
+    // With No the stock keeps its quantity; a closed box deletes nothing.
+    ASSERT_TRUE(Form1->Dbf1->locate("_klucz", "MAG-1-MAG"));
+    s.expectQuestion("Czy chcesz usunąć SKRZYNKA NATYNKOWA z wykazu materiałów roboty?", UiServices::Answer::Yes);
+    s.expectQuestion("Czy chcesz zwrócić do magazynu ilość usuwanego materiału z wykazu materiałów roboty?",
+                     UiServices::Answer::Closed);
+    Form1->MenuDelete->trigger();
+    EXPECT_EQ(jobRows().size(), 2);
+    s.expectQuestion("Czy chcesz usunąć SKRZYNKA NATYNKOWA z wykazu materiałów roboty?", UiServices::Answer::Yes);
+    s.expectQuestion("Czy chcesz zwrócić do magazynu ilość usuwanego materiału z wykazu materiałów roboty?",
+                     UiServices::Answer::No);
+    Form1->MenuDelete->trigger();
+    EXPECT_EQ(stockQty("MAG-1-MAG"), "0");
+    ASSERT_EQ(jobRows().size(), 1);
+    EXPECT_EQ(Form1->panelText(3), "0,08zł");
+
+    // A row whose material left the stock cannot be changed.
+    ASSERT_TRUE(Form3->FindMaterial("MAG-3-MAG"));
+    Form3->Dbf1->remove();
+    Form1->Dbf1->first();
+    s.expectMessage("Brak możliwości edycji ilości. Nie ma w magazynie materiału o takim samym kluczu identyfikacyjnym.");
+    Form1->MenuEdit->trigger();
+    // ... and is deleted after the first question only.
+    s.expectQuestion("Czy chcesz usunąć KOŁEK z wykazu materiałów roboty?", UiServices::Answer::Yes);
+    Form1->MenuDelete->trigger();
+    EXPECT_TRUE(jobRows().isEmpty());
+}
+
+TEST_F(JobMaterialsTest, SearchFiltersTheListAndEmptiesTheTotals)
+{
+    ScriptedUi s;
+    scriptTake(s, "MAG-1-MAG", "2");
+    Form1->MenuAdd->trigger();
+    scriptTake(s, "MAG-2-MAG", "2");
+    Form1->MenuAdd->trigger();
+    Form1->toolButton(20)->click();
+    EXPECT_FALSE(Form1->Panel1->isHidden());
+    QTest::keyClicks(Form1->Edit1, "skrzynka");  // typed letters become upper case
+    EXPECT_EQ(Form1->Edit1->text(), "SKRZYNKA");
+    EXPECT_EQ(Form1->DBGrid1->model()->rowCount(), 1);
+    EXPECT_EQ(Form1->panelText(1), "Tablica przefiltrowana... Naciśnij Esc.");
+    EXPECT_EQ(Form1->panelText(3), "");
+    // Adding the same material under the search keeps one row and the totals empty.
+    scriptTake(s, "MAG-2-MAG", "1");
+    Form1->MenuAdd->trigger();
+    EXPECT_EQ(jobRows().size(), 2);
+    EXPECT_EQ(Form1->panelText(5), "");
+    // Another column.
+    Form1->ComboBox1->setCurrentIndex(2);
+    EXPECT_EQ(Form1->SearchMode, 2);
+    // Esc in the search box ends the search and brings the totals back.
+    QTest::keyClick(Form1->Edit1, Qt::Key_Escape);
+    EXPECT_EQ(Form1->Edit1->text(), "");
+    EXPECT_EQ(Form1->DBGrid1->model()->rowCount(), 2);
+    EXPECT_EQ(Form1->panelText(1), "");
+    EXPECT_EQ(Form1->panelText(3), "27,50zł");
+}
+
+TEST_F(JobMaterialsTest, MaterialListPdfCarriesTheRowsAndTotals)
+{
+    installTemplate("zestawienie.lrf");
+    ScriptedUi s;
+    scriptTake(s, "MAG-1-MAG", "3");
+    Form1->MenuAdd->trigger();
+    scriptTake(s, "MAG-2-MAG", "2,5");
+    Form1->MenuAdd->trigger();
+    const QString pdf = path("zestawienie ALFA");  // no extension: written as entered
+    s.expectSaveFile(pdf);
+    s.expectMessage("Plik PDF został utworzony");
+    Form1->MenuSavePdf->trigger();
+    ASSERT_TRUE(QFile::exists(pdf));
+    const QString text = runTool("pdftotext", {"-enc", "UTF-8", "-layout", pdf, "-"});
+    EXPECT_TRUE(text.contains("dla: ALFA KUCHNIA"));
+    EXPECT_TRUE(text.contains("SKRZYNKA NATYNKOWA"));
+    EXPECT_TRUE(text.contains("PRZEWÓD YDY 3x2,5"));
+    EXPECT_TRUE(text.contains("36,90"));
+    EXPECT_TRUE(text.contains("36,25zł"));
+    EXPECT_TRUE(text.contains("43,65zł"));
+    EXPECT_TRUE(text.contains("Tworzenie dokumentu"));
+    // Printing under a search prints the rows shown, titled with the job.
+    Form1->Edit1->setEnabled(true);
+    Form1->Edit1->setText("PRZEWÓD");
+    s.expectPreview("ALFA KUCHNIA", [](const PreparedReport& r) {
+        EXPECT_TRUE(r.text().contains("PRZEWÓD YDY"));
+        EXPECT_FALSE(r.text().contains("SKRZYNKA"));
+    });
+    Form1->toolButton(11)->click();
+}
