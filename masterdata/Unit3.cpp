@@ -5,6 +5,7 @@
 #include "app/Unit1.h"
 #include "app/Unit5.h"
 #include "masterdata/Unit4.h"
+#include "platform/Cp1250.h"
 #include "platform/Errors.h"
 #include "platform/Guard.h"
 #include "platform/IniFile.h"
@@ -18,9 +19,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <string_view>
 
 TForm3* Form3 = nullptr;
 
@@ -175,8 +178,33 @@ void TForm3::UpgradeStockTable()
 
 bool TForm3::Dbf1FilterRecord(const RecordView& row) const
 {
+    // Called for every row at each keystroke: the stored bytes are compared with the search
+    // text in the table's code page, which gives the same case-sensitive substring match as the
+    // decoded texts without decoding them.
     const int f = searchField_[std::clamp(SearchMode, 0, 3)];
-    return f >= 0 && row.value(f).contains(SearchText);
+    if (f < 0)
+        return false;
+    if (Dbf1->table().field(f).type != 'C')
+        return row.value(f).contains(SearchText);
+    if (SearchText != searchFor_) {
+        searchFor_ = SearchText;
+        const auto bytes = cp1250::encode(SearchText);
+        searchable_ = bytes.has_value();  // a character no row can hold matches nothing
+        searchBytes_ = bytes.value_or(QByteArray());
+    }
+    if (!searchable_)
+        return false;
+    // The leftmost match counts only when it ends before the field's trailing padding (a later
+    // match would end even further right).
+    const QByteArrayView field = row.bytes(f);
+    const std::string_view text(field.data(), static_cast<size_t>(field.size()));
+    const size_t at = text.find(std::string_view(searchBytes_.constData(), static_cast<size_t>(searchBytes_.size())));
+    if (at == std::string_view::npos)
+        return false;
+    size_t len = text.size();
+    while (len > 0 && (text[len - 1] == ' ' || text[len - 1] == '\0'))
+        --len;
+    return at + static_cast<size_t>(searchBytes_.size()) <= len;
 }
 
 void TForm3::DataSource1DataChange()
@@ -225,9 +253,13 @@ void TForm3::showPicture()
 
 void TForm3::ResetSearch()
 {
-    Edit1->clear();
-    Dbf1->setFiltered(false);
+    {
+        // One pass over the table: the box's own change handler would filter twice first.
+        const QSignalBlocker quiet(Edit1);
+        Edit1->clear();
+    }
     SearchText.clear();
+    Dbf1->setFiltered(false);
 }
 
 bool TForm3::ChooseMaterial(const QString& key)

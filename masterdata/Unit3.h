@@ -92,6 +92,10 @@ private:
     // After the editor closed (however): the filter follows the search box again.
     void restoreSearch(Dataset::Bookmark keep);
     int searchField_[4] = {-1, -1, -1, -1};
+    // SearchText in the table's code page, kept while SearchText stays the same.
+    mutable QString searchFor_;
+    mutable QByteArray searchBytes_;
+    mutable bool searchable_ = true;
 };
 
 extern TForm3* Form3;

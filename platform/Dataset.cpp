@@ -16,6 +16,14 @@ QString RecordView::value(int fieldIndex) const
     return ds_.table_.textFrom(rec_, fieldIndex);
 }
 
+QByteArrayView RecordView::bytes(int fieldIndex) const
+{
+    const DbfField& f = ds_.table_.field(fieldIndex);
+    if (f.type != 'C')
+        return {};
+    return QByteArrayView(rec_ + 1 + f.offset, f.length);
+}
+
 Dataset::Dataset(QObject* parent) : QObject(parent) {}
 Dataset::~Dataset() = default;
 

@@ -16,6 +16,7 @@
 #pragma once
 #include "platform/DbfTable.h"
 
+#include <QByteArrayView>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -31,6 +32,10 @@ public:
     RecordView(const Dataset& ds, const char* record) : ds_(ds), rec_(record) {}
     QString value(const QString& field) const;
     QString value(int fieldIndex) const;
+    // The stored bytes (Windows-1250) of a character field, the whole width with its padding
+    // (value() drops trailing blanks and NULs): a fast filter may compare them instead of
+    // decoding. Empty for other field types.
+    QByteArrayView bytes(int fieldIndex) const;
 
 private:
     const Dataset& ds_;

@@ -334,6 +334,10 @@ TEST_F(StockTest, SearchInFourColumnsFiltersAtOnce)
         {3, "59011", {"kabel w małych literach"}},
         {3, "5902", {"GNIAZDO PODWÓJNE Z/U"}},
         {1, "NIC TAKIEGO", {}},
+        {1, "KABEL ", {"KABEL YDY 3X1,5", "KABEL YDYP 3X2,5"}},
+        {1, "3X1,5 ", {}},   // the blanks that pad the field are not part of the name
+        {1, "Z/U", {"GNIAZDO PODWÓJNE Z/U"}},
+        {1, "PODWÓJNE 张", {}},  // a character no row can hold
         {1, "", {"KABEL YDY 3X1,5", "KABEL YDYP 3X2,5", "GNIAZDO PODWÓJNE Z/U", "kabel w małych literach"}},
     };
     for (const Case& c : cases) {
