@@ -216,14 +216,12 @@ void TForm4::buildWindow()
     MenuItem3 = menuItem(PopupMenu2, QStringLiteral("MenuItem3"), QStringLiteral("Dodaj do aktualnego stanu w magazynie"));
     MenuItem4 = menuItem(PopupMenu2, QStringLiteral("MenuItem4"), QStringLiteral("Odejmij od aktualnego stanu w magazynie"));
     MenuItem5 = menuItem(PopupMenu2, QStringLiteral("MenuItem5"), QStringLiteral("Wyzerój stan materiału"));
-    // Insert and Delete act while the quantity button has the focus (and in its menu), so they
-    // never take Delete away from the text boxes.
+    // Insert and Delete work anywhere in the dialog; a text box keeps its own Delete (it takes
+    // the key before the short-cut).
     MenuItem3->setShortcut(QKeySequence(Qt::Key_Insert));
     MenuItem4->setShortcut(QKeySequence(Qt::Key_Delete));
-    for (QAction* a : {MenuItem3, MenuItem4}) {
-        a->setShortcutContext(Qt::WidgetShortcut);
-        SpeedButton5->addAction(a);
-    }
+    addAction(MenuItem3);
+    addAction(MenuItem4);
     PopupMenu3 = new QMenu(this);
     PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
     MenuItem8 = menuItem(PopupMenu3, QStringLiteral("MenuItem8"), QStringLiteral("Usuń"));

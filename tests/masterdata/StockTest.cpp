@@ -1166,3 +1166,31 @@ TEST(StockUpgrade, FourteenFieldTableWithItsMemoFileComesBackWithFifteenEveryRow
         EXPECT_TRUE(blobs["MAG-1-MAG"].isEmpty());
     }
 }
+
+TEST_F(StockTest, InsertAndDeleteChangeTheQuantityButTextBoxesKeepTheirDelete)
+{
+    Form4->setWindowTitle(kEditMaterialCaption);
+    Form4->Edit3->setText("10");
+    Form4->Edit2->setText("AB");
+    Form4->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form4));
+    ScriptedUi ui;
+    Form4->Edit2->setFocus();
+    Form4->Edit2->setCursorPosition(0);
+    QTest::keyClick(Form4->Edit2, Qt::Key_Delete);  // edits the text, asks nothing
+    EXPECT_EQ(Form4->Edit2->text(), "B");
+    ui.expectModal("TForm5", [](QDialog* d) {
+        Form5->Edit1->setText("2");
+        return pressOk(d);
+    });
+    Form4->SpeedButton5->setFocus();
+    QTest::keyClick(Form4->SpeedButton5, Qt::Key_Insert);
+    EXPECT_EQ(Form4->Edit3->text(), "12");
+    ui.expectModal("TForm5", [](QDialog* d) {
+        Form5->Edit1->setText("5");
+        return pressOk(d);
+    });
+    QTest::keyClick(Form4->SpeedButton5, Qt::Key_Delete);
+    EXPECT_EQ(Form4->Edit3->text(), "7");
+    Form4->hide();
+}
