@@ -1,6 +1,7 @@
 #include "app/Unit31.h"
 
 #include "platform/Guard.h"
+#include "platform/Widgets.h"
 #include "platform/UiServices.h"
 
 #include <QCalendarWidget>
@@ -20,25 +21,17 @@ TForm31::TForm31(QWidget* parent) : QDialog(parent)
     Calendar1->setLocale(QLocale(QLocale::Polish, QLocale::Poland));
     Calendar1->setFirstDayOfWeek(Qt::Monday);
     Calendar1->setAccessibleName(QStringLiteral("Kalendarz"));
-    Button1 = new QPushButton(QStringLiteral("&OK"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setDefault(true);
-    Button2 = new QPushButton(QStringLiteral("&Anuluj"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
 
     auto* box = new QVBoxLayout(this);
     box->addWidget(Calendar1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
+    addOkCancel(this, buttons, Button1, Button2);
     box->addLayout(buttons);
     box->setSizeConstraint(QLayout::SetFixedSize);
 
     // The calendar takes Enter itself; it reports it (and a double click) as activated.
     connect(Calendar1, &QCalendarWidget::activated, this, handler([this] { done(mrOK); }));
-    connect(Button1, &QPushButton::clicked, this, handler([this] { done(mrOK); }));
-    connect(Button2, &QPushButton::clicked, this, handler([this] { done(mrCancel); }));
     FormCreate();
 }
 

@@ -1,6 +1,7 @@
 #include "app/Unit37.h"
 
 #include "platform/Guard.h"
+#include "platform/Widgets.h"
 #include "platform/UiServices.h"
 
 #include <QHBoxLayout>
@@ -21,24 +22,16 @@ TForm37::TForm37(QWidget* parent) : QDialog(parent)
     Memo1->setTabChangesFocus(true);
     Memo1->setMinimumSize(480, 200);
     Memo1->setAccessibleName(QStringLiteral("Treść"));
-    Button1 = new QPushButton(QStringLiteral("&OK"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setDefault(true);
-    Button2 = new QPushButton(QStringLiteral("&Anuluj"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
 
     auto* box = new QVBoxLayout(this);
     box->addWidget(Memo1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
+    addOkCancel(this, buttons, Button1, Button2);
     box->addLayout(buttons);
     box->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(Memo1, &QPlainTextEdit::textChanged, this, handler([this] { Memo1Change(); }));
-    connect(Button1, &QPushButton::clicked, this, handler([this] { done(mrOK); }));
-    connect(Button2, &QPushButton::clicked, this, handler([this] { done(mrCancel); }));
 }
 
 TForm37::~TForm37()

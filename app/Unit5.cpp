@@ -23,27 +23,18 @@ TForm5::TForm5(QWidget* parent) : QDialog(parent)
     Edit1->setMinimumWidth(240);
     Label1 = captionFor(Edit1, QStringLiteral("&Ilość"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Button1 = new QPushButton(QStringLiteral("&OK"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setDefault(true);
-    Button1->setEnabled(false);
-    Button2 = new QPushButton(QStringLiteral("&Anuluj"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(Label1, 0, 0);
     grid->addWidget(Edit1, 1, 0);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
+    addOkCancel(this, buttons, Button1, Button2, false);
     grid->addLayout(buttons, 2, 0);
     grid->setSizeConstraint(QLayout::SetFixedSize);
 
     NumberField* field = quantityField(Edit1);
     connect(field, &NumberField::changed, this, handler([this] { Edit1Change(); }));
-    connect(Button1, &QPushButton::clicked, this, handler([this] { done(mrOK); }));
-    connect(Button2, &QPushButton::clicked, this, handler([this] { done(mrCancel); }));
 }
 
 TForm5::~TForm5()

@@ -197,13 +197,6 @@ void TForm4::buildWindow()
     SpeedButton4 = speedButton(this, QStringLiteral("SpeedButton4"), QStringLiteral("Załaduj obrazek"),
                                QStringLiteral("Załaduj obrazek"));
 
-    Button1 = new QPushButton(QStringLiteral("&OK"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setDefault(true);
-    Button1->setEnabled(false);
-    Button2 = new QPushButton(QStringLiteral("&Anuluj"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setAutoDefault(false);
 
     // Menus.
     PopupMenu1 = new QMenu(this);
@@ -250,8 +243,7 @@ void TForm4::buildWindow()
     body->addLayout(right, 2);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
+    addOkCancel(this, buttons, Button1, Button2, false);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(body);
     layout->addLayout(buttons);
@@ -328,8 +320,6 @@ void TForm4::buildWindow()
     connect(MenuItem4, &QAction::triggered, this, handler([this] { MenuItem4Click(); }));
     connect(MenuItem5, &QAction::triggered, this, handler([this] { MenuItem5Click(); }));
     connect(MenuItem8, &QAction::triggered, this, handler([this] { MenuItem8Click(); }));
-    connect(Button1, &QPushButton::clicked, this, handler([this] { done(mrOK); }));
-    connect(Button2, &QPushButton::clicked, this, handler([this] { done(mrCancel); }));
 
     Edit1Change();
     Edit2Change();

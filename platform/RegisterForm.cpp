@@ -90,17 +90,8 @@ void RegisterForm::buildWindow()
         BottomLayout->addWidget(Panel1);
     }
     BottomLayout->addStretch(1);
-    Button1 = new QPushButton(QStringLiteral("&OK"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setDefault(true);
-    Button2 = new QPushButton(QStringLiteral("&Anuluj"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setAutoDefault(false);
-    BottomLayout->addWidget(Button1);
-    BottomLayout->addWidget(Button2);
+    addOkCancel(this, BottomLayout, Button1, Button2);
     layout->addLayout(BottomLayout);
-    connect(Button1, &QPushButton::clicked, this, handler([this] { done(mrOK); }));
-    connect(Button2, &QPushButton::clicked, this, handler([this] { done(mrCancel); }));
 
     resize(960, 540);
 }

@@ -1,6 +1,12 @@
 #include "platform/Widgets.h"
 
+#include "platform/Guard.h"
+#include "platform/UiServices.h"
+
+#include <QBoxLayout>
+#include <QDialog>
 #include <QLabel>
+#include <QPushButton>
 #include <QLineEdit>
 
 QValidator::State UpperCaseValidator::validate(QString& input, int& pos) const
@@ -23,3 +29,18 @@ QLabel* captionFor(QWidget* input, const QString& text, QWidget* parent)
     return label;
 }
 
+
+void addOkCancel(QDialog* dialog, QBoxLayout* row, QPushButton*& ok, QPushButton*& cancel, bool okEnabled)
+{
+    ok = new QPushButton(QStringLiteral("&OK"), dialog);
+    ok->setObjectName(QStringLiteral("Button1"));
+    ok->setDefault(true);
+    ok->setEnabled(okEnabled);
+    cancel = new QPushButton(QStringLiteral("&Anuluj"), dialog);
+    cancel->setObjectName(QStringLiteral("Button2"));
+    cancel->setAutoDefault(false);
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    QObject::connect(ok, &QPushButton::clicked, dialog, handler([dialog] { dialog->done(mrOK); }));
+    QObject::connect(cancel, &QPushButton::clicked, dialog, handler([dialog] { dialog->done(mrCancel); }));
+}

@@ -17,3 +17,10 @@ void forceUpperCase(QLineEdit* edit);
 // A caption label for an input: its text names the input for screen readers (buddy).
 QLabel* captionFor(QWidget* input, const QString& text, QWidget* parent);
 
+
+class QBoxLayout;
+class QDialog;
+class QPushButton;
+// Appends a dialog's "&OK" (`ok`, object name Button1, default button, modal result 1) and
+// "&Anuluj" (`cancel`, Button2, result 2) to `row`; OK starts enabled as `okEnabled` says.
+void addOkCancel(QDialog* dialog, QBoxLayout* row, QPushButton*& ok, QPushButton*& cancel, bool okEnabled = true);
