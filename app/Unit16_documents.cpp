@@ -151,13 +151,11 @@ void TForm16::ToolButton1Click()
         CopyFileWithProgress(source, target);
         Form30->Finish();
         try {
-            Dbf1->append();
-            Dbf1->setValue(QStringLiteral("_nazwa_dok"), name);
-            Dbf1->setValue(QStringLiteral("_path"), relative);
-            Dbf1->post();
+            Dbf1->writeRow(true, [&] {
+                Dbf1->setValue(QStringLiteral("_nazwa_dok"), name);
+                Dbf1->setValue(QStringLiteral("_path"), relative);
+            });
         } catch (...) {
-            if (Dbf1->state() != Dataset::State::Browse)
-                Dbf1->cancel();
             QFile::remove(target);  // no row, so no copy either
             throw;
         }
@@ -191,13 +189,11 @@ void TForm16::ToolButton3Click()
     BusyScope busy(this, documentsBusy_);
     fileops::renameNew(oldPath, newPath);
     try {
-        Dbf1->edit();
-        Dbf1->setValue(QStringLiteral("_nazwa_dok"), name);
-        Dbf1->setValue(QStringLiteral("_path"), relative);
-        Dbf1->post();
+        Dbf1->writeRow(false, [&] {
+            Dbf1->setValue(QStringLiteral("_nazwa_dok"), name);
+            Dbf1->setValue(QStringLiteral("_path"), relative);
+        });
     } catch (...) {
-        if (Dbf1->state() != Dataset::State::Browse)
-            Dbf1->cancel();
         guarded([&] { fileops::renameNew(newPath, oldPath); });
         throw;
     }

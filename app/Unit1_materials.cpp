@@ -67,15 +67,13 @@ void writeLine(Dataset& job, const JobLine& l)
     job.setValue("_wart_brut", l.gross);
 }
 
-// Posts a change of the job table; on failure the change is dropped and the stock quantity
-// put back as it was, so that the two tables never disagree.
-void postJobRow(Dataset& job, const std::function<void()>& fill, Decimal stockBefore)
+// Writes a job row; on failure the change is dropped and the stock quantity put back as it
+// was, so that the two tables never disagree.
+void writeJobRow(Dataset& job, bool append, const JobLine& line, Decimal stockBefore)
 {
     try {
-        fill();
-        job.post();
+        job.writeRow(append, [&] { writeLine(job, line); });
     } catch (...) {
-        job.cancel();
         Form3->SetQuantity(stockBefore);
         throw;
     }
@@ -124,12 +122,9 @@ void TForm1::AddMaterialFromStock()
     const Decimal total = found ? readDecimal(Dbf1->value("_ilosc")) + *q : *q;
     const JobLine line = lineFor(*Form3->Dbf1, total);
     Form3->SetQuantity(inStock - *q);
-    if (found) {
-        postJobRow(*Dbf1, [&] { Dbf1->edit(); writeLine(*Dbf1, line); }, inStock);
-    } else {
-        postJobRow(*Dbf1, [&] { Dbf1->append(); writeLine(*Dbf1, line); }, inStock);
+    writeJobRow(*Dbf1, !found, line, inStock);
+    if (!found)
         Dbf1->last();
-    }
     ShowTotals();
 }
 
@@ -157,7 +152,7 @@ void TForm1::EditMaterialQuantity()
     }
     const JobLine line = lineFor(*Form3->Dbf1, *n);
     Form3->SetQuantity(available - *n);
-    postJobRow(*Dbf1, [&] { Dbf1->edit(); writeLine(*Dbf1, line); }, inStock);
+    writeJobRow(*Dbf1, false, line, inStock);
     ShowTotals();
 }
 

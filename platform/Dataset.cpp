@@ -400,6 +400,21 @@ void Dataset::post()
     notify(true);
 }
 
+void Dataset::writeRow(bool append, const std::function<void()>& fill)
+{
+    if (append)
+        this->append();
+    else
+        edit();
+    try {
+        fill();
+        post();
+    } catch (...) {
+        cancel();
+        throw;
+    }
+}
+
 void Dataset::cancel()
 {
     if (state_ == State::Browse || state_ == State::Inactive)

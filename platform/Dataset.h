@@ -111,6 +111,9 @@ public:
     void post();
     void cancel();
     void remove();
+    // Appends (or edits the current record), lets `fill` set the fields and posts; when
+    // anything throws, the change is cancelled before the exception goes on.
+    void writeRow(bool append, const std::function<void()>& fill);
 
     // While disabled, dataChange is not emitted; enableControls() emits it once.
     void disableControls() { ++disabled_; }

@@ -255,17 +255,7 @@ bool RegisterForm::AskDelete()
 
 void RegisterForm::writeRow(bool append, const std::function<void()>& fill)
 {
-    if (append)
-        Dbf1->append();
-    else
-        Dbf1->edit();
-    try {
-        fill();
-        Dbf1->post();
-    } catch (...) {
-        Dbf1->cancel();
-        throw;
-    }
+    Dbf1->writeRow(append, fill);
 }
 
 void RegisterForm::showEvent(QShowEvent* e)
