@@ -78,7 +78,9 @@ public:
     // memo keep its blocks.
     void writeMemoInto(QByteArray& record, int fieldIdx, const QByteArray& bytes);
 
-    // Writes a record at `rec`; rec == recordCount() appends.
+    // Writes a record at `rec`; rec == recordCount() appends. A record is changed by one write;
+    // an append cut short (error or crash) leaves no new live row for any reader, whether it
+    // trusts the record count or reads up to the end mark.
     void writeRecord(int rec, const QByteArray& record);
     void setDeleted(int rec, bool deleted);
 
