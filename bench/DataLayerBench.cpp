@@ -1,21 +1,18 @@
 // The data layer over generated stock tables of 10,000 and 100,000 rows: open, full scan,
-// locate by key, the search filter per keystroke (bare, with a grid, and in the stock window
-// itself), append + post, memo write, the layout upgrade from 14 to 15 fields, and the
+// locate by key, the search filter per keystroke (bare and with a grid; the stock window's own
+// search is in StockBench.cpp), append + post, memo write, the layout upgrade from 14 to 15 fields, and the
 // program's start-up in a folder holding such a table.
 #include "BenchTables.h"
 
 #include "app/Program.h"
 #include "app/TableStore.h"
-#include "masterdata/Unit3.h"
 #include "platform/Dataset.h"
 #include "platform/DbGrid.h"
 #include "platform/ProgramDir.h"
 
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QLineEdit>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -223,31 +220,6 @@ void Startup(benchmark::State& state)
     }
 }
 
-// One keystroke in the stock window's own search box ("Nazwa towaru"), the window shown and its
-// grid repainted: what the user waits for while typing.
-void StockSearchKeystroke(benchmark::State& state)
-{
-    QTemporaryDir dir;
-    QDir().mkpath(dir.path() + QStringLiteral("/datafile"));
-    copyTable(stockTablePath(static_cast<int>(state.range(0))), dir.path() + QStringLiteral("/datafile/materiały.dbf"));
-    setProgramDir(dir.path());
-    createAllForms();
-    Form3->SearchMode = 1;
-    Form3->ComboBox1->setCurrentIndex(1);
-    Form3->resize(1280, 640);
-    Form3->show();
-    QCoreApplication::processEvents();
-    const QStringList& keys = searchKeystrokes();
-    qsizetype k = 0;
-    for (auto _ : state) {
-        Form3->Edit1->setText(keys[k++ % keys.size()]);
-        Form3->DBGrid1->repaint();
-        QCoreApplication::processEvents();
-    }
-    Form3->hide();
-    destroyAllForms();
-}
-
 void sizes(benchmark::internal::Benchmark* b)
 {
     b->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -261,7 +233,6 @@ BENCHMARK(LocateByKey)->Apply(sizes);
 BENCHMARK(FilterKeystroke)->Apply(sizes);
 BENCHMARK(FilterRefresh)->Apply(sizes);
 BENCHMARK(FilterKeystrokeGrid)->Apply(sizes);
-BENCHMARK(StockSearchKeystroke)->Apply(sizes);
 BENCHMARK(AppendPost)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(MemoWrite)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(LayoutUpgrade)->Apply(sizes);
