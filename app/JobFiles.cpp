@@ -47,5 +47,9 @@ QString jobFileNameError(const QString& client, const QString& job)
     // A name ending in a dot or a blank is trimmed or refused by Windows.
     if (job.endsWith(QLatin1Char('.')) || job.endsWith(QLatin1Char(' ')))
         return QStringLiteral("Nazwa roboty nie może kończyć się kropką ani spacją.");
+    if (job.size() > kJobNameWidth)
+        return QStringLiteral("Nazwa roboty może mieć najwyżej %1 znaków.").arg(kJobNameWidth);
+    if (client.size() > kJobNameWidth)
+        return QStringLiteral("Nazwa klienta może mieć najwyżej %1 znaków.").arg(kJobNameWidth);
     return {};
 }

@@ -16,5 +16,10 @@ QString fileNamePartError(const QString& name, const QString& what);
 // otherwise the Polish message. `what` as above.
 QString fileBaseNameError(const QString& name, const QString& what);
 
-// Checks both parts and the joined name; empty when the job's file name is safe.
+// Width of the jobs register's `_naz_klien` and `_naz_rob`: a longer name would be cut in the
+// row and no longer name the job's file.
+constexpr int kJobNameWidth = 100;
+
+// Checks both parts and the joined name; empty when the job's file name is safe and both names
+// fit the register row whole.
 QString jobFileNameError(const QString& client, const QString& job);

@@ -105,6 +105,9 @@ QToolButton* RegisterForm::addToolButton(int n, const QString& caption, const QS
     b->setAccessibleName(caption);
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
     ToolBar1->addWidget(b);
+    // Tab goes along the tool bar: a button added later still comes right after the last one.
+    if (!buttons_.empty())
+        QWidget::setTabOrder(buttons_.back().second, b);
     buttons_.emplace_back(n, b);
     return b;
 }

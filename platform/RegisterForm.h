@@ -98,7 +98,7 @@ public:
 
     // Opens the table file `path` into Dbf1 (the first row is current).
     void openTable(const QString& path);
-    // Adds tool button `n` with `caption` and `hint` after the existing ones.
+    // Adds tool button `n` with `caption` and `hint` after the existing ones (also in Tab order).
     QToolButton* addToolButton(int n, const QString& caption, const QString& hint);
     QToolButton* toolButton(int n) const;
 

@@ -1,4 +1,5 @@
 #include "app/JobFiles.h"
+#include "app/TableStore.h"
 
 #include <gtest/gtest.h>
 
@@ -29,4 +30,20 @@ TEST(JobFilesTest, NamesThatWouldLeaveTheFolderOrBreakTheFileNameAreRefused)
         EXPECT_EQ(jobFileNameError(QString::fromUtf8(c.client), QString::fromUtf8(c.job)).isEmpty(), c.ok)
             << c.client << " / " << c.job;
     EXPECT_EQ(jobFileName("ALFA", "KUCHNIA"), "ALFA KUCHNIA.dbf");
+}
+
+TEST(JobFilesTest, NamesLongerThanTheRegisterFieldsAreRefused)
+{
+    // The names are kept whole in the jobs register; one cut there would name another file.
+    for (const FieldSpec& f : layouts::jobs()) {
+        if (f.name == "_naz_klien" || f.name == "_naz_rob") {
+            EXPECT_EQ(f.width, kJobNameWidth) << f.name.toStdString();
+        }
+    }
+    const QString fits(kJobNameWidth, QChar(u'Ż'));
+    const QString tooLong = fits + QLatin1Char('A');
+    EXPECT_EQ(jobFileNameError("ALFA", fits), "");
+    EXPECT_EQ(jobFileNameError(fits, fits), "");
+    EXPECT_EQ(jobFileNameError("ALFA", tooLong), "Nazwa roboty może mieć najwyżej 100 znaków.");
+    EXPECT_EQ(jobFileNameError(tooLong, "KUCHNIA"), "Nazwa klienta może mieć najwyżej 100 znaków.");
 }

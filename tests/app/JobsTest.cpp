@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QCalendarWidget>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -96,6 +97,9 @@ TEST_F(JobsTest, NewOpenCloseRenameFinishDelete)
     EXPECT_EQ(Form1->panelText(3), "0,00zł");
     EXPECT_EQ(Form1->panelText(5), "0,00zł");
     EXPECT_TRUE(Form1->toolButton(8)->isEnabled());
+    // The search of the new, empty list waits for its first change.
+    EXPECT_FALSE(Form1->Edit1->isEnabled());
+    EXPECT_FALSE(Form1->ComboBox1->isEnabled());
     QJsonArray rows = jobRows();
     ASSERT_EQ(rows.size(), 1);
     QJsonObject r = rows[0].toObject();
@@ -245,4 +249,52 @@ TEST_F(JobsTest, CancelAnywhereWritesNothingAndClosingClearsTheSearch)
     s.expectError("Nie można otworzyć tabeli");
     Form1->MenuOpen->trigger();
     EXPECT_FALSE(Form1->Dbf1->active());
+}
+
+TEST_F(JobsTest, JobNameThatTheRegisterCannotHoldWholeIsRefused)
+{
+    // 100 letters fit the row and the row names the file; one more is refused before anything is written.
+    const QString fits(100, QLatin1Char('D'));
+    ScriptedUi s;
+    scriptNewJob(s, fits, "ALFA");
+    Form6->ToolButton1->click();
+    ASSERT_EQ(jobRows().size(), 1);
+    EXPECT_EQ(jobRows()[0].toObject()["_naz_rob"].toString(), fits);
+    EXPECT_EQ(dataFiles(), QStringList{"ALFA " + fits + ".dbf"});
+    chooseJob(s, fits);
+    Form1->MenuOpen->trigger();
+    EXPECT_TRUE(Form1->Dbf1->active());
+    EXPECT_EQ(Form1->JobName, "ALFA " + fits);
+
+    s.expectModal("TForm2", [fits](QDialog*) { Form2->Edit1->setText(fits + "X"); return acceptDialog(Form2); });
+    s.expectModal("TForm10", [](QDialog*) { Form10->Dbf1->locate("_naz_klien", "BETA"); return acceptDialog(Form10); });
+    s.expectMessage("Nazwa roboty może mieć najwyżej 100 znaków.");
+    Form1->MenuNew->trigger();
+    EXPECT_EQ(jobRows().size(), 1);
+    EXPECT_EQ(dataFiles().size(), 1);
+    EXPECT_EQ(Form1->JobName, "ALFA " + fits);
+
+    // A rename to a name too long changes neither the row nor the file.
+    ASSERT_TRUE(Form6->Dbf1->locate("_naz_rob", fits));
+    s.expectModal("TForm2", [fits](QDialog*) { Form2->Edit1->setText(fits + "X"); return acceptDialog(Form2); });
+    s.expectModal("TForm10", [](QDialog*) { Form10->Dbf1->locate("_naz_klien", "ALFA"); return acceptDialog(Form10); });
+    s.expectMessage("Nazwa roboty może mieć najwyżej 100 znaków.");
+    Form6->ToolButton3->click();
+    EXPECT_EQ(jobRows()[0].toObject()["_naz_rob"].toString(), fits);
+    EXPECT_EQ(dataFiles(), QStringList{"ALFA " + fits + ".dbf"});
+    EXPECT_TRUE(Form1->Dbf1->active());
+}
+
+TEST_F(JobsTest, TabGoesAlongTheToolBarThenTheGridAndTheButtons)
+{
+    Form6->show();
+    QStringList chain;
+    QWidget* w = Form6;
+    do {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible())
+            chain << w->objectName();
+        w = w->nextInFocusChain();
+    } while (w != Form6);
+    Form6->hide();
+    EXPECT_EQ(chain, QStringList({"ToolButton1", "ToolButton2", "ToolButton3", "ToolButton4", "DBGrid1", "Button1", "Button2"}));
 }
