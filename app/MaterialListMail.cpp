@@ -27,7 +27,7 @@ QString MaterialListQuestion(const QString& jobName, const QString& address, con
 
 QString MaterialListSubject(const QString& jobName) { return QStringLiteral("Zestawienie materiałów ") + jobName; }
 
-QStringList MaterialListMailBody(Dataset& job, const QString& jobName, const QString& netTotal, const QString& grossTotal)
+QStringList BuildMaterialListMailBody(Dataset& job, const QString& jobName, const QString& netTotal, const QString& grossTotal)
 {
     QStringList l = MailBodyStart();
     l << QStringLiteral("<h4><b>Zestawienie użytych materiałów elektrycznych robocie: ") + HtmlEscape(jobName) +
@@ -107,7 +107,7 @@ void SendMaterialListMail(Dataset& jobs, Dataset& job, const QString& netTotal, 
     if (ui().question(MaterialListQuestion(jobName, address, sendStatus)) != UiServices::Answer::Yes)
         return;
     HtmlMail mail;
-    mail.bodyLines = MaterialListMailBody(job, jobName, netTotal, grossTotal);
+    mail.bodyLines = BuildMaterialListMailBody(job, jobName, netTotal, grossTotal);
     mail.subject = MaterialListSubject(jobName);
     mail.recipient = address;
     mail.status = StatusInRow(jobs, row, QStringLiteral("_stat_send"), QStringLiteral("Wysyłanie zestawienia..."));

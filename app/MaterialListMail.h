@@ -17,8 +17,8 @@ QString MaterialListSubject(const QString& jobName);
 // The body lines: the style block, heading, the header row, one row per row of `job` as it is
 // shown (its filter applies; its current row is kept), the totals row, the signature and the
 // footer. Every field text is HTML-escaped.
-QStringList MaterialListMailBody(Dataset& job, const QString& jobName, const QString& netTotal,
-                                 const QString& grossTotal);
+QStringList BuildMaterialListMailBody(Dataset& job, const QString& jobName, const QString& netTotal,
+                                      const QString& grossTotal);
 
 // The jobs register row of the job whose table is `jobTablePath` (its bookmark), looked up
 // among all rows that are not deleted whatever the register's filter; -1 when there is none.

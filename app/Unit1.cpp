@@ -219,7 +219,7 @@ void TForm1::buildToolBar()
     connect(addButton(11, QStringLiteral("Drukuj"), QStringLiteral("Drukuj dokument (Ctrl+P)"), nullptr, tileIcon(QStringLiteral("Dr"), row)),
             &QToolButton::clicked, this, handler([this] { PrintMaterialList(); }));
     connect(addButton(28, QStringLiteral("Wyślij"), QStringLiteral("Wyślij zestawienie materiałów do klienta"), nullptr, tileIcon(QStringLiteral("@"), row)),
-            &QToolButton::clicked, this, handler([this] { SendMaterialList(); }));
+            &QToolButton::clicked, this, handler([this] { ToolButton28Click(); }));
     addSeparator();
     addButton(13, QStringLiteral("Magazyn"), QStringLiteral("Magazyn"), MenuStock, tileIcon(QStringLiteral("Mg"), reg));
     addButton(15, QStringLiteral("Hurtownie"), QStringLiteral("Hurtownie elektryczne"), MenuWholesalers, tileIcon(QStringLiteral("Hu"), reg));

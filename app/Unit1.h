@@ -80,7 +80,7 @@ public:
     void PrintMaterialList();
     void SaveMaterialListPdf();
     std::optional<QString> frReport1GetValue(const QString& name) const;
-    void SendMaterialList();
+    void ToolButton28Click();  // "Wyślij": the material list by e-mail
     QString GetPublicIP();
 
     // The register windows reached from the menu and tool bar (Unit1_windows.cpp).

@@ -162,7 +162,7 @@ TForm16::TForm16(QWidget* parent) : QDialog(parent)
             form->addRow(captionFor(e, caption, data), e);
             return e;
         };
-        Edit1 = row("Edit1", QStringLiteral("Nazwa firmy:"), true);
+        Edit1 = row("Edit1", QStringLiteral("Nazwa firmy"), true);
         // The number sits beside the address.
         Edit2 = makeEdit(data, "Edit2");
         forceUpperCase(Edit2);
@@ -170,15 +170,15 @@ TForm16::TForm16(QWidget* parent) : QDialog(parent)
         Edit9->setMaximumWidth(90);
         auto* address = new QHBoxLayout();
         address->addWidget(Edit2, 1);
-        address->addWidget(captionFor(Edit9, QStringLiteral("Numer:"), data));
+        address->addWidget(captionFor(Edit9, QStringLiteral("Numer"), data));
         address->addWidget(Edit9);
-        form->addRow(captionFor(Edit2, QStringLiteral("Adres:"), data), address);
-        Edit3 = row("Edit3", QStringLiteral("Kod pocztowy:"), true);
-        Edit4 = row("Edit4", QStringLiteral("Poczta:"), true);
-        Edit5 = row("Edit5", QStringLiteral("NIP:"), true);
-        Edit6 = row("Edit6", QStringLiteral("REGON:"), true);
-        Edit7 = row("Edit7", QStringLiteral("Nazwa banku:"), true);
-        Edit8 = row("Edit8", QStringLiteral("Numer konta bankowego:"), true);
+        form->addRow(captionFor(Edit2, QStringLiteral("Adres"), data), address);
+        Edit3 = row("Edit3", QStringLiteral("Kod pocztowy"), true);
+        Edit4 = row("Edit4", QStringLiteral("Poczta"), true);
+        Edit5 = row("Edit5", QStringLiteral("NIP"), true);
+        Edit6 = row("Edit6", QStringLiteral("REGON"), true);
+        Edit7 = row("Edit7", QStringLiteral("Nazwa banku"), true);
+        Edit8 = row("Edit8", QStringLiteral("Numer konta bankowego"), true);
         page->addWidget(data);
 
         auto* logo = new QGroupBox(QStringLiteral("Logo"), TabSheet1);
@@ -214,20 +214,21 @@ TForm16::TForm16(QWidget* parent) : QDialog(parent)
         auto* form = new QFormLayout(account);
         Edit10 = makeEdit(account, "Edit10");
         forceLowerCase(Edit10);
-        form->addRow(captionFor(Edit10, QStringLiteral("Adres e-mail:"), account), Edit10);
+        form->addRow(captionFor(Edit10, QStringLiteral("Adres e-mail"), account), Edit10);
         Edit11 = makeEdit(account, "Edit11");
         forceLowerCase(Edit11);
-        form->addRow(captionFor(Edit11, QStringLiteral("Serwer SMTP:"), account), Edit11);
+        form->addRow(captionFor(Edit11, QStringLiteral("Serwer SMTP"), account), Edit11);
         Edit12 = makeEdit(account, "Edit12");
         Edit12->setEchoMode(QLineEdit::Password);
-        form->addRow(captionFor(Edit12, QStringLiteral("Hasło:"), account), Edit12);
+        Edit12->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));  // shown as "*"
+        form->addRow(captionFor(Edit12, QStringLiteral("Hasło"), account), Edit12);
         Edit13 = makeEdit(account, "Edit13");
         digitsOnly(Edit13);
-        form->addRow(captionFor(Edit13, QStringLiteral("Port:"), account), Edit13);
+        form->addRow(captionFor(Edit13, QStringLiteral("Port"), account), Edit13);
         ComboBox1 = new QComboBox(account);
         ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
         ComboBox1->addItems({QStringLiteral("Auto"), QStringLiteral("SSL"), QStringLiteral("Brak szyfrowania")});
-        form->addRow(captionFor(ComboBox1, QStringLiteral("Szyfrowanie:"), account), ComboBox1);
+        form->addRow(captionFor(ComboBox1, QStringLiteral("Szyfrowanie"), account), ComboBox1);
         CheckBox1 = new QCheckBox(QStringLiteral("Użyj ustawień programu"), account);
         CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
         form->addRow(CheckBox1);
@@ -236,15 +237,15 @@ TForm16::TForm16(QWidget* parent) : QDialog(parent)
         auto* signature = new QGroupBox(QStringLiteral("Sygnaturka w wiadomości e-mail"), TabSheet2);
         auto* sform = new QFormLayout(signature);
         Edit14 = makeEdit(signature, "Edit14");
-        sform->addRow(captionFor(Edit14, QStringLiteral("Nazwa firmy:"), signature), Edit14);
+        sform->addRow(captionFor(Edit14, QStringLiteral("Nazwa firmy"), signature), Edit14);
         Edit15 = makeEdit(signature, "Edit15");
-        sform->addRow(captionFor(Edit15, QStringLiteral("Imię i nazwisko / stanowisko:"), signature), Edit15);
+        sform->addRow(captionFor(Edit15, QStringLiteral("Imię i nazwisko / stanowisko"), signature), Edit15);
         Edit16 = makeEdit(signature, "Edit16");
         digitsOnly(Edit16);
-        sform->addRow(captionFor(Edit16, QStringLiteral("Telefon:"), signature), Edit16);
+        sform->addRow(captionFor(Edit16, QStringLiteral("Telefon"), signature), Edit16);
         Edit17 = makeEdit(signature, "Edit17");
         forceLowerCase(Edit17);
-        sform->addRow(captionFor(Edit17, QStringLiteral("E-mail:"), signature), Edit17);
+        sform->addRow(captionFor(Edit17, QStringLiteral("E-mail"), signature), Edit17);
         page->addWidget(signature);
 
         auto* note = new QLabel(QStringLiteral("Aplikacja nie współpracuje z kontami e-mail, które wymagają weryfikacji "

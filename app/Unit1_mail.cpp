@@ -5,7 +5,7 @@
 #include "app/Unit6.h"
 #include "platform/Curl.h"
 
-void TForm1::SendMaterialList()
+void TForm1::ToolButton28Click()
 {
     SendMaterialListMail(*Form6->Dbf1, *Dbf1, panelText(3), panelText(5));
 }

@@ -363,7 +363,7 @@ TEST_F(MailTest, BodyListsOnlyTheRowsShownAndKeepsTheCurrentRow)
     job.setOnFilterRecord([](const RecordView& r) { return r.value(QStringLiteral("_naz_tow")).contains("GNIAZDO", Qt::CaseInsensitive); });
     job.setFiltered(true);
     job.last();
-    const QStringList body = MaterialListMailBody(job, "KUCHNIA", "", "");
+    const QStringList body = BuildMaterialListMailBody(job, "KUCHNIA", "", "");
     EXPECT_TRUE(body.contains("<td>A1</td>"));
     EXPECT_TRUE(body.contains("<td>C3</td>"));
     EXPECT_FALSE(body.contains("<td>B2</td>"));

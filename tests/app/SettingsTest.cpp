@@ -207,6 +207,33 @@ TEST_F(SettingsTest, TypingFollowsEachFieldsRule)
     EXPECT_EQ(Form16->Edit29->text(), "/opt/viewer/pdf viewer");
 }
 
+TEST_F(SettingsTest, EveryInputHasItsCaptionAndThePasswordShowsStars)
+{
+    struct Case {
+        QWidget* input;
+        QString caption;
+    };
+    const Case cases[] = {
+        {Form16->Edit1, "Nazwa firmy"}, {Form16->Edit2, "Adres"}, {Form16->Edit9, "Numer"},
+        {Form16->Edit3, "Kod pocztowy"}, {Form16->Edit4, "Poczta"}, {Form16->Edit5, "NIP"},
+        {Form16->Edit6, "REGON"}, {Form16->Edit7, "Nazwa banku"}, {Form16->Edit8, "Numer konta bankowego"},
+        {Form16->Edit10, "Adres e-mail"}, {Form16->Edit11, "Serwer SMTP"}, {Form16->Edit12, "Hasło"},
+        {Form16->Edit13, "Port"}, {Form16->ComboBox1, "Szyfrowanie"}, {Form16->Edit14, "Nazwa firmy"},
+        {Form16->Edit15, "Imię i nazwisko / stanowisko"}, {Form16->Edit16, "Telefon"}, {Form16->Edit17, "E-mail"},
+        {Form16->Edit18, "1: Nazwa, typ, numer seryjny"}, {Form16->Edit22, "5: Nazwa, typ, numer seryjny"},
+        {Form16->Edit29, "Ścieżka do przeglądarki PDF"},
+    };
+    for (const Case& c : cases) {
+        QStringList captions;
+        for (QLabel* l : Form16->findChildren<QLabel*>())
+            if (l->buddy() == c.input)
+                captions << l->text();
+        EXPECT_EQ(captions, QStringList{c.caption}) << c.input->objectName().toStdString();
+    }
+    Form16->Edit12->setText("tajne");
+    EXPECT_EQ(Form16->Edit12->displayText(), "*****");
+}
+
 TEST_F(SettingsTest, LogoIsLoadedAsJpegAndClearedAtOnce)
 {
     QImage img(704, 260, QImage::Format_RGB32);
