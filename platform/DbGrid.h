@@ -1,6 +1,6 @@
 // The data-aware grid: a QTableView over a Dataset. The model answers from the dataset's
 // visible records without moving the cursor; the current row follows the cursor and a click
-// moves the cursor. Read-only, whole-row selection.
+// moves the cursor. Read-only, whole-row selection; Tab and Shift+Tab leave the grid.
 #pragma once
 #include <QAbstractTableModel>
 #include <QColor>

@@ -468,3 +468,36 @@ TEST_F(ServicesTest, TabbingOutOfTheRateRunsTheZeroCheck)
     });
     Form9->ToolButton1Click();
 }
+
+TEST_F(ServicesTest, KeyboardAloneChoosesAServiceWithTabLeavingTheGrid)
+{
+    addDirect("MONTAŻ OPRAWY", "80,00", "23", "98,40");
+    addDirect("POMIAR RCD", "30,00", "8", "32,40");
+    ScriptedUi ui;
+    ui.expectModal("TForm9", [](QDialog* d) {
+        d->show();
+        QApplication::setActiveWindow(d);
+        Form9->DBGrid1->setFocus(Qt::TabFocusReason);
+        Form9->DBGrid1->selectRow(0);
+        QTest::keyClick(Form9->DBGrid1, Qt::Key_Down);
+        EXPECT_EQ(Form9->Dbf1->value("_service"), "POMIAR RCD");
+        // Tab goes on through the window: search box, OK, Anuluj; Shift+Tab comes back.
+        QTest::keyClick(Form9->DBGrid1, Qt::Key_Tab);
+        EXPECT_TRUE(Form9->Edit1->hasFocus());
+        QTest::keyClick(Form9->Edit1, Qt::Key_Tab);
+        EXPECT_TRUE(Form9->Button1->hasFocus());
+        QTest::keyClick(Form9->Button1, Qt::Key_Tab);
+        EXPECT_TRUE(Form9->Button2->hasFocus());
+        QTest::keyClick(Form9->Button2, Qt::Key_Backtab);
+        QTest::keyClick(Form9->Button1, Qt::Key_Backtab);
+        QTest::keyClick(Form9->Edit1, Qt::Key_Backtab);
+        EXPECT_TRUE(Form9->DBGrid1->hasFocus());
+        EXPECT_EQ(Form9->Dbf1->value("_service"), "POMIAR RCD");  // Tab moved no row
+        QTest::keyClick(Form9->DBGrid1, Qt::Key_Return);
+        d->hide();
+        return -1;
+    });
+    const auto chosen = Form9->ChooseService();
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(chosen->name, "POMIAR RCD");
+}
