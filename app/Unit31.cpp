@@ -6,6 +6,7 @@
 
 #include <QCalendarWidget>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -20,9 +21,11 @@ TForm31::TForm31(QWidget* parent) : QDialog(parent)
     Calendar1->setObjectName(QStringLiteral("Calendar1"));
     Calendar1->setLocale(QLocale(QLocale::Polish, QLocale::Poland));
     Calendar1->setFirstDayOfWeek(Qt::Monday);
-    Calendar1->setAccessibleName(QStringLiteral("Kalendarz"));
+    Label1 = captionFor(Calendar1, QStringLiteral("&Data"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
 
     auto* box = new QVBoxLayout(this);
+    box->addWidget(Label1);
     box->addWidget(Calendar1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

@@ -7,6 +7,7 @@
 #include <QDialog>
 
 class QCalendarWidget;
+class QLabel;
 class QPushButton;
 
 class TForm31 : public QDialog {
@@ -15,6 +16,7 @@ public:
     explicit TForm31(QWidget* parent = nullptr);
     ~TForm31() override;
 
+    QLabel* Label1 = nullptr;  // "Data", the calendar's caption
     QCalendarWidget* Calendar1 = nullptr;
     QPushButton* Button1 = nullptr;  // "&OK"
     QPushButton* Button2 = nullptr;  // "&Anuluj"

@@ -5,6 +5,7 @@
 #include "platform/UiServices.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextCursor>
@@ -21,9 +22,11 @@ TForm37::TForm37(QWidget* parent) : QDialog(parent)
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setTabChangesFocus(true);
     Memo1->setMinimumSize(480, 200);
-    Memo1->setAccessibleName(QStringLiteral("Treść"));
+    Label1 = captionFor(Memo1, QStringLiteral("&Treść"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
 
     auto* box = new QVBoxLayout(this);
+    box->addWidget(Label1);
     box->addWidget(Memo1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

@@ -6,6 +6,7 @@
 #pragma once
 #include <QDialog>
 
+class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -15,6 +16,7 @@ public:
     explicit TForm37(QWidget* parent = nullptr);
     ~TForm37() override;
 
+    QLabel* Label1 = nullptr;  // "Treść", the memo's caption
     QPlainTextEdit* Memo1 = nullptr;
     QPushButton* Button1 = nullptr;  // "&OK"
     QPushButton* Button2 = nullptr;  // "&Anuluj"
