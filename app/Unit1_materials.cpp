@@ -150,7 +150,14 @@ void TForm1::EditMaterialQuantity()
         ui().message(QStringLiteral("Nie ma takiej ilości w magazynie"));
         return;
     }
-    const JobLine line = lineFor(*Form3->Dbf1, *n);
+    // The row keeps its own key, symbol, number, name and unit; the quantity, the stock's
+    // current price and rate and the values change.
+    JobLine line = lineFor(*Form3->Dbf1, *n);
+    line.key = Dbf1->value("_klucz");
+    line.symbol = Dbf1->value("_symbol");
+    line.catalogue = Dbf1->value("_nr_kat");
+    line.name = Dbf1->value("_naz_tow");
+    line.unit = Dbf1->value("_jm");
     Form3->SetQuantity(available - *n);
     writeJobRow(*Dbf1, false, line, inStock);
     ShowTotals();

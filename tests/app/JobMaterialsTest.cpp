@@ -184,6 +184,54 @@ TEST_F(JobMaterialsTest, TakingChangingAndReturningMaterialsKeepsStockAndJobInSt
     EXPECT_TRUE(jobRows().isEmpty());
 }
 
+TEST_F(JobMaterialsTest, ChangingAQuantityKeepsTheRowsNameAddingTakesTheStocksName)
+{
+    // A name longer than the job table's 100 characters is cut to 100.
+    const QString longName = QString("KORYTKO ") + QString(150, QChar('X'));
+    addStock("MAG-4-MAG", longName, "20", "1,00", "23");
+    ScriptedUi s;
+    scriptTake(s, "MAG-4-MAG", "2");
+    Form1->MenuAdd->trigger();
+    EXPECT_EQ(jobRows()[0].toObject()["_naz_tow"].toString(), longName.left(100));
+
+    // The stock renames the material and changes its price and rate since.
+    ASSERT_TRUE(Form3->FindMaterial("MAG-4-MAG"));
+    Form3->Dbf1->edit();
+    Form3->Dbf1->setValue("_naz_tow", "KORYTKO NOWE");
+    Form3->Dbf1->setValue("_symbol", "K-2");
+    Form3->Dbf1->setValue("_jm", "m");
+    Form3->Dbf1->setValue("_cena_nett", "2,00");
+    Form3->Dbf1->setValue("_st_vat", "8");
+    Form3->Dbf1->post();
+
+    // Changing the quantity revalues the row at the stock's price and rate; the row keeps its
+    // own name, symbol and unit.
+    scriptQuantity(s, "2", "3");
+    Form1->MenuEdit->trigger();
+    QJsonObject r = jobRows()[0].toObject();
+    EXPECT_EQ(r["_naz_tow"].toString(), longName.left(100));
+    EXPECT_EQ(r["_symbol"].toString(), "");
+    EXPECT_EQ(r["_jm"].toString(), "szt.");
+    EXPECT_EQ(r["_klucz"].toString(), "MAG-4-MAG");
+    EXPECT_EQ(r["_ilosc"].toString(), "3");
+    EXPECT_EQ(r["_cena_nett"].toString(), "2,00");
+    EXPECT_EQ(r["_st_vat"].toString(), "8");
+    EXPECT_EQ(r["_wart_nett"].toString(), "6,00");
+    EXPECT_EQ(r["_wart_brut"].toString(), "6,48");
+    EXPECT_EQ(stockQty("MAG-4-MAG"), "17");
+
+    // Taking more of it copies the stock's material into the row again.
+    scriptTake(s, "MAG-4-MAG", "1");
+    Form1->MenuAdd->trigger();
+    ASSERT_EQ(jobRows().size(), 1);
+    r = jobRows()[0].toObject();
+    EXPECT_EQ(r["_naz_tow"].toString(), "KORYTKO NOWE");
+    EXPECT_EQ(r["_symbol"].toString(), "K-2");
+    EXPECT_EQ(r["_jm"].toString(), "m");
+    EXPECT_EQ(r["_ilosc"].toString(), "4");
+    EXPECT_EQ(r["_wart_nett"].toString(), "8,00");
+}
+
 TEST_F(JobMaterialsTest, SearchFiltersTheListAndEmptiesTheTotals)
 {
     ScriptedUi s;
