@@ -90,6 +90,7 @@ void TForm1::buildMenu()
     MenuOpen = jobs->addAction(QStringLiteral("Otwórz"));
     MenuOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     MenuSavePdf = jobs->addAction(QStringLiteral("Zapisz do PDF"));
+    MenuSavePdf->setObjectName(QStringLiteral("MenuItem34"));
     MenuClose = jobs->addAction(QStringLiteral("Zamknij"));
     jobs->addSeparator();
     MenuExit = jobs->addAction(QStringLiteral("Wyjście"));
@@ -111,6 +112,7 @@ void TForm1::buildMenu()
     MenuSearch->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     MenuSearch->setCheckable(true);
     MenuPrint = rec->addAction(QStringLiteral("Drukuj"));
+    MenuPrint->setObjectName(QStringLiteral("MenuItem5"));
     MenuPrint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
 
     QMenu* db = bar->addMenu(QStringLiteral("Bazy danych"));
@@ -136,7 +138,7 @@ void TForm1::buildMenu()
 
     connect(MenuNew, &QAction::triggered, this, handler([this] { NewJob(); }));
     connect(MenuOpen, &QAction::triggered, this, handler([this] { OpenJob(); }));
-    connect(MenuSavePdf, &QAction::triggered, this, handler([this] { SaveMaterialListPdf(); }));
+    connect(MenuSavePdf, &QAction::triggered, this, handler([this] { MenuItem34Click(); }));
     connect(MenuClose, &QAction::triggered, this, handler([this] { CloseJob(); }));
     connect(MenuExit, &QAction::triggered, this, [] { QApplication::quit(); });
     connect(MenuFirst, &QAction::triggered, this, handler([this] { Dbf1->first(); }));
@@ -146,7 +148,7 @@ void TForm1::buildMenu()
     connect(MenuAdd, &QAction::triggered, this, handler([this] { AddMaterialFromStock(); }));
     connect(MenuDelete, &QAction::triggered, this, handler([this] { DeleteMaterialFromJob(); }));
     connect(MenuEdit, &QAction::triggered, this, handler([this] { EditMaterialQuantity(); }));
-    connect(MenuPrint, &QAction::triggered, this, handler([this] { PrintMaterialList(); }));
+    connect(MenuPrint, &QAction::triggered, this, handler([this] { MenuItem5Click(); }));
     // The menu item toggles the button first; the button shows or hides the panel.
     connect(MenuSearch, &QAction::triggered, this, handler([this] {
                 toolButton(20)->setChecked(!toolButton(20)->isChecked());
@@ -217,7 +219,7 @@ void TForm1::buildToolBar()
     search->setCheckable(true);
     connect(search, &QToolButton::clicked, this, handler([this] { ToolButton20Click(); }));
     connect(addButton(11, QStringLiteral("Drukuj"), QStringLiteral("Drukuj dokument (Ctrl+P)"), nullptr, tileIcon(QStringLiteral("Dr"), row)),
-            &QToolButton::clicked, this, handler([this] { PrintMaterialList(); }));
+            &QToolButton::clicked, this, handler([this] { ToolButton11Click(); }));
     connect(addButton(28, QStringLiteral("Wyślij"), QStringLiteral("Wyślij zestawienie materiałów do klienta"), nullptr, tileIcon(QStringLiteral("@"), row)),
             &QToolButton::clicked, this, handler([this] { ToolButton28Click(); }));
     addSeparator();

@@ -77,8 +77,9 @@ public:
     void ComputeGrossValue();
     void ShowTotals();
     // Output and mail.
-    void PrintMaterialList();
-    void SaveMaterialListPdf();
+    void ToolButton11Click();  // "Drukuj": preview and print the material list
+    void MenuItem5Click();     // "Rekord" > "Drukuj": the same
+    void MenuItem34Click();    // "Roboty" > "Zapisz do PDF"
     std::optional<QString> frReport1GetValue(const QString& name) const;
     void ToolButton28Click();  // "Wyślij": the material list by e-mail
     QString GetPublicIP();

@@ -17,12 +17,14 @@ std::optional<QString> TForm1::frReport1GetValue(const QString& name) const
     return std::nullopt;
 }
 
-void TForm1::PrintMaterialList()
+void TForm1::ToolButton11Click()
 {
     ShowReportPreview(frReport1, kTemplate, JobName);
 }
 
-void TForm1::SaveMaterialListPdf()
+void TForm1::MenuItem5Click() { ToolButton11Click(); }
+
+void TForm1::MenuItem34Click()
 {
     ExportReportToPdf(frReport1, SaveDialog1, kTemplate);
 }

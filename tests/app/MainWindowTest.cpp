@@ -7,6 +7,8 @@
 #include "support/TestEnv.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QTest>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QToolButton>
@@ -25,6 +27,8 @@ protected:
         for (int i = 0; i < rows; ++i) {
             ds.append();
             ds.setValue("_naz_tow", i == 0 ? "SKRZYNKA" : "PRZEWÓD");
+            ds.setValue("_wart_nett", "1,00");
+            ds.setValue("_wart_brut", "1,23");
             ds.post();
         }
         ds.close();
@@ -100,6 +104,56 @@ TEST_F(MainWindowTest, EmptyJobTableDisablesRowCommands)
     EXPECT_TRUE(on(8) && on(16));
     EXPECT_FALSE(on(9) || on(10) || on(11) || on(20) || on(28) || on(3) || on(6));
     EXPECT_FALSE(Form1->MenuSavePdf->isEnabled());
+}
+
+TEST_F(MainWindowTest, ShortCutsReachTheirCommandsInTheMainWindow)
+{
+    installTemplate("zestawienie.lrf");
+    openJob(2);
+    Form1->ReopenJob(path("data/ALFA KUCHNIA.dbf"), "ALFA", "KUCHNIA");
+    Form1->JobEditable = false;  // a finished job: the row commands answer with their refusals
+    Form1->show();
+    QApplication::setActiveWindow(Form1);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
+    Form1->DBGrid1->setFocus();
+    QWidget* grid = Form1->DBGrid1;
+
+    ScriptedUi s;
+    s.expectMessage("Robota zakończona. Nie można dodawać");
+    QTest::keyClick(grid, Qt::Key_Insert);
+    s.expectMessage("Robota zakończona. Nie można usunąć");
+    QTest::keyClick(grid, Qt::Key_Delete);
+    s.expectMessage("Robota zakończona. Nie można edytować");
+    QTest::keyClick(grid, Qt::Key_E, Qt::ControlModifier);
+    s.expectPreview("ALFA KUCHNIA");
+    QTest::keyClick(grid, Qt::Key_P, Qt::ControlModifier);
+    s.expectModal("TForm2", cancelDialog);
+    QTest::keyClick(grid, Qt::Key_N, Qt::ControlModifier);
+    s.expectModal("TForm6", cancelDialog);
+    QTest::keyClick(grid, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_TRUE(s.done());
+
+    // Ctrl+F shows the search panel and presses "Szukaj"; Esc in the grid ends the search.
+    QTest::keyClick(grid, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(Form1->Panel1->isVisible());
+    EXPECT_TRUE(Form1->toolButton(20)->isChecked());
+    EXPECT_TRUE(Form1->MenuSearch->isChecked());
+    Form1->Edit1->setFocus();
+    QTest::keyClicks(Form1->Edit1, "SKRZYNKAX");
+    // Del in the search box edits the text and deletes no row.
+    QTest::keyClick(Form1->Edit1, Qt::Key_Left);
+    QTest::keyClick(Form1->Edit1, Qt::Key_Delete);
+    EXPECT_EQ(Form1->Edit1->text(), "SKRZYNKA");
+    EXPECT_EQ(Form1->DBGrid1->model()->rowCount(), 1);
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Escape);
+    EXPECT_EQ(Form1->Edit1->text(), "");
+    EXPECT_EQ(Form1->DBGrid1->model()->rowCount(), 2);
+    EXPECT_EQ(Form1->panelText(3), "2,00zł");
+    QTest::keyClick(grid, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_FALSE(Form1->Panel1->isVisible());
+    EXPECT_FALSE(Form1->toolButton(20)->isChecked());
+    Form1->hide();
 }
 
 TEST_F(MainWindowTest, ToolBarCaptionsDependOnScreenWidth)
