@@ -11,6 +11,9 @@
 #include <QTest>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QLayout>
 #include <QToolButton>
 #include <QWidget>
 
@@ -56,6 +59,44 @@ TEST_F(MainWindowTest, AfterStartNoJobIsOpenAndJobControlsAreDisabled)
     EXPECT_EQ(Form1->panelText(4), "Wartość brutto:");
     EXPECT_EQ(Form1->ComboBox1->currentText(), "Nazwa towaru");
     EXPECT_EQ(Form1->toolButton(2)->toolTip(), "Wykaz robót - otwórz robotę (CTRL+O)");
+}
+
+TEST_F(MainWindowTest, MenuAndToolBarKeepTheirOrderSeparatorsAndShortCuts)
+{
+    // Each menu as "text|short-cut", "-" for a separator.
+    QStringList menus;
+    for (QAction* m : Form1->menuBar()->actions()) {
+        QStringList items;
+        for (QAction* a : m->menu()->actions())
+            items << (a->isSeparator() ? QString("-") : a->text() + "|" + a->shortcut().toString());
+        menus << m->text() + ": " + items.join(", ");
+    }
+    EXPECT_EQ(menus, QStringList({
+                         "Roboty: Nowa|Ctrl+N, Otwórz|Ctrl+O, Zapisz do PDF|, Zamknij|, -, Wyjście|",
+                         "Rekord: Pierwszy|, Poprzedni|, Następny|, Ostatni|, -, Dodaj nowy wpis|Ins, Usuń wpis|Del, "
+                         "Edytuj wpis|Ctrl+E, -, Szukaj|Ctrl+F, Drukuj|Ctrl+P",
+                         "Bazy danych: Magazyn|, Hurtownie elektryczne|, Zamówienia do hurtowni|, Wyceny do hurtowni|, -, "
+                         "Protokoły|, Dokumentacja|, Rozdzielnice elektryczne|, -, Oferty dla klienta|, Klienci|, Usługi|, "
+                         "Faktury|",
+                         "Dodatki: Notatki|",
+                         "O programie: Ustawienia|, O programie|",
+                     }));
+    // The tool bar left to right: designer number and caption, "|" for a divider.
+    QStringList bar;
+    QLayout* l = Form1->ToolBar1->layout();
+    for (int i = 0; i < l->count(); ++i) {
+        QWidget* w = l->itemAt(i)->widget();
+        auto* b = qobject_cast<QToolButton*>(w);
+        bar << (b ? b->objectName().mid(10) + " " + b->text() : QString("|"));
+    }
+    EXPECT_EQ(bar.join(", "),
+              "1 Nowa robota, 2 Roboty (Otwórz), 16 Zamknij, |, 3 Pierwszy, 5 Poprzedni, 6 Następny, 7 Ostatni, "
+              "8 Dodaj, 9 Usuń, 10 Edytuj, 20 Szukaj, 11 Drukuj, 28 Wyślij, |, 13 Magazyn, 15 Hurtownie, "
+              "21 Zamówienia, 22 Wyceny, |, 23 Protokoły, 26 Dokumentacja, 25 Rozdzielnice, |, "
+              "27 Oferty dla klientów, 14 Klienci, 18 Usługi, 17 Faktury");
+    EXPECT_TRUE(Form1->toolButton(20)->isCheckable());
+    EXPECT_EQ(Form1->toolButton(7)->toolTip(), "Ostatni  wpis");
+    EXPECT_EQ(Form1->toolButton(10)->toolTip(), "Edytuj istniejący wpis (Ctrl+E)");
 }
 
 TEST_F(MainWindowTest, ControlStatesFollowTheJobTable)
