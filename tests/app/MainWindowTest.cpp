@@ -59,6 +59,16 @@ TEST_F(MainWindowTest, AfterStartNoJobIsOpenAndJobControlsAreDisabled)
     EXPECT_EQ(Form1->panelText(4), "Wartość brutto:");
     EXPECT_EQ(Form1->ComboBox1->currentText(), "Nazwa towaru");
     EXPECT_EQ(Form1->toolButton(2)->toolTip(), "Wykaz robót - otwórz robotę (CTRL+O)");
+    // The grid's columns: title, and L(eft), C(entre) or R(ight).
+    QStringList columns;
+    const QAbstractItemModel* m = Form1->DBGrid1->model();
+    for (int c = 0; c < m->columnCount(); ++c) {
+        const auto a = m->headerData(c, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>();
+        columns << m->headerData(c, Qt::Horizontal).toString() + " " +
+                       (a & Qt::AlignRight ? "R" : a & Qt::AlignHCenter ? "C" : "L");
+    }
+    EXPECT_EQ(columns, QStringList({"Symbol/Indeks L", "Nr. katalogowy L", "Nazwa  towaru L", "J. m. C", "Ilość R",
+                                    "Cena netto R", "Wartość netto R", "VAT % R", "Wartość brutto R"}));
 }
 
 TEST_F(MainWindowTest, MenuAndToolBarKeepTheirOrderSeparatorsAndShortCuts)
