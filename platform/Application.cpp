@@ -10,8 +10,9 @@
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
+    // The application title (message box captions). No display name: Qt would append it to
+    // every window caption ("Podaj ilość - Zelvora"), and captions are the windows' own.
     setApplicationName(QStringLiteral("Zelvora"));
-    setApplicationDisplayName(QStringLiteral("Zelvora"));
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
     auto* qt = new QTranslator(this);
     if (qt->load(QStringLiteral("qtbase_pl"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
