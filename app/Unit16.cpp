@@ -312,7 +312,7 @@ TForm16::TForm16(QWidget* parent) : QDialog(parent)
     Button1->setAutoDefault(true);
     Button2 = new QPushButton(QStringLiteral("Anuluj"), this);
     Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setAutoDefault(false);
+    Button2->setAutoDefault(true);
     bottom->addWidget(Button1);
     bottom->addWidget(Button2);
     right->addLayout(bottom);

@@ -264,6 +264,7 @@ void RegisterForm::writeRow(bool append, const std::function<void()>& fill)
 void RegisterForm::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
+    DBGrid1->setFocus();  // the list takes the keys first: arrows, Enter to choose, Tab onwards
     guarded([this] { FormShow(); });
 }
 

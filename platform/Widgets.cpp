@@ -38,7 +38,7 @@ void addOkCancel(QDialog* dialog, QBoxLayout* row, QPushButton*& ok, QPushButton
     ok->setEnabled(okEnabled);
     cancel = new QPushButton(QStringLiteral("&Anuluj"), dialog);
     cancel->setObjectName(QStringLiteral("Button2"));
-    cancel->setAutoDefault(false);
+    cancel->setAutoDefault(true);  // Enter on a focused "Anuluj" cancels
     row->addWidget(ok);
     row->addWidget(cancel);
     QObject::connect(ok, &QPushButton::clicked, dialog, handler([dialog] { dialog->done(mrOK); }));

@@ -309,3 +309,18 @@ TEST_F(SharedDialogs, MemoDialogKeepsItsTextAndTakesAtMost500Characters)
     });
     EXPECT_EQ(ui().showModal(Form37), mrCancel);
 }
+
+// Keyboard: Enter on the focused "Anuluj" cancels; Enter in the edit is OK.
+TEST_F(SharedDialogs, EnterActsOnTheFocusedButton)
+{
+    for (bool onCancel : {true, false}) {
+        Form2->Edit1->setText("NAZWA");
+        Form2->show();
+        QApplication::setActiveWindow(Form2);
+        QWidget* target = onCancel ? static_cast<QWidget*>(Form2->Button2) : Form2->Edit1;
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_Return);
+        EXPECT_EQ(Form2->result(), onCancel ? mrCancel : mrOK);
+        Form2->hide();
+    }
+}
