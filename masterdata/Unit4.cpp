@@ -263,7 +263,8 @@ void TForm4::buildWindow()
     setTabOrder(Edit8, Edit4);
     setTabOrder(Edit4, Edit6);
     setTabOrder(Edit6, DateEdit1);
-    setTabOrder(DateEdit1, SpeedButton3);
+    setTabOrder(DateEdit1, ScrollBox1);
+    setTabOrder(ScrollBox1, SpeedButton3);
     setTabOrder(SpeedButton3, SpeedButton4);
     setTabOrder(SpeedButton4, Button1);
     setTabOrder(Button1, Button2);

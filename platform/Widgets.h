@@ -23,4 +23,5 @@ class QDialog;
 class QPushButton;
 // Appends a dialog's "&OK" (`ok`, object name Button1, default button, modal result 1) and
 // "&Anuluj" (`cancel`, Button2, result 2) to `row`; OK starts enabled as `okEnabled` says.
+// Enter presses the button that has the focus, and OK anywhere else.
 void addOkCancel(QDialog* dialog, QBoxLayout* row, QPushButton*& ok, QPushButton*& cancel, bool okEnabled = true);

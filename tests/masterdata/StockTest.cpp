@@ -1194,3 +1194,81 @@ TEST_F(StockTest, InsertAndDeleteChangeTheQuantityButTextBoxesKeepTheirDelete)
     EXPECT_EQ(Form4->Edit3->text(), "7");
     Form4->hide();
 }
+
+// Tab walks the controls of both windows in the order of their layout (the grid does not keep
+// it), and Enter presses the focused button: on "&Anuluj" it cancels, in a text box it is OK.
+TEST_F(StockTest, TabFollowsTheLayoutAndEnterPressesTheFocusedButton)
+{
+    addMaterials();
+    Form3->writeRow(false, [] { Form3->Dbf1->setBlob("_graphic", blobOf("png", imageFile("png"))); });
+    // The names of the controls Tab visits from `start` until it comes back to it.
+    auto tabWalk = [](QWidget* window, QWidget* start) {
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+        start->setFocus(Qt::TabFocusReason);
+        QStringList seen;
+        for (int i = 0; i < 40; ++i) {
+            QWidget* f = QApplication::focusWidget();
+            if (!f)
+                break;
+            if (qobject_cast<QComboBox*>(f->parentWidget()))
+                f = f->parentWidget();  // an editable list's own edit box
+            if (i > 0 && f == start)
+                break;
+            seen << f->objectName();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        return seen.join(QLatin1Char(' '));
+    };
+    EXPECT_EQ(tabWalk(Form3, Form3->ToolButton1),
+              "ToolButton1 ToolButton2 ToolButton3 ToolButton4 ToolButton6 ToolButton8 DBGrid1 Edit1 ComboBox1 "
+              "Button1 Button2");
+    // Enter on the chooser's Anuluj is no choice.
+    {
+        ScriptedUi ui;
+        ui.expectModal("TForm3", [](QDialog* d) {
+            d->show();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+            Form3->Button2->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(Form3->Button2, Qt::Key_Return);
+            EXPECT_FALSE(d->isVisible());
+            return -1;
+        });
+        EXPECT_FALSE(Form3->ChooseMaterial());
+    }
+    Form3->hide();
+
+    {
+        ScriptedUi ui;
+        ui.expectModal("TForm4", [&](QDialog* d) {
+            Form4->Edit1->setText("YDY");
+            Form4->Edit9->setText("590");
+            Form4->Edit2->setText("KABEL");
+            EXPECT_EQ(tabWalk(d, Form4->Edit5),
+                      "Edit5 Edit1 SpeedButton1 Edit9 SpeedButton6 ComboBox2 Edit2 SpeedButton2 Edit10 ComboBox1 "
+                      "SpeedButton5 Edit8 Edit4 Edit6 DateEdit1 ScrollBox1 SpeedButton3 SpeedButton4 Button1 Button2");
+            EXPECT_TRUE(Form4->Button1->isEnabled());
+            Form4->Button2->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(Form4->Button2, Qt::Key_Return);
+            EXPECT_FALSE(d->isVisible());
+            return -1;
+        });
+        Form3->ToolButton1Click();
+    }
+    EXPECT_EQ(stockRows(table()).size(), 3);
+    EXPECT_FALSE(QFile::exists(counter()));
+    {
+        ScriptedUi ui;
+        ui.expectModal("TForm4", [&](QDialog* d) {
+            d->show();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+            Form4->Edit2->setText("KABEL");
+            Form4->Edit2->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(Form4->Edit2, Qt::Key_Return);
+            EXPECT_FALSE(d->isVisible());
+            return -1;
+        });
+        Form3->ToolButton1Click();
+    }
+    EXPECT_EQ(stockRows(table()).size(), 4);
+}
