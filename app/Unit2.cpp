@@ -23,14 +23,7 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent)
     Label1 = captionFor(Edit1, QStringLiteral("&Nazwa"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
 
-    auto* grid = new QGridLayout(this);
-    grid->addWidget(Label1, 0, 0);
-    grid->addWidget(Edit1, 1, 0);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    addOkCancel(this, buttons, Button1, Button2, false);
-    grid->addLayout(buttons, 2, 0);
-    grid->setSizeConstraint(QLayout::SetFixedSize);
+    layoutEntryDialog(this, Label1, Edit1, Button1, Button2);
 
     connect(Edit1, &QLineEdit::textChanged, this, handler([this] { Edit1Change(); }));
 }

@@ -24,14 +24,7 @@ TForm5::TForm5(QWidget* parent) : QDialog(parent)
     Label1 = captionFor(Edit1, QStringLiteral("&Ilość"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
 
-    auto* grid = new QGridLayout(this);
-    grid->addWidget(Label1, 0, 0);
-    grid->addWidget(Edit1, 1, 0);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    addOkCancel(this, buttons, Button1, Button2, false);
-    grid->addLayout(buttons, 2, 0);
-    grid->setSizeConstraint(QLayout::SetFixedSize);
+    layoutEntryDialog(this, Label1, Edit1, Button1, Button2);
 
     NumberField* field = quantityField(Edit1);
     connect(field, &NumberField::changed, this, handler([this] { Edit1Change(); }));

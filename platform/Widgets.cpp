@@ -4,6 +4,7 @@
 #include "platform/UiServices.h"
 
 #include <QBoxLayout>
+#include <QGridLayout>
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
@@ -43,4 +44,16 @@ void addOkCancel(QDialog* dialog, QBoxLayout* row, QPushButton*& ok, QPushButton
     row->addWidget(cancel);
     QObject::connect(ok, &QPushButton::clicked, dialog, handler([dialog] { dialog->done(mrOK); }));
     QObject::connect(cancel, &QPushButton::clicked, dialog, handler([dialog] { dialog->done(mrCancel); }));
+}
+
+void layoutEntryDialog(QDialog* dialog, QLabel* caption, QWidget* input, QPushButton*& ok, QPushButton*& cancel)
+{
+    auto* grid = new QGridLayout(dialog);
+    grid->addWidget(caption, 0, 0);
+    grid->addWidget(input, 1, 0);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    addOkCancel(dialog, buttons, ok, cancel, false);
+    grid->addLayout(buttons, 2, 0);
+    grid->setSizeConstraint(QLayout::SetFixedSize);
 }
