@@ -275,7 +275,7 @@ TEST_F(JobMaterialsTest, MaterialListPdfCarriesTheRowsAndTotals)
     s.expectMessage("Plik PDF został utworzony");
     Form1->MenuSavePdf->trigger();
     ASSERT_TRUE(QFile::exists(pdf));
-    const QString text = runTool("pdftotext", {"-enc", "UTF-8", "-layout", pdf, "-"});
+    const QString text = pdfText(pdf);
     EXPECT_TRUE(text.contains("dla: ALFA KUCHNIA"));
     EXPECT_TRUE(text.contains("SKRZYNKA NATYNKOWA"));
     EXPECT_TRUE(text.contains("PRZEWÓD YDY 3x2,5"));

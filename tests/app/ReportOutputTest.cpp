@@ -15,19 +15,6 @@ namespace {
 const QString kReplace = QStringLiteral("Plik o podanej nazwie już istnieje. Czy chcesz go zastąpić?");
 const QString kCreated = QStringLiteral("Plik PDF został utworzony");
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 class ReportOutputTest : public AppTest {
 protected:
     void SetUp() override
@@ -103,18 +90,18 @@ TEST_F(ReportOutputTest, ExistingFileIsReplacedOnlyAfterYes)
     const QString pdf = path(QStringLiteral("dokumenty/stary.pdf"));
     const QByteArray old("stara zawartość, nie ruszać");
     for (auto answer : {UiServices::Answer::No, UiServices::Answer::Closed}) {
-        writeFile(pdf, old);
+        writeBytes(pdf, old);
         ScriptedUi ui;
         ui.expectSaveFile(pdf).expectQuestion(kReplace, answer);
         EXPECT_FALSE(ExportReportToPdf(frReport1, SaveDialog1, QStringLiteral("lrfs/zestawienie.lrf")));
-        EXPECT_EQ(readAll(pdf), old);
+        EXPECT_EQ(fileBytes(pdf), old);
     }
     {
         ScriptedUi ui;
         ui.expectSaveFile(pdf).expectQuestion(kReplace, UiServices::Answer::Yes).expectMessage(kCreated);
         EXPECT_TRUE(ExportReportToPdf(frReport1, SaveDialog1, QStringLiteral("lrfs/zestawienie.lrf")));
     }
-    EXPECT_TRUE(readAll(pdf).startsWith("%PDF-"));
+    EXPECT_TRUE(fileBytes(pdf).startsWith("%PDF-"));
 }
 
 TEST_F(ReportOutputTest, CancelledDialogDoesNothing)
@@ -136,7 +123,7 @@ TEST_F(ReportOutputTest, FailuresEndInTheErrorBoxWithoutAFile)
         QString pdf;
         QString error;
     };
-    writeFile(path(QStringLiteral("lrfs/zepsuty.lrf")), "<report><page><band height=\"1\">");
+    writeBytes(path(QStringLiteral("lrfs/zepsuty.lrf")), "<report><page><band height=\"1\">");
     const Case cases[] = {
         {QStringLiteral("lrfs/brak.lrf"), path(QStringLiteral("dokumenty/a.pdf")),
          QStringLiteral("Nie znaleziono szablonu wydruku %1.").arg(QDir::toNativeSeparators(path(QStringLiteral("lrfs/brak.lrf"))))},
@@ -155,7 +142,7 @@ TEST_F(ReportOutputTest, FailuresEndInTheErrorBoxWithoutAFile)
     }
     // A failed write leaves an existing PDF as it was.
     const QString pdf = path(QStringLiteral("dokumenty/istnieje.pdf"));
-    writeFile(pdf, "poprzedni");
+    writeBytes(pdf, "poprzedni");
     fileops::setFaultHook([](fileops::Step s, const QString&) { return s == fileops::Step::Write; });
     {
         ScriptedUi ui;
@@ -163,7 +150,7 @@ TEST_F(ReportOutputTest, FailuresEndInTheErrorBoxWithoutAFile)
         guarded([&] { ExportReportToPdf(frReport1, SaveDialog1, QStringLiteral("lrfs/zestawienie.lrf")); });
     }
     fileops::setFaultHook({});
-    EXPECT_EQ(readAll(pdf), QByteArray("poprzedni"));
+    EXPECT_EQ(fileBytes(pdf), QByteArray("poprzedni"));
 }
 
 TEST_F(ReportOutputTest, PreviewLoadsTheTemplateAtEachUse)
@@ -176,9 +163,9 @@ TEST_F(ReportOutputTest, PreviewLoadsTheTemplateAtEachUse)
         ShowReportPreview(frReport1, QStringLiteral("lrfs/zestawienie.lrf"), QStringLiteral("Mąż Żaneta — Kraków"));
     }
     // A changed template file takes effect at the next use.
-    QByteArray tpl = readAll(path(QStringLiteral("lrfs/zestawienie.lrf")));
+    QByteArray tpl = fileBytes(path(QStringLiteral("lrfs/zestawienie.lrf")));
     tpl.replace("Zestawienie dla:", "Lista dla:");
-    writeFile(path(QStringLiteral("lrfs/zestawienie.lrf")), tpl);
+    writeBytes(path(QStringLiteral("lrfs/zestawienie.lrf")), tpl);
     ScriptedUi ui;
     ui.expectPreview(QStringLiteral("Druga"), [](const PreparedReport& r) {
         EXPECT_TRUE(r.pageText(0).contains(QStringLiteral("Lista dla: Mąż Żaneta — Kraków")));
@@ -192,7 +179,7 @@ TEST_F(ReportOutputTest, LogoRuleFillsOnlyTheNamedPictures)
     QImage own(10, 10, QImage::Format_RGB32);
     own.fill(Qt::green);
     ASSERT_TRUE(own.save(path(QStringLiteral("lrfs/wlasny.png"))));
-    writeFile(path(QStringLiteral("lrfs/logo_test.lrf")), R"(<report><page><band height="40">
+    writeBytes(path(QStringLiteral("lrfs/logo_test.lrf")), R"(<report><page><band height="40">
         <picture name="Picture1" x="0" y="0" w="20" h="20" src="wlasny.png"/>
         <picture name="Picture2" x="30" y="0" w="20" h="20"/>
         <picture name="Picture3" x="60" y="0" w="20" h="20"/>

@@ -17,12 +17,6 @@
 
 namespace {
 
-QByteArray bytesOf(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // What the user types before OK.
 void typeSettings(TForm16* f, const QString& firm)
 {
@@ -78,7 +72,7 @@ TEST(SettingsFault, EveryFailedStepOfOkKeepsTheOldSettingsAndTellsTheUser)
         SCOPED_TRACE(::testing::Message() << "failing step " << n);
         ProgramFolder folder;
         startAndConfirm(folder.path(), QStringLiteral("STARA FIRMA"));
-        const QByteArray before = bytesOf(folder.path(QStringLiteral("data.ini")));
+        const QByteArray before = fileBytes(folder.path(QStringLiteral("data.ini")));
         ASSERT_FALSE(before.isEmpty());
 
         createAllForms();
@@ -102,7 +96,7 @@ TEST(SettingsFault, EveryFailedStepOfOkKeepsTheOldSettingsAndTellsTheUser)
             EXPECT_TRUE(script.seen().first().contains(QStringLiteral("data.ini"))) << script.seen().first().toStdString();
         }
         destroyAllForms();
-        EXPECT_EQ(bytesOf(folder.path(QStringLiteral("data.ini"))), before);
+        EXPECT_EQ(fileBytes(folder.path(QStringLiteral("data.ini"))), before);
         EXPECT_FALSE(QFile::exists(folder.path(QStringLiteral("data.ini.tmp"))));
         EXPECT_EQ(firmShownAtStart(folder.path()), QStringLiteral("STARA FIRMA"));
     }
@@ -130,9 +124,9 @@ TEST(SettingsCrash, KilledAtEveryStepOfOkTheNextStartFindsOldOrNewSettings)
     const QString clean = root.path() + QStringLiteral("/clean");
     QDir().mkpath(clean);
     startAndConfirm(clean, QStringLiteral("STARA FIRMA"));
-    const QByteArray oldBytes = bytesOf(clean + QStringLiteral("/data.ini"));
+    const QByteArray oldBytes = fileBytes(clean + QStringLiteral("/data.ini"));
     startAndConfirm(clean, QStringLiteral("NOWA FIRMA"));
-    const QByteArray newBytes = bytesOf(clean + QStringLiteral("/data.ini"));
+    const QByteArray newBytes = fileBytes(clean + QStringLiteral("/data.ini"));
     ASSERT_NE(oldBytes, newBytes);
 
     for (int n = 1; n <= steps + 1; ++n) {
@@ -142,7 +136,7 @@ TEST(SettingsCrash, KilledAtEveryStepOfOkTheNextStartFindsOldOrNewSettings)
         startAndConfirm(dir, QStringLiteral("STARA FIRMA"));
         EXPECT_EQ(faults::runCrashingChild(QStringLiteral("CrashChild.SettingsOk"), n, dir),
                   n <= steps ? faults::kCrashExit : 0);
-        const QByteArray got = bytesOf(dir + QStringLiteral("/data.ini"));
+        const QByteArray got = fileBytes(dir + QStringLiteral("/data.ini"));
         EXPECT_TRUE(got == oldBytes || got == newBytes) << got.toStdString();
         EXPECT_EQ(firmShownAtStart(dir), got == newBytes ? QStringLiteral("NOWA FIRMA") : QStringLiteral("STARA FIRMA"));
         if (n > steps) {

@@ -19,12 +19,6 @@
 
 namespace {
 
-QByteArray bytesOf(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 QString stockPath(const QString& dir) { return dir + QStringLiteral("/datafile/materiały.dbf"); }
 QString counterPath(const QString& dir) { return dir + QStringLiteral("/datafile/mn.ini"); }
 
@@ -65,7 +59,7 @@ Versions cleanAdd(const QString& dir)
 {
     Versions v;
     prepare(dir);
-    v.oldCounter = bytesOf(counterPath(dir));
+    v.oldCounter = fileBytes(counterPath(dir));
     v.oldRows = faults::readTables({stockPath(dir)}).at(0).rows;
     setProgramDir(dir);
     createAllForms();
@@ -75,7 +69,7 @@ Versions cleanAdd(const QString& dir)
         v.steps = rec.count();
     }
     destroyAllForms();
-    v.newCounter = bytesOf(counterPath(dir));
+    v.newCounter = fileBytes(counterPath(dir));
     v.newRows = faults::readTables({stockPath(dir)}).at(0).rows;
     return v;
 }
@@ -135,9 +129,9 @@ TEST(StockAddFault, EveryFailedStepLeavesStockAndCounterWholeAndTheNextKeyNew)
         }
         destroyAllForms();
         faults::copyFolderFiles(dir + QStringLiteral("/datafile"), dir + QStringLiteral("/failed"));
-        counters.push_back(bytesOf(counterPath(dir)));
+        counters.push_back(fileBytes(counterPath(dir)));
         addAfterRestartAndCheckKeys(dir);
-        finalCounters.push_back(bytesOf(counterPath(dir)));
+        finalCounters.push_back(fileBytes(counterPath(dir)));
         paths << dir + QStringLiteral("/failed/materiały.dbf") << stockPath(dir);
     }
     const auto reads = faults::readTables(paths);
@@ -180,9 +174,9 @@ TEST(StockAddCrash, KilledAtEveryStepStockAndCounterAreWholeAndTheNextKeyNew)
         EXPECT_EQ(faults::runCrashingChild(QStringLiteral("CrashChild.StockAdd"), n, dir),
                   n <= v.steps ? faults::kCrashExit : 0) << "step " << n;
         faults::copyFolderFiles(dir + QStringLiteral("/datafile"), dir + QStringLiteral("/killed"));
-        counters.push_back(bytesOf(counterPath(dir)));
+        counters.push_back(fileBytes(counterPath(dir)));
         addAfterRestartAndCheckKeys(dir);
-        finalCounters.push_back(bytesOf(counterPath(dir)));
+        finalCounters.push_back(fileBytes(counterPath(dir)));
         paths << dir + QStringLiteral("/killed/materiały.dbf") << stockPath(dir);
     }
     const auto reads = faults::readTables(paths);

@@ -12,6 +12,7 @@
 #include "platform/Guard.h"
 #include "platform/IniFile.h"
 #include "platform/Report.h"
+#include "support/TestEnv.h"
 #include "support/ScriptedUi.h"
 
 #include <QAction>
@@ -83,19 +84,6 @@ QJsonObject rowWithKey(const QJsonArray& rows, const QString& key)
         if (r.toObject()["_klucz"].toString() == key)
             return r.toObject();
     return {};
-}
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
 }
 
 // An image file of `format` ("png", "jpeg"), a small gradient.
@@ -970,7 +958,7 @@ TEST_F(StockTest, PrintShowsTheFilteredListAndItsPdfReadsBack)
         Form3->ToolButton4->click();
     }
     EXPECT_EQ(Form3->Dbf1->recNo(), current);
-    const QString text = runTool("pdftotext", {"-enc", "UTF-8", "-layout", pdf, "-"});
+    const QString text = pdfText(pdf);
     EXPECT_TRUE(text.contains("Wykaz materiałów w magazynie")) << text.toStdString();
     EXPECT_TRUE(text.contains("GNIAZDO PODWÓJNE Z/U")) << text.toStdString();
     EXPECT_TRUE(text.contains("ŻARÓWKA LED E27"));

@@ -22,19 +22,6 @@ QJsonObject readBack(const QString& path, bool deleted = false)
     return QJsonDocument::fromJson(dbfreadJson(path, deleted).toUtf8()).object();
 }
 
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-
 class DbfTableTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
@@ -240,7 +227,7 @@ TEST_F(DbfTableTest, MalformedFilesAreRefusedWithAClearError)
             ds.post();
         }
     }
-    const QByteArray good = readFile(path());
+    const QByteArray good = fileBytes(path());
     struct Case {
         const char* what;
         std::function<QByteArray(QByteArray)> damage;
@@ -255,7 +242,7 @@ TEST_F(DbfTableTest, MalformedFilesAreRefusedWithAClearError)
         {"unknown version", [](QByteArray b) { b[0] = 0x42; return b; }},
     };
     for (const Case& c : cases) {
-        writeFile(path("bad.dbf"), c.damage(good));
+        writeBytes(path("bad.dbf"), c.damage(good));
         QFile::copy(path("t.dbt"), path("bad.dbt"));
         DbfTable t;
         EXPECT_THROW(t.open(path("bad.dbf")), TableError) << c.what;
@@ -266,7 +253,7 @@ TEST_F(DbfTableTest, MalformedFilesAreRefusedWithAClearError)
     const int rec0 = 32 * 7 + 1;  // header of 6 fields
     const int memoOff = rec0 + 1 + 30 + 255 + 1 + 10;
     b.replace(memoOff, 10, "    999999");
-    writeFile(path("bad.dbf"), b);
+    writeBytes(path("bad.dbf"), b);
     QFile::remove(path("bad.dbt"));
     QFile::copy(path("t.dbt"), path("bad.dbt"));
     DbfTable t;

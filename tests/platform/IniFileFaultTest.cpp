@@ -13,12 +13,6 @@
 
 namespace {
 
-QByteArray bytesOf(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 void writeSettings(const QString& path, const QString& tag)
 {
     IniFile ini(path);
@@ -62,13 +56,13 @@ TEST(IniFileFault, EveryFailedStepOfASaveLeavesTheOldFileAndNothingElse)
                 const QString path = dir.path() + QStringLiteral("/data.ini");
                 if (existed)
                     writeSettings(path, QStringLiteral("stary"));
-                const QByteArray before = bytesOf(path);
+                const QByteArray before = fileBytes(path);
                 {
                     faults::FailStep fail(n, persist);
                     EXPECT_THROW(writeSettings(path, QStringLiteral("nowy")), FileError);
                 }
                 EXPECT_EQ(QFileInfo::exists(path), existed);
-                EXPECT_EQ(bytesOf(path), before);
+                EXPECT_EQ(fileBytes(path), before);
                 EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
                           existed ? QStringList{QStringLiteral("data.ini")} : QStringList());
                 if (existed) {
@@ -110,17 +104,17 @@ TEST(IniFileCrash, KilledAtEveryStepEachFileHoldsOneWholeVersion)
     // The versions a clean run writes, in order.
     const QString clean = root.path() + QStringLiteral("/clean");
     prepare(clean);
-    QList<QByteArray> counterVersions{bytesOf(clean + QStringLiteral("/mn.ini"))};
-    QList<QByteArray> settingsVersions{bytesOf(clean + QStringLiteral("/data.ini"))};
+    QList<QByteArray> counterVersions{fileBytes(clean + QStringLiteral("/mn.ini"))};
+    QList<QByteArray> settingsVersions{fileBytes(clean + QStringLiteral("/data.ini"))};
     int steps = 0;
     {
         faults::StepRecorder rec;
         for (int i = 0; i < 5; ++i) {
             incrementCounter(clean + QStringLiteral("/mn.ini"));
-            counterVersions << bytesOf(clean + QStringLiteral("/mn.ini"));
+            counterVersions << fileBytes(clean + QStringLiteral("/mn.ini"));
         }
         writeSettings(clean + QStringLiteral("/data.ini"), QStringLiteral("nowy"));
-        settingsVersions << bytesOf(clean + QStringLiteral("/data.ini"));
+        settingsVersions << fileBytes(clean + QStringLiteral("/data.ini"));
         steps = rec.count();
     }
     ASSERT_EQ(IniFile(clean + QStringLiteral("/mn.ini")).readInteger(QStringLiteral("MN"), QStringLiteral("No")), 12);
@@ -132,11 +126,11 @@ TEST(IniFileCrash, KilledAtEveryStepEachFileHoldsOneWholeVersion)
         prepare(dir);
         EXPECT_EQ(faults::runCrashingChild(QStringLiteral("CrashChild.CounterAndSettingsSaves"), n, dir),
                   n <= steps ? faults::kCrashExit : 0);
-        const int counter = static_cast<int>(counterVersions.indexOf(bytesOf(dir + QStringLiteral("/mn.ini"))));
+        const int counter = static_cast<int>(counterVersions.indexOf(fileBytes(dir + QStringLiteral("/mn.ini"))));
         EXPECT_GE(counter, lastCounter) << "the counter file is not one of its versions, or went back";
         lastCounter = std::max(lastCounter, counter);
         EXPECT_EQ(IniFile(dir + QStringLiteral("/mn.ini")).readInteger(QStringLiteral("MN"), QStringLiteral("No")), 7 + counter);
-        const int settings = static_cast<int>(settingsVersions.indexOf(bytesOf(dir + QStringLiteral("/data.ini"))));
+        const int settings = static_cast<int>(settingsVersions.indexOf(fileBytes(dir + QStringLiteral("/data.ini"))));
         EXPECT_GE(settings, 0);
         EXPECT_TRUE(settings == 0 || counter == 5);
     }

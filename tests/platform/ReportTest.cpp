@@ -41,13 +41,6 @@ void makeTable(const QString& path, int rows)
     ds.close();
 }
 
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 // pdftotext -layout: one string per page.
 QStringList pdfPages(const QString& pdf)
 {
@@ -249,7 +242,7 @@ TEST_F(ReportTest, StretchedRowsAreNeverSplitAcrossPages)
 TEST_F(ReportTest, ClearedPageStaysAsAnEmptyPage)
 {
     const QString tpl = folder.path(QStringLiteral("strony.lrf"));
-    writeFile(tpl, R"(<report>
+    writeBytes(tpl, R"(<report>
   <page><band height="10"><text x="0" y="0" w="100" h="8">Strona tytułowa [NUMER]</text></band></page>
   <page>
     <pageHeader height="8"><text x="0" y="0" w="100" h="8">Pomiary izolacji</text></pageHeader>
@@ -284,7 +277,7 @@ TEST_F(ReportTest, ClearedPageStaysAsAnEmptyPage)
 TEST_F(ReportTest, LabelColumnsFillAcrossThenDown)
 {
     const QString tpl = folder.path(QStringLiteral("etykiety.lrf"));
-    writeFile(tpl, R"(<report>
+    writeBytes(tpl, R"(<report>
   <page margins="10">
     <data dataset="frDBDataSet1" columns="3" columnGap="5">
       <row height="20"><text name="Memo1" x="0" y="0" w="60" h="20" frame="all" align="center" valign="middle">[frDBDataSet1._ilosc]</text></row>
@@ -385,7 +378,7 @@ TEST_F(ReportTest, BrokenTemplatesGiveClearErrors)
     const QString tpl = folder.path(QStringLiteral("zły.lrf"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);
-        writeFile(tpl, QByteArray(c.body));
+        writeBytes(tpl, QByteArray(c.body));
         try {
             report.loadFromFile(tpl);
             ADD_FAILURE() << "loaded";
@@ -424,7 +417,7 @@ TEST_F(ReportTest, UnknownFieldsAndDatasetsAreReportedBeforeAnythingMoves)
     const QString tpl = folder.path(QStringLiteral("pola.lrf"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        writeFile(tpl, QByteArray("<report><page>") + c.text + "</page></report>");
+        writeBytes(tpl, QByteArray("<report><page>") + c.text + "</page></report>");
         ds.moveTo(5);
         report.loadFromFile(tpl);
         try {
@@ -459,7 +452,7 @@ TEST_F(ReportTest, ExpressionsParseVariablesFieldsBuiltinsAndEscapes)
 TEST_F(ReportTest, PdfPagesKeepTheirTemplatePageSizeAndOrientation)
 {
     const QString tpl = folder.path(QStringLiteral("arkusze.lrf"));
-    writeFile(tpl, R"(<report>
+    writeBytes(tpl, R"(<report>
   <page size="A4"><band height="10"><text x="0" y="0" w="100" h="8">Pionowa A4</text></band></page>
   <page size="A4" orientation="landscape"><band height="10"><text x="200" y="0" w="70" h="8" align="right">Pozioma A4</text></band></page>
   <page size="100x50" margins="5"><band height="10"><text x="0" y="0" w="90" h="8">Etykieta 100x50</text></band></page>

@@ -72,6 +72,25 @@ print(json.dumps(out, ensure_ascii=False, default=str))
                     includeDeleted ? QStringLiteral("1") : QStringLiteral("0")});
 }
 
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+QString pdfText(const QString& pdfPath)
+{
+    return runTool(QStringLiteral("pdftotext"),
+                   {QStringLiteral("-enc"), QStringLiteral("UTF-8"), QStringLiteral("-layout"), pdfPath, QStringLiteral("-")});
+}
+
 QString sourcePath(const QString& rel)
 {
     return QStringLiteral(ZELVORA_SOURCE_DIR "/") + rel;

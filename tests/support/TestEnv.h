@@ -33,5 +33,11 @@ QString runTool(const QString& program, const QStringList& args, int* exitCode =
 // The rows of a table as the independent python3-dbfread sees them: a JSON text with
 // {"fields": [[name, type, length], ...], "rows": [{field: value}, ...]} (memos as text, blobs as hex).
 QString dbfreadJson(const QString& dbfPath, bool includeDeleted = false);
+// The bytes of a file; empty when it cannot be read.
+QByteArray fileBytes(const QString& path);
+// Writes `bytes` as the whole file (fails the test when it cannot).
+void writeBytes(const QString& path, const QByteArray& bytes);
+// The text of a PDF as pdftotext gives it (UTF-8, layout kept).
+QString pdfText(const QString& pdfPath);
 // Path of a test data file in the source tree.
 QString sourcePath(const QString& rel);
