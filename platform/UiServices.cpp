@@ -7,7 +7,9 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QCloseEvent>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -24,6 +26,31 @@ QWidget* activeParent()
     return QApplication::activeWindow();
 }
 
+// A Yes/No box that tells a box closed (close button, Esc) from an answer: Qt would
+// otherwise report the close as "No".
+class QuestionBox : public QMessageBox {
+public:
+    QuestionBox(const QString& text, QWidget* parent)
+        : QMessageBox(QMessageBox::Question, QStringLiteral("Potwierdzenie"), text, QMessageBox::Yes | QMessageBox::No,
+                      parent)
+    {
+    }
+    bool closed = false;
+
+protected:
+    void closeEvent(QCloseEvent* e) override
+    {
+        closed = true;
+        QMessageBox::closeEvent(e);
+    }
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        if (e->key() == Qt::Key_Escape)
+            closed = true;
+        QMessageBox::keyPressEvent(e);
+    }
+};
+
 class DesktopUi final : public UiServices {
 public:
     void message(const QString& text) override
@@ -38,11 +65,9 @@ public:
     }
     Answer question(const QString& text) override
     {
-        QMessageBox box(QMessageBox::Question, QStringLiteral("Potwierdzenie"), text,
-                        QMessageBox::Yes | QMessageBox::No, activeParent());
-        box.setEscapeButton(QMessageBox::NoButton);
+        QuestionBox box(text, activeParent());
         const int r = box.exec();
-        if (box.clickedButton() == nullptr)
+        if (box.closed || box.clickedButton() == nullptr)
             return Answer::Closed;
         return r == QMessageBox::Yes ? Answer::Yes : r == QMessageBox::No ? Answer::No : Answer::Closed;
     }
