@@ -60,26 +60,17 @@ void writeAt(QFile& f, qint64 offset, const QByteArray& bytes)
 void writeFileAtomic(const QString& path, const QByteArray& bytes)
 {
     const QString tmp = path + QStringLiteral(".tmp");
-    {
-        QFile f(tmp);
-        if (faultAt(Step::Create, tmp) || !f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            fail(QStringLiteral("Nie można utworzyć pliku"), tmp);
-        if (faultAt(Step::Write, tmp) || f.write(bytes) != bytes.size()) {
-            f.close();
-            QFile::remove(tmp);
-            fail(QStringLiteral("Błąd zapisu pliku"), tmp);
-        }
-        try {
-            syncFile(f);
-        } catch (...) {
-            f.close();
-            QFile::remove(tmp);
-            throw;
-        }
-    }
+    QFile f(tmp);
+    if (faultAt(Step::Create, tmp) || !f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        fail(QStringLiteral("Nie można utworzyć pliku"), tmp);
     try {
+        if (faultAt(Step::Write, tmp) || f.write(bytes) != bytes.size())
+            fail(QStringLiteral("Błąd zapisu pliku"), tmp);
+        syncFile(f);
+        f.close();  // closed before the rename, which Windows requires
         renameReplacing(tmp, path);
     } catch (...) {
+        f.close();
         QFile::remove(tmp);
         throw;
     }
