@@ -34,9 +34,7 @@ void Dataset::open()
     table_.open(path_);
     state_ = State::Browse;
     rebuild();
-    pos_ = visible_.empty() ? -1 : 0;
-    bof_ = true;
-    eof_ = visible_.empty();
+    toFirst();
     emit afterOpen();
     notify(true);
 }
@@ -118,22 +116,23 @@ int Dataset::requireField(const QString& name) const
     return i;
 }
 
-void Dataset::first()
+void Dataset::toFirst()
 {
-    requireActive();
-    if (state_ != State::Browse)
-        post();
     pos_ = visible_.empty() ? -1 : 0;
     bof_ = true;
     eof_ = visible_.empty();
+}
+
+void Dataset::first()
+{
+    post();
+    toFirst();
     notify(false);
 }
 
 void Dataset::last()
 {
-    requireActive();
-    if (state_ != State::Browse)
-        post();
+    post();
     pos_ = static_cast<int>(visible_.size()) - 1;
     eof_ = true;
     bof_ = visible_.empty();
@@ -142,9 +141,7 @@ void Dataset::last()
 
 void Dataset::next()
 {
-    requireActive();
-    if (state_ != State::Browse)
-        post();
+    post();
     if (pos_ + 1 < static_cast<int>(visible_.size())) {
         ++pos_;
         bof_ = eof_ = false;
@@ -156,9 +153,7 @@ void Dataset::next()
 
 void Dataset::prior()
 {
-    requireActive();
-    if (state_ != State::Browse)
-        post();
+    post();
     if (pos_ > 0) {
         --pos_;
         bof_ = eof_ = false;
@@ -251,12 +246,9 @@ void Dataset::setFiltered(bool on)
     filtered_ = on;
     if (!active())
         return;
-    if (state_ != State::Browse)
-        post();
+    post();
     rebuild();
-    pos_ = visible_.empty() ? -1 : 0;
-    bof_ = true;
-    eof_ = visible_.empty();
+    toFirst();
     notify(true);
 }
 
@@ -352,9 +344,7 @@ void Dataset::setBlob(const QString& field, const QByteArray& bytes)
 
 void Dataset::append()
 {
-    requireActive();
-    if (state_ != State::Browse)
-        post();
+    post();
     buffer_ = table_.blankRecord();
     pendingMemos_.clear();
     editRecord_ = -1;
@@ -440,7 +430,6 @@ void Dataset::remove()
     visible_.erase(visible_.begin() + pos_);
     if (pos_ >= static_cast<int>(visible_.size()))
         pos_ = static_cast<int>(visible_.size()) - 1;
-    bof_ = visible_.empty() || pos_ == 0 ? visible_.empty() : false;
-    eof_ = visible_.empty();
+    bof_ = eof_ = visible_.empty();
     notify(true);
 }

@@ -132,6 +132,7 @@ private:
     void requireActive() const;
     void requireEditing(const QString& field) const;
     void rebuild();
+    void toFirst();  // the first visible row current, at the beginning
     void notify(bool rowsToo);
     bool accepts(int rec) const;
 
