@@ -323,11 +323,7 @@ void Dataset::setValue(const QString& field, const QString& text)
     requireEditing(field);
     const int f = requireField(field);
     if (table_.field(f).type == 'M') {
-        QChar bad;
-        auto bytes = cp1250::encode(text, &bad);
-        if (!bytes)
-            throw TableError(QStringLiteral("Znaku „%1” nie można zapisać w tabeli (pole %2).").arg(bad).arg(field));
-        pendingMemos_[f] = *bytes;
+        pendingMemos_[f] = encodeFieldText(text, field);
         return;
     }
     table_.encodeInto(buffer_, f, text);

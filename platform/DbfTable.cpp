@@ -75,6 +75,15 @@ DbfField storedField(const FieldSpec& spec)
     return f;
 }
 
+QByteArray encodeFieldText(const QString& text, const QString& fieldName)
+{
+    QChar bad;
+    auto bytes = cp1250::encode(text, &bad);
+    if (!bytes)
+        throw TableError(QStringLiteral("Znaku „%1” nie można zapisać w tabeli (pole %2).").arg(bad).arg(fieldName));
+    return *bytes;
+}
+
 DbfTable::DbfTable() = default;
 DbfTable::~DbfTable() = default;
 
@@ -381,13 +390,10 @@ void DbfTable::encodeInto(QByteArray& record, int fieldIdx, const QString& value
     }
     if (isMemoType(f.type))
         throw TableError(QStringLiteral("Pole %1 jest polem notatki.").arg(f.name));
-    QChar bad;
-    auto bytes = cp1250::encode(value, &bad);
-    if (!bytes)
-        throw TableError(QStringLiteral("Znaku „%1” nie można zapisać w tabeli (pole %2).").arg(bad).arg(f.name));
-    const int n = static_cast<int>(std::min<qsizetype>(bytes->size(), f.length));
+    const QByteArray bytes = encodeFieldText(value, f.name);
+    const int n = static_cast<int>(std::min<qsizetype>(bytes.size(), f.length));
     std::memset(p, ' ', static_cast<size_t>(f.length));
-    std::memcpy(p, bytes->constData(), static_cast<size_t>(n));
+    std::memcpy(p, bytes.constData(), static_cast<size_t>(n));
 }
 
 void DbfTable::writeMemoInto(QByteArray& record, int fieldIdx, const QByteArray& bytes)

@@ -105,3 +105,7 @@ private:
 
 // Field types and widths as they are stored for a layout entry.
 DbfField storedField(const FieldSpec& spec);
+
+// `text` in Windows-1250; throws TableError naming the first character that has no byte there
+// and the field `fieldName`.
+QByteArray encodeFieldText(const QString& text, const QString& fieldName);
