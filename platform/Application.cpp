@@ -18,9 +18,8 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
     if (qt->load(QStringLiteral("qtbase_pl"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         installTranslator(qt);
     // The bundled font: printed documents and PDFs do not depend on the machine's fonts.
-    const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/resources/fonts/DejaVuSans.ttf"));
+    QFontDatabase::addApplicationFont(QStringLiteral(":/resources/fonts/DejaVuSans.ttf"));
     QFontDatabase::addApplicationFont(QStringLiteral(":/resources/fonts/DejaVuSans-Bold.ttf"));
-    Q_UNUSED(id);
 }
 
 bool Application::notify(QObject* receiver, QEvent* event)
