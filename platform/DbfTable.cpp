@@ -427,12 +427,10 @@ void DbfTable::writeMemoInto(QByteArray& record, int fieldIdx, const QByteArray&
     putLe32(next, 0, memoNextBlock_);
     fileops::writeAt(*memo_, 0, next);
 
-    const QByteArray ref = QByteArray::number(block).rightJustified(f.length, ' ');
-    if (f.length == 4) {
-        QByteArray bin(4, '\0');
-        putLe32(bin, 0, block);
-        std::memcpy(p, bin.constData(), 4);
+    if (f.length == 4) {  // binary block number (Visual FoxPro style)
+        qToLittleEndian(block, p);
     } else {
+        const QByteArray ref = QByteArray::number(block).rightJustified(f.length, ' ');
         std::memcpy(p, ref.constData(), static_cast<size_t>(f.length));
     }
 }
