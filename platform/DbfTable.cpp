@@ -195,8 +195,9 @@ void DbfTable::open(const QString& path)
     if (hasMemoField) {
         QString memoPath = memoPathFor(path);
         if (!QFileInfo::exists(memoPath)) {
-            const QString other = QFileInfo(path).path() + QLatin1Char('/') + QFileInfo(path).completeBaseName() +
-                                  (memoPath.endsWith(QLatin1String("dbt")) ? QStringLiteral(".DBT") : QStringLiteral(".dbt"));
+            // The same name with the extension in the other case.
+            const QString other = memoPath.chopped(3) +
+                                  (memoPath.endsWith(QLatin1String("dbt")) ? QStringLiteral("DBT") : QStringLiteral("dbt"));
             if (QFileInfo::exists(other))
                 memoPath = other;
         }
