@@ -226,7 +226,9 @@ bool Dataset::gotoBookmark(Bookmark b)
     auto it = std::find(visible_.begin(), visible_.end(), b);
     if (it == visible_.end())
         return false;
-    pos_ = static_cast<int>(it - visible_.begin());
+    const int row = static_cast<int>(it - visible_.begin());
+    post();  // a posted new row goes after every other, so `row` stays where it was
+    pos_ = row;
     bof_ = eof_ = false;
     notify(false);
     return true;

@@ -88,7 +88,9 @@ public:
     bool locateAny(const QString& field, const QString& value);
 
     Bookmark bookmark() const { return physicalRecord(); }
-    bool gotoBookmark(Bookmark b);  // false when the record is not visible any more
+    // False when the record is not visible any more; otherwise a pending change is posted (as
+    // by every move) and the record becomes current.
+    bool gotoBookmark(Bookmark b);
 
     // The record filter: while filtered and a filter is set, only accepted records are visible.
     void setOnFilterRecord(FilterFn fn);

@@ -214,6 +214,35 @@ TEST_F(DbfTableTest, NavigationFlagsBehaveLikeADataset)
     EXPECT_EQ(ds.recordCount(), 2);
 }
 
+TEST_F(DbfTableTest, GoingToABookmarkPostsTheRowBeingEditedFirst)
+{
+    // As every other move does: the edited row is written, and the row gone to shows its own
+    // fields rather than the edit buffer.
+    DbfTable::create(path(), sampleLayout());
+    Dataset ds;
+    ds.setFilePath(path());
+    ds.open();
+    for (const char* n : {"A", "B"}) {
+        ds.append();
+        ds.setValue("_name", n);
+        ds.post();
+    }
+    ds.first();
+    const auto first = ds.bookmark();
+    ds.last();
+    ds.edit();
+    ds.setValue("_name", "B2");
+    ASSERT_TRUE(ds.gotoBookmark(first));
+    EXPECT_EQ(ds.state(), Dataset::State::Browse);
+    EXPECT_EQ(ds.value("_name"), "A");
+    EXPECT_EQ(ds.valueAt(1, ds.fieldIndex("_name")), "B2");
+    ds.close();
+    const QJsonArray rows = readBack(path())["rows"].toArray();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].toObject()["_name"].toString(), "A");
+    EXPECT_EQ(rows[1].toObject()["_name"].toString(), "B2");
+}
+
 TEST_F(DbfTableTest, MalformedFilesAreRefusedWithAClearError)
 {
     DbfTable::create(path(), sampleLayout());
