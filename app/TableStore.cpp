@@ -130,15 +130,6 @@ const std::vector<MainTable>& mainTables()
     return tables;
 }
 
-const QStringList& moduleFolders()
-{
-    static const QStringList folders = {
-        QStringLiteral("zamówienia"), QStringLiteral("wyceny"), QStringLiteral("oferty"),
-        QStringLiteral("protokoły"), QStringLiteral("protokoły_pv"), QStringLiteral("tablice"),
-        QStringLiteral("dokumentacja"), QStringLiteral("dokumenty"), QStringLiteral("notatki")};
-    return folders;
-}
-
 void CreateTableFile(const QString& folder, const QString& fileName, const TableLayout& layout)
 {
     QString dir = QDir::fromNativeSeparators(QDir(folder).absolutePath());

@@ -35,8 +35,6 @@ struct MainTable {
 };
 // The sixteen main tables in the order of their creation at first start.
 const std::vector<MainTable>& mainTables();
-// The module folders, in order, after `data` and `datafile`.
-const QStringList& moduleFolders();
 
 // Creates one empty table `folder`/`fileName` (folder without a trailing separator).
 void CreateTableFile(const QString& folder, const QString& fileName, const TableLayout& layout);

@@ -72,14 +72,6 @@ TForm1::~TForm1()
         Form1 = nullptr;
 }
 
-QAction* makeAction(QObject* parent, const QString& text, const QKeySequence& key = {})
-{
-    auto* a = new QAction(text, parent);
-    if (!key.isEmpty())
-        a->setShortcut(key);
-    return a;
-}
-
 void TForm1::buildMenu()
 {
     QMenuBar* bar = menuBar();
