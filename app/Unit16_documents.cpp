@@ -46,16 +46,6 @@ private:
     bool& busy_;
 };
 
-// Asks for a document name in the name dialog; empty when it was not confirmed.
-QString askName(const QString& caption, const QString& preset)
-{
-    Form2->setWindowTitle(caption);
-    Form2->Edit1->setText(preset);
-    if (ui().showModal(Form2) != mrOK)
-        return {};
-    return Form2->Edit1->text();
-}
-
 // The name is refused with a message when it cannot be a document's file name or its file
 // already exists. True when it may be used.
 bool acceptName(const QString& name)
@@ -137,7 +127,7 @@ void TForm16::ToolButton1Click()
     const QString source = ui().openFile(QStringLiteral("Wybierz dokument PDF"), QString(), QStringLiteral("PDF (*.pdf)"));
     if (source.isEmpty())
         return;
-    const QString name = askName(QStringLiteral("Nazwa dokumentu PDF"), QString());
+    const QString name = Form2->AskName(QStringLiteral("Nazwa dokumentu PDF"), QString()).value_or(QString());
     if (name.isEmpty() || !acceptName(name))
         return;
     const QString relative = documentRelativePath(name);
@@ -178,7 +168,8 @@ void TForm16::ToolButton3Click()
     if (documentsBusy_ || !Dbf1->active() || Dbf1->isEmpty())
         return;
     const QString oldRelative = Dbf1->value(QStringLiteral("_path"));
-    const QString name = askName(QStringLiteral("Edycja nazwy dokumentu PDF"), Dbf1->value(QStringLiteral("_nazwa_dok")));
+    const QString name = Form2->AskName(QStringLiteral("Edycja nazwy dokumentu PDF"), Dbf1->value(QStringLiteral("_nazwa_dok")))
+                             .value_or(QString());
     if (name.isEmpty() || !acceptName(name))
         return;
     const QString oldPath = documentFullPath(Form1->AppDir, oldRelative);

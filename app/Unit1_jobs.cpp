@@ -31,12 +31,11 @@ void TForm1::ReopenJob(const QString& path, const QString& client, const QString
 
 void TForm1::NewJob()
 {
-    Form2->setWindowTitle(QStringLiteral("Nowa robota"));
-    Form2->Edit1->clear();
-    if (ui().showModal(Form2) != mrOK)
+    const auto name = Form2->AskName(QStringLiteral("Nowa robota"), QString());
+    if (!name)
         return;
     EndSearch();
-    const auto job = Form6->StartJob(Form2->Edit1->text());
+    const auto job = Form6->StartJob(*name);
     if (!job)
         return;
     ReopenJob(AppDir + QStringLiteral("data/") + jobFileName(job->client, job->job), job->client, job->job);

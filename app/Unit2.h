@@ -5,6 +5,7 @@
 // are turned into upper case as typed.
 #pragma once
 #include <QDialog>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -20,6 +21,9 @@ public:
     QLineEdit* Edit1 = nullptr;
     QPushButton* Button1 = nullptr;  // "&OK"
     QPushButton* Button2 = nullptr;  // "&Anuluj"
+
+    // Shows the dialog with `caption` and `text`; the typed name on OK, nothing otherwise.
+    std::optional<QString> AskName(const QString& caption, const QString& text);
 
     void FormShow();
     void Edit1Change();

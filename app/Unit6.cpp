@@ -13,7 +13,6 @@
 #include "platform/UiServices.h"
 
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -44,16 +43,6 @@ RegisterSetup jobsSetup()
 }
 
 QString dataDir() { return Form1->AppDir + QStringLiteral("data"); }
-
-// Name dialog with `caption` and `text`; the typed name on OK.
-std::optional<QString> askName(const QString& caption, const QString& text)
-{
-    Form2->setWindowTitle(caption);
-    Form2->Edit1->setText(text);
-    if (ui().showModal(Form2) != mrOK)
-        return std::nullopt;
-    return Form2->Edit1->text();
-}
 }  // namespace
 
 TForm6::TForm6(QWidget* parent) : RegisterForm(jobsSetup(), parent)
@@ -132,7 +121,7 @@ std::optional<TForm6::NewJob> TForm6::StartJob(const QString& jobName)
 
 void TForm6::ToolButton1Click()
 {
-    const auto name = askName(QStringLiteral("Nowa robota"), QString());
+    const auto name = Form2->AskName(QStringLiteral("Nowa robota"), QString());
     if (name)
         StartJob(*name);
 }
@@ -157,7 +146,7 @@ void TForm6::ToolButton3Click()
         ui().message(QStringLiteral("Nie można edytować zakończonej roboty"));
         return;
     }
-    const auto name = askName(QStringLiteral("Edycja roboty"), Dbf1->value("_naz_rob"));
+    const auto name = Form2->AskName(QStringLiteral("Edycja roboty"), Dbf1->value("_naz_rob"));
     if (!name)
         return;
     const QString oldPath = JobFilePath();
