@@ -92,8 +92,6 @@ QString benchDataDir()
     return dir;
 }
 
-QString stockKey(int row) { return QStringLiteral("MAG-%1-MAG").arg(row); }
-
 QString stockName(int row)
 {
     const quint32 h = mix(static_cast<quint32>(row) * 2654435761U);

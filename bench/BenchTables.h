@@ -2,6 +2,7 @@
 // (ZELVORA_BENCH_DATA, by default build-bench/bench-data) and reused by later runs. The rows are
 // deterministic: row i (1-based) has the key "MAG-i-MAG" and a Polish material name.
 #pragma once
+#include "masterdata/StockRules.h"
 #include "platform/DbfTable.h"
 
 #include <QString>
@@ -20,7 +21,6 @@ void writeStockTable(const QString& path, const TableLayout& layout, int rows);
 // Copies a table and its .dbt (when there is one) to `to`, replacing what is there.
 void copyTable(const QString& from, const QString& to);
 
-QString stockKey(int row);   // "MAG-<row>-MAG"
-QString stockName(int row);  // the `_naz_tow` of a row
+QString stockName(int row);  // the `_naz_tow` of a row (its key is stockKey(row))
 // Search texts as they stand after each keystroke of typing a name into the search box.
 const QStringList& searchKeystrokes();

@@ -1,6 +1,7 @@
 // The report output of a long material list: template read, 1,000 rows prepared into pages,
 // the PDF written. The whole run should stay well under a second.
 #include "app/TableStore.h"
+#include "masterdata/StockRules.h"
 #include "platform/Dataset.h"
 #include "platform/Report.h"
 
@@ -71,7 +72,7 @@ struct Fixture {
         ds.open();
         for (int i = 1; i <= rows; ++i) {
             ds.append();
-            ds.setValue(QStringLiteral("_klucz"), QStringLiteral("MAG-%1-MAG").arg(i));
+            ds.setValue(QStringLiteral("_klucz"), stockKey(i));
             ds.setValue(QStringLiteral("_symbol"), QStringLiteral("SYM-%1").arg(i));
             ds.setValue(QStringLiteral("_nr_kat"), QStringLiteral("KAT/%1/ŻÓŁ").arg(i * 7));
             ds.setValue(QStringLiteral("_naz_tow"),
