@@ -116,24 +116,21 @@ const QStringList& searchKeystrokes()
 void writeStockTable(const QString& path, const TableLayout& layout, int rows)
 {
     DbfTable::create(path, layout);
-    QByteArray records;
-    int headerLength = 0;
+    QByteArray file = readAll(path);
+    file.chop(1);  // the end mark
     {
         DbfTable t;
         t.open(path);
-        headerLength = static_cast<int>(readAll(path).size()) - 1;  // without the end mark
-        records.reserve(static_cast<qsizetype>(rows) * t.recordLength() + 1);
+        file.reserve(file.size() + static_cast<qsizetype>(rows) * t.recordLength() + 1);
         for (int row = 1; row <= rows; ++row) {
             QByteArray rec = t.blankRecord();
             for (int f = 0; f < t.fieldCount(); ++f)
                 if (t.field(f).type != 'M')
                     t.encodeInto(rec, f, valueOf(t.field(f).name, row));
-            records += rec;
+            file += rec;
         }
     }
-    QByteArray file = readAll(path).left(headerLength);
     qToLittleEndian<quint32>(static_cast<quint32>(rows), file.data() + 4);
-    file += records;
     file += '\x1A';
     fileops::writeFileAtomic(path, file);
 }
