@@ -54,6 +54,13 @@ QAction* menuItem(QMenu* menu, const QString& name, const QString& text)
     a->setObjectName(name);
     return a;
 }
+
+// Opens the search address `url` makes of the box's text; nothing for an empty box.
+void searchFor(const QLineEdit* box, QUrl (*url)(const QString&))
+{
+    if (!box->text().isEmpty())
+        ui().openUrl(url(box->text()));
+}
 }  // namespace
 
 TForm4::TForm4(QWidget* parent) : QDialog(parent)
@@ -543,20 +550,17 @@ bool TForm4::eventFilter(QObject* watched, QEvent* event)
 
 void TForm4::SpeedButton1Click()
 {
-    if (!Edit1->text().isEmpty())
-        ui().openUrl(webSearchUrl(Edit1->text()));
+    searchFor(Edit1, webSearchUrl);
 }
 
 void TForm4::SpeedButton2Click()
 {
-    if (!Edit2->text().isEmpty())
-        ui().openUrl(webSearchUrl(Edit2->text()));
+    searchFor(Edit2, webSearchUrl);
 }
 
 void TForm4::SpeedButton6Click()
 {
-    if (!Edit9->text().isEmpty())
-        ui().openUrl(webSearchUrl(Edit9->text()));
+    searchFor(Edit9, webSearchUrl);
 }
 
 void TForm4::SpeedButton3Click()
@@ -566,20 +570,17 @@ void TForm4::SpeedButton3Click()
 
 void TForm4::MenuItem1Click()
 {
-    if (!Edit1->text().isEmpty())
-        ui().openUrl(imageSearchUrl(Edit1->text()));
+    searchFor(Edit1, imageSearchUrl);
 }
 
 void TForm4::MenuItem2Click()
 {
-    if (!Edit2->text().isEmpty())
-        ui().openUrl(imageSearchUrl(Edit2->text()));
+    searchFor(Edit2, imageSearchUrl);
 }
 
 void TForm4::MenuItem6Click()
 {
-    if (!Edit9->text().isEmpty())
-        ui().openUrl(imageSearchUrl(Edit9->text()));
+    searchFor(Edit9, imageSearchUrl);
 }
 
 void TForm4::SpeedButton4Click()
