@@ -646,14 +646,12 @@ void TForm4::openCalendar()
     auto* action = new QWidgetAction(&menu);
     action->setDefaultWidget(calendar);
     menu.addAction(action);
-    connect(calendar, &QCalendarWidget::clicked, &menu, [this, &menu](QDate d) {
+    const auto take = [this, &menu](QDate d) {
         DateEdit1->setText(d.toString(kDateFormat));
         menu.close();
-    });
-    connect(calendar, &QCalendarWidget::activated, &menu, [this, &menu](QDate d) {
-        DateEdit1->setText(d.toString(kDateFormat));
-        menu.close();
-    });
+    };
+    connect(calendar, &QCalendarWidget::clicked, &menu, take);
+    connect(calendar, &QCalendarWidget::activated, &menu, take);
     menu.exec(DateEdit1->mapToGlobal(QPoint(0, DateEdit1->height())));
 }
 
