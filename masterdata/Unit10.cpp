@@ -50,7 +50,6 @@ TForm10::~TForm10()
 
 void TForm10::FormCreate()
 {
-    SearchMode = 1;
     openTable(Form1->AppDir + QStringLiteral("datafile/klienci.dbf"));
     // A table of an older layout is brought to the current one, every row kept.
     UpgradeTableLayout(*Dbf1, layouts::clients(), QStringLiteral("convert_klienci_tmp.dbf"), false);

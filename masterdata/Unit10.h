@@ -9,7 +9,7 @@ public:
     explicit TForm10(QWidget* parent = nullptr);
     ~TForm10() override;
 
-    // SearchMode: 0 searches _nip, 1 _naz_klien (1 after start-up).
+    // SearchMode: 0 searches _nip, 1 _naz_klien (1 after start-up, as the setup chooses).
     void FormCreate();
     void EditClient() { EditRecord(); }
 };

@@ -157,9 +157,6 @@ QString TForm3::CounterFile() const
 
 void TForm3::FormCreate()
 {
-    SearchMode = 0;
-    if (ComboBox1)
-        ComboBox1->setCurrentIndex(0);
     openTable(Form1->AppDir + QStringLiteral("datafile/materiały.dbf"));
     UpgradeStockTable();
 }
