@@ -60,7 +60,7 @@ void TForm1::OpenJob()
         ui().message(e);
         return;
     }
-    ReopenJob(AppDir + QStringLiteral("data/") + jobFileName(client, job), client, job);
+    ReopenJob(Form6->JobFilePath(), client, job);
     JobRow = Form6->Dbf1->bookmark();
     ShowTotals();
     Dbf1->last();
