@@ -110,22 +110,22 @@ TableLayout JobMaterialTable()
 const std::vector<MainTable>& mainTables()
 {
     static const std::vector<MainTable> tables = {
-        {QStringLiteral("datafile"), QStringLiteral("materiały.dbf"), layouts::stock()},
-        {QStringLiteral("datafile"), QStringLiteral("klienci.dbf"), layouts::clients()},
-        {QStringLiteral("datafile"), QStringLiteral("hurtownie.dbf"), layouts::wholesalers()},
-        {QStringLiteral("datafile"), QStringLiteral("roboty.dbf"), layouts::jobs()},
-        {QStringLiteral("datafile"), QStringLiteral("faktury_m.dbf"), layouts::invoiceHeads()},
-        {QStringLiteral("datafile"), QStringLiteral("faktury_d.dbf"), layouts::invoiceLines()},
-        {QStringLiteral("datafile"), QStringLiteral("service.dbf"), layouts::services()},
-        {QStringLiteral("zamówienia"), QStringLiteral("zamówienia.dbf"), layouts::orders()},
-        {QStringLiteral("wyceny"), QStringLiteral("wyceny.dbf"), layouts::requests()},
-        {QStringLiteral("oferty"), QStringLiteral("oferty.dbf"), layouts::offers()},
-        {QStringLiteral("protokoły"), QStringLiteral("protokoły.dbf"), layouts::protocols()},
-        {QStringLiteral("protokoły_pv"), QStringLiteral("protokoły_pv.dbf"), layouts::protocolsPv()},
-        {QStringLiteral("tablice"), QStringLiteral("tablice.dbf"), layouts::switchboards()},
-        {QStringLiteral("dokumentacja"), QStringLiteral("dokumentacja.dbf"), layouts::documentation()},
-        {QStringLiteral("dokumenty"), QStringLiteral("dokumenty.dbf"), layouts::documents()},
-        {QStringLiteral("notatki"), QStringLiteral("notatki.dbf"), layouts::notes()},
+        {QStringLiteral("datafile"), QStringLiteral("materiały.dbf"), layouts::stock(), QStringLiteral("convert_tmp.dbf")},
+        {QStringLiteral("datafile"), QStringLiteral("klienci.dbf"), layouts::clients(), QStringLiteral("convert_klienci_tmp.dbf")},
+        {QStringLiteral("datafile"), QStringLiteral("hurtownie.dbf"), layouts::wholesalers(), {}},
+        {QStringLiteral("datafile"), QStringLiteral("roboty.dbf"), layouts::jobs(), {}},
+        {QStringLiteral("datafile"), QStringLiteral("faktury_m.dbf"), layouts::invoiceHeads(), {}},
+        {QStringLiteral("datafile"), QStringLiteral("faktury_d.dbf"), layouts::invoiceLines(), {}},
+        {QStringLiteral("datafile"), QStringLiteral("service.dbf"), layouts::services(), {}},
+        {QStringLiteral("zamówienia"), QStringLiteral("zamówienia.dbf"), layouts::orders(), {}},
+        {QStringLiteral("wyceny"), QStringLiteral("wyceny.dbf"), layouts::requests(), {}},
+        {QStringLiteral("oferty"), QStringLiteral("oferty.dbf"), layouts::offers(), {}},
+        {QStringLiteral("protokoły"), QStringLiteral("protokoły.dbf"), layouts::protocols(), {}},
+        {QStringLiteral("protokoły_pv"), QStringLiteral("protokoły_pv.dbf"), layouts::protocolsPv(), {}},
+        {QStringLiteral("tablice"), QStringLiteral("tablice.dbf"), layouts::switchboards(), QStringLiteral("convert_tablice_tmp.dbf")},
+        {QStringLiteral("dokumentacja"), QStringLiteral("dokumentacja.dbf"), layouts::documentation(), {}},
+        {QStringLiteral("dokumenty"), QStringLiteral("dokumenty.dbf"), layouts::documents(), {}},
+        {QStringLiteral("notatki"), QStringLiteral("notatki.dbf"), layouts::notes(), {}},
     };
     return tables;
 }

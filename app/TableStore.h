@@ -32,6 +32,7 @@ struct MainTable {
     QString folder;  // relative to the program folder
     QString file;
     TableLayout layout;
+    QString upgradeTmp;  // the temporary name its layout upgrade uses; empty: never upgraded
 };
 // The sixteen main tables in the order of their creation at first start.
 const std::vector<MainTable>& mainTables();

@@ -336,19 +336,16 @@ void TForm1::FormCreate()
     AppDir = programDir();
 
     fileops::makeDir(AppDir + QStringLiteral("data"));
-    fileops::makeDir(AppDir + QStringLiteral("datafile"));
-    // An upgrade cut short by a crash is finished or rolled back before anything looks for the file.
-    RecoverTableUpgrade(AppDir + QStringLiteral("datafile/materiały.dbf"), QStringLiteral("convert_tmp.dbf"));
-    RecoverTableUpgrade(AppDir + QStringLiteral("datafile/klienci.dbf"), QStringLiteral("convert_klienci_tmp.dbf"));
     QString madeFolder;
     for (const MainTable& t : mainTables()) {
-        if (t.folder != madeFolder && t.folder != QLatin1String("datafile")) {
+        if (t.folder != madeFolder) {
             fileops::makeDir(AppDir + t.folder);
             madeFolder = t.folder;
-            if (t.folder == QLatin1String("tablice"))
-                RecoverTableUpgrade(AppDir + QStringLiteral("tablice/tablice.dbf"), QStringLiteral("convert_tablice_tmp.dbf"));
         }
         const QString path = AppDir + t.folder + QLatin1Char('/') + t.file;
+        // An upgrade cut short by a crash is finished or rolled back before anything looks for the file.
+        if (!t.upgradeTmp.isEmpty())
+            RecoverTableUpgrade(path, t.upgradeTmp);
         if (!QFileInfo::exists(path))
             CreateTableFile(AppDir + t.folder, t.file, t.layout);
     }

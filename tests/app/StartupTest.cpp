@@ -78,3 +78,27 @@ TEST(StartupPartial, OnlyMissingTablesAreCreatedAndOldOnesStayAsTheyAre)
     EXPECT_TRUE(QFile::exists(folder.path("notatki/notatki.dbf")));
     destroyAllForms();
 }
+
+// A layout upgrade cut short by a crash (the new table half made beside the old one) is rolled
+// back at start: the temporary table goes, the table itself stays as it was.
+TEST_F(StartupTest, StartRollsBackAnUpgradeCutShortOfEveryUpgradedTable)
+{
+    const struct {
+        const char* table;
+        const char* tmp;
+    } cases[] = {{"datafile/materiały.dbf", "datafile/convert_tmp.dbf"},
+                 {"datafile/klienci.dbf", "datafile/convert_klienci_tmp.dbf"},
+                 {"tablice/tablice.dbf", "tablice/convert_tablice_tmp.dbf"}};
+    for (const auto& c : cases) {
+        const QString table = path(QString::fromUtf8(c.table));
+        const QString tmp = path(QString::fromUtf8(c.tmp));
+        const QByteArray before = fileBytes(table);
+        ASSERT_FALSE(before.isEmpty()) << c.table;
+        writeBytes(tmp, "half");
+
+        Form1->FormCreate();
+
+        EXPECT_FALSE(QFile::exists(tmp)) << c.tmp;
+        EXPECT_EQ(fileBytes(table), before) << c.table;
+    }
+}
