@@ -37,6 +37,12 @@ void openDataset(Dataset& ds, const QString& path)
     ds.open();
 }
 
+// The dataset's filter: the rows whose name holds `search` (read at each filtering).
+void filterByName(Dataset& ds, const QString& search)
+{
+    ds.setOnFilterRecord([&search](const RecordView& r) { return r.value(kName).contains(search); });
+}
+
 void Open(benchmark::State& state)
 {
     const QString path = stockTablePath(static_cast<int>(state.range(0)));
@@ -87,7 +93,7 @@ void FilterKeystroke(benchmark::State& state)
     openDataset(ds, stockTablePath(static_cast<int>(state.range(0))));
     DatasetModel model(&ds, {{kName, QStringLiteral("Nazwa towaru")}, {QStringLiteral("_symbol"), QStringLiteral("Symbol")}});
     QString search;
-    ds.setOnFilterRecord([&search](const RecordView& r) { return r.value(QStringLiteral("_naz_tow")).contains(search); });
+    filterByName(ds, search);
     const QStringList& keys = searchKeystrokes();
     qsizetype k = 0;
     int shown = 0;
@@ -112,7 +118,7 @@ void FilterKeystrokeGrid(benchmark::State& state)
     grid.resize(1200, 700);
     grid.show();
     QString search;
-    ds.setOnFilterRecord([&search](const RecordView& r) { return r.value(QStringLiteral("_naz_tow")).contains(search); });
+    filterByName(ds, search);
     const QStringList& keys = searchKeystrokes();
     qsizetype k = 0;
     for (auto _ : state) {
@@ -131,7 +137,7 @@ void FilterRefresh(benchmark::State& state)
     openDataset(ds, stockTablePath(static_cast<int>(state.range(0))));
     DatasetModel model(&ds, {{kName, QStringLiteral("Nazwa towaru")}});
     QString search;
-    ds.setOnFilterRecord([&search](const RecordView& r) { return r.value(QStringLiteral("_naz_tow")).contains(search); });
+    filterByName(ds, search);
     ds.setFiltered(true);
     const QStringList& keys = searchKeystrokes();
     qsizetype k = 0;
