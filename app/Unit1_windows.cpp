@@ -37,17 +37,10 @@ void TForm1::MenuStockClick()
     Form3->ResetSearch();
     ui().showModal(Form3);
 }
-// Windows of later parts of the program do nothing yet.
 void TForm1::MenuWholesalersClick()
 {
     ui().showModal(Form12);
 }
-void TForm1::MenuOrdersClick() {}
-void TForm1::MenuRequestsClick() {}
-void TForm1::MenuProtocolsClick() {}
-void TForm1::MenuDocumentationClick() {}
-void TForm1::MenuSwitchboardsClick() {}
-void TForm1::MenuOffersClick() {}
 void TForm1::MenuClientsClick()
 {
     Form10->Edit1->clear();
@@ -57,10 +50,20 @@ void TForm1::MenuServicesClick()
 {
     ui().showModal(Form9);
 }
-void TForm1::MenuInvoicesClick() {}
-void TForm1::MenuNotesClick() {}
 void TForm1::MenuSettingsClick() { ui().showModal(Form16); }
 void TForm1::MenuAboutClick()
 {
     ui().showModal(Form17);
 }
+
+// The windows of orders, requests, offers, invoices, protocols, switchboards, works
+// documentation and notes come later; until then their entries do nothing.
+void TForm1::MenuOrdersClick() {}
+void TForm1::MenuRequestsClick() {}
+void TForm1::MenuProtocolsClick() {}
+void TForm1::MenuDocumentationClick() {}
+void TForm1::MenuSwitchboardsClick() {}
+void TForm1::MenuOffersClick() {}
+void TForm1::MenuInvoicesClick() {}
+void TForm1::MenuNotesClick() {}
+
