@@ -22,14 +22,10 @@ QString sumShown(const Dataset& ds, const QString& field)
     return formatMoney(sum);
 }
 
-// Asks the quantity with the dialog preset to `preset`; empty when the user did not confirm.
+// The quantity dialog "Podaj ilość" preset to `preset`; empty when the user did not confirm.
 std::optional<Decimal> askQuantity(const QString& preset)
 {
-    Form5->setWindowTitle(QStringLiteral("Podaj ilość"));
-    Form5->Edit1->setText(preset);
-    if (ui().showModal(Form5) != mrOK)
-        return std::nullopt;
-    return Form5->Quantity();
+    return Form5->AskQuantity(QStringLiteral("Podaj ilość"), preset);
 }
 
 // The values of a job row for `quantity` of the stock's current material at its current price.

@@ -56,3 +56,12 @@ void TForm5::showEvent(QShowEvent* e)
     QDialog::showEvent(e);
     guarded([this] { FormShow(); });
 }
+
+std::optional<Decimal> TForm5::AskQuantity(const QString& caption, const QString& preset)
+{
+    setWindowTitle(caption);
+    Edit1->setText(preset);
+    if (ui().showModal(this) != mrOK)
+        return std::nullopt;
+    return Quantity();
+}

@@ -8,6 +8,7 @@
 #include "app/Money.h"
 
 #include <QDialog>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -26,6 +27,8 @@ public:
 
     // Edit1 as a number; MoneyError when it holds none (never after OK).
     Decimal Quantity() const;
+    // Sets the caption and the preset text, shows the dialog; the quantity on OK, else nothing.
+    std::optional<Decimal> AskQuantity(const QString& caption, const QString& preset);
 
     void FormShow();
     void Edit1Change();

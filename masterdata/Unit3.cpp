@@ -395,11 +395,10 @@ void TForm3::MenuItem5Click()
 {
     if (listEmpty())
         return;
-    Form5->setWindowTitle(QStringLiteral("Ilość przyjmowanego materiału do magazynu"));
-    Form5->Edit1->setText(QStringLiteral("0"));
-    if (ui().showModal(Form5) != mrOK)
+    const auto added = Form5->AskQuantity(QStringLiteral("Ilość przyjmowanego materiału do magazynu"), QStringLiteral("0"));
+    if (!added)
         return;
-    const QString now = raisedQuantity(Dbf1->value(QStringLiteral("_ilosc")), Form5->Quantity());
+    const QString now = raisedQuantity(Dbf1->value(QStringLiteral("_ilosc")), *added);
     writeRow(false, [&] { Dbf1->setValue(QStringLiteral("_ilosc"), now); });
 }
 
@@ -407,12 +406,11 @@ void TForm3::MenuItem6Click()
 {
     if (listEmpty())
         return;
-    Form5->setWindowTitle(QStringLiteral("Ilość usuwanego materiału z magazynu"));
-    Form5->Edit1->setText(QStringLiteral("0"));
-    if (ui().showModal(Form5) != mrOK)
+    const auto removed = Form5->AskQuantity(QStringLiteral("Ilość usuwanego materiału z magazynu"), QStringLiteral("0"));
+    if (!removed)
         return;
     const QString stock = Dbf1->value(QStringLiteral("_ilosc"));
-    const auto left = loweredQuantity(stock, Form5->Quantity());
+    const auto left = loweredQuantity(stock, *removed);
     if (!left) {
         ui().message(tooMuchRemovedMessage(stock));
         return;

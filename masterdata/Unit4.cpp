@@ -613,20 +613,18 @@ void TForm4::SpeedButton5Click()
 
 void TForm4::MenuItem3Click()
 {
-    Form5->setWindowTitle(QStringLiteral("Ilość przyjmowanego materiału"));
-    Form5->Edit1->setText(QStringLiteral("0"));
-    if (ui().showModal(Form5) != mrOK)
+    const auto added = Form5->AskQuantity(QStringLiteral("Ilość przyjmowanego materiału"), QStringLiteral("0"));
+    if (!added)
         return;
-    Edit3->setText(raisedQuantity(Edit3->text(), Form5->Quantity()));
+    Edit3->setText(raisedQuantity(Edit3->text(), *added));
 }
 
 void TForm4::MenuItem4Click()
 {
-    Form5->setWindowTitle(QStringLiteral("Ilość usuwanego materiału"));
-    Form5->Edit1->setText(QStringLiteral("0"));
-    if (ui().showModal(Form5) != mrOK)
+    const auto removed = Form5->AskQuantity(QStringLiteral("Ilość usuwanego materiału"), QStringLiteral("0"));
+    if (!removed)
         return;
-    if (auto left = loweredQuantity(Edit3->text(), Form5->Quantity()))
+    if (auto left = loweredQuantity(Edit3->text(), *removed))
         Edit3->setText(*left);
     else
         ui().message(tooMuchRemovedMessage(Edit3->text()));
