@@ -35,98 +35,68 @@ ScriptedUi::~ScriptedUi()
         ADD_FAILURE() << "expected " << kindName(s.kind) << " never came: " << s.text.toStdString();
 }
 
+ScriptedUi::Step& ScriptedUi::add(Kind kind, const QString& text)
+{
+    Step& s = steps_.emplace_back();
+    s.kind = kind;
+    s.text = text;
+    return s;
+}
+
 ScriptedUi& ScriptedUi::expectMessage(const QString& text)
 {
-    Step s;
-    s.kind = Kind::Message;
-    s.text = text;
-    steps_.push_back(s);
+    add(Kind::Message, text);
     return *this;
 }
 ScriptedUi& ScriptedUi::expectError(const QString& textPrefix)
 {
-    Step s;
-    s.kind = Kind::Error;
-    s.text = textPrefix;
-    s.textIsPrefix = true;
-    steps_.push_back(s);
+    add(Kind::Error, textPrefix).textIsPrefix = true;
     return *this;
 }
 ScriptedUi& ScriptedUi::expectQuestion(const QString& text, Answer answer)
 {
-    Step s;
-    s.kind = Kind::Question;
-    s.text = text;
-    s.answer = answer;
-    steps_.push_back(s);
+    add(Kind::Question, text).answer = answer;
     return *this;
 }
 ScriptedUi& ScriptedUi::expectModal(const QString& objectName, std::function<int(QDialog*)> action)
 {
-    Step s;
-    s.kind = Kind::Modal;
-    s.text = objectName;
-    s.modal = std::move(action);
-    steps_.push_back(s);
+    add(Kind::Modal, objectName).modal = std::move(action);
     return *this;
 }
 ScriptedUi& ScriptedUi::expectOpenFile(const QString& answerPath)
 {
-    Step s;
-    s.kind = Kind::OpenFile;
-    s.path = answerPath;
-    steps_.push_back(s);
+    add(Kind::OpenFile).path = answerPath;
     return *this;
 }
 ScriptedUi& ScriptedUi::expectSaveFile(const QString& answerPath)
 {
-    Step s;
-    s.kind = Kind::SaveFile;
-    s.path = answerPath;
-    steps_.push_back(s);
+    add(Kind::SaveFile).path = answerPath;
     return *this;
 }
 ScriptedUi& ScriptedUi::expectOpenPicture(const QString& answerPath)
 {
-    Step s;
-    s.kind = Kind::OpenPicture;
-    s.path = answerPath;
-    steps_.push_back(s);
+    add(Kind::OpenPicture).path = answerPath;
     return *this;
 }
 ScriptedUi& ScriptedUi::expectFolder(const QString& answerPath)
 {
-    Step s;
-    s.kind = Kind::Folder;
-    s.path = answerPath;
-    steps_.push_back(s);
+    add(Kind::Folder).path = answerPath;
     return *this;
 }
 ScriptedUi& ScriptedUi::expectViewer(const QString& program, std::function<void(const QStringList&)> checkArgs)
 {
-    Step s;
-    s.kind = Kind::Viewer;
-    s.text = program;
-    s.args = std::move(checkArgs);
-    steps_.push_back(s);
+    add(Kind::Viewer, program).args = std::move(checkArgs);
     return *this;
 }
 ScriptedUi& ScriptedUi::expectUrl(const QString& url)
 {
-    Step s;
-    s.kind = Kind::Url;
-    s.text = url;
-    steps_.push_back(s);
+    add(Kind::Url, url);
     return *this;
 }
 
 ScriptedUi& ScriptedUi::expectPreview(const QString& title, std::function<void(const PreparedReport&)> check)
 {
-    Step s;
-    s.kind = Kind::Preview;
-    s.text = title;
-    s.preview = std::move(check);
-    steps_.push_back(s);
+    add(Kind::Preview, title).preview = std::move(check);
     return *this;
 }
 

@@ -62,6 +62,8 @@ public:
 
 private:
     Step take(Kind kind, const QString& what);
+    // Appends an expected step and returns it for its answer to be filled in.
+    Step& add(Kind kind, const QString& text = {});
     std::deque<Step> steps_;
     UiServices* previous_ = nullptr;
     QStringList seen_;
