@@ -1,8 +1,8 @@
 #include "app/FirmDocuments.h"
 
-#include "app/JobFiles.h"
+#include "core/SafeNames.h"
 #include "platform/Cp1250.h"
-#include "platform/Errors.h"
+#include "core/Errors.h"
 
 #include <QDir>
 

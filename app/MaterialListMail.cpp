@@ -1,6 +1,6 @@
 #include "app/MaterialListMail.h"
 
-#include "app/JobFiles.h"
+#include "core/SafeNames.h"
 #include "app/MailSender.h"
 #include "platform/UiServices.h"
 

@@ -1,6 +1,6 @@
 #include "app/Unit1.h"
 
-#include "app/TableStore.h"
+#include "platform/TableStore.h"
 #include "platform/DbGrid.h"
 #include "platform/FileOps.h"
 #include "platform/FlowLayout.h"

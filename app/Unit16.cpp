@@ -2,7 +2,7 @@
 
 #include "app/SettingsFile.h"
 #include "app/Unit1.h"
-#include "platform/Errors.h"
+#include "core/Errors.h"
 #include "platform/FileOps.h"
 #include "platform/Guard.h"
 #include "platform/IniFile.h"

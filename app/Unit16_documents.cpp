@@ -1,14 +1,14 @@
 // The settings window's page "Uprawnienia i certyfikaty": the firm's own PDF documents, copied
 // into the folder dokumenty and listed in dokumenty.dbf.
-#include "app/FileCopy.h"
+#include "platform/FileCopy.h"
 #include "app/FirmDocuments.h"
 #include "app/Unit1.h"
 #include "app/Unit16.h"
-#include "app/Unit2.h"
-#include "app/Unit30.h"
+#include "platform/Unit2.h"
+#include "platform/Unit30.h"
 #include "platform/Dataset.h"
 #include "platform/DbGrid.h"
-#include "platform/Errors.h"
+#include "core/Errors.h"
 #include "platform/FileOps.h"
 #include "platform/Guard.h"
 #include "platform/UiServices.h"

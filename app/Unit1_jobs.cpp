@@ -1,7 +1,7 @@
 // Jobs in the main window: new, open, close.
-#include "app/JobFiles.h"
+#include "core/SafeNames.h"
 #include "app/Unit1.h"
-#include "app/Unit2.h"
+#include "platform/Unit2.h"
 #include "app/Unit6.h"
 #include "platform/UiServices.h"
 

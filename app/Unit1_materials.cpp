@@ -1,7 +1,7 @@
 // Job materials against the stock, the totals and the search of the material list.
-#include "app/Money.h"
+#include "core/Money.h"
 #include "app/Unit1.h"
-#include "app/Unit5.h"
+#include "platform/Unit5.h"
 #include "masterdata/Unit3.h"
 #include "platform/UiServices.h"
 

@@ -1,5 +1,5 @@
 // The material list on paper and as PDF (lrfs/zestawienie.lrf).
-#include "app/ReportOutput.h"
+#include "platform/ReportOutput.h"
 #include "app/Unit1.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "app/Unit39.h"
 
 #include "app/Unit46.h"
-#include "platform/Errors.h"
+#include "core/Errors.h"
 #include "platform/Guard.h"
 #include "platform/UiServices.h"
 #include "platform/Widgets.h"

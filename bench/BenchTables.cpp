@@ -1,6 +1,6 @@
 #include "BenchTables.h"
 
-#include "app/TableStore.h"
+#include "platform/TableStore.h"
 #include "platform/FileOps.h"
 
 #include <QDir>

@@ -5,7 +5,7 @@
 #include "BenchTables.h"
 
 #include "app/Program.h"
-#include "app/TableStore.h"
+#include "platform/TableStore.h"
 #include "platform/Dataset.h"
 #include "platform/DbGrid.h"
 #include "platform/ProgramDir.h"

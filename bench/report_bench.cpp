@@ -1,6 +1,6 @@
 // The report output of a long material list: template read, 1,000 rows prepared into pages,
 // the PDF written. The whole run should stay well under a second.
-#include "app/TableStore.h"
+#include "platform/TableStore.h"
 #include "masterdata/StockRules.h"
 #include "platform/Dataset.h"
 #include "platform/Report.h"

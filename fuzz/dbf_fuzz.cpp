@@ -4,7 +4,7 @@
 // sanitizer report, another exception or a leak is a finding.
 #include "FuzzInput.h"
 #include "platform/DbfTable.h"
-#include "platform/Errors.h"
+#include "core/Errors.h"
 
 #include <QDir>
 #include <QFile>

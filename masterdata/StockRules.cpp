@@ -1,7 +1,7 @@
 #include "masterdata/StockRules.h"
 
 #include "platform/DbfTable.h"
-#include "platform/Errors.h"
+#include "core/Errors.h"
 #include "platform/FileOps.h"
 
 #include <QBuffer>

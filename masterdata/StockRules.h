@@ -1,7 +1,7 @@
 // Rules of the stock without widgets: stock keys, quantity changes, the web and image search
 // addresses, and the material picture as the stock table stores it.
 #pragma once
-#include "app/Money.h"
+#include "core/Money.h"
 
 #include <QByteArray>
 #include <QImage>

@@ -1,7 +1,7 @@
 #include "masterdata/Unit10.h"
 
-#include "app/TableStore.h"
-#include "app/Unit1.h"
+#include "platform/TableStore.h"
+#include "platform/ProgramDir.h"
 #include "masterdata/Unit11.h"
 #include "platform/Dataset.h"
 #include "platform/Guard.h"
@@ -50,7 +50,7 @@ TForm10::~TForm10()
 
 void TForm10::FormCreate()
 {
-    openTable(Form1->AppDir + QStringLiteral("datafile/klienci.dbf"));
+    openTable(programDir() + QStringLiteral("datafile/klienci.dbf"));
     // A table of an older layout is brought to the current one, every row kept.
     UpgradeTableLayout(*Dbf1, layouts::clients(), QStringLiteral("convert_klienci_tmp.dbf"), false);
 }

@@ -1,6 +1,6 @@
 #include "masterdata/Unit11.h"
 
-#include "app/NumberField.h"
+#include "platform/NumberField.h"
 
 #include <QLineEdit>
 

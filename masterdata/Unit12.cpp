@@ -1,6 +1,6 @@
 #include "masterdata/Unit12.h"
 
-#include "app/Unit1.h"
+#include "platform/ProgramDir.h"
 #include "masterdata/Unit13.h"
 
 TForm12* Form12 = nullptr;
@@ -45,5 +45,5 @@ TForm12::~TForm12()
 
 void TForm12::FormCreate()
 {
-    openTable(Form1->AppDir + QStringLiteral("datafile/hurtownie.dbf"));
+    openTable(programDir() + QStringLiteral("datafile/hurtownie.dbf"));
 }

@@ -1,7 +1,7 @@
 #include "masterdata/Unit14.h"
 
-#include "app/Money.h"
-#include "app/NumberField.h"
+#include "core/Money.h"
+#include "platform/NumberField.h"
 #include "platform/Dataset.h"
 #include "platform/Guard.h"
 #include "platform/UiServices.h"

@@ -1,12 +1,12 @@
 #include "masterdata/Unit3.h"
 
-#include "app/ReportOutput.h"
-#include "app/TableStore.h"
-#include "app/Unit1.h"
-#include "app/Unit5.h"
+#include "platform/ReportOutput.h"
+#include "platform/TableStore.h"
+#include "platform/ProgramDir.h"
+#include "platform/Unit5.h"
 #include "masterdata/Unit4.h"
 #include "platform/Cp1250.h"
-#include "platform/Errors.h"
+#include "core/Errors.h"
 #include "platform/Guard.h"
 #include "platform/IniFile.h"
 #include "platform/UiServices.h"
@@ -152,12 +152,12 @@ void TForm3::buildStockWindow()
 
 QString TForm3::CounterFile() const
 {
-    return Form1->AppDir + QStringLiteral("datafile/mn.ini");
+    return programDir() + QStringLiteral("datafile/mn.ini");
 }
 
 void TForm3::FormCreate()
 {
-    openTable(Form1->AppDir + QStringLiteral("datafile/materiały.dbf"));
+    openTable(programDir() + QStringLiteral("datafile/materiały.dbf"));
     UpgradeStockTable();
 }
 

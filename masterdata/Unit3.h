@@ -18,7 +18,7 @@
 // row without showing the window: FindMaterial(key), then Quantity()/SetQuantity() or
 // writeRow(false, ...).
 #pragma once
-#include "app/Money.h"
+#include "core/Money.h"
 #include "masterdata/StockRules.h"
 #include "platform/Dataset.h"
 #include "platform/RegisterForm.h"

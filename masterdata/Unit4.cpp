@@ -1,9 +1,9 @@
 #include "masterdata/Unit4.h"
 
-#include "app/NumberField.h"
-#include "app/TableStore.h"
-#include "app/Unit1.h"
-#include "app/Unit5.h"
+#include "platform/NumberField.h"
+#include "platform/TableStore.h"
+#include "platform/ProgramDir.h"
+#include "platform/Unit5.h"
 #include "masterdata/Unit3.h"
 #include "platform/Cp1250.h"
 #include "platform/Dataset.h"
@@ -406,7 +406,7 @@ QStringList TForm4::Producers() const
 
 QString TForm4::ProducerFile() const
 {
-    return Form1->AppDir + QStringLiteral("datafile/producent.txt");
+    return programDir() + QStringLiteral("datafile/producent.txt");
 }
 
 void TForm4::FormCreate()
@@ -585,7 +585,7 @@ void TForm4::MenuItem6Click()
 
 void TForm4::SpeedButton4Click()
 {
-    const QString path = ui().openPicture(QStringLiteral("Załaduj obrazek"), Form1->AppDir,
+    const QString path = ui().openPicture(QStringLiteral("Załaduj obrazek"), programDir(),
                                           QStringLiteral("Grafika (*.jpeg *.jpg);;Grafika (*.png)"));
     if (path.isEmpty())
         return;

@@ -1,6 +1,6 @@
 #include "masterdata/Unit9.h"
 
-#include "app/Unit1.h"
+#include "platform/ProgramDir.h"
 #include "masterdata/Unit14.h"
 #include "platform/Dataset.h"
 
@@ -47,7 +47,7 @@ TForm9::~TForm9()
 
 void TForm9::FormCreate()
 {
-    openTable(Form1->AppDir + QStringLiteral("datafile/service.dbf"));
+    openTable(programDir() + QStringLiteral("datafile/service.dbf"));
 }
 
 void TForm9::FormShow()

@@ -1,7 +1,7 @@
 #include "platform/Dataset.h"
 
 #include "platform/Cp1250.h"
-#include "platform/Errors.h"
+#include "core/Errors.h"
 
 #include <QDir>
 #include <algorithm>

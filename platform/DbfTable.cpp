@@ -1,7 +1,7 @@
 #include "platform/DbfTable.h"
 
 #include "platform/Cp1250.h"
-#include "platform/Errors.h"
+#include "core/Errors.h"
 #include "platform/FileOps.h"
 
 #include <QDate>

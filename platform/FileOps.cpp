@@ -1,6 +1,6 @@
 #include "platform/FileOps.h"
 
-#include "platform/Errors.h"
+#include "core/Errors.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "platform/IniFile.h"
 
-#include "platform/Errors.h"
+#include "core/Errors.h"
 #include "platform/FileOps.h"
 
 #include <QFile>

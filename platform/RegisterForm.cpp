@@ -1,7 +1,7 @@
 #include "platform/RegisterForm.h"
 
 #include "platform/Dataset.h"
-#include "platform/Errors.h"
+#include "core/Errors.h"
 #include "platform/FieldEditor.h"
 #include "platform/Guard.h"
 #include "platform/UiServices.h"

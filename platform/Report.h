@@ -17,7 +17,7 @@
 //   a template that prints [#PAGES] is prepared twice, so both may be called twice per object.
 // - Every output goes through the prepared pages: preview, print and PDF show the same pages.
 #pragma once
-#include "platform/Errors.h"
+#include "core/Errors.h"
 
 #include <QColor>
 #include <QFont>

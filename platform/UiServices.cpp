@@ -1,6 +1,6 @@
 #include "platform/UiServices.h"
 
-#include "platform/Errors.h"
+#include "core/Errors.h"
 #include "platform/Guard.h"
 #include "platform/Report.h"
 

@@ -1,12 +1,12 @@
 // The firm's documents on the settings window: copy with progress, dokumenty.dbf, rename,
 // delete and the external viewer, walked through the window's commands and read back from disk.
-#include "app/FileCopy.h"
+#include "platform/FileCopy.h"
 #include "app/FirmDocuments.h"
 #include "app/Unit1.h"
 #include "app/Unit16.h"
-#include "app/Unit2.h"
-#include "app/Unit30.h"
-#include "platform/Errors.h"
+#include "platform/Unit2.h"
+#include "platform/Unit30.h"
+#include "core/Errors.h"
 #include "platform/FileOps.h"
 #include "support/ScriptedUi.h"
 #include "support/TestEnv.h"

@@ -1,5 +1,5 @@
-#include "app/JobFiles.h"
-#include "app/TableStore.h"
+#include "core/SafeNames.h"
+#include "platform/TableStore.h"
 
 #include <gtest/gtest.h>
 

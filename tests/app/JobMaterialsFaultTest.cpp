@@ -4,9 +4,9 @@
 // crash between the two tables' writes can leave the stock lowered without the job's row (they
 // are two files, and nothing makes two files change in one step).
 #include "app/Program.h"
-#include "app/TableStore.h"
+#include "platform/TableStore.h"
 #include "app/Unit1.h"
-#include "app/Unit5.h"
+#include "platform/Unit5.h"
 #include "masterdata/Unit3.h"
 #include "platform/Guard.h"
 #include "platform/ProgramDir.h"

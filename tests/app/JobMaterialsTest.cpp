@@ -1,6 +1,6 @@
-#include "app/TableStore.h"
+#include "platform/TableStore.h"
 #include "app/Unit1.h"
-#include "app/Unit5.h"
+#include "platform/Unit5.h"
 #include "masterdata/Unit3.h"
 #include "platform/DbGrid.h"
 #include "support/ScriptedUi.h"

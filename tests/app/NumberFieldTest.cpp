@@ -1,4 +1,4 @@
-#include "app/NumberField.h"
+#include "platform/NumberField.h"
 #include "support/ScriptedUi.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 // The report output of the windows: the PDF export with its dialog, question and message, the
 // template errors in the general error box, and the company logo rule.
-#include "app/ReportOutput.h"
+#include "platform/ReportOutput.h"
 #include "platform/Dataset.h"
 #include "platform/FileOps.h"
 #include "platform/Guard.h"

@@ -1,5 +1,5 @@
 #include "app/Program.h"
-#include "app/TableStore.h"
+#include "platform/TableStore.h"
 #include "app/Unit1.h"
 #include "support/TestEnv.h"
 

@@ -3,9 +3,9 @@
 // table must be whole, in its old or its new layout, with every row, as python3-dbfread reads it,
 // also after RecoverTableUpgrade and after a start of the program.
 #include "app/Program.h"
-#include "app/TableStore.h"
+#include "platform/TableStore.h"
 #include "platform/Dataset.h"
-#include "platform/Errors.h"
+#include "core/Errors.h"
 #include "platform/ProgramDir.h"
 #include "support/Faults.h"
 #include "support/ScriptedUi.h"

@@ -1,6 +1,6 @@
-#include "app/TableStore.h"
+#include "platform/TableStore.h"
 #include "platform/Dataset.h"
-#include "platform/Errors.h"
+#include "core/Errors.h"
 #include "platform/FileOps.h"
 #include "support/TestEnv.h"
 

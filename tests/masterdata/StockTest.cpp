@@ -1,11 +1,11 @@
 // The stock register and the material editor, walked through their handlers with scripted
 // prompts; tables are read back with python3-dbfread, pictures with Perl's XBase, the printed
 // list with pdftotext.
-#include "app/NumberField.h"
+#include "platform/NumberField.h"
 #include "app/Program.h"
-#include "app/TableStore.h"
+#include "platform/TableStore.h"
 #include "app/Unit1.h"
-#include "app/Unit5.h"
+#include "platform/Unit5.h"
 #include "masterdata/RegisterTestUtil.h"
 #include "masterdata/Unit3.h"
 #include "masterdata/Unit4.h"

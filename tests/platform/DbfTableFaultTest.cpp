@@ -1,9 +1,9 @@
 // Changes to a table under faults: a sequence of user changes (append, edits of text and
 // picture, a removal) with each file step failed in turn, and with the process killed at each
 // step. A change either happens whole or not at all, as python3-dbfread reads the files.
-#include "app/TableStore.h"
+#include "platform/TableStore.h"
 #include "platform/Dataset.h"
-#include "platform/Errors.h"
+#include "core/Errors.h"
 #include "support/Faults.h"
 #include "support/TestEnv.h"
 

@@ -1,6 +1,6 @@
 #include "platform/Dataset.h"
 #include "platform/DbfTable.h"
-#include "platform/Errors.h"
+#include "core/Errors.h"
 #include "support/TestEnv.h"
 
 #include <QFile>

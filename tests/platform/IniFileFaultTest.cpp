@@ -1,7 +1,7 @@
 // Settings and counter files under faults: every file step of IniFile::save failed in turn,
 // and a process killed at every step of a run of counter increments and a settings rewrite.
 // The file always holds exactly the old or the new text.
-#include "platform/Errors.h"
+#include "core/Errors.h"
 #include "platform/IniFile.h"
 #include "support/Faults.h"
 #include "support/TestEnv.h"

@@ -3,7 +3,7 @@
 #include "support/TestEnv.h"
 
 #include "platform/DbfTable.h"
-#include "platform/Errors.h"
+#include "core/Errors.h"
 
 #include <QCoreApplication>
 #include <QDir>

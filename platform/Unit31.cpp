@@ -1,4 +1,4 @@
-#include "app/Unit31.h"
+#include "platform/Unit31.h"
 
 #include "platform/Guard.h"
 #include "platform/Widgets.h"

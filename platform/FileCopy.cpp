@@ -1,7 +1,7 @@
-#include "app/FileCopy.h"
+#include "platform/FileCopy.h"
 
-#include "app/Unit30.h"
-#include "platform/Errors.h"
+#include "platform/Unit30.h"
+#include "core/Errors.h"
 #include "platform/FileOps.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "app/Unit37.h"
+#include "platform/Unit37.h"
 
 #include "platform/Guard.h"
 #include "platform/Widgets.h"

@@ -1,6 +1,6 @@
-#include "app/Unit5.h"
+#include "platform/Unit5.h"
 
-#include "app/NumberField.h"
+#include "platform/NumberField.h"
 #include "platform/Guard.h"
 #include "platform/UiServices.h"
 #include "platform/Widgets.h"

@@ -1,18 +1,13 @@
-#include "app/ReportOutput.h"
+#include "platform/ReportOutput.h"
 
-#include "app/Unit1.h"
 #include "platform/ProgramDir.h"
 #include "platform/UiServices.h"
 
 #include <QFileInfo>
 
-namespace {
-QString appDir() { return Form1 ? Form1->AppDir : programDir(); }
-}  // namespace
-
 QString ReportTemplatePath(const QString& templateFile)
 {
-    return appDir() + QString(templateFile).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return programDir() + QString(templateFile).replace(QLatin1Char('\\'), QLatin1Char('/'));
 }
 
 void ShowReportPreview(Report& report, const QString& templateFile, const QString& title)
@@ -48,7 +43,7 @@ void ApplyCompanyLogo(ReportView& view, const QStringList& pictureNames)
 {
     if (view.kind() != ReportView::Kind::Picture || !pictureNames.contains(view.name()))
         return;
-    const QString logo = appDir() + QStringLiteral("logo.jpg");
+    const QString logo = programDir() + QStringLiteral("logo.jpg");
     if (!QFileInfo::exists(logo))
         return;
     view.loadPicture(logo);

@@ -25,7 +25,7 @@
 //   field's own rule has run, also when the text is not valid: recompute dependent values there
 //   (checking isValid() first) and update the OK button.
 #pragma once
-#include "app/Money.h"
+#include "core/Money.h"
 
 #include <QObject>
 #include <QString>

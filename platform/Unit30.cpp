@@ -1,4 +1,4 @@
-#include "app/Unit30.h"
+#include "platform/Unit30.h"
 
 #include <QApplication>
 #include <QCloseEvent>

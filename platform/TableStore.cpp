@@ -1,8 +1,8 @@
-#include "app/TableStore.h"
+#include "platform/TableStore.h"
 
 #include "platform/Cp1250.h"
 #include "platform/Dataset.h"
-#include "platform/Errors.h"
+#include "core/Errors.h"
 #include "platform/FileOps.h"
 
 #include <QDir>

@@ -19,7 +19,7 @@
 //   vatAmount(net, v) = net * v / 100 truncated towards zero to 1/10000; grossFromNet = net +
 //   vatAmount; v == 0 gives gross == net. Functions taking v throw MoneyError outside 0..100.
 #pragma once
-#include "platform/Errors.h"
+#include "core/Errors.h"
 
 #include <QString>
 #include <QStringView>

@@ -5,7 +5,7 @@
 // comma only; OK is enabled exactly while Edit1 holds a number ("", "," or "1,2,3" keep it
 // disabled, without a message).
 #pragma once
-#include "app/Money.h"
+#include "core/Money.h"
 
 #include <QDialog>
 #include <optional>

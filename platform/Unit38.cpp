@@ -1,4 +1,4 @@
-#include "app/Unit38.h"
+#include "platform/Unit38.h"
 
 #include "platform/Guard.h"
 #include "platform/UiServices.h"

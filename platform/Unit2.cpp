@@ -1,4 +1,4 @@
-#include "app/Unit2.h"
+#include "platform/Unit2.h"
 
 #include "platform/Guard.h"
 #include "platform/UiServices.h"

@@ -1,4 +1,4 @@
-#include "app/JobFiles.h"
+#include "core/SafeNames.h"
 
 #include <QRegularExpression>
 

@@ -1,4 +1,4 @@
-#include "app/Unit35.h"
+#include "platform/Unit35.h"
 
 #include "platform/Guard.h"
 #include "platform/UiServices.h"
