@@ -22,6 +22,11 @@
 #include "masterdata/Unit9.h"
 #include "masterdata/Unit3.h"
 #include "masterdata/Unit4.h"
+#include "trade/SellerData.h"
+#include "trade/Unit15.h"
+#include "trade/Unit8.h"
+
+#include <QLineEdit>
 
 #include <functional>
 #include <vector>
@@ -59,6 +64,23 @@ void createAllForms()
     create(Form13);
     create(Form14);
     create(Form16);
+    create(Form15);
+    create(Form8);
+    setSellerDataSource([] {
+        SellerData s;
+        if (!Form16)
+            return s;
+        s.name = Form16->Edit1->text();
+        s.street = Form16->Edit2->text();
+        s.houseNo = Form16->Edit9->text();
+        s.code = Form16->Edit3->text();
+        s.post = Form16->Edit4->text();
+        s.nip = Form16->Edit5->text();
+        s.regon = Form16->Edit6->text();
+        s.bank = Form16->Edit7->text();
+        s.account = Form16->Edit8->text();
+        return s;
+    });
     create(Form17);
     create(Form30);
     create(Form31);

@@ -1,0 +1,79 @@
+#include "core/LineAmounts.h"
+
+LineAmounts lineFromNet(Decimal quantity, Decimal unitNet, int vatPercent)
+{
+    LineAmounts a;
+    a.unitNet = unitNet;
+    a.net = mulTrunc(quantity, unitNet);
+    a.vat = vatAmount(a.net, vatPercent);
+    a.gross = a.net + a.vat;
+    return a;
+}
+
+LineAmounts lineFromGross(Decimal gross, int vatPercent, Decimal quantity)
+{
+    LineAmounts a;
+    a.gross = gross;
+    a.net = netFromGross(gross, vatPercent);
+    a.vat = vatAmount(a.net, vatPercent);
+    a.unitNet = quantity.isZero() ? Decimal() : divRound(a.net, quantity);
+    return a;
+}
+
+std::array<RateSum, RateTotals::MaxRate + 1> RateTotals::init()
+{
+    std::array<RateSum, MaxRate + 1> s{};
+    for (int r = 0; r <= MaxRate; ++r)
+        s[static_cast<size_t>(r)].rate = r;
+    return s;
+}
+
+void RateTotals::clear() { sums_ = init(); }
+
+void RateTotals::add(int rate, Decimal net, Decimal vat, Decimal gross)
+{
+    if (rate < 0 || rate > MaxRate)
+        throw MoneyError(QStringLiteral("Stawka VAT %1 jest spoza zakresu 0–100.").arg(rate));
+    RateSum& s = sums_[static_cast<size_t>(rate)];
+    RateSum next = s;
+    next.net += net;
+    next.vat += vat;
+    next.gross += gross;
+    s = next;  // all three or none
+}
+
+void RateTotals::addLineTexts(const QString& rate, const QString& net, const QString& vat, const QString& gross)
+{
+    const auto r = parseVatPercent(rate);
+    if (!r)
+        throw MoneyError(QStringLiteral("Nieprawidłowa stawka VAT: „%1”.").arg(rate));
+    auto amount = [](const QString& text) {
+        const auto d = parseDecimal(text);
+        if (!d)
+            throw MoneyError(QStringLiteral("Nieprawidłowa kwota: „%1”.").arg(text));
+        return *d;
+    };
+    const Decimal n = amount(net), v = amount(vat), g = amount(gross);
+    add(*r, n, v, g);
+}
+
+RateSum RateTotals::total() const
+{
+    RateSum t;
+    t.rate = -1;
+    for (const RateSum& s : sums_) {
+        t.net += s.net;
+        t.vat += s.vat;
+        t.gross += s.gross;
+    }
+    return t;
+}
+
+std::vector<RateSum> RateTotals::rows() const
+{
+    std::vector<RateSum> out;
+    for (const RateSum& s : sums_)
+        if (s.net > Decimal())
+            out.push_back(s);
+    return out;
+}

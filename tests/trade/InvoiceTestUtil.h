@@ -1,0 +1,73 @@
+// Helpers of the invoice tests: typing as the user does, clients and services to choose from.
+#pragma once
+#include "masterdata/RegisterTestUtil.h"
+#include "masterdata/Unit10.h"
+#include "masterdata/Unit9.h"
+#include "platform/Dataset.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+
+namespace invoicetest {
+
+// Moves the focus with Tab from the focused control until `target` has it.
+inline void tabTo(QWidget* target)
+{
+    for (int i = 0; i < 30 && QApplication::focusWidget() != target; ++i) {
+        QWidget* f = QApplication::focusWidget();
+        if (!f)
+            break;
+        QTest::keyClick(f, Qt::Key_Tab);
+    }
+    EXPECT_EQ(QApplication::focusWidget(), target) << target->objectName().toStdString();
+}
+
+// Tabs into `e`, selects its text and types `text` (ASCII) over it.
+inline void typeInto(QLineEdit* e, const QString& text)
+{
+    tabTo(e);
+    e->selectAll();
+    QTest::keyClicks(e, text);
+}
+
+// Types text holding Polish letters (QTest::keyClicks cannot send them).
+inline void typePolish(QWidget* w, const QString& text)
+{
+    for (QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+inline void addClient(const char* nip, const char* name, const char* adres, const char* kod, const char* poczta,
+                      const char* email)
+{
+    Form10->writeRow(true, [&] {
+        Form10->Dbf1->setValue("_nip", QString::fromUtf8(nip));
+        Form10->Dbf1->setValue("_naz_klien", QString::fromUtf8(name));
+        Form10->Dbf1->setValue("_adres", QString::fromUtf8(adres));
+        Form10->Dbf1->setValue("_kod", QString::fromUtf8(kod));
+        Form10->Dbf1->setValue("_poczta", QString::fromUtf8(poczta));
+        Form10->Dbf1->setValue("_email", QString::fromUtf8(email));
+    });
+}
+
+inline void addService(const char* name, const char* net, const char* vat, const char* gross)
+{
+    Form9->writeRow(true, [&] {
+        Form9->Dbf1->setValue("_service", QString::fromUtf8(name));
+        Form9->Dbf1->setValue("_cena_nett", QString::fromUtf8(net));
+        Form9->Dbf1->setValue("_vat", QString::fromUtf8(vat));
+        Form9->Dbf1->setValue("_cena_brut", QString::fromUtf8(gross));
+    });
+}
+
+// Shows a dialog for real (so focus moves and key presses reach it).
+inline void showActive(QWidget* d)
+{
+    d->show();
+    d->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+}
+
+}  // namespace invoicetest

@@ -1,0 +1,140 @@
+// The invoice editor: one invoice's header in edit fields, its lines from faktury_d.dbf (open
+// from start-up to exit) and its totals per VAT rate. The register (TForm7) fills it, shows it
+// modally ("Nowa faktura" / "Szczegóły faktury") and writes the header; the editor writes only
+// lines, each posted at once.
+//
+// Contract:
+// - Lines belong to the invoice whose number equals `_no_fakt` exactly; an empty number shows
+//   no line at all (so nothing can ever act on the lines of every invoice).
+// - RecalcInvoiceTotals sums the shown lines exactly per rate 0..100 (core/LineAmounts.h); a
+//   line whose rate or amounts do not read is left out with a message naming it.
+// - "&OK" is enabled exactly while the number, place, buyer name, address, postcode and town
+//   hold text and the invoice has a line. OK refuses (message, editor open) a text a table
+//   cannot store, then runs AcceptHeader (the register's write); false keeps the editor open
+//   with everything typed.
+// - The kind box is enabled only for a new invoice without lines; choosing a kind renumbers
+//   the invoice from NextInvoiceNo / NextProformaNo of NumberMonth / NumberYear.
+// - Payment term: the term (0..9999 days) sets the due date from the issue date; with
+//   EditorReady a changed issue or due date sets the term, and a due date before the issue date
+//   gives kPaymentTermMessage and exchanges the two dates.
+// - LinesChanged is set by every line added, edited or deleted; NumberUsed when the invoice
+//   left the program (printed, saved as PDF, mailed). The register resets both.
+#pragma once
+#include "core/LineAmounts.h"
+
+#include <QDialog>
+#include <QString>
+#include <functional>
+
+class Dataset;
+class DateEdit;
+class DbGrid;
+class QAction;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QToolBar;
+class QToolButton;
+struct SellerData;
+
+class TForm8 : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm8(QWidget* parent = nullptr);
+    ~TForm8() override;
+
+    Dataset* Dbf1 = nullptr;  // faktury_d.dbf, filtered to the shown invoice
+    DbGrid* DBGrid2 = nullptr;
+    QToolBar* ToolBar1 = nullptr;
+    QToolButton* ToolButton1 = nullptr;  // "Dodaj"
+    QToolButton* ToolButton2 = nullptr;  // "Usuń"
+    QToolButton* ToolButton3 = nullptr;  // "Edytuj"
+    QToolButton* ToolButton4 = nullptr;  // "Drukuj"
+    QToolButton* ToolButton7 = nullptr;  // "Zapisz do PDF"
+    QToolButton* ToolButton6 = nullptr;  // "Wyślij"
+    QMenu* PopupMenu1 = nullptr;
+    QAction* MenuItem1 = nullptr;  // "Oryginał"
+    QAction* MenuItem2 = nullptr;  // "Kopia"
+
+    QComboBox* ComboBox1 = nullptr;  // "Rodzaj faktury"
+    QLineEdit* Edit1 = nullptr;      // "Numer faktury" (read-only)
+    DateEdit* DateEdit1 = nullptr;   // "Data sprzedaży"
+    DateEdit* DateEdit2 = nullptr;   // "Data wystawienia"
+    QLineEdit* Edit2 = nullptr;      // "Miejsce wystawienia"
+    QLineEdit* Edit3 = nullptr;      // "Nazwa"
+    QToolButton* SpeedButton1 = nullptr;  // buyer from the clients
+    QLineEdit* Edit4 = nullptr;      // "Adres"
+    QLineEdit* Edit5 = nullptr;      // "Kod pocztowy"
+    QLineEdit* Edit6 = nullptr;      // "Poczta"
+    QLineEdit* Edit7 = nullptr;      // "NIP"
+    QComboBox* ComboBox2 = nullptr;  // "Sposób płatności"
+    DateEdit* DateEdit3 = nullptr;   // "Termin płatności"
+    QLineEdit* Edit10 = nullptr;     // term in days
+    QLineEdit* Edit8 = nullptr;      // "Nazwa banku"
+    QLineEdit* Edit9 = nullptr;      // "Numer konta bankowego"
+    QLabel* Label21 = nullptr;       // net total
+    QLabel* Label19 = nullptr;       // VAT total
+    QLabel* Label17 = nullptr;       // gross total
+    QComboBox* ComboBox3 = nullptr;  // "Status płatności"
+    QPushButton* Button1 = nullptr;  // "&OK"
+    QPushButton* Button2 = nullptr;  // "&Anuluj"
+
+    RateTotals RateSums;
+    bool EditorReady = false;
+    QString BuyerEmail;
+    QString InvoiceSendStatus;
+    QString InvoiceLineFilter;
+    // Numbering state of a new invoice, set by the register.
+    bool NewInvoiceMode = false;
+    qint64 NextInvoiceNo = 1;
+    qint64 NextProformaNo = 1;
+    int NumberMonth = 1;
+    int NumberYear = 2000;
+    bool LinesChanged = false;
+    bool NumberUsed = false;
+    std::function<bool()> AcceptHeader;
+
+    int kind() const;
+    QString kindCode() const;
+
+    // The register's fill of a new invoice: kind 0, the number F<NextInvoiceNo>, the place and
+    // bank data of the seller, dates today, term 0, cash, "Nie zapłacona", buyer empty.
+    void PrepareNewInvoice(const SellerData& seller, const QDate& today);
+    // The register's fill from a stored header row (the current row of `head`).
+    void LoadInvoice(const Dataset& head);
+    // Writes every header field into the row being changed in `head`; `_no_fakt` only with
+    // `withNumber` (new invoices).
+    void SaveHeader(Dataset& head, bool withNumber) const;
+
+    void RecalcInvoiceTotals();
+    void FilterInvoiceLines();
+    void UpdateOkButton();
+    void EditInvoiceLine();
+    void CheckPaymentTerm();
+    void DataSource1DataChange();
+    void ComboBox1Change();
+    void ComboBox2Select();
+    void Edit10Change();
+    void SpeedButton1Click();
+    void ToolButton1Click();  // add a line
+    void ToolButton2Click();  // delete the current line
+    void ToolButton3Click() { EditInvoiceLine(); }
+    void DBGrid2DblClick();
+
+    void done(int r) override;
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void buildWindow();
+    void setTerm(int days);
+    QString invoiceNumberText(int kind) const;
+    bool checking_ = false;
+};
+
+extern TForm8* Form8;
