@@ -53,3 +53,13 @@ QString jobFileNameError(const QString& client, const QString& job)
         return QStringLiteral("Nazwa klienta może mieć najwyżej %1 znaków.").arg(kJobNameWidth);
     return {};
 }
+
+QString cleanProposedFileName(const QString& name)
+{
+    static const QString forbidden = QStringLiteral("<>:\"/\\|?*");
+    QString out = name;
+    for (QChar& c : out)
+        if (c.unicode() < 32 || forbidden.contains(c))
+            c = QLatin1Char('_');
+    return out;
+}

@@ -23,3 +23,8 @@ constexpr int kJobNameWidth = 100;
 // Checks both parts and the joined name; empty when the job's file name is safe and both names
 // fit the register row whole.
 QString jobFileNameError(const QString& client, const QString& job);
+
+// A proposed file name (a PDF's save dialog, a mail attachment) made from a document's text:
+// each character Windows refuses in a file name (< > : " / \ | ? * and control characters)
+// becomes "_" ("Faktura FIRMA A/S" -> "Faktura FIRMA A_S"). The user may still change it.
+QString cleanProposedFileName(const QString& name);

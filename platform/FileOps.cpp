@@ -109,4 +109,16 @@ void makeDir(const QString& path)
         fail(QStringLiteral("Nie można utworzyć folderu"), path);
 }
 
+bool removeDirIfEmpty(const QString& path)
+{
+    const QDir dir(path);
+    if (!dir.exists())
+        return true;
+    if (!dir.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+        return false;
+    if (faultAt(Step::Remove, path) || !QDir().rmdir(path))
+        fail(QStringLiteral("Nie można usunąć folderu"), path);
+    return true;
+}
+
 }  // namespace fileops

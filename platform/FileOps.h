@@ -30,6 +30,9 @@ void renameReplacing(const QString& from, const QString& to);
 void renameNew(const QString& from, const QString& to);
 // Removes a file; a missing file is not an error.
 void removeFile(const QString& path);
+// Removes a folder that holds nothing (never recursively); returns false, removing nothing,
+// when something is in it. A missing folder is not an error.
+bool removeDirIfEmpty(const QString& path);
 // Creates a folder (and its parents) when missing.
 void makeDir(const QString& path);
 // Pushes the written bytes of an open file to the disk.
