@@ -24,6 +24,7 @@
 #include "masterdata/Unit4.h"
 #include "trade/SellerData.h"
 #include "trade/Unit15.h"
+#include "trade/Unit18.h"
 #include "trade/Unit8.h"
 
 #include <QLineEdit>
@@ -82,6 +83,7 @@ void createAllForms()
         return s;
     });
     create(Form17);
+    create(Form18);
     create(Form30);
     create(Form31);
     create(Form33);

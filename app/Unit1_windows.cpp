@@ -9,6 +9,7 @@
 #include "masterdata/Unit3.h"
 #include "platform/Guard.h"
 #include "platform/UiServices.h"
+#include "trade/Unit18.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -55,10 +56,11 @@ void TForm1::MenuAboutClick()
 {
     ui().showModal(Form17);
 }
+// The document windows keep their open document between showings.
+void TForm1::MenuOrdersClick() { ui().showModal(Form18); }
 
 // The windows of orders, requests, offers, invoices, protocols, switchboards, works
 // documentation and notes come later; until then their entries do nothing.
-void TForm1::MenuOrdersClick() {}
 void TForm1::MenuRequestsClick() {}
 void TForm1::MenuProtocolsClick() {}
 void TForm1::MenuDocumentationClick() {}

@@ -1,0 +1,340 @@
+#include "platform/DocumentRegisterForm.h"
+
+#include "core/DocumentNumbers.h"
+#include "core/Errors.h"
+#include "platform/Counters.h"
+#include "platform/Guard.h"
+#include "platform/OpenDocument.h"
+#include "platform/ProgramDir.h"
+#include "platform/UiServices.h"
+#include "platform/Widgets.h"
+
+#include <QDate>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QSplitter>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+QLabel* heading(const QString& text, const QString& name, QWidget* parent)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setStyleSheet(QStringLiteral("background-color: #3a6ea5; color: white; padding: 2px; font-weight: bold;"));
+    return l;
+}
+
+// A step that undoes a failed creation; its own failure is not reported over the first one.
+template <class F>
+void undo(F&& f)
+{
+    try {
+        f();
+    } catch (...) {
+    }
+}
+
+QStringList fileNames(const std::vector<DocumentTable>& tables)
+{
+    QStringList out;
+    for (const DocumentTable& t : tables)
+        out << t.file;
+    return out;
+}
+}  // namespace
+
+DocumentRegisterForm::DocumentRegisterForm(DocumentRegisterSetup setup, QWidget* parent)
+    : QDialog(parent), setup_(std::move(setup))
+{
+    setObjectName(setup_.objectName);
+    setWindowTitle(setup_.caption);
+    setModal(true);
+    Dbf1 = new Dataset(this);
+    Dbf1->setObjectName(QStringLiteral("Dbf1"));
+    Dbf2 = new Dataset(this);
+    Dbf2->setObjectName(QStringLiteral("Dbf2"));
+    Document = new OpenDocument(Dbf1, setup_.kind.numberField, this);
+    Document->addTable(Dbf2);
+    buildWindow();
+
+    auto update = handler([this] { UpdateControls(); });
+    connect(Dbf1, &Dataset::dataChange, this, update);
+    connect(Dbf1, &Dataset::afterClose, this, update);
+    connect(Dbf2, &Dataset::dataChange, this, handler([this] {
+                LinesChanged();
+                UpdateControls();
+            }));
+    connect(Dbf2, &Dataset::afterClose, this, update);
+    connect(Document, &OpenDocument::opened, this, handler([this] {
+                DocumentOpened();
+                UpdateControls();
+            }));
+    connect(Document, &OpenDocument::closed, this, handler([this] {
+                DocumentClosed();
+                UpdateControls();
+            }));
+}
+
+DocumentRegisterForm::~DocumentRegisterForm() = default;
+
+void DocumentRegisterForm::buildWindow()
+{
+    auto* layout = new QVBoxLayout(this);
+    ToolBar1 = new QToolBar(this);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    layout->addWidget(ToolBar1);
+
+    auto* split = new QSplitter(Qt::Vertical, this);
+    auto* upper = new QWidget(split);
+    auto* ul = new QVBoxLayout(upper);
+    ul->setContentsMargins(0, 0, 0, 0);
+    Label1 = heading(setup_.registerHeading, QStringLiteral("Label1"), upper);
+    ul->addWidget(Label1);
+    DBGrid1 = new DbGrid(upper);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->bind(Dbf1, setup_.registerColumns);
+    DBGrid1->setAccessibleName(setup_.registerHeading);
+    Label1->setBuddy(DBGrid1);
+    ul->addWidget(DBGrid1, 1);
+
+    auto* lower = new QWidget(split);
+    LinesLayout = new QVBoxLayout(lower);
+    LinesLayout->setContentsMargins(0, 0, 0, 0);
+    Label2 = heading(setup_.linesHeading, QStringLiteral("Label2"), lower);
+    LinesLayout->addWidget(Label2);
+    DBGrid2 = new DbGrid(lower);
+    DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
+    DBGrid2->bind(Dbf2, setup_.lineColumns);
+    DBGrid2->setAccessibleName(setup_.linesHeading);
+    Label2->setBuddy(DBGrid2);
+    LinesLayout->addWidget(DBGrid2, 1);
+    split->addWidget(upper);
+    split->addWidget(lower);
+    split->setStretchFactor(0, 1);
+    split->setStretchFactor(1, 1);
+    split->setChildrenCollapsible(false);
+    layout->addWidget(split, 1);
+
+    connect(DBGrid1, &DbGrid::rowDoubleClicked, this, handler([this] { DBGrid1DblClick(); }));
+    connect(DBGrid1, &DbGrid::enterPressed, this, handler([this] { DBGrid1DblClick(); }));
+    connect(DBGrid2, &DbGrid::rowDoubleClicked, this, handler([this] { DBGrid2DblClick(); }));
+    connect(DBGrid2, &DbGrid::enterPressed, this, handler([this] { DBGrid2DblClick(); }));
+
+    BottomLayout = new QHBoxLayout;
+    BottomLayout->addStretch(1);
+    if (setup_.chooser)
+        addOkCancel(this, BottomLayout, Button1, Button2);
+    layout->addLayout(BottomLayout);
+    resize(1100, 680);
+}
+
+QToolButton* DocumentRegisterForm::addToolButton(int n, const QString& caption, const QString& hint)
+{
+    auto* b = new QToolButton(ToolBar1);
+    b->setObjectName(QStringLiteral("ToolButton%1").arg(n));
+    b->setText(caption);
+    b->setToolTip(hint);
+    b->setAccessibleName(caption);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    ToolBar1->addWidget(b);
+    if (!buttons_.empty())
+        QWidget::setTabOrder(buttons_.back().second, b);
+    buttons_.emplace_back(n, b);
+    return b;
+}
+
+void DocumentRegisterForm::addSeparator()
+{
+    ToolBar1->addSeparator();
+}
+
+QToolButton* DocumentRegisterForm::toolButton(int n) const
+{
+    for (const auto& [num, b] : buttons_)
+        if (num == n)
+            return b;
+    return nullptr;
+}
+
+void DocumentRegisterForm::setRegisterCommands(std::vector<QWidget*> commands)
+{
+    registerCommands_ = std::move(commands);
+    UpdateControls();
+}
+void DocumentRegisterForm::setDocumentCommands(std::vector<QWidget*> commands)
+{
+    documentCommands_ = std::move(commands);
+    UpdateControls();
+}
+void DocumentRegisterForm::setLineCommands(std::vector<QWidget*> commands)
+{
+    lineCommands_ = std::move(commands);
+    UpdateControls();
+}
+
+QString DocumentRegisterForm::moduleDir() const
+{
+    return programDir() + setup_.kind.moduleFolder;
+}
+QString DocumentRegisterForm::registerPath() const
+{
+    return QDir(moduleDir()).filePath(setup_.kind.registerFile);
+}
+QString DocumentRegisterForm::counterPath() const
+{
+    return QDir(moduleDir()).filePath(setup_.kind.counterFile);
+}
+QString DocumentRegisterForm::documentDir(const QString& number) const
+{
+    return QDir(moduleDir()).filePath(number);
+}
+
+std::vector<DocumentTable> DocumentRegisterForm::documentTables(const QString& number) const
+{
+    return {{number + QStringLiteral(".dbf"), setup_.lineLayout}};
+}
+
+bool DocumentRegisterForm::registerEmpty() const
+{
+    return !Dbf1->active() || Dbf1->isEmpty();
+}
+bool DocumentRegisterForm::documentOpen() const
+{
+    return Document->isOpen() && Dbf2->active();
+}
+bool DocumentRegisterForm::documentHasLines() const
+{
+    return documentOpen() && !Dbf2->isEmpty();
+}
+QString DocumentRegisterForm::documentValue(const QString& field) const
+{
+    return Document->value(field);
+}
+void DocumentRegisterForm::writeDocumentRow(const std::function<void(Dataset&)>& fill)
+{
+    Document->writeRow(fill);
+}
+
+void DocumentRegisterForm::FormCreate()
+{
+    Dbf1->close();
+    Dbf1->setFilePath(registerPath());
+    Dbf1->open();
+}
+
+QString DocumentRegisterForm::NextNumber() const
+{
+    const int year = QDate::currentDate().year();
+    const DocumentKind& k = setup_.kind;
+    std::vector<qint64> taken = takenYearlyNumbers(Dbf1->table(), k.numberField, k.prefix, year);
+    const std::vector<qint64> folders = takenFolderNumbers(moduleDir(), k.prefix, year);
+    taken.insert(taken.end(), folders.begin(), folders.end());
+    const qint64 n = nextDocumentNumber(readCounter(counterPath(), k.counterSection), NumberRestart::Yearly, year, 0, taken);
+    return yearlyNumber(k.prefix, n, year);
+}
+
+QString DocumentRegisterForm::CreateDocument(const std::function<void(Dataset&)>& fill)
+{
+    const DocumentKind& k = setup_.kind;
+    const QString number = NextNumber();
+    const ParsedNumber parsed = *parseYearlyNumber(k.prefix, number);
+    const QString dir = documentDir(number);
+    const std::vector<DocumentTable> tables = documentTables(number);
+    const QStringList files = fileNames(tables);
+
+    Document->close();
+    createDocumentFolder(dir, tables);
+    try {
+        Dbf1->writeRow(true, [&] {
+            Dbf1->setValue(k.numberField, number);
+            fill(*Dbf1);
+        });
+    } catch (...) {
+        undo([&] { removeDocumentFiles(dir, files); });
+        throw;
+    }
+    const Dataset::Bookmark row = Dbf1->bookmark();
+    try {
+        writeCounter(counterPath(), k.counterSection, usedCounter(parsed.n, parsed.year, 0), NumberRestart::Yearly);
+    } catch (...) {
+        // The document is undone whole: its row (kept as a deleted row, so its number stays
+        // used) and its files.
+        undo([&] {
+            if (Dbf1->gotoBookmark(row))
+                Dbf1->remove();
+        });
+        undo([&] { removeDocumentFiles(dir, files); });
+        throw;
+    }
+    Document->open(row, dir, files);
+    return number;
+}
+
+bool DocumentRegisterForm::OpenCurrentDocument()
+{
+    if (registerEmpty())
+        return false;
+    const QString number = Dbf1->value(setup_.kind.numberField);
+    if (!parseYearlyNumber(setup_.kind.prefix, number)) {
+        ui().message(docmsg::kBadNumber.arg(number));
+        return false;
+    }
+    Document->open(Dbf1->bookmark(), documentDir(number), fileNames(documentTables(number)));
+    return true;
+}
+
+void DocumentRegisterForm::DeleteCurrentDocument()
+{
+    if (registerEmpty())
+        return;
+    const QString number = Dbf1->value(setup_.kind.numberField);
+    if (Document->isOpen() && Document->row() == Dbf1->bookmark())
+        Document->close();
+    Dbf1->remove();
+    if (parseYearlyNumber(setup_.kind.prefix, number))
+        removeDocumentFiles(documentDir(number), fileNames(documentTables(number)));
+}
+
+void DocumentRegisterForm::writeLine(bool append, const std::function<void(Dataset&)>& fill)
+{
+    if (!documentOpen())
+        throw TableError(QStringLiteral("Żaden dokument nie jest otwarty."));
+    Dbf2->writeRow(append, [&] { fill(*Dbf2); });
+}
+
+void DocumentRegisterForm::DBGrid1DblClick()
+{
+    OpenCurrentDocument();
+}
+
+void DocumentRegisterForm::UpdateControls()
+{
+    const bool rows = !registerEmpty();
+    const bool open = documentOpen();
+    const bool lines = documentHasLines();
+    for (QWidget* w : registerCommands_)
+        w->setEnabled(rows);
+    for (QWidget* w : documentCommands_)
+        w->setEnabled(open);
+    for (QWidget* w : lineCommands_)
+        w->setEnabled(lines);
+    if (Button1)
+        Button1->setEnabled(rows);
+}
+
+void DocumentRegisterForm::keyPressEvent(QKeyEvent* e)
+{
+    // Enter in a grid is the grid's own (open a document, edit a line); elsewhere it does not
+    // close the window unless the window is a chooser.
+    if (!setup_.chooser && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}

@@ -1,0 +1,159 @@
+// The document register window shared by orders, valuation requests, offers, switchboards and
+// works documentation: a tool bar, the register of documents (grid DBGrid1 over Dbf1) above the
+// lines of the open document (grid DBGrid2 over Dbf2), and the open-document tie (OpenDocument).
+// A window configures it with a DocumentRegisterSetup, adds its tool buttons, says which
+// buttons follow which state, and writes only what is its own.
+//
+// Contract:
+// - Two positions: the register's current row (register commands: delete, change the
+//   wholesaler or client, rename) and the open document (Document: its lines, number, print,
+//   mail, status, booking). Moving to another register row closes the open document: its
+//   lines grid empties and the document and line commands are disabled until the user opens a
+//   document again (double click or Enter on a register row).
+// - Numbers: NextNumber() is the first n above the counter file (restarting every year), above
+//   every number of the kind and year in the register (deleted rows included) and above every
+//   folder of the kind and year; a folder left over never blocks.
+// - CreateDocument(): folder, then the document's tables, then the register row, then the
+//   counter; a failure undoes what this attempt made (its own files only) and the error
+//   reaches the handler's error box. On success the new document is the current row and open.
+// - DeleteCurrentDocument(): the row first, then the document's own known files and its folder
+//   when empty; a stored number that is not of the kind's pattern removes the row only.
+// - Control states (UpdateControls, after every change of the register, the lines or the open
+//   document): register commands while the register has a row; document commands while a
+//   document is open; line commands while the open document has a line. A window adds its own
+//   conditions by overriding UpdateControls() and calling the base first.
+#pragma once
+#include "platform/Dataset.h"
+#include "platform/DbGrid.h"
+#include "platform/DocumentFolder.h"
+
+#include <QDialog>
+#include <QString>
+#include <functional>
+#include <vector>
+
+class OpenDocument;
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+class QToolBar;
+class QToolButton;
+class QVBoxLayout;
+
+// Where a kind of document lives and how it is numbered.
+struct DocumentKind {
+    QString moduleFolder;    // "zamówienia", under the program folder
+    QString registerFile;    // "zamówienia.dbf", in the module folder
+    QString numberField;     // "_zam_numer"
+    QString prefix;          // "Z": numbers "Z1-2026"
+    QString counterFile;     // "zn.ini", in the module folder
+    QString counterSection;  // "ZN"
+};
+
+struct DocumentRegisterSetup {
+    QString objectName;  // "TForm18"
+    QString caption;     // window title
+    DocumentKind kind;
+    QString registerHeading;  // "Lista zamówień"
+    QString linesHeading;     // "Zawartość zamówienia"
+    std::vector<GridColumn> registerColumns;
+    std::vector<GridColumn> lineColumns;
+    // The document's lines table, file number + ".dbf" in its folder. A window with more
+    // tables per document overrides documentTables().
+    TableLayout lineLayout;
+    // "&OK" and "&Anuluj" under the grids, for a window that is also a chooser.
+    bool chooser = false;
+};
+
+class DocumentRegisterForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit DocumentRegisterForm(DocumentRegisterSetup setup, QWidget* parent = nullptr);
+    ~DocumentRegisterForm() override;
+
+    // Components (designer names).
+    QToolBar* ToolBar1 = nullptr;
+    QLabel* Label1 = nullptr;  // heading of the register
+    Dataset* Dbf1 = nullptr;   // the register
+    DbGrid* DBGrid1 = nullptr;
+    QLabel* Label2 = nullptr;  // heading of the lines
+    Dataset* Dbf2 = nullptr;   // the open document's lines
+    DbGrid* DBGrid2 = nullptr;
+    QPushButton* Button1 = nullptr;  // "&OK" (chooser only)
+    QPushButton* Button2 = nullptr;  // "&Anuluj" (chooser only)
+    // Under the lines grid (a totals panel) and the bottom row (a search panel, OK/Anuluj).
+    QVBoxLayout* LinesLayout = nullptr;
+    QHBoxLayout* BottomLayout = nullptr;
+    OpenDocument* Document = nullptr;
+
+    const DocumentRegisterSetup& setup() const { return setup_; }
+    const DocumentKind& kind() const { return setup_.kind; }
+
+    // Tool bar: button `n` with `caption` and `hint` after the existing ones (Tab order too);
+    // a divider.
+    QToolButton* addToolButton(int n, const QString& caption, const QString& hint);
+    void addSeparator();
+    QToolButton* toolButton(int n) const;
+
+    // The states the tool buttons follow (see the contract).
+    void setRegisterCommands(std::vector<QWidget*> commands);
+    void setDocumentCommands(std::vector<QWidget*> commands);
+    void setLineCommands(std::vector<QWidget*> commands);
+
+    // Paths (program folder based).
+    QString moduleDir() const;
+    QString registerPath() const;
+    QString counterPath() const;
+    QString documentDir(const QString& number) const;
+    // The tables of one document; the first is the lines table shown in DBGrid2.
+    virtual std::vector<DocumentTable> documentTables(const QString& number) const;
+
+    bool registerEmpty() const;
+    bool documentOpen() const;
+    bool documentHasLines() const;
+    // A field of the open document's own register row (empty when none is open).
+    QString documentValue(const QString& field) const;
+    // Writes fields of the open document's own register row.
+    void writeDocumentRow(const std::function<void(Dataset&)>& fill);
+
+    // Opens the register table (creating the module folder and an empty table when missing).
+    void FormCreate();
+
+    // The number the next document gets, as the contract says.
+    QString NextNumber() const;
+    // Creates a document: its folder and tables, then a register row with its number (set
+    // before `fill`, which sets the rest), then the counter; the new row becomes current and
+    // the document open. Returns its number; the error goes on after the undo.
+    QString CreateDocument(const std::function<void(Dataset&)>& fill);
+    // Opens the document of the register's current row; false when the register has no row.
+    // A stored number that is not of the kind's pattern is refused with a message.
+    bool OpenCurrentDocument();
+    // Removes the current register row, then its document's files (see the contract).
+    void DeleteCurrentDocument();
+
+    // Appends a line to the open document (or edits its current line), lets `fill` set the
+    // fields and posts; the new line becomes current. Throws when no document is open.
+    void writeLine(bool append, const std::function<void(Dataset&)>& fill);
+
+    // Handlers; windows override those they do differently.
+    virtual void DBGrid1DblClick();  // OpenCurrentDocument()
+    virtual void DBGrid2DblClick() {}
+    virtual void UpdateControls();
+    virtual void DocumentOpened() {}  // after a document was opened (totals)
+    virtual void DocumentClosed() {}  // after it was closed
+    virtual void LinesChanged() {}    // after the lines changed, were scrolled or opened
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void buildWindow();
+    DocumentRegisterSetup setup_;
+    std::vector<std::pair<int, QToolButton*>> buttons_;
+    std::vector<QWidget*> registerCommands_, documentCommands_, lineCommands_;
+};
+
+// Messages of the document windows.
+namespace docmsg {
+inline const QString kBadNumber = QStringLiteral("Numer dokumentu %1 jest nieprawidłowy: dokumentu nie można otworzyć.");
+}

@@ -1,0 +1,410 @@
+#include "masterdata/RegisterTestUtil.h"
+#include "masterdata/Unit12.h"
+#include "masterdata/Unit3.h"
+#include "platform/Counters.h"
+#include "platform/OpenDocument.h"
+#include "platform/Report.h"
+#include "platform/Unit5.h"
+#include "support/Faults.h"
+#include "support/ScriptedUi.h"
+#include "trade/Unit18.h"
+
+#include <QAction>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+const int kYear = QDate::currentDate().year();
+QString num(int n) { return QStringLiteral("Z%1-%2").arg(n).arg(kYear); }
+
+class OrdersTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        addWholesaler("ELEKTRO-HURT", "PIOTR WÓJCIK", "JAN@HURT.PL");
+        addWholesaler("BEZ POCZTY", "ADAM NOWAK", "");
+        addStock("MAG-1-MAG", "KAT-001", "PRZEWÓD YDY 3x2,5", "m", "10");
+        addStock("MAG-2-MAG", "KAT-002", "PUSZKA PODTYNKOWA", "szt.", "4");
+        addStock("MAG-3-MAG", "KAT-003", "WYŁĄCZNIK NADPRĄDOWY B16", "szt.", "1,5");
+    }
+
+    static void addWholesaler(const QString& name, const QString& rep, const QString& mail)
+    {
+        Form12->writeRow(true, [&] {
+            Form12->Dbf1->setValue("_naz_hurt", name);
+            Form12->Dbf1->setValue("_naz_hand", rep);
+            Form12->Dbf1->setValue("_mail_hand", mail);
+        });
+    }
+    static void addStock(const QString& key, const QString& cat, const QString& name, const QString& unit,
+                         const QString& qty)
+    {
+        Form3->writeRow(true, [&] {
+            Form3->Dbf1->setValue("_klucz", key);
+            Form3->Dbf1->setValue("_nr_kat", cat);
+            Form3->Dbf1->setValue("_naz_tow", name);
+            Form3->Dbf1->setValue("_jm", unit);
+            Form3->Dbf1->setValue("_ilosc", qty);
+        });
+    }
+
+    static void chooseWholesaler(ScriptedUi& s, const QString& name)
+    {
+        s.expectModal("TForm12", [name](QDialog*) {
+            EXPECT_TRUE(Form12->Dbf1->locate("_naz_hurt", name));
+            Form12->Button1->click();
+            return -1;
+        });
+    }
+    static void chooseStock(ScriptedUi& s, const QString& key)
+    {
+        s.expectModal("TForm3", [key](QDialog*) {
+            EXPECT_TRUE(Form3->Dbf1->locate("_klucz", key));
+            Form3->Button1->click();
+            return -1;
+        });
+    }
+    static void typeQuantity(ScriptedUi& s, const QString& preset, const QString& qty)
+    {
+        s.expectModal("TForm5", [preset, qty](QDialog* d) {
+            EXPECT_EQ(d->windowTitle(), "Podaj ilość");
+            EXPECT_EQ(Form5->Edit1->text(), preset);
+            Form5->Edit1->clear();
+            QTest::keyClicks(Form5->Edit1, qty);
+            Form5->Button1->click();
+            return -1;
+        });
+    }
+
+    QString newOrder(const QString& wholesaler)
+    {
+        ScriptedUi s;
+        chooseWholesaler(s, wholesaler);
+        Form18->ToolButton1->click();
+        return Form18->Document->number();
+    }
+    void addLine(const QString& key, const QString& qty)
+    {
+        ScriptedUi s;
+        chooseStock(s, key);
+        typeQuantity(s, "", qty);
+        Form18->ToolButton3->click();
+    }
+
+    QString orderTable(const QString& number) const { return path("zamówienia/" + number + "/" + number + ".dbf"); }
+    QJsonArray lines(const QString& number) const { return tableRows(orderTable(number)); }
+    QJsonArray registerRows() const { return tableRows(path("zamówienia/zamówienia.dbf")); }
+    QString stockQty(const QString& key) const
+    {
+        for (const auto& r : tableRows(path("datafile/materiały.dbf")))
+            if (r.toObject()["_klucz"].toString() == key)
+                return r.toObject()["_ilosc"].toString();
+        return "?";
+    }
+    void writeCounter(const QString& no, const QString& noy) const
+    {
+        QFile f(path("zamówienia/zn.ini"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("[ZN]\r\nNo=%1\r\nNoY=%2\r\n").arg(no, noy).toUtf8());
+    }
+    CounterValues counter() const { return readCounter(path("zamówienia/zn.ini"), "ZN"); }
+
+    // Every control that acts on the open order.
+    std::vector<QWidget*> documentControls() const
+    {
+        return {Form18->ToolButton3, Form18->ToolButton4, Form18->ToolButton7, Form18->ToolButton5,
+                Form18->ToolButton9, Form18->ToolButton6};
+    }
+};
+
+}  // namespace
+
+TEST_F(OrdersTest, OrderFromWholesalerToBookingIntoTheStock)
+{
+    writeCounter("17", QString::number(kYear - 1));
+    // Only "Nowe zamówienie" is enabled while the register is empty.
+    EXPECT_TRUE(Form18->ToolButton1->isEnabled());
+    for (QWidget* w : documentControls())
+        EXPECT_FALSE(w->isEnabled());
+    EXPECT_FALSE(Form18->ToolButton2->isEnabled());
+
+    ASSERT_EQ(newOrder("ELEKTRO-HURT"), num(1));
+    EXPECT_TRUE(QFileInfo::exists(orderTable(num(1))));
+    QJsonArray reg = registerRows();
+    ASSERT_EQ(reg.size(), 1);
+    QJsonObject row = reg[0].toObject();
+    EXPECT_EQ(row["_zam_numer"].toString(), num(1));
+    EXPECT_EQ(row["_date"].toString(), QDate::currentDate().toString("dd.MM.yyyy"));
+    EXPECT_EQ(row["_naz_hurt"].toString(), "ELEKTRO-HURT");
+    EXPECT_EQ(row["_naz_hand"].toString(), "PIOTR WÓJCIK");
+    EXPECT_EQ(row["_mail_hand"].toString(), "JAN@HURT.PL");
+    EXPECT_EQ(row["_status"].toString(), "Nie wysłane");
+    EXPECT_EQ(counter(), (CounterValues{1, kYear, 0}));
+
+    // The line table takes the stock's catalogue number and name whole.
+    const QJsonArray fields =
+        QJsonDocument::fromJson(dbfreadJson(orderTable(num(1))).toUtf8()).object()["fields"].toArray();
+    ASSERT_EQ(fields.size(), 6);
+    EXPECT_EQ(fields[2].toArray()[0].toString(), "_nr_kat");
+    EXPECT_EQ(fields[2].toArray()[2].toInt(), 50);
+    EXPECT_EQ(fields[3].toArray()[2].toInt(), 200);
+
+    // Three lines, the same material twice; the quantity as typed; the stock untouched.
+    addLine("MAG-1-MAG", "2,50");
+    addLine("MAG-2-MAG", "3");
+    addLine("MAG-1-MAG", "1");
+    QJsonArray l = lines(num(1));
+    ASSERT_EQ(l.size(), 3);
+    EXPECT_EQ(l[0].toObject()["_ilosc"].toString(), "2,50");
+    EXPECT_EQ(l[0].toObject()["_zam_numer"].toString(), num(1));
+    EXPECT_EQ(l[0].toObject()["_nr_kat"].toString(), "KAT-001");
+    EXPECT_EQ(l[2].toObject()["_klucz"].toString(), "MAG-1-MAG");
+    EXPECT_EQ(stockQty("MAG-1-MAG"), "10");
+    EXPECT_TRUE(Form18->ToolButton6->isEnabled());
+
+    // Edit the second line: another material, the old quantity offered.
+    Form18->Dbf2->moveTo(1);
+    {
+        ScriptedUi s;
+        s.expectModal("TForm3", [](QDialog*) {
+            EXPECT_EQ(Form3->Dbf1->value("_klucz"), "MAG-2-MAG");  // located on the line's material
+            EXPECT_TRUE(Form3->Dbf1->locate("_klucz", "MAG-3-MAG"));
+            Form3->Button1->click();
+            return -1;
+        });
+        typeQuantity(s, "3", "2");
+        Form18->ToolButton7->click();
+    }
+    // Remove the third line.
+    Form18->Dbf2->moveTo(2);
+    {
+        ScriptedUi s;
+        s.expectQuestion("Czy chcesz usunąć z zamówienia PRZEWÓD YDY 3x2,5", UiServices::Answer::Yes);
+        Form18->ToolButton4->click();
+    }
+    l = lines(num(1));
+    ASSERT_EQ(l.size(), 2);
+    EXPECT_EQ(l[1].toObject()["_klucz"].toString(), "MAG-3-MAG");
+    EXPECT_EQ(l[1].toObject()["_naz_tow"].toString(), "WYŁĄCZNIK NADPRĄDOWY B16");
+    EXPECT_EQ(l[1].toObject()["_ilosc"].toString(), "2");
+
+    // A second order; then the user goes back to the first row: nothing is open any more.
+    ASSERT_EQ(newOrder("BEZ POCZTY"), num(2));
+    EXPECT_EQ(Form18->Dbf1->value("_zam_numer"), num(2));
+    Form18->DBGrid1->setFocus();
+    QTest::keyClick(Form18->DBGrid1, Qt::Key_Up);
+    EXPECT_EQ(Form18->Dbf1->value("_zam_numer"), num(1));
+    EXPECT_FALSE(Form18->Document->isOpen());
+    EXPECT_EQ(Form18->DBGrid2->model()->rowCount(), 0);
+    for (QWidget* w : documentControls())
+        EXPECT_FALSE(w->isEnabled());
+    EXPECT_TRUE(Form18->ToolButton2->isEnabled());
+    EXPECT_TRUE(Form18->ToolButton8->isEnabled());
+
+    // Enter opens the first order again.
+    QTest::keyClick(Form18->DBGrid1, Qt::Key_Return);
+    ASSERT_TRUE(Form18->Document->isOpen());
+    EXPECT_EQ(Form18->Document->number(), num(1));
+    EXPECT_EQ(gridColumn(Form18->DBGrid2, 1), QStringList({"PRZEWÓD YDY 3x2,5", "WYŁĄCZNIK NADPRĄDOWY B16"}));
+    EXPECT_TRUE(Form18->ToolButton6->isEnabled());
+
+    // Print.
+    installTemplate("zamówienie.lrf");
+    {
+        ScriptedUi s;
+        s.expectPreview("Zamówienie do hurtowni elektrycznej", [this](const PreparedReport& r) {
+            r.writePdf(path("z.pdf"));
+        });
+        Form18->ToolButton9->click();
+    }
+    const QString pdf = pdfText(path("z.pdf"));
+    EXPECT_TRUE(pdf.contains("ZAMÓWIENIE nr " + num(1))) << pdf.toStdString();
+    EXPECT_TRUE(pdf.contains(QDate::currentDate().toString("dd.MM.yyyy")));
+    EXPECT_TRUE(pdf.contains("ELEKTRO-HURT"));
+    EXPECT_TRUE(pdf.contains("PRZEWÓD YDY 3x2,5"));
+    EXPECT_TRUE(pdf.contains("WYŁĄCZNIK NADPRĄDOWY B16"));
+    EXPECT_TRUE(pdf.contains("KAT-003"));
+    EXPECT_TRUE(pdf.contains("2,50"));
+
+    // Booking needs "Wysłane".
+    Form18->Dbf2->first();
+    {
+        ScriptedUi s;
+        s.expectMessage("Aby dodać materiał do magazynu, najpierw trzeba wysłać zamówienie.");
+        Form18->MenuItem1->trigger();
+    }
+    Form18->writeDocumentRow([](Dataset& r) { r.setValue("_status", "Wysłane"); });
+    // The stock window's search hides the material: booking still finds it.
+    Form3->Edit1->setText("PUSZKA");
+    {
+        ScriptedUi s;
+        s.expectQuestion("Czy chcesz dodać do magazynu PRZEWÓD YDY 3x2,5 z listy zamówienia?", UiServices::Answer::Yes);
+        Form18->MenuItem1->trigger();
+    }
+    EXPECT_EQ(stockQty("MAG-1-MAG"), "12,5");
+    l = lines(num(1));
+    ASSERT_EQ(l.size(), 1);
+    EXPECT_EQ(l[0].toObject()["_klucz"].toString(), "MAG-3-MAG");
+
+    // All: a material gone from the stock stays on the order, the others are booked.
+    addLine("MAG-2-MAG", "0,25");
+    addLine("MAG-1-MAG", "1");
+    Form3->Edit1->clear();
+    ASSERT_TRUE(Form3->FindMaterial("MAG-3-MAG"));
+    Form3->Dbf1->remove();
+    {
+        ScriptedUi s;
+        s.expectQuestion("Czy chcesz dodać do magazynu wszystkie pozycje z zamówienia?", UiServices::Answer::Yes);
+        Form18->MenuItem2->trigger();
+    }
+    l = lines(num(1));
+    ASSERT_EQ(l.size(), 1);
+    EXPECT_EQ(l[0].toObject()["_klucz"].toString(), "MAG-3-MAG");
+    EXPECT_EQ(stockQty("MAG-2-MAG"), "4,25");
+    EXPECT_EQ(stockQty("MAG-1-MAG"), "13,5");
+}
+
+TEST_F(OrdersTest, NumbersFollowCounterRegisterAndFolders)
+{
+    struct Case {
+        const char* what;
+        QString no, noy;       // empty: no counter file
+        QStringList folders;   // left over in zamówienia/
+        int expected;
+        int written;
+    };
+    const std::vector<Case> cases = {
+        {"no counter file", {}, {}, {}, 1, 1},
+        {"counter of last year restarts", "17", QString::number(kYear - 1), {}, 1, 1},
+        {"counter of this year", "4", QString::number(kYear), {}, 5, 5},
+        {"clock set back: a later year does not restart", "5", QString::number(kYear + 1), {}, 6, 6},
+        {"a folder left over with the counter lost", {}, {}, {num(1)}, 2, 2},
+        {"folders above the counter", "1", QString::number(kYear), {num(2), num(4)}, 5, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        if (!c.no.isEmpty())
+            writeCounter(c.no, c.noy);
+        for (const QString& f : c.folders)
+            ASSERT_TRUE(QDir().mkpath(path("zamówienia/" + f)));
+        EXPECT_EQ(newOrder("ELEKTRO-HURT"), num(c.expected));
+        EXPECT_TRUE(QFileInfo::exists(orderTable(num(c.expected))));
+        EXPECT_EQ(counter(), (CounterValues{c.written, kYear, 0}));
+    }
+}
+
+TEST_F(OrdersTest, DeletedRowsKeepTheirNumbersAndDeletingRemovesTheOrdersFiles)
+{
+    ASSERT_EQ(newOrder("ELEKTRO-HURT"), num(1));
+    ASSERT_EQ(newOrder("ELEKTRO-HURT"), num(2));
+    addLine("MAG-1-MAG", "1");
+    {
+        ScriptedUi s;
+        s.expectQuestion("Czy chcesz usunąć zamówienie numer " + num(2) + " z listy zamówień?", UiServices::Answer::Yes);
+        Form18->ToolButton2->click();
+    }
+    EXPECT_FALSE(Form18->Document->isOpen());
+    EXPECT_FALSE(Form18->ToolButton3->isEnabled());
+    EXPECT_FALSE(QFileInfo::exists(path("zamówienia/" + num(2))));
+    ASSERT_EQ(registerRows().size(), 1);
+    // The counter file lost: the deleted row still holds its number.
+    QFile::remove(path("zamówienia/zn.ini"));
+    EXPECT_EQ(newOrder("ELEKTRO-HURT"), num(3));
+
+    // A row whose number is not an order number loses only its row.
+    ASSERT_TRUE(QDir().mkpath(path("zamówienia/keep")));
+    writeBytes(path("zamówienia/keep/keep.dbf"), "x");
+    Form18->writeDocumentRow([](Dataset& r) { r.setValue("_zam_numer", "..\\keep"); });
+    {
+        ScriptedUi s;
+        s.expectQuestion("Czy chcesz usunąć zamówienie numer ..\\keep z listy zamówień?", UiServices::Answer::Yes);
+        Form18->ToolButton2->click();
+    }
+    EXPECT_TRUE(QFileInfo::exists(path("zamówienia/keep/keep.dbf")));
+    ASSERT_EQ(registerRows().size(), 1);
+    // "Nie" deletes nothing.
+    {
+        ScriptedUi s;
+        s.expectQuestion("Czy chcesz usunąć zamówienie numer " + num(1) + " z listy zamówień?", UiServices::Answer::No);
+        Form18->ToolButton2->click();
+    }
+    EXPECT_EQ(registerRows().size(), 1);
+}
+
+TEST_F(OrdersTest, SendButtonFollowsTheOpenOrdersOwnAddress)
+{
+    newOrder("BEZ POCZTY");
+    addLine("MAG-1-MAG", "1");
+    EXPECT_FALSE(Form18->ToolButton6->isEnabled());
+    {
+        ScriptedUi s;
+        chooseWholesaler(s, "ELEKTRO-HURT");
+        Form18->ToolButton8->click();
+    }
+    EXPECT_EQ(registerRows()[0].toObject()["_mail_hand"].toString(), "JAN@HURT.PL");
+    EXPECT_EQ(registerRows()[0].toObject()["_status"].toString(), "Nie wysłane");
+    EXPECT_TRUE(Form18->ToolButton6->isEnabled());
+    EXPECT_EQ(lines(num(1)).size(), 1);
+}
+
+TEST_F(OrdersTest, CancelledChoicesWriteNothing)
+{
+    {
+        ScriptedUi s;
+        s.expectModal("TForm12", cancelDialog);
+        Form18->ToolButton1->click();
+    }
+    EXPECT_TRUE(registerRows().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(path("zamówienia/zn.ini")));
+    newOrder("ELEKTRO-HURT");
+    {
+        ScriptedUi s;
+        chooseStock(s, "MAG-1-MAG");
+        s.expectModal("TForm5", cancelDialog);
+        Form18->ToolButton3->click();
+    }
+    EXPECT_TRUE(lines(num(1)).isEmpty());
+}
+
+// Each file step of a creation failing in turn: the user is told, no row is left without its
+// table, nothing blocks the next attempt, and the counter moves only with a whole order.
+TEST_F(OrdersTest, FailedCreationStepsLeaveNothingBehind)
+{
+    int steps = 0;
+    {
+        faults::StepRecorder rec;
+        newOrder("ELEKTRO-HURT");
+        steps = rec.count();
+    }
+    ASSERT_GT(steps, 2);
+    for (int i = 1; i <= steps; ++i) {
+        SCOPED_TRACE(i);
+        {
+            ScriptedUi s;
+            chooseWholesaler(s, "ELEKTRO-HURT");
+            s.expectError("");
+            faults::FailStep fail(i);
+            Form18->ToolButton1->click();
+            EXPECT_TRUE(fail.fired());
+        }
+        EXPECT_FALSE(Form18->Document->isOpen());
+        for (const auto& r : registerRows()) {
+            const QString n = r.toObject()["_zam_numer"].toString();
+            EXPECT_TRUE(QFileInfo::exists(orderTable(n))) << n.toStdString();
+        }
+        const QStringList folders = QDir(path("zamówienia")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        EXPECT_EQ(folders.size(), registerRows().size()) << folders.join(",").toStdString();
+    }
+    // And the next order is made whole.
+    const QString next = newOrder("ELEKTRO-HURT");
+    EXPECT_TRUE(QFileInfo::exists(orderTable(next)));
+    EXPECT_EQ(registerRows().size(), 2);
+}

@@ -1,0 +1,175 @@
+#include "trade/Unit18.h"
+
+#include "core/Money.h"
+#include "masterdata/Unit3.h"
+#include "platform/Guard.h"
+#include "platform/OpenDocument.h"
+#include "platform/ReportOutput.h"
+#include "platform/UiServices.h"
+#include "trade/TradeLayouts.h"
+
+#include <QMenu>
+#include <QToolButton>
+
+TForm18* Form18 = nullptr;
+
+namespace {
+DocumentRegisterSetup ordersSetup()
+{
+    DocumentRegisterSetup s;
+    s.objectName = QStringLiteral("TForm18");
+    s.caption = QStringLiteral("Zamówienia do hurtowni");
+    s.kind = {QStringLiteral("zamówienia"), QStringLiteral("zamówienia.dbf"), QStringLiteral("_zam_numer"),
+              QStringLiteral("Z"),          QStringLiteral("zn.ini"),         QStringLiteral("ZN")};
+    s.registerHeading = QStringLiteral("Lista zamówień");
+    s.linesHeading = QStringLiteral("Zawartość zamówienia");
+    const auto left = Qt::AlignLeft | Qt::AlignVCenter;
+    s.registerColumns = {{QStringLiteral("_date"), QStringLiteral("Data"), left, 90},
+                         {QStringLiteral("_zam_numer"), QStringLiteral("Nr. zamówienia"), left, 120},
+                         {QStringLiteral("_naz_hurt"), QStringLiteral("Hurtownia"), left, 260},
+                         {QStringLiteral("_naz_hand"), QStringLiteral("Handlowiec"), left, 180},
+                         {QStringLiteral("_mail_hand"), QStringLiteral("E-mail"), left, 200},
+                         {QStringLiteral("_status"), QStringLiteral("Status wysyłki"), left, 130}};
+    s.lineColumns = {{QStringLiteral("_nr_kat"), QStringLiteral("Nr. katalogowy"), left, 160},
+                     {QStringLiteral("_naz_tow"), QStringLiteral("Nazwa towaru"), left, 500},
+                     {QStringLiteral("_jm"), QStringLiteral("J.m."), Qt::AlignCenter, 60},
+                     {QStringLiteral("_ilosc"), QStringLiteral("Ilość"), Qt::AlignRight | Qt::AlignVCenter, 90}};
+    s.lineLayout = layouts::OrderLineTable();
+    return s;
+}
+
+WholesalerDocumentTexts ordersTexts()
+{
+    WholesalerDocumentTexts t;
+    t.newCaption = QStringLiteral("Nowe zamówienie");
+    t.newHint = QStringLiteral("Nowe zamówienie towarów do hurtowni");
+    t.deleteCaption = QStringLiteral("Usuń zamówienie");
+    t.deleteHint = QStringLiteral("Usuń zamówienie z listy zamówień");
+    t.editCaption = QStringLiteral("Edytuj zamówienie");
+    t.editHint = QStringLiteral("Edytuj zamówienie na liście zamówień");
+    t.sendCaption = QStringLiteral("Wyślij zamówienie");
+    t.sendHint = QStringLiteral("Wyślij zamówienie do hurtowni");
+    t.addCaption = QStringLiteral("Dodaj do zamówienia");
+    t.addHint = QStringLiteral("Dodaj towar do zamówienia");
+    t.removeCaption = QStringLiteral("Usuń z zamówienia");
+    t.removeHint = QStringLiteral("Usuń towar z zamówienia");
+    t.editLineCaption = QStringLiteral("Edytuj towar");
+    t.editLineHint = QStringLiteral("Edytuj towar w zamówieniu");
+    t.deleteQuestion = QStringLiteral("Czy chcesz usunąć zamówienie numer %1 z listy zamówień?");
+    t.removeLineQuestion = QStringLiteral("Czy chcesz usunąć z zamówienia %1");
+    t.editLineResetsSearch = true;
+    return t;
+}
+
+const QString kNotSentYet = QStringLiteral("Aby dodać materiał do magazynu, najpierw trzeba wysłać zamówienie.");
+}  // namespace
+
+TForm18::TForm18(QWidget* parent) : WholesalerDocumentForm(ordersSetup(), ordersTexts(), parent)
+{
+    buildToolBar();
+    setLineCommands({ToolButton4, ToolButton7, ToolButton5, ToolButton9});
+    frReport1.bindDataset(QStringLiteral("frDBDataSet1"), Dbf2);
+    frReport1.onGetValue = [this](const QString& name) { return frReport1GetValue(name); };
+    FormCreate();
+}
+
+TForm18::~TForm18()
+{
+    if (Form18 == this)
+        Form18 = nullptr;
+}
+
+void TForm18::addDocumentButtons()
+{
+    ToolButton9 = addToolButton(9, QStringLiteral("Drukuj"), QStringLiteral("Drukuj zamówienie"));
+    connect(ToolButton9, &QToolButton::clicked, this, handler([this] { ToolButton9Click(); }));
+}
+
+void TForm18::addLineButtons()
+{
+    ToolButton5 = addToolButton(5, QStringLiteral("Dodaj do magazynu"),
+                                QStringLiteral("Dodaj do magazynu jeżeli zamówienie zostało zrealizowane"));
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    MenuItem1 = PopupMenu1->addAction(QStringLiteral("Pojedynczo (zaznaczone)"));
+    MenuItem1->setObjectName(QStringLiteral("MenuItem1"));
+    MenuItem2 = PopupMenu1->addAction(QStringLiteral("Wszystko (całe zamówienie)"));
+    MenuItem2->setObjectName(QStringLiteral("MenuItem2"));
+    ToolButton5->setMenu(PopupMenu1);
+    ToolButton5->setPopupMode(QToolButton::InstantPopup);
+    connect(MenuItem1, &QAction::triggered, this, handler([this] { MenuItem1Click(); }));
+    connect(MenuItem2, &QAction::triggered, this, handler([this] { MenuItem2Click(); }));
+}
+
+// Print, like the mail, takes the number and date from the open order's own row.
+std::optional<QString> TForm18::frReport1GetValue(const QString& name) const
+{
+    if (name == QLatin1String("ORDER"))
+        return documentValue(QStringLiteral("_zam_numer"));
+    if (name == QLatin1String("DATE"))
+        return documentValue(QStringLiteral("_date"));
+    if (name == QLatin1String("HURTOWNIA"))
+        return documentValue(QStringLiteral("_naz_hurt"));
+    if (name == QLatin1String("HANDLOWIEC"))
+        return documentValue(QStringLiteral("_naz_hand"));
+    return std::nullopt;
+}
+
+void TForm18::ToolButton9Click()
+{
+    if (!documentHasLines())
+        return;
+    ShowReportPreview(frReport1, QStringLiteral("lrfs/zamówienie.lrf"), QStringLiteral("Zamówienie do hurtowni elektrycznej"));
+}
+
+void TForm18::ToolButton6Click() {}
+
+bool TForm18::mayBook() const
+{
+    if (documentValue(QStringLiteral("_status")) == kSent)
+        return true;
+    ui().message(kNotSentYet);
+    return false;
+}
+
+bool TForm18::bookCurrentLine()
+{
+    // The whole stock is searched, whatever the stock window's search shows.
+    if (!Form3->FindMaterial(Dbf2->value(QStringLiteral("_klucz"))))
+        return false;
+    const Decimal added = readDecimal(Dbf2->value(QStringLiteral("_ilosc")));
+    Form3->SetQuantity(Form3->Quantity() + added);
+    // The stock row is written before the line goes: a failure between the two leaves the
+    // line, and booking it again would add it twice.
+    Dbf2->remove();
+    return true;
+}
+
+void TForm18::MenuItem1Click()
+{
+    if (!documentHasLines() || !mayBook())
+        return;
+    const QString question = QStringLiteral("Czy chcesz dodać do magazynu ") + Dbf2->value(QStringLiteral("_naz_tow")) +
+                             QStringLiteral(" z listy zamówienia?");
+    if (ui().question(question) != UiServices::Answer::Yes)
+        return;
+    bookCurrentLine();
+}
+
+void TForm18::MenuItem2Click()
+{
+    if (!documentHasLines() || !mayBook())
+        return;
+    if (ui().question(QStringLiteral("Czy chcesz dodać do magazynu wszystkie pozycje z zamówienia?")) != UiServices::Answer::Yes)
+        return;
+    std::vector<Dataset::Bookmark> lines;
+    for (int row = 0; row < Dbf2->recordCount(); ++row) {
+        Dbf2->moveTo(row);
+        lines.push_back(Dbf2->bookmark());
+    }
+    for (Dataset::Bookmark b : lines) {
+        if (Dbf2->gotoBookmark(b))
+            bookCurrentLine();
+    }
+    Dbf2->first();
+}

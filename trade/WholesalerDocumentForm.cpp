@@ -1,0 +1,156 @@
+#include "trade/WholesalerDocumentForm.h"
+
+#include "masterdata/Unit12.h"
+#include "masterdata/Unit3.h"
+#include "platform/Guard.h"
+#include "platform/OpenDocument.h"
+#include "platform/UiServices.h"
+#include "platform/Unit5.h"
+
+#include <QDate>
+#include <QLineEdit>
+#include <QToolButton>
+
+namespace {
+const QString kQuantityCaption = QStringLiteral("Podaj ilość");
+const QStringList kStockFields = {QStringLiteral("_klucz"), QStringLiteral("_nr_kat"), QStringLiteral("_naz_tow"),
+                                  QStringLiteral("_jm")};
+}  // namespace
+
+WholesalerDocumentForm::WholesalerDocumentForm(DocumentRegisterSetup setup, WholesalerDocumentTexts texts, QWidget* parent)
+    : DocumentRegisterForm(std::move(setup), parent), texts_(std::move(texts))
+{
+}
+
+void WholesalerDocumentForm::buildToolBar()
+{
+    ToolButton1 = addToolButton(1, texts_.newCaption, texts_.newHint);
+    ToolButton2 = addToolButton(2, texts_.deleteCaption, texts_.deleteHint);
+    ToolButton8 = addToolButton(8, texts_.editCaption, texts_.editHint);
+    addDocumentButtons();
+    ToolButton6 = addToolButton(6, texts_.sendCaption, texts_.sendHint);
+    addSeparator();
+    ToolButton3 = addToolButton(3, texts_.addCaption, texts_.addHint);
+    ToolButton4 = addToolButton(4, texts_.removeCaption, texts_.removeHint);
+    ToolButton7 = addToolButton(7, texts_.editLineCaption, texts_.editLineHint);
+    addLineButtons();
+    connect(ToolButton1, &QToolButton::clicked, this, handler([this] { ToolButton1Click(); }));
+    connect(ToolButton2, &QToolButton::clicked, this, handler([this] { ToolButton2Click(); }));
+    connect(ToolButton8, &QToolButton::clicked, this, handler([this] { ToolButton8Click(); }));
+    connect(ToolButton6, &QToolButton::clicked, this, handler([this] { ToolButton6Click(); }));
+    connect(ToolButton3, &QToolButton::clicked, this, handler([this] { ToolButton3Click(); }));
+    connect(ToolButton4, &QToolButton::clicked, this, handler([this] { ToolButton4Click(); }));
+    connect(ToolButton7, &QToolButton::clicked, this, handler([this] { ToolButton7Click(); }));
+    setRegisterCommands({ToolButton2, ToolButton8});
+    setDocumentCommands({ToolButton3});
+    setLineCommands({ToolButton4, ToolButton7});
+}
+
+void WholesalerDocumentForm::UpdateControls()
+{
+    DocumentRegisterForm::UpdateControls();
+    // The recipient is the open document's own: an edit that gives its row an address
+    // enables the button at once.
+    if (ToolButton6)
+        ToolButton6->setEnabled(documentHasLines() && !documentValue(QStringLiteral("_mail_hand")).isEmpty());
+}
+
+void WholesalerDocumentForm::ToolButton1Click()
+{
+    if (!Form12->Choose())
+        return;
+    const QString wholesaler = Form12->Dbf1->value(QStringLiteral("_naz_hurt"));
+    const QString representative = Form12->Dbf1->value(QStringLiteral("_naz_hand"));
+    const QString mail = Form12->Dbf1->value(QStringLiteral("_mail_hand"));
+    CreateDocument([&](Dataset& r) {
+        r.setValue(QStringLiteral("_date"), QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
+        r.setValue(QStringLiteral("_naz_hurt"), wholesaler);
+        r.setValue(QStringLiteral("_naz_hand"), representative);
+        r.setValue(QStringLiteral("_mail_hand"), mail);
+        r.setValue(QStringLiteral("_status"), kNotSent);
+    });
+}
+
+void WholesalerDocumentForm::ToolButton2Click()
+{
+    if (registerEmpty())
+        return;
+    const QString number = Dbf1->value(kind().numberField);
+    if (ui().question(texts_.deleteQuestion.arg(number)) != UiServices::Answer::Yes)
+        return;
+    DeleteCurrentDocument();
+}
+
+void WholesalerDocumentForm::ToolButton3Click()
+{
+    if (!documentOpen())
+        return;
+    // The stock window is shown with its search as the user left it.
+    if (!Form3->Choose())
+        return;
+    if (!Form5->AskQuantity(kQuantityCaption, QString()))
+        return;
+    const QString quantity = Form5->Edit1->text();
+    const QString number = Document->number();
+    writeLine(true, [&](Dataset& line) {
+        for (const QString& f : kStockFields)
+            line.setValue(f, Form3->Dbf1->value(f));
+        line.setValue(kind().numberField, number);
+        line.setValue(QStringLiteral("_ilosc"), quantity);
+    });
+}
+
+void WholesalerDocumentForm::ToolButton7Click()
+{
+    if (!documentHasLines())
+        return;
+    const QString key = Dbf2->value(QStringLiteral("_klucz"));
+    bool chosen = false;
+    if (texts_.editLineResetsSearch) {
+        chosen = Form3->ChooseMaterial(key);
+    } else {
+        Form3->Dbf1->locate(QStringLiteral("_klucz"), key);
+        chosen = Form3->Choose();
+    }
+    if (!chosen)
+        return;
+    if (!Form5->AskQuantity(kQuantityCaption, Dbf2->value(QStringLiteral("_ilosc"))))
+        return;
+    const QString quantity = Form5->Edit1->text();
+    writeLine(false, [&](Dataset& line) {
+        for (const QString& f : kStockFields)
+            line.setValue(f, Form3->Dbf1->value(f));
+        line.setValue(QStringLiteral("_ilosc"), quantity);
+    });
+}
+
+void WholesalerDocumentForm::DBGrid2DblClick()
+{
+    if (documentHasLines())
+        ToolButton7Click();
+}
+
+void WholesalerDocumentForm::ToolButton4Click()
+{
+    if (!documentHasLines())
+        return;
+    if (ui().question(texts_.removeLineQuestion.arg(Dbf2->value(QStringLiteral("_naz_tow")))) != UiServices::Answer::Yes)
+        return;
+    Dbf2->remove();
+}
+
+void WholesalerDocumentForm::ToolButton8Click()
+{
+    if (registerEmpty())
+        return;
+    if (!Form12->Choose())
+        return;
+    const QString wholesaler = Form12->Dbf1->value(QStringLiteral("_naz_hurt"));
+    const QString representative = Form12->Dbf1->value(QStringLiteral("_naz_hand"));
+    const QString mail = Form12->Dbf1->value(QStringLiteral("_mail_hand"));
+    Dbf1->writeRow(false, [&] {
+        Dbf1->setValue(QStringLiteral("_naz_hurt"), wholesaler);
+        Dbf1->setValue(QStringLiteral("_naz_hand"), representative);
+        Dbf1->setValue(QStringLiteral("_mail_hand"), mail);
+    });
+}

@@ -1,0 +1,69 @@
+// Documents to a wholesaler (orders, valuation requests): the document register window
+// configured with a wholesaler chosen in the wholesalers list, and lines of materials chosen
+// in the stock with a quantity each. The two kinds differ only in their texts and in how a
+// line is edited; orders add printing and booking into the stock (TForm18).
+//
+// Register row: _date, the number, _naz_hurt, _naz_hand, _mail_hand, _status ("Nie wysłane"
+// at creation, then the send status). Lines: _klucz, the number, _nr_kat, _naz_tow, _jm,
+// _ilosc (the quantity as typed); the stock is not changed by a line.
+#pragma once
+#include "platform/DocumentRegisterForm.h"
+
+class QToolButton;
+
+struct WholesalerDocumentTexts {
+    // Tool buttons (caption, hint).
+    QString newCaption, newHint;          // ToolButton1
+    QString deleteCaption, deleteHint;    // ToolButton2
+    QString editCaption, editHint;        // ToolButton8
+    QString sendCaption, sendHint;        // ToolButton6
+    QString addCaption, addHint;          // ToolButton3
+    QString removeCaption, removeHint;    // ToolButton4
+    QString editLineCaption, editLineHint;  // ToolButton7
+    // Questions: %1 := the number or the line's material name.
+    QString deleteQuestion;      // "Czy chcesz usunąć zamówienie numer %1 z listy zamówień?"
+    QString removeLineQuestion;  // "Czy chcesz usunąć z zamówienia %1"
+    // Editing a line empties the stock window's search first (orders); otherwise the material
+    // is located among the rows the stock window's search shows (requests).
+    bool editLineResetsSearch = true;
+};
+
+class WholesalerDocumentForm : public DocumentRegisterForm {
+    Q_OBJECT
+public:
+    WholesalerDocumentForm(DocumentRegisterSetup setup, WholesalerDocumentTexts texts, QWidget* parent = nullptr);
+
+    QToolButton* ToolButton1 = nullptr;  // new
+    QToolButton* ToolButton2 = nullptr;  // delete the current document
+    QToolButton* ToolButton8 = nullptr;  // change the current document's wholesaler
+    QToolButton* ToolButton6 = nullptr;  // send
+    QToolButton* ToolButton3 = nullptr;  // add a line
+    QToolButton* ToolButton4 = nullptr;  // remove the current line
+    QToolButton* ToolButton7 = nullptr;  // edit the current line
+
+    const WholesalerDocumentTexts& texts() const { return texts_; }
+
+    void ToolButton1Click();  // new document for a chosen wholesaler
+    void ToolButton2Click();  // delete the current register row (question first)
+    void ToolButton3Click();  // add a line from the stock
+    void ToolButton4Click();  // remove the current line (question first)
+    void ToolButton7Click();  // edit the current line
+    void ToolButton8Click();  // another wholesaler for the current register row
+    virtual void ToolButton6Click() {}  // send (the kind's own mail)
+    void DBGrid2DblClick() override;
+    void UpdateControls() override;
+
+protected:
+    // Buttons between "Edytuj" and the send button (orders: "Drukuj").
+    virtual void addDocumentButtons() {}
+    // Buttons after the line buttons (orders: "Dodaj do magazynu").
+    virtual void addLineButtons() {}
+    void buildToolBar();
+
+private:
+    WholesalerDocumentTexts texts_;
+};
+
+// The status every new document starts with, and the one that counts as sent.
+inline const QString kNotSent = QStringLiteral("Nie wysłane");
+inline const QString kSent = QStringLiteral("Wysłane");
