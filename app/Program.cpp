@@ -25,6 +25,7 @@
 #include "trade/SellerData.h"
 #include "trade/Unit15.h"
 #include "trade/Unit18.h"
+#include "trade/Unit20.h"
 #include "trade/Unit8.h"
 
 #include <QLineEdit>
@@ -84,6 +85,7 @@ void createAllForms()
     });
     create(Form17);
     create(Form18);
+    create(Form20);
     create(Form30);
     create(Form31);
     create(Form33);

@@ -10,6 +10,7 @@
 #include "platform/Guard.h"
 #include "platform/UiServices.h"
 #include "trade/Unit18.h"
+#include "trade/Unit20.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -58,10 +59,10 @@ void TForm1::MenuAboutClick()
 }
 // The document windows keep their open document between showings.
 void TForm1::MenuOrdersClick() { ui().showModal(Form18); }
+void TForm1::MenuRequestsClick() { ui().showModal(Form20); }
 
 // The windows of orders, requests, offers, invoices, protocols, switchboards, works
 // documentation and notes come later; until then their entries do nothing.
-void TForm1::MenuRequestsClick() {}
 void TForm1::MenuProtocolsClick() {}
 void TForm1::MenuDocumentationClick() {}
 void TForm1::MenuSwitchboardsClick() {}

@@ -1,0 +1,134 @@
+#include "masterdata/RegisterTestUtil.h"
+#include "masterdata/Unit12.h"
+#include "masterdata/Unit3.h"
+#include "platform/Counters.h"
+#include "platform/OpenDocument.h"
+#include "platform/Unit5.h"
+#include "support/ScriptedUi.h"
+#include "trade/Unit18.h"
+#include "trade/Unit20.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+const int kYear = QDate::currentDate().year();
+
+class RequestsTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        Form12->writeRow(true, [] {
+            Form12->Dbf1->setValue("_naz_hurt", "ELEKTRO-HURT");
+            Form12->Dbf1->setValue("_naz_hand", "PIOTR WÓJCIK");
+            Form12->Dbf1->setValue("_mail_hand", "JAN@HURT.PL");
+        });
+        addStock("MAG-1-MAG", "KAT-001", "PRZEWÓD YDY 3x2,5", "m");
+        addStock("MAG-2-MAG", "KAT-002", "PUSZKA PODTYNKOWA", "szt.");
+    }
+    static void addStock(const QString& key, const QString& cat, const QString& name, const QString& unit)
+    {
+        Form3->writeRow(true, [&] {
+            Form3->Dbf1->setValue("_klucz", key);
+            Form3->Dbf1->setValue("_nr_kat", cat);
+            Form3->Dbf1->setValue("_naz_tow", name);
+            Form3->Dbf1->setValue("_jm", unit);
+            Form3->Dbf1->setValue("_ilosc", "10");
+        });
+    }
+    static void chooseWholesaler(ScriptedUi& s)
+    {
+        s.expectModal("TForm12", [](QDialog*) {
+            Form12->Button1->click();
+            return -1;
+        });
+    }
+    static void typeQuantity(ScriptedUi& s, const QString& preset, const QString& qty)
+    {
+        s.expectModal("TForm5", [preset, qty](QDialog* d) {
+            EXPECT_EQ(d->windowTitle(), "Podaj ilość");
+            EXPECT_EQ(Form5->Edit1->text(), preset);
+            Form5->Edit1->setText(qty);
+            Form5->Button1->click();
+            return -1;
+        });
+    }
+    QString table(const QString& n) const { return path("wyceny/" + n + "/" + n + ".dbf"); }
+};
+
+}  // namespace
+
+TEST_F(RequestsTest, RequestsHaveTheirOwnNumbersFolderAndSevenFieldLines)
+{
+    {
+        ScriptedUi s;
+        chooseWholesaler(s);
+        Form18->ToolButton1->click();
+        chooseWholesaler(s);
+        Form20->ToolButton1->click();
+    }
+    const QString w1 = QStringLiteral("W1-%1").arg(kYear);
+    EXPECT_EQ(Form18->Document->number(), QStringLiteral("Z1-%1").arg(kYear));
+    EXPECT_EQ(Form20->Document->number(), w1);
+    EXPECT_EQ(readCounter(path("wyceny/wn.ini"), "WN"), (CounterValues{1, kYear, 0}));
+    EXPECT_EQ(readCounter(path("zamówienia/zn.ini"), "ZN"), (CounterValues{1, kYear, 0}));
+    const QJsonArray reg = tableRows(path("wyceny/wyceny.dbf"));
+    ASSERT_EQ(reg.size(), 1);
+    EXPECT_EQ(reg[0].toObject()["_wyc_numer"].toString(), w1);
+    EXPECT_EQ(reg[0].toObject()["_status"].toString(), "Nie wysłane");
+
+    {
+        ScriptedUi s;
+        s.expectModal("TForm3", [](QDialog*) {
+            EXPECT_TRUE(Form3->Dbf1->locate("_klucz", "MAG-1-MAG"));
+            Form3->Button1->click();
+            return -1;
+        });
+        typeQuantity(s, "", "2,50");
+        Form20->ToolButton3->click();
+    }
+    const QJsonObject t = QJsonDocument::fromJson(dbfreadJson(table(w1)).toUtf8()).object();
+    const QJsonArray fields = t["fields"].toArray();
+    ASSERT_EQ(fields.size(), 7);
+    EXPECT_EQ(fields[1].toArray()[0].toString(), "_wyc_numer");
+    EXPECT_EQ(fields[6].toArray()[0].toString(), "_status");
+    EXPECT_EQ(fields[3].toArray()[2].toInt(), 200);
+    const QJsonArray rows = t["rows"].toArray();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].toObject()["_wyc_numer"].toString(), w1);
+    EXPECT_EQ(rows[0].toObject()["_ilosc"].toString(), "2,50");
+    EXPECT_EQ(rows[0].toObject()["_status"].toString(), "");
+
+    // Editing a line keeps the stock window's search: the material is located among the rows
+    // it shows, here none, so the window keeps its position.
+    Form3->Edit1->setText("KAT-002");
+    {
+        ScriptedUi s;
+        s.expectModal("TForm3", [](QDialog*) {
+            EXPECT_EQ(Form3->Edit1->text(), "KAT-002");
+            EXPECT_EQ(Form3->Dbf1->recordCount(), 1);
+            EXPECT_EQ(Form3->Dbf1->value("_klucz"), "MAG-2-MAG");
+            Form3->Button1->click();
+            return -1;
+        });
+        typeQuantity(s, "2,50", "1");
+        Form20->ToolButton7->click();
+    }
+    EXPECT_EQ(tableRows(table(w1))[0].toObject()["_klucz"].toString(), "MAG-2-MAG");
+
+    {
+        ScriptedUi s;
+        s.expectQuestion("Czy chcesz usunąć z prośby o wycenę PUSZKA PODTYNKOWA", UiServices::Answer::Yes);
+        Form20->ToolButton4->click();
+        s.expectQuestion("Czy chcesz usunąć prośbę o wycenę numer " + w1 + " z listy wycen?", UiServices::Answer::Yes);
+        Form20->ToolButton2->click();
+    }
+    EXPECT_TRUE(tableRows(path("wyceny/wyceny.dbf")).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(path("wyceny/" + w1)));
+    EXPECT_FALSE(Form20->ToolButton3->isEnabled());
+}

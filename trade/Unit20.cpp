@@ -1,0 +1,70 @@
+#include "trade/Unit20.h"
+
+#include "trade/TradeLayouts.h"
+
+#include <QToolButton>
+
+TForm20* Form20 = nullptr;
+
+namespace {
+DocumentRegisterSetup requestsSetup()
+{
+    DocumentRegisterSetup s;
+    s.objectName = QStringLiteral("TForm20");
+    s.caption = QStringLiteral("Wyceny towarów do hurtowni");
+    s.kind = {QStringLiteral("wyceny"), QStringLiteral("wyceny.dbf"), QStringLiteral("_wyc_numer"),
+              QStringLiteral("W"),      QStringLiteral("wn.ini"),     QStringLiteral("WN")};
+    s.registerHeading = QStringLiteral("Lista wycen");
+    s.linesHeading = QStringLiteral("Zawartość wyceny");
+    const auto left = Qt::AlignLeft | Qt::AlignVCenter;
+    s.registerColumns = {{QStringLiteral("_date"), QStringLiteral("Data"), left, 90},
+                         {QStringLiteral("_wyc_numer"), QStringLiteral("Nr. wyceny"), left, 120},
+                         {QStringLiteral("_naz_hurt"), QStringLiteral("Hurtownia"), left, 260},
+                         {QStringLiteral("_naz_hand"), QStringLiteral("Handlowiec"), left, 180},
+                         {QStringLiteral("_mail_hand"), QStringLiteral("E-mail"), left, 200},
+                         {QStringLiteral("_status"), QStringLiteral("Status wysyłki"), left, 130}};
+    s.lineColumns = {{QStringLiteral("_nr_kat"), QStringLiteral("Nr. katalogowy"), left, 160},
+                     {QStringLiteral("_naz_tow"), QStringLiteral("Nazwa towaru"), left, 500},
+                     {QStringLiteral("_jm"), QStringLiteral("J.m."), Qt::AlignCenter, 60},
+                     {QStringLiteral("_ilosc"), QStringLiteral("Ilość"), Qt::AlignRight | Qt::AlignVCenter, 90}};
+    s.lineLayout = layouts::ValuationRequestLineTable();
+    return s;
+}
+
+WholesalerDocumentTexts requestsTexts()
+{
+    WholesalerDocumentTexts t;
+    t.newCaption = QStringLiteral("Nowa wycena");
+    t.newHint = QStringLiteral("Nowa prośba o wycenę towarów do hurtowni");
+    t.deleteCaption = QStringLiteral("Usuń wycenę");
+    t.deleteHint = QStringLiteral("Usuń prośbę o wycenę z listy zapytań");
+    t.editCaption = QStringLiteral("Edytuj wycenę");
+    t.editHint = QStringLiteral("Edytuj wycenę na liście wycen");
+    t.sendCaption = QStringLiteral("Wyślij prośbę o wycenę");
+    t.sendHint = QStringLiteral("Wyślij prośbę o wycenę towarów do hurtowni");
+    t.addCaption = QStringLiteral("Dodaj do wyceny");
+    t.addHint = QStringLiteral("Dodaj towar do wyceny");
+    t.removeCaption = QStringLiteral("Usuń z wyceny");
+    t.removeHint = QStringLiteral("Usuń towar z wyceny");
+    t.editLineCaption = QStringLiteral("Edytuj towar");
+    t.editLineHint = QStringLiteral("Edytuj towar w wycenie");
+    t.deleteQuestion = QStringLiteral("Czy chcesz usunąć prośbę o wycenę numer %1 z listy wycen?");
+    t.removeLineQuestion = QStringLiteral("Czy chcesz usunąć z prośby o wycenę %1");
+    t.editLineResetsSearch = false;
+    return t;
+}
+}  // namespace
+
+TForm20::TForm20(QWidget* parent) : WholesalerDocumentForm(requestsSetup(), requestsTexts(), parent)
+{
+    buildToolBar();
+    FormCreate();
+}
+
+TForm20::~TForm20()
+{
+    if (Form20 == this)
+        Form20 = nullptr;
+}
+
+void TForm20::ToolButton6Click() {}
