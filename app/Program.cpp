@@ -26,6 +26,7 @@
 #include "trade/Unit15.h"
 #include "trade/Unit18.h"
 #include "trade/Unit20.h"
+#include "trade/Unit32.h"
 #include "trade/Unit8.h"
 
 #include <QLineEdit>
@@ -86,6 +87,7 @@ void createAllForms()
     create(Form17);
     create(Form18);
     create(Form20);
+    create(Form32);
     create(Form30);
     create(Form31);
     create(Form33);

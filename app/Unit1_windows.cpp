@@ -11,6 +11,7 @@
 #include "platform/UiServices.h"
 #include "trade/Unit18.h"
 #include "trade/Unit20.h"
+#include "trade/Unit32.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -60,13 +61,13 @@ void TForm1::MenuAboutClick()
 // The document windows keep their open document between showings.
 void TForm1::MenuOrdersClick() { ui().showModal(Form18); }
 void TForm1::MenuRequestsClick() { ui().showModal(Form20); }
+void TForm1::MenuOffersClick() { ui().showModal(Form32); }
 
 // The windows of orders, requests, offers, invoices, protocols, switchboards, works
 // documentation and notes come later; until then their entries do nothing.
 void TForm1::MenuProtocolsClick() {}
 void TForm1::MenuDocumentationClick() {}
 void TForm1::MenuSwitchboardsClick() {}
-void TForm1::MenuOffersClick() {}
 void TForm1::MenuInvoicesClick() {}
 void TForm1::MenuNotesClick() {}
 

@@ -1,0 +1,272 @@
+#include "masterdata/Unit10.h"
+#include "masterdata/Unit3.h"
+#include "platform/Counters.h"
+#include "platform/OpenDocument.h"
+#include "platform/Report.h"
+#include "platform/Unit2.h"
+#include "platform/Unit37.h"
+#include "platform/Unit5.h"
+#include "support/ScriptedUi.h"
+#include "trade/InvoiceTestUtil.h"
+#include "trade/SellerData.h"
+#include "trade/Unit15.h"
+#include "trade/Unit32.h"
+
+#include <QAction>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QToolButton>
+
+using namespace invoicetest;
+
+namespace {
+
+const int kYear = QDate::currentDate().year();
+QString num(int n) { return QStringLiteral("O%1-%2").arg(n).arg(kYear); }
+
+class OffersTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        addClient("123-456-78-90", "JAN KOWALSKI", "UL. POLNA 1", "00-950", "WARSZAWA", "JAN@KOWALSKI.PL");
+        addClient("", "BEZ ADRESU", "", "", "", "");
+        addStock("MAG-1-MAG", "SKRZYNKA NATYNKOWA", "szt.", "10,00", "23");
+        addStock("MAG-2-MAG", "PRZEWÓD YDY 3x2,5", "m", "1,01", "23");
+        addStock("MAG-3-MAG", "MATERIAŁ ZE STAWKĄ 100", "szt.", "5,00", "100");
+        setSellerDataSource([] {
+            SellerData s;
+            s.name = "ELEKTRO-INSTAL ADAM NOWAK";
+            s.street = "UL. DŁUGA";
+            s.houseNo = "5";
+            s.code = "00-001";
+            s.post = "WARSZAWA";
+            s.nip = "111-222-33-44";
+            s.bank = "BANK POLSKI";
+            s.account = "12 3456 7890";
+            return s;
+        });
+    }
+
+    static void addStock(const QString& key, const QString& name, const QString& unit, const QString& price,
+                         const QString& vat)
+    {
+        Form3->writeRow(true, [&] {
+            Form3->Dbf1->setValue("_klucz", key);
+            Form3->Dbf1->setValue("_naz_tow", name);
+            Form3->Dbf1->setValue("_jm", unit);
+            Form3->Dbf1->setValue("_ilosc", "100");
+            Form3->Dbf1->setValue("_cena_nett", price);
+            Form3->Dbf1->setValue("_st_vat", vat);
+        });
+    }
+
+    static void newOffer(ScriptedUi& s, const QString& name, const QString& client)
+    {
+        s.expectModal("TForm2", [name](QDialog* d) {
+            EXPECT_EQ(d->windowTitle(), "Nazwa wyceny");
+            EXPECT_TRUE(Form2->Edit1->text().isEmpty());
+            EXPECT_EQ(Form2->Edit1->maxLength(), 80);
+            Form2->Edit1->setText(name);
+            return pressOk(d);
+        });
+        s.expectModal("TForm10", [client](QDialog* d) {
+            EXPECT_TRUE(Form10->Dbf1->locate("_naz_klien", client));
+            return pressOk(d);
+        });
+    }
+    static void material(ScriptedUi& s, const QString& key, const QString& qty)
+    {
+        s.expectModal("TForm3", [key](QDialog* d) {
+            EXPECT_TRUE(Form3->Dbf1->locate("_klucz", key));
+            return pressOk(d);
+        });
+        s.expectModal("TForm5", [qty](QDialog* d) {
+            EXPECT_EQ(d->windowTitle(), "Podaj ilość");
+            EXPECT_TRUE(Form5->Edit1->text().isEmpty());
+            Form5->Edit1->setText(qty);
+            return pressOk(d);
+        });
+    }
+    QJsonArray lines(const QString& n) const { return tableRows(path("oferty/" + n + "/" + n + ".dbf")); }
+    QJsonArray registerRows() const { return tableRows(path("oferty/oferty.dbf")); }
+    static QStringList amounts(const QJsonObject& l)
+    {
+        return {l["_ilosc"].toString(), l["_jm_netto"].toString(), l["_wart_nett"].toString(), l["_st_podat"].toString(),
+                l["_wart_pod"].toString(), l["_wart_brut"].toString()};
+    }
+    static QStringList totals() { return {Form32->Label21->text(), Form32->Label19->text(), Form32->Label17->text()}; }
+};
+
+}  // namespace
+
+TEST_F(OffersTest, OfferWithMaterialAndServiceLinesTotalsAndPrint)
+{
+    QFile ini(path("oferty/on.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write(QStringLiteral("[ON]\r\nNo=4\r\nNoY=%1\r\n").arg(kYear - 1).toUtf8());
+    ini.close();
+
+    ScriptedUi s;
+    newOffer(s, "KUCHNIA", "JAN KOWALSKI");
+    Form32->ToolButton1->click();
+    ASSERT_EQ(Form32->Document->number(), num(1));
+    EXPECT_EQ(readCounter(path("oferty/on.ini"), "ON"), (CounterValues{1, kYear, 0}));
+    QJsonObject row = registerRows()[0].toObject();
+    EXPECT_EQ(row["_naz_ofer"].toString(), "KUCHNIA");
+    EXPECT_EQ(row["_naz_klien"].toString(), "JAN KOWALSKI");
+    EXPECT_EQ(row["_adres"].toString(), "UL. POLNA 1");
+    EXPECT_EQ(row["_nip"].toString(), "123-456-78-90");
+    EXPECT_EQ(row["_mail_kli"].toString(), "JAN@KOWALSKI.PL");
+    EXPECT_EQ(row["_oferta"].toInt(), 1);
+    EXPECT_EQ(row["_status"].toString(), "Nie wysłane");
+    EXPECT_EQ(totals(), QStringList({"0,00", "0,00", "0,00"}));
+
+    material(s, "MAG-1-MAG", "3");
+    Form32->MenuItem3->trigger();
+    material(s, "MAG-2-MAG", "1,40");
+    Form32->MenuItem3->trigger();
+    // The service from the gross side: 100,00 @ 8.
+    s.expectModal("TForm15", [](QDialog* d) {
+        EXPECT_EQ(d->windowTitle(), "Dodaj usługę do wyceny");
+        EXPECT_EQ(Form15->CallerCode, 32);
+        EXPECT_EQ(Form15->OfferKind, 1);
+        showActive(Form15);
+        QTest::keyClicks(Form15->Edit1, "MONTAZ <ROZDZIELNICY> & TEST");
+        Form15->ComboBox1->setEditText("KPL.");
+        typeInto(Form15->Edit6, "8");
+        typeInto(Form15->Edit7, "100");
+        EXPECT_EQ(Form15->VatAmount, "7,41");
+        return pressOk(d);
+    });
+    Form32->MenuItem4->trigger();
+
+    QJsonArray l = lines(num(1));
+    ASSERT_EQ(l.size(), 3);
+    EXPECT_EQ(amounts(l[0].toObject()), QStringList({"3", "10,00", "30,00", "23", "6,90", "36,90"}));
+    EXPECT_EQ(l[0].toObject()["_rodzaj"].toString(), "TOWAR");
+    EXPECT_EQ(l[0].toObject()["_ofk_numer"].toString(), "");
+    EXPECT_EQ(amounts(l[1].toObject()), QStringList({"1,4", "1,01", "1,41", "23", "0,33", "1,74"}));
+    EXPECT_EQ(l[2].toObject()["_rodzaj"].toString(), "USLUGA");
+    EXPECT_EQ(l[2].toObject()["_ofk_numer"].toString(), num(1));
+    EXPECT_EQ(l[2].toObject()["_naz_tow"].toString(), "MONTAZ <ROZDZIELNICY> & TEST");
+    EXPECT_EQ(amounts(l[2].toObject()).mid(2), QStringList({"92,59", "8", "7,41", "100,00"}));
+    EXPECT_EQ(totals(), QStringList({"124,00", "14,64", "138,64"}));
+
+    // Remarks, limited where they are typed.
+    s.expectModal("TForm37", [](QDialog* d) {
+        EXPECT_EQ(d->windowTitle(), "Uwagi do wyceny");
+        Form37->SetText("Termin realizacji: 2 tygodnie.\nCeny ważne 30 dni." + QString(300, 'x'));
+        EXPECT_EQ(Form37->Text().size(), 255);
+        Form37->SetText("Termin realizacji: 2 tygodnie.\nCeny ważne 30 dni.");
+        return pressOk(d);
+    });
+    Form32->ToolButton10->click();
+    EXPECT_EQ(registerRows()[0].toObject()["_remarks"].toString(), "Termin realizacji: 2 tygodnie.\nCeny ważne 30 dni.");
+
+    // Print.
+    installTemplate("oferta.lrf");
+    s.expectPreview("Wycena usługowa", [this](const PreparedReport& r) { r.writePdf(path("o.pdf")); });
+    Form32->ToolButton5->click();
+    const QString pdf = pdfText(path("o.pdf"));
+    for (const QString& t : {QString("WYCENA nr ") + num(1), QString("KUCHNIA"), QString("JAN KOWALSKI"),
+                             QString("UL. POLNA 1"), QString("ELEKTRO-INSTAL ADAM NOWAK"), QString("SKRZYNKA NATYNKOWA"),
+                             QString("PRZEWÓD YDY 3x2,5"), QString("MONTAZ <ROZDZIELNICY> & TEST"), QString("124,00"),
+                             QString("14,64"), QString("138,64"), QString("Ceny ważne 30 dni.")})
+        EXPECT_TRUE(pdf.contains(t)) << t.toStdString() << "\n" << pdf.toStdString();
+
+    // Moving to another row closes the offer: totals back to zero, line commands off.
+    newOffer(s, "ŁAZIENKA", "BEZ ADRESU");
+    Form32->ToolButton1->click();
+    EXPECT_EQ(Form32->Document->number(), num(2));
+    EXPECT_FALSE(Form32->ToolButton6->isEnabled());
+    Form32->DBGrid1->setFocus();
+    QTest::keyClick(Form32->DBGrid1, Qt::Key_Up);
+    EXPECT_FALSE(Form32->Document->isOpen());
+    EXPECT_EQ(totals(), QStringList({"0,00", "0,00", "0,00"}));
+    EXPECT_FALSE(Form32->ToolButton5->isEnabled());
+    EXPECT_FALSE(Form32->ToolButton3->isEnabled());
+    QTest::keyClick(Form32->DBGrid1, Qt::Key_Return);
+    EXPECT_EQ(totals(), QStringList({"124,00", "14,64", "138,64"}));
+    EXPECT_TRUE(Form32->ToolButton6->isEnabled());
+}
+
+TEST_F(OffersTest, LineAmountsEditsAndDeletion)
+{
+    ScriptedUi s;
+    newOffer(s, "GARAŻ", "JAN KOWALSKI");
+    Form32->ToolButton1->click();
+    // A rate of 100 is 100 %: VAT equals the net value, gross twice the net.
+    material(s, "MAG-3-MAG", "2");
+    Form32->MenuItem3->trigger();
+    EXPECT_EQ(amounts(lines(num(1))[0].toObject()), QStringList({"2", "5,00", "10,00", "100", "10,00", "20,00"}));
+    // A quantity typed 2,50 is stored in its shortest form.
+    material(s, "MAG-1-MAG", "2,50");
+    Form32->MenuItem3->trigger();
+    EXPECT_EQ(lines(num(1))[1].toObject()["_ilosc"].toString(), "2,5");
+    EXPECT_EQ(totals(), QStringList({"35,00", "15,75", "50,75"}));
+
+    // Editing a material line: the line's material offered, the quantity asked again.
+    Form32->Dbf2->moveTo(1);
+    s.expectModal("TForm3", [](QDialog* d) {
+        EXPECT_EQ(Form3->Dbf1->value("_klucz"), "MAG-1-MAG");
+        EXPECT_TRUE(Form3->Dbf1->locate("_klucz", "MAG-2-MAG"));
+        return pressOk(d);
+    });
+    s.expectModal("TForm5", cancelDialog);
+    Form32->ToolButton7->click();
+    EXPECT_EQ(lines(num(1))[1].toObject()["_klucz"].toString(), "MAG-1-MAG");
+    material(s, "MAG-2-MAG", "10");
+    Form32->ToolButton7->click();
+    EXPECT_EQ(amounts(lines(num(1))[1].toObject()), QStringList({"10", "1,01", "10,10", "23", "2,32", "12,42"}));
+
+    // A stock price that is not a number: a message, no line appended.
+    Form3->writeRow(false, [] { Form3->Dbf1->setValue("_cena_nett", "abc"); });
+    material(s, "MAG-2-MAG", "1");
+    s.expectError("");
+    Form32->MenuItem3->trigger();
+    EXPECT_EQ(lines(num(1)).size(), 2);
+
+    // Deleting a line, then the offer.
+    s.expectQuestion("Czy chcesz usunąć MATERIAŁ ZE STAWKĄ 100 z wykazu wycen?", UiServices::Answer::Yes);
+    Form32->Dbf2->first();
+    Form32->ToolButton4->click();
+    EXPECT_EQ(totals(), QStringList({"10,10", "2,32", "12,42"}));
+    s.expectQuestion("Czy chcesz usunąć wycenę numer " + num(1) +
+                         " z listy wycen? \r\rUsunięta zostanie również cała jej zawartość.",
+                     UiServices::Answer::Yes);
+    Form32->ToolButton2->click();
+    EXPECT_TRUE(registerRows().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(path("oferty/" + num(1))));
+    EXPECT_EQ(totals(), QStringList({"0,00", "0,00", "0,00"}));
+}
+
+TEST_F(OffersTest, EditingNameAndClientKeepsNumberLinesAndRemarks)
+{
+    ScriptedUi s;
+    newOffer(s, "KUCHNIA", "BEZ ADRESU");
+    Form32->ToolButton1->click();
+    material(s, "MAG-1-MAG", "1");
+    Form32->MenuItem3->trigger();
+    s.expectModal("TForm2", [](QDialog* d) {
+        EXPECT_EQ(d->windowTitle(), "Edycja wyceny");
+        EXPECT_EQ(Form2->Edit1->text(), "KUCHNIA");
+        Form2->Edit1->setText("KUCHNIA I SALON");
+        return pressOk(d);
+    });
+    s.expectModal("TForm10", [](QDialog* d) {
+        EXPECT_TRUE(Form10->Dbf1->locate("_naz_klien", "JAN KOWALSKI"));
+        return pressOk(d);
+    });
+    Form32->ToolButton8->click();
+    const QJsonObject row = registerRows()[0].toObject();
+    EXPECT_EQ(row["_naz_ofer"].toString(), "KUCHNIA I SALON");
+    EXPECT_EQ(row["_mail_kli"].toString(), "JAN@KOWALSKI.PL");
+    EXPECT_EQ(row["_ofk_numer"].toString(), num(1));
+    EXPECT_EQ(lines(num(1)).size(), 1);
+    EXPECT_TRUE(Form32->ToolButton6->isEnabled());
+}

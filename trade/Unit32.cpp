@@ -1,0 +1,447 @@
+#include "trade/Unit32.h"
+
+#include "core/LineAmounts.h"
+#include "core/Money.h"
+#include "masterdata/Unit10.h"
+#include "masterdata/Unit3.h"
+#include "platform/Guard.h"
+#include "platform/OpenDocument.h"
+#include "platform/ReportOutput.h"
+#include "platform/UiServices.h"
+#include "platform/Unit2.h"
+#include "platform/Unit37.h"
+#include "platform/Unit5.h"
+#include "trade/SellerData.h"
+#include "trade/TradeLayouts.h"
+#include "trade/TradeTexts.h"
+#include "trade/Unit15.h"
+
+#include <QDate>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QToolButton>
+
+TForm32* Form32 = nullptr;
+
+namespace {
+const QString kMaterial = QStringLiteral("TOWAR");
+const QString kService = QStringLiteral("USLUGA");
+const QString kZero = QStringLiteral("0,00");
+constexpr int kOfferNameWidth = 80;   // _naz_ofer
+constexpr int kRemarksWidth = 255;    // _remarks as stored
+constexpr int kLineNameWidth = 200;   // _naz_tow of an offer line
+
+DocumentRegisterSetup offersSetup()
+{
+    DocumentRegisterSetup s;
+    s.objectName = QStringLiteral("TForm32");
+    s.caption = QStringLiteral("Wyceny dla klienta");
+    s.kind = {QStringLiteral("oferty"), QStringLiteral("oferty.dbf"), QStringLiteral("_ofk_numer"),
+              QStringLiteral("O"),      QStringLiteral("on.ini"),     QStringLiteral("ON")};
+    s.registerHeading = QStringLiteral("Lista wycen");
+    s.linesHeading = QStringLiteral("Zawartość oferty");
+    const auto left = Qt::AlignLeft | Qt::AlignVCenter;
+    const auto right = Qt::AlignRight | Qt::AlignVCenter;
+    s.registerColumns = {{QStringLiteral("_date"), QStringLiteral("Data"), left, 90},
+                         {QStringLiteral("_ofk_numer"), QStringLiteral("Nr. wyceny"), left, 100},
+                         {QStringLiteral("_naz_klien"), QStringLiteral("Wycena dla"), left, 260},
+                         {QStringLiteral("_naz_ofer"), QStringLiteral("Nazwa wyceny"), left, 240},
+                         {QStringLiteral("_mail_kli"), QStringLiteral("E-mail"), left, 200},
+                         {QStringLiteral("_status"), QStringLiteral("Status wysyłki"), left, 130}};
+    s.lineColumns = {{QStringLiteral("_naz_tow"), QStringLiteral("Nazwa materiału/usługi"), left, 330},
+                     {QStringLiteral("_jm"), QStringLiteral("J.m."), Qt::AlignCenter, 50},
+                     {QStringLiteral("_ilosc"), QStringLiteral("Ilość"), right, 70},
+                     {QStringLiteral("_jm_netto"), QStringLiteral("Cena netto za j.m."), right, 130},
+                     {QStringLiteral("_wart_nett"), QStringLiteral("Wartość netto"), right, 110},
+                     {QStringLiteral("_st_podat"), QStringLiteral("VAT %"), Qt::AlignCenter, 60},
+                     {QStringLiteral("_wart_pod"), QStringLiteral("Wartość podatku"), right, 120},
+                     {QStringLiteral("_wart_brut"), QStringLiteral("Wartość brutto"), right, 110}};
+    s.lineLayout = layouts::OfferLineTable();
+    return s;
+}
+
+LineItem storedService(const Dataset& line)
+{
+    LineItem li;
+    li.name = line.value(QStringLiteral("_naz_tow"));
+    li.unit = line.value(QStringLiteral("_jm"));
+    li.quantity = line.value(QStringLiteral("_ilosc"));
+    li.unitNet = line.value(QStringLiteral("_jm_netto"));
+    li.unitGross = kZero;
+    li.net = line.value(QStringLiteral("_wart_nett"));
+    li.rate = line.value(QStringLiteral("_st_podat"));
+    li.vat = line.value(QStringLiteral("_wart_pod"));
+    li.gross = line.value(QStringLiteral("_wart_brut"));
+    return li;
+}
+}  // namespace
+
+TForm32::TForm32(QWidget* parent) : DocumentRegisterForm(offersSetup(), parent)
+{
+    buildOfferWindow();
+    frReport1.bindDataset(QStringLiteral("frDBDataSet1"), Dbf2);
+    frReport1.onGetValue = [this](const QString& name) { return frReport1GetValue(name); };
+    FormCreate();
+}
+
+TForm32::~TForm32()
+{
+    if (Form32 == this)
+        Form32 = nullptr;
+}
+
+void TForm32::buildOfferWindow()
+{
+    ToolButton1 = addToolButton(1, QStringLiteral("Nowa wycena"), QStringLiteral("Nowa wycena dla klienta"));
+    ToolButton2 = addToolButton(2, QStringLiteral("Usuń wycenę"), QStringLiteral("Usuń wycenę"));
+    ToolButton8 = addToolButton(8, QStringLiteral("Edytuj wycenę"), QStringLiteral("Edytuj wycenę"));
+    ToolButton10 = addToolButton(10, QStringLiteral("Uwagi"), QStringLiteral("Uwagi do wyceny"));
+    ToolButton5 = addToolButton(5, QStringLiteral("Drukuj"), QStringLiteral("Drukuj wycenę"));
+    ToolButton6 = addToolButton(6, QStringLiteral("Wyślij wycenę"), QStringLiteral("Wyślij wycenę dla klienta"));
+    addSeparator();
+    ToolButton3 = addToolButton(3, QStringLiteral("Dodaj do wyceny"), QStringLiteral("Dodaj do wyceny materiał lub usługę"));
+    ToolButton4 = addToolButton(4, QStringLiteral("Usuń z wyceny"), QStringLiteral("Usuń z wyceny"));
+    ToolButton7 = addToolButton(7, QStringLiteral("Edytuj pozycję w wycenie"), QStringLiteral("Edytuj pozycję w wycenie"));
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    MenuItem1 = PopupMenu1->addAction(QStringLiteral("BRUTTO - z VAT"));
+    MenuItem2 = PopupMenu1->addAction(QStringLiteral("NETTO - bez Vat"));
+    PopupMenu2 = new QMenu(this);
+    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+    MenuItem3 = PopupMenu2->addAction(QStringLiteral("Materiał do wykonania roboty elektrycznej"));
+    MenuItem4 = PopupMenu2->addAction(QStringLiteral("Usługę za robotę"));
+    ToolButton3->setMenu(PopupMenu2);
+    ToolButton3->setPopupMode(QToolButton::InstantPopup);
+
+    connect(ToolButton1, &QToolButton::clicked, this, handler([this] { ToolButton1Click(); }));
+    connect(ToolButton2, &QToolButton::clicked, this, handler([this] { ToolButton2Click(); }));
+    connect(ToolButton8, &QToolButton::clicked, this, handler([this] { ToolButton8Click(); }));
+    connect(ToolButton10, &QToolButton::clicked, this, handler([this] { ToolButton10Click(); }));
+    connect(ToolButton5, &QToolButton::clicked, this, handler([this] { ToolButton5Click(); }));
+    connect(ToolButton4, &QToolButton::clicked, this, handler([this] { ToolButton4Click(); }));
+    connect(ToolButton7, &QToolButton::clicked, this, handler([this] { ToolButton7Click(); }));
+    connect(MenuItem1, &QAction::triggered, this, handler([this] { MenuItem1Click(); }));
+    connect(MenuItem2, &QAction::triggered, this, handler([this] { MenuItem2Click(); }));
+    connect(MenuItem3, &QAction::triggered, this, handler([this] { MenuItem3Click(); }));
+    connect(MenuItem4, &QAction::triggered, this, handler([this] { MenuItem4Click(); }));
+
+    // The totals panel "Razem" under the lines.
+    auto* box = new QGroupBox(QStringLiteral("Razem"), this);
+    box->setObjectName(QStringLiteral("GroupBox1"));
+    auto* row = new QHBoxLayout(box);
+    auto total = [&](const QString& caption, bool bold) {
+        auto* value = new QLabel(kZero, box);
+        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        value->setMinimumWidth(110);
+        value->setFrameShape(QFrame::StyledPanel);
+        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        auto* label = new QLabel(caption, box);
+        label->setBuddy(value);
+        value->setAccessibleName(caption);
+        if (bold) {
+            QFont f = value->font();
+            f.setBold(true);
+            value->setFont(f);
+            label->setFont(f);
+        }
+        row->addWidget(label);
+        row->addWidget(value);
+        row->addSpacing(16);
+        return value;
+    };
+    row->addStretch(1);
+    Label21 = total(QStringLiteral("Netto"), false);
+    Label19 = total(QStringLiteral("VAT"), false);
+    Label17 = total(QStringLiteral("Brutto"), true);
+    Label21->setObjectName(QStringLiteral("Label21"));
+    Label19->setObjectName(QStringLiteral("Label19"));
+    Label17->setObjectName(QStringLiteral("Label17"));
+    LinesLayout->addWidget(box);
+
+    setRegisterCommands({ToolButton2, ToolButton8, ToolButton10});
+    setDocumentCommands({ToolButton3});
+    setLineCommands({ToolButton4, ToolButton7, ToolButton5});
+}
+
+void TForm32::UpdateControls()
+{
+    DocumentRegisterForm::UpdateControls();
+    if (ToolButton6)
+        ToolButton6->setEnabled(documentHasLines() && !documentValue(QStringLiteral("_mail_kli")).isEmpty());
+}
+
+void TForm32::setTotals(const QString& net, const QString& vat, const QString& gross)
+{
+    Label21->setText(net);
+    Label19->setText(vat);
+    Label17->setText(gross);
+}
+
+void TForm32::DocumentOpened()
+{
+    RecalcOfferTotals();
+}
+
+void TForm32::DocumentClosed()
+{
+    setTotals(kZero, kZero, kZero);
+}
+
+void TForm32::RecalcOfferTotals()
+{
+    if (!documentOpen()) {
+        setTotals(kZero, kZero, kZero);
+        return;
+    }
+    RateTotals totals;
+    const int rate = Dbf2->fieldIndex(QStringLiteral("_st_podat"));
+    const int net = Dbf2->fieldIndex(QStringLiteral("_wart_nett"));
+    const int vat = Dbf2->fieldIndex(QStringLiteral("_wart_pod"));
+    const int gross = Dbf2->fieldIndex(QStringLiteral("_wart_brut"));
+    for (int r = 0; r < Dbf2->recordCount(); ++r)
+        totals.addLineTexts(Dbf2->valueAt(r, rate), Dbf2->valueAt(r, net), Dbf2->valueAt(r, vat), Dbf2->valueAt(r, gross));
+    const RateSum all = totals.total();
+    setTotals(formatMoney(all.net), formatMoney(all.vat), formatMoney(all.gross));
+}
+
+void TForm32::NewOffer(int kind)
+{
+    OfferKind = kind;
+    Form2->Edit1->setMaxLength(kOfferNameWidth);
+    const std::optional<QString> name = Form2->AskName(QStringLiteral("Nazwa wyceny"), QString());
+    Form2->Edit1->setMaxLength(32767);
+    if (!name)
+        return;
+    if (!Form10->Choose())
+        return;
+    Dataset* c = Form10->Dbf1;
+    const QStringList clientFields = {QStringLiteral("_naz_klien"), QStringLiteral("_adres"), QStringLiteral("_kod"),
+                                      QStringLiteral("_poczta"), QStringLiteral("_nip")};
+    QStringList client;
+    for (const QString& f : clientFields)
+        client << c->value(f);
+    const QString mail = c->value(QStringLiteral("_email"));
+    CreateDocument([&](Dataset& r) {
+        r.setValue(QStringLiteral("_date"), QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
+        for (int i = 0; i < clientFields.size(); ++i)
+            r.setValue(clientFields[i], client[i]);
+        r.setValue(QStringLiteral("_naz_ofer"), *name);
+        r.setValue(QStringLiteral("_mail_kli"), mail);
+        r.setValue(QStringLiteral("_oferta"), QString::number(kind));
+        r.setValue(QStringLiteral("_status"), QStringLiteral("Nie wysłane"));
+    });
+}
+
+// The stock's current row and a quantity into the current line (a new one when `append`):
+// the price and rate are read and the amounts computed before anything is written.
+bool TForm32::writeMaterialLine(bool append)
+{
+    if (!Form5->AskQuantity(QStringLiteral("Podaj ilość"), QString()))
+        return false;
+    const Decimal quantity = Form5->Quantity();
+    Dataset* stock = Form3->Dbf1;
+    const QString unitText = stock->value(QStringLiteral("_cena_nett"));
+    const Decimal unitNet = readDecimal(unitText);
+    const int rate = readVatPercent(stock->value(QStringLiteral("_st_vat")));
+    const LineAmounts a = lineFromNet(quantity, unitNet, rate);
+    const QString key = stock->value(QStringLiteral("_klucz"));
+    const QString name = stock->value(QStringLiteral("_naz_tow"));
+    const QString unit = stock->value(QStringLiteral("_jm"));
+    writeLine(append, [&](Dataset& line) {
+        line.setValue(QStringLiteral("_klucz"), key);
+        line.setValue(QStringLiteral("_ofk_numer"), QString());
+        line.setValue(QStringLiteral("_rodzaj"), kMaterial);
+        line.setValue(QStringLiteral("_naz_tow"), name);
+        line.setValue(QStringLiteral("_jm"), unit);
+        line.setValue(QStringLiteral("_ilosc"), formatQuantity(quantity));
+        line.setValue(QStringLiteral("_jm_netto"), unitText);
+        line.setValue(QStringLiteral("_wart_nett"), formatMoney(a.net));
+        line.setValue(QStringLiteral("_st_podat"), QString::number(rate));
+        line.setValue(QStringLiteral("_wart_pod"), formatMoney(a.vat));
+        line.setValue(QStringLiteral("_wart_brut"), formatMoney(a.gross));
+    });
+    return true;
+}
+
+void TForm32::MenuItem3Click()
+{
+    if (!documentOpen())
+        return;
+    if (!Form3->ChooseMaterial())
+        return;
+    if (writeMaterialLine(true))
+        RecalcOfferTotals();
+}
+
+void TForm32::MenuItem4Click()
+{
+    if (!documentOpen())
+        return;
+    OfferKind = documentValue(QStringLiteral("_oferta")).toInt();
+    Form15->OfferKind = OfferKind;
+    Form15->PrepareAdd(QStringLiteral("Dodaj usługę do wyceny"), TForm15::OfferCaller, kLineNameWidth);
+    if (ui().showModal(Form15) != mrOK)
+        return;
+    const LineItem li = Form15->Line();
+    const QString number = Document->number();
+    writeLine(true, [&](Dataset& line) {
+        line.setValue(QStringLiteral("_ofk_numer"), number);
+        line.setValue(QStringLiteral("_rodzaj"), kService);
+        line.setValue(QStringLiteral("_naz_tow"), li.name);
+        line.setValue(QStringLiteral("_jm"), li.unit);
+        line.setValue(QStringLiteral("_ilosc"), li.quantity);
+        line.setValue(QStringLiteral("_jm_netto"), li.unitNet);
+        line.setValue(QStringLiteral("_wart_nett"), li.net);
+        line.setValue(QStringLiteral("_st_podat"), li.rate);
+        line.setValue(QStringLiteral("_wart_pod"), li.vat);
+        line.setValue(QStringLiteral("_wart_brut"), li.gross);
+    });
+    RecalcOfferTotals();
+}
+
+void TForm32::ToolButton7Click()
+{
+    if (!documentHasLines())
+        return;
+    const QString kind = Dbf2->value(QStringLiteral("_rodzaj"));
+    if (kind == kMaterial) {
+        if (!Form3->ChooseMaterial(Dbf2->value(QStringLiteral("_klucz"))))
+            return;
+        if (writeMaterialLine(false))
+            RecalcOfferTotals();
+        return;
+    }
+    if (kind != kService)
+        return;
+    OfferKind = documentValue(QStringLiteral("_oferta")).toInt();
+    Form15->OfferKind = OfferKind;
+    Form15->PrepareEdit(QStringLiteral("Edytuj usługę do wyceny"), TForm15::OfferCaller, kLineNameWidth, storedService(*Dbf2));
+    if (ui().showModal(Form15) != mrOK)
+        return;
+    const LineItem li = Form15->Line();
+    const QString number = Document->number();
+    writeLine(false, [&](Dataset& line) {
+        line.setValue(QStringLiteral("_ofk_numer"), number);
+        line.setValue(QStringLiteral("_naz_tow"), li.name);
+        line.setValue(QStringLiteral("_jm"), li.unit);
+        line.setValue(QStringLiteral("_ilosc"), li.quantity);
+        line.setValue(QStringLiteral("_jm_netto"), li.unitNet);
+        line.setValue(QStringLiteral("_wart_nett"), li.net);
+        line.setValue(QStringLiteral("_st_podat"), li.rate);
+        line.setValue(QStringLiteral("_wart_pod"), li.vat);
+        line.setValue(QStringLiteral("_wart_brut"), li.gross);
+    });
+    RecalcOfferTotals();
+}
+
+void TForm32::DBGrid2DblClick()
+{
+    if (documentHasLines())
+        ToolButton7Click();
+}
+
+void TForm32::ToolButton4Click()
+{
+    if (!documentHasLines())
+        return;
+    const QString q = QStringLiteral("Czy chcesz usunąć ") + Dbf2->value(QStringLiteral("_naz_tow")) + QStringLiteral(" z wykazu wycen?");
+    if (ui().question(q) != UiServices::Answer::Yes)
+        return;
+    Dbf2->remove();
+    RecalcOfferTotals();
+}
+
+void TForm32::ToolButton8Click()
+{
+    if (registerEmpty())
+        return;
+    Form2->Edit1->setMaxLength(kOfferNameWidth);
+    const std::optional<QString> name = Form2->AskName(QStringLiteral("Edycja wyceny"), Dbf1->value(QStringLiteral("_naz_ofer")));
+    Form2->Edit1->setMaxLength(32767);
+    if (!name)
+        return;
+    if (!Form10->Choose())
+        return;
+    Dataset* c = Form10->Dbf1;
+    const QStringList fields = {QStringLiteral("_naz_klien"), QStringLiteral("_adres"), QStringLiteral("_kod"),
+                                QStringLiteral("_poczta"), QStringLiteral("_nip")};
+    QStringList client;
+    for (const QString& f : fields)
+        client << c->value(f);
+    const QString mail = c->value(QStringLiteral("_email"));
+    Dbf1->writeRow(false, [&] {
+        for (int i = 0; i < fields.size(); ++i)
+            Dbf1->setValue(fields[i], client[i]);
+        Dbf1->setValue(QStringLiteral("_naz_ofer"), *name);
+        Dbf1->setValue(QStringLiteral("_mail_kli"), mail);
+    });
+}
+
+void TForm32::ToolButton2Click()
+{
+    if (registerEmpty())
+        return;
+    const QString q = QStringLiteral("Czy chcesz usunąć wycenę numer ") + Dbf1->value(QStringLiteral("_ofk_numer")) +
+                      QStringLiteral(" z listy wycen? \r\rUsunięta zostanie również cała jej zawartość.");
+    if (ui().question(q) != UiServices::Answer::Yes)
+        return;
+    DeleteCurrentDocument();
+    setTotals(kZero, kZero, kZero);
+}
+
+void TForm32::ToolButton10Click()
+{
+    if (registerEmpty())
+        return;
+    Form37->setWindowTitle(QStringLiteral("Uwagi do wyceny"));
+    Form37->MaxLength = kRemarksWidth;
+    Form37->SetText(Dbf1->value(QStringLiteral("_remarks")));
+    // A character a table cannot store is refused and the memo shown again with the text.
+    for (;;) {
+        if (ui().showModal(Form37) != mrOK)
+            return;
+        const QString text = Form37->Text();
+        if (!checkStorableText(QStringLiteral("Uwagi"), text))
+            continue;
+        Dbf1->writeRow(false, [&] { Dbf1->setValue(QStringLiteral("_remarks"), text); });
+        return;
+    }
+}
+
+void TForm32::ToolButton5Click()
+{
+    if (!documentHasLines())
+        return;
+    ShowReportPreview(frReport1, QStringLiteral("lrfs/oferta.lrf"), QStringLiteral("Wycena usługowa"));
+}
+
+std::optional<QString> TForm32::frReport1GetValue(const QString& name) const
+{
+    static const QHash<QString, QString> offerFields = {
+        {QStringLiteral("_ofk_kli"), QStringLiteral("_naz_klien")}, {QStringLiteral("_ofk_adres"), QStringLiteral("_adres")},
+        {QStringLiteral("_ofk_kod"), QStringLiteral("_kod")},       {QStringLiteral("_ofk_poczta"), QStringLiteral("_poczta")},
+        {QStringLiteral("_ofk_nip"), QStringLiteral("_nip")},       {QStringLiteral("_uwagi"), QStringLiteral("_remarks")},
+        {QStringLiteral("nr"), QStringLiteral("_ofk_numer")},       {QStringLiteral("na"), QStringLiteral("_naz_ofer")},
+        {QStringLiteral("data"), QStringLiteral("_date")}};
+    if (const auto it = offerFields.find(name); it != offerFields.end())
+        return documentValue(it.value());
+    if (name == QLatin1String("netto"))
+        return Label21->text();
+    if (name == QLatin1String("podatek"))
+        return Label19->text();
+    if (name == QLatin1String("brutto"))
+        return Label17->text();
+    const SellerData s = sellerData();
+    const QHash<QString, QString> firm = {{QStringLiteral("_nazwa"), s.name},   {QStringLiteral("_adres"), s.street},
+                                          {QStringLiteral("_numer"), s.houseNo}, {QStringLiteral("_kod"), s.code},
+                                          {QStringLiteral("_poczta"), s.post},   {QStringLiteral("_nip"), s.nip},
+                                          {QStringLiteral("_bank"), s.bank},     {QStringLiteral("_n_konta"), s.account}};
+    if (const auto it = firm.find(name); it != firm.end())
+        return it.value();
+    return std::nullopt;
+}
