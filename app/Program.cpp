@@ -27,6 +27,7 @@
 #include "trade/Unit18.h"
 #include "trade/Unit20.h"
 #include "trade/Unit32.h"
+#include "trade/Unit7.h"
 #include "trade/Unit8.h"
 
 #include <QLineEdit>
@@ -69,6 +70,7 @@ void createAllForms()
     create(Form16);
     create(Form15);
     create(Form8);
+    create(Form7);
     setSellerDataSource([] {
         SellerData s;
         if (!Form16)

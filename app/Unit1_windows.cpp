@@ -7,6 +7,7 @@
 #include "masterdata/Unit12.h"
 #include "masterdata/Unit9.h"
 #include "masterdata/Unit3.h"
+#include "trade/Unit7.h"
 #include "platform/Guard.h"
 #include "platform/UiServices.h"
 #include "trade/Unit18.h"
@@ -53,6 +54,11 @@ void TForm1::MenuServicesClick()
 {
     ui().showModal(Form9);
 }
+// The invoice register, from "Bazy danych" › "Faktury" and ToolButton17.
+void TForm1::MenuInvoicesClick()
+{
+    ui().showModal(Form7);
+}
 void TForm1::MenuSettingsClick() { ui().showModal(Form16); }
 void TForm1::MenuAboutClick()
 {
@@ -63,11 +69,10 @@ void TForm1::MenuOrdersClick() { ui().showModal(Form18); }
 void TForm1::MenuRequestsClick() { ui().showModal(Form20); }
 void TForm1::MenuOffersClick() { ui().showModal(Form32); }
 
-// The windows of orders, requests, offers, invoices, protocols, switchboards, works
+// The windows of protocols, switchboards, works
 // documentation and notes come later; until then their entries do nothing.
 void TForm1::MenuProtocolsClick() {}
 void TForm1::MenuDocumentationClick() {}
 void TForm1::MenuSwitchboardsClick() {}
-void TForm1::MenuInvoicesClick() {}
 void TForm1::MenuNotesClick() {}
 

@@ -41,15 +41,17 @@ TableLayout jobs()
 }
 TableLayout invoiceHeads()
 {
-    return {C("_type", 20), C("_no_fakt", 12), C("_m_wyst", 100), C("_data_sprz", 12), C("_data_wyst", 12),
+    // _no_fakt holds every invoice number (FPV100\12\2026 has 14 characters), _email
+    // a client's whole address (50, as in klienci.dbf); older tables had 12 and 40.
+    return {C("_type", 20), C("_no_fakt", 20), C("_m_wyst", 100), C("_data_sprz", 12), C("_data_wyst", 12),
             C("_nip", 13), C("_naz_klien", 100), C("_adres", 100), C("_kod", 10), C("_poczta", 50),
             C("_sp_zap", 20), C("_netto", 20), C("_vat", 20), C("_brutto", 20), C("_termin", 20),
             C("_data_term", 12), C("_naz_banku", 60), C("_nr_konta", 40), C("_status", 40),
-            C("_stat_send", 40), C("_email", 40)};
+            C("_stat_send", 40), C("_email", 50)};
 }
 TableLayout invoiceLines()
 {
-    return {C("_type", 10), C("_no_fakt", 12), C("_lp", 5), C("_naz_tow", 255), C("_jm", 20), C("_ilosc", 20),
+    return {C("_type", 10), C("_no_fakt", 20), C("_lp", 5), C("_naz_tow", 255), C("_jm", 20), C("_ilosc", 20),
             C("_jm_netto", 20), C("_jm_brutto", 20), C("_wart_nett", 20), C("_st_podat", 5),
             C("_wart_pod", 20), C("_wart_brut", 20)};
 }
@@ -114,8 +116,8 @@ const std::vector<MainTable>& mainTables()
         {QStringLiteral("datafile"), QStringLiteral("klienci.dbf"), layouts::clients(), QStringLiteral("convert_klienci_tmp.dbf")},
         {QStringLiteral("datafile"), QStringLiteral("hurtownie.dbf"), layouts::wholesalers(), {}},
         {QStringLiteral("datafile"), QStringLiteral("roboty.dbf"), layouts::jobs(), {}},
-        {QStringLiteral("datafile"), QStringLiteral("faktury_m.dbf"), layouts::invoiceHeads(), {}},
-        {QStringLiteral("datafile"), QStringLiteral("faktury_d.dbf"), layouts::invoiceLines(), {}},
+        {QStringLiteral("datafile"), QStringLiteral("faktury_m.dbf"), layouts::invoiceHeads(), QStringLiteral("convert_faktury_m_tmp.dbf")},
+        {QStringLiteral("datafile"), QStringLiteral("faktury_d.dbf"), layouts::invoiceLines(), QStringLiteral("convert_faktury_d_tmp.dbf")},
         {QStringLiteral("datafile"), QStringLiteral("service.dbf"), layouts::services(), {}},
         {QStringLiteral("zamówienia"), QStringLiteral("zamówienia.dbf"), layouts::orders(), {}},
         {QStringLiteral("wyceny"), QStringLiteral("wyceny.dbf"), layouts::requests(), {}},
@@ -190,9 +192,24 @@ void RecoverTableUpgrade(const QString& dbfPath, const QString& tmpName)
     fileops::removeFile(f.tmpDbt + QStringLiteral(".tmp"));
 }
 
+bool TableNeedsUpgrade(const DbfTable& table, const TableLayout& layout)
+{
+    if (table.fieldCount() < static_cast<int>(layout.size()))
+        return true;
+    // A character field the layout made wider.
+    for (const FieldSpec& f : layout) {
+        if (f.type != FieldType::Char)
+            continue;
+        const int i = table.fieldIndex(f.name);
+        if (i >= 0 && table.field(i).type == 'C' && table.field(i).length < qMin(f.width, 255))
+            return true;
+    }
+    return false;
+}
+
 bool UpgradeTableLayout(Dataset& ds, const TableLayout& layout, const QString& tmpName, bool hasMemo)
 {
-    if (ds.fieldCount() >= static_cast<int>(layout.size()))
+    if (!TableNeedsUpgrade(ds.table(), layout))
         return false;
     const QString path = ds.filePath();
     const UpgradeFiles f = upgradeFiles(path, tmpName);

@@ -40,7 +40,11 @@ const std::vector<MainTable>& mainTables();
 // Creates one empty table `folder`/`fileName` (folder without a trailing separator).
 void CreateTableFile(const QString& folder, const QString& fileName, const TableLayout& layout);
 
-// Brings the open table of `ds` to `layout` when it has fewer fields: every row is copied into
+// True when the table has fewer fields than `layout` or a character field narrower than the
+// layout's (widths above 255 count as 255).
+bool TableNeedsUpgrade(const DbfTable& table, const TableLayout& layout);
+
+// Brings the open table of `ds` to `layout` when TableNeedsUpgrade(): every row is copied into
 // a complete new table `tmpName` beside it, which then takes the old one's place. At every
 // moment the folder holds the old table whole or the new one whole; a failure restores the old
 // table, reopens it and throws TableError. Returns true when the table was upgraded.

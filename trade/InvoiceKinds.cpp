@@ -1,5 +1,7 @@
 #include "trade/InvoiceKinds.h"
 
+#include "core/DocumentNumbers.h"
+
 QStringList invoiceKindItems()
 {
     return {QStringLiteral("Faktura"), QStringLiteral("Faktura VAT"), QStringLiteral("Faktura Proforma"),
@@ -28,6 +30,5 @@ QString invoiceCounterFile(int kind)
 
 QString invoiceNumberOfKind(int kind, qint64 n, int month, int year)
 {
-    return invoiceKindCode(kind) + QString::number(n) + QLatin1Char('\\') + QString::number(month) +
-           QLatin1Char('\\') + QString::number(year);
+    return invoiceNumber(invoiceKindCode(kind), n, month, year);
 }

@@ -1,0 +1,366 @@
+#include "trade/InvoiceTestUtil.h"
+
+#include "app/Program.h"
+#include "app/Unit1.h"
+#include "platform/Counters.h"
+#include "platform/TableStore.h"
+#include "support/ScriptedUi.h"
+#include "trade/Unit15.h"
+#include "trade/Unit7.h"
+#include "trade/Unit8.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+
+using namespace invoicetest;
+
+namespace {
+struct Line {
+    const char* name;
+    const char* quantity;
+    const char* unitNet;
+    const char* rate;
+};
+
+// Expects the line dialog once: fills it by code and confirms.
+void expectLine(ScriptedUi& ui, const Line& l)
+{
+    ui.expectModal("TForm15", [l](QDialog* d) {
+        Form15->Edit1->setText(l.name);
+        Form15->ComboBox1->setEditText("SZT.");
+        Form15->NetEntryActive = true;
+        Form15->GrossEntryActive = false;
+        Form15->Edit3->setText(l.quantity);
+        Form15->Edit4->setText(l.unitNet);
+        Form15->Edit6->setText(l.rate);
+        return pressOk(d);
+    });
+}
+
+void fillBuyer(const char* name)
+{
+    if (Form8->Edit2->text().isEmpty())
+        Form8->Edit2->setText("KRAKOW");
+    Form8->Edit3->setText(name);
+    Form8->Edit4->setText("UL. POLNA 1");
+    Form8->Edit5->setText("00-950");
+    Form8->Edit6->setText("WARSZAWA");
+}
+
+void addLines(const std::vector<Line>& lines)
+{
+    for (const Line& l : lines) {
+        ScriptedUi inner;
+        expectLine(inner, l);
+        Form8->ToolButton1Click();
+    }
+}
+}  // namespace
+
+class InvoiceRegisterTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        Form7->Today = [] { return QDate(2026, 3, 12); };
+    }
+    QString heads() const { return path("datafile/faktury_m.dbf"); }
+    QString lines() const { return path("datafile/faktury_d.dbf"); }
+    CounterValues counter(const char* file) const { return readCounter(path(file), "FN"); }
+
+    // "Nowa faktura": the kind chosen, a buyer, `lines`, then OK (or Anuluj); returns the number.
+    QString newInvoice(int kind, const char* buyer, const std::vector<Line>& ls, bool ok = true,
+                       std::function<void()> before = {})
+    {
+        QString number;
+        ScriptedUi ui;
+        ui.expectModal("TForm8", [&](QDialog* d) {
+            EXPECT_EQ(d->windowTitle(), "Nowa faktura");
+            if (kind != 0) {
+                Form8->ComboBox1->setCurrentIndex(kind);
+                Form8->ComboBox1Change();
+            }
+            fillBuyer(buyer);
+            addLines(ls);
+            number = Form8->Edit1->text();
+            if (before)
+                before();
+            return ok ? pressOk(d) : cancelDialog(d);
+        });
+        Form7->ToolButton1Click();
+        return number;
+    }
+};
+
+TEST_F(InvoiceRegisterTest, EachKindNumbersFromItsOwnCounterFile)
+{
+    // The numbers offered for each kind in an empty folder.
+    QStringList offered;
+    {
+        ScriptedUi ui;
+        ui.expectModal("TForm8", [&](QDialog* d) {
+            for (int k = 0; k < 4; ++k) {
+                Form8->ComboBox1->setCurrentIndex(k);
+                Form8->ComboBox1Change();
+                offered << Form8->Edit1->text();
+            }
+            return cancelDialog(d);
+        });
+        Form7->ToolButton1Click();
+    }
+    EXPECT_EQ(offered.join(' '), "F1\\3\\2026 FV1\\3\\2026 FP1\\3\\2026 FPV1\\3\\2026");
+    EXPECT_FALSE(QFile::exists(path("fn.ini")));
+
+    EXPECT_EQ(newInvoice(3, "ALFA", {{"POMIAR", "1", "100,00", "23"}}), "FPV1\\3\\2026");
+    EXPECT_EQ(counter("fnpf.ini"), (CounterValues{1, 2026, 3}));
+    EXPECT_FALSE(QFile::exists(path("fn.ini")));
+    EXPECT_EQ(newInvoice(0, "BETA", {{"MONTAZ", "2", "50,00", "23"}}), "F1\\3\\2026");
+    EXPECT_EQ(newInvoice(1, "GAMMA", {{"KABEL", "10", "3,00", "8"}}), "FV2\\3\\2026");
+    EXPECT_EQ(newInvoice(2, "DELTA", {{"LAMPA", "1", "80,00", "23"}}), "FP2\\3\\2026");
+    EXPECT_EQ(counter("fn.ini"), (CounterValues{2, 2026, 3}));
+    EXPECT_EQ(counter("fnpf.ini"), (CounterValues{2, 2026, 3}));
+
+    const QJsonArray rows = tableRows(heads());
+    ASSERT_EQ(rows.size(), 4);
+    const QJsonObject fv = rows[2].toObject();
+    EXPECT_EQ(fv["_type"].toString(), "FV");
+    EXPECT_EQ(fv["_no_fakt"].toString(), "FV2\\3\\2026");
+    EXPECT_EQ(fv["_naz_klien"].toString(), "GAMMA");
+    EXPECT_EQ(fv["_m_wyst"].toString(), "KRAKOW");
+    EXPECT_EQ(fv["_data_wyst"].toString(), "12.03.2026");
+    EXPECT_EQ(fv["_sp_zap"].toString(), "Gotówka");
+    EXPECT_EQ(fv["_termin"].toString(), "0");
+    EXPECT_EQ(fv["_netto"].toString(), "30,00");
+    EXPECT_EQ(fv["_vat"].toString(), "2,40");
+    EXPECT_EQ(fv["_brutto"].toString(), "32,40");
+    EXPECT_EQ(fv["_status"].toString(), "Nie zapłacona");
+    // The new invoice is the current row, every row shown.
+    EXPECT_EQ(Form7->Dbf1->value("_no_fakt"), "FP2\\3\\2026");
+    EXPECT_EQ(Form7->Dbf1->recordCount(), 4);
+}
+
+TEST_F(InvoiceRegisterTest, CounterRestartsInANewMonthAndNeverGoesBack)
+{
+    struct Case {
+        CounterValues stored;
+        qint64 next;
+    };
+    const Case cases[] = {
+        {{7, 2026, 3}, 8},  // same month
+        {{7, 2026, 2}, 1},  // a new month
+        {{7, 2025, 3}, 1},  // the same month a year later
+        {{7, 2027, 3}, 8},  // clock set back: never an issued number again
+    };
+    for (const Case& c : cases) {
+        writeCounter(path("fn.ini"), "FN", c.stored, NumberRestart::Monthly);
+        Form7->ComputeNextNumbers(QDate(2026, 3, 12));
+        EXPECT_EQ(Form7->NextInvoiceNo, c.next) << c.stored.no << " " << c.stored.month << " " << c.stored.year;
+        EXPECT_EQ(Form7->NextProformaNo, 1);
+    }
+}
+
+TEST_F(InvoiceRegisterTest, LostCounterTheTablesKeepTheNextNumberNew)
+{
+    for (const char* n : {"F1\\3\\2026", "FV2\\3\\2026", "F3\\3\\2026", "FP9\\3\\2026", "F40\\2\\2026"})
+        Form7->writeRow(true, [&] {
+            Form7->Dbf1->setValue("_type", "F");
+            Form7->Dbf1->setValue("_no_fakt", n);
+        });
+    Form7->ComputeNextNumbers(QDate(2026, 3, 12));
+    EXPECT_EQ(Form7->NextInvoiceNo, 4);
+    EXPECT_EQ(Form7->NextProformaNo, 10);
+    // A deleted header counts; so does a live line of an invoice whose header is gone.
+    Form7->Dbf1->last();
+    Form7->Dbf1->locate("_no_fakt", "F3\\3\\2026");
+    Form7->Dbf1->remove();
+    Form8->Dbf1->writeRow(true, [] { Form8->Dbf1->setValue("_no_fakt", "FV6\\3\\2026"); });
+    Form7->ComputeNextNumbers(QDate(2026, 3, 12));
+    EXPECT_EQ(Form7->NextInvoiceNo, 7);
+}
+
+TEST_F(InvoiceRegisterTest, CancelDeletesTheLinesAndLeavesTheNumberFreeUnlessItLeftTheProgram)
+{
+    EXPECT_EQ(newInvoice(0, "ALFA", {{"A", "1", "1,00", "23"}, {"B", "1", "2,00", "23"}}, false), "F1\\3\\2026");
+    EXPECT_EQ(tableRows(lines()).size(), 0);
+    EXPECT_EQ(tableRows(heads()).size(), 0);
+    EXPECT_FALSE(QFile::exists(path("fn.ini")));
+    // Printed (or saved, or mailed), then cancelled: the number stays used.
+    EXPECT_EQ(newInvoice(0, "ALFA", {{"A", "1", "1,00", "23"}}, false, [] { Form8->NumberUsed = true; }),
+              "F1\\3\\2026");
+    EXPECT_EQ(tableRows(lines()).size(), 0);
+    EXPECT_EQ(counter("fn.ini"), (CounterValues{1, 2026, 3}));
+    EXPECT_EQ(newInvoice(0, "BETA", {{"A", "1", "1,00", "23"}}), "F2\\3\\2026");
+}
+
+TEST_F(InvoiceRegisterTest, TheCounterKeepsTheMonthOfTheNumberUsed)
+{
+    Form7->Today = [] { return QDate(2026, 3, 31); };
+    EXPECT_EQ(newInvoice(1, "ALFA", {{"A", "1", "1,00", "23"}}, true,
+                         [] { Form7->Today = [] { return QDate(2026, 4, 1); }; }),
+              "FV1\\3\\2026");
+    EXPECT_EQ(counter("fn.ini"), (CounterValues{1, 2026, 3}));
+}
+
+TEST_F(InvoiceRegisterTest, DetailsChangeStatusAndDelete)
+{
+    newInvoice(1, "ALFA", {{"POMIAR", "1", "100,00", "23"}, {"KABEL", "1", "10,00", "8"}});
+    newInvoice(0, "BETA", {{"MONTAZ", "1", "50,00", "23"}});
+    Form7->Dbf1->first();
+    // Details: OK writes the header back, the number untouched.
+    {
+        ScriptedUi ui;
+        ui.expectModal("TForm8", [](QDialog* d) {
+            EXPECT_EQ(d->windowTitle(), "Szczegóły faktury");
+            EXPECT_FALSE(Form8->ComboBox1->isEnabled());
+            EXPECT_EQ(Form8->ComboBox1->currentIndex(), 1);
+            EXPECT_EQ(Form8->Edit1->text(), "FV1\\3\\2026");
+            EXPECT_EQ(Form8->Dbf1->recordCount(), 2);
+            EXPECT_EQ(Form8->Label17->text(), "133,80");
+            Form8->Edit3->setText("ALFA SP. Z O.O.");
+            Form8->ComboBox2->setCurrentIndex(1);
+            Form8->ComboBox2Select();
+            EXPECT_TRUE(Form8->Edit8->isEnabled());
+            Form8->Edit10->setText("14");
+            return pressOk(d);
+        });
+        Form7->ToolButton2->click();
+    }
+    QJsonObject first = tableRows(heads())[0].toObject();
+    EXPECT_EQ(first["_naz_klien"].toString(), "ALFA SP. Z O.O.");
+    EXPECT_EQ(first["_no_fakt"].toString(), "FV1\\3\\2026");
+    EXPECT_EQ(first["_sp_zap"].toString(), "Przelew");
+    EXPECT_EQ(first["_termin"].toString(), "14");
+    EXPECT_EQ(first["_data_term"].toString(), "26.03.2026");
+    EXPECT_EQ(Form8->Label21->text(), "0,00");
+
+    // Details, a line deleted, Anuluj: the line stays deleted and the totals follow it.
+    {
+        ScriptedUi ui;
+        ui.expectModal("TForm8", [&](QDialog* d) {
+            Form8->Dbf1->moveTo(1);
+            ui.expectQuestion("Czy chcesz usunąć KABEL z wykazu materiałów roboty?", UiServices::Answer::Yes);
+            Form8->ToolButton2Click();
+            Form8->Edit3->setText("NIE ZAPISANE");
+            return cancelDialog(d);
+        });
+        Form7->DBGrid1DblClick();
+    }
+    first = tableRows(heads())[0].toObject();
+    EXPECT_EQ(first["_naz_klien"].toString(), "ALFA SP. Z O.O.");
+    EXPECT_EQ(first["_netto"].toString(), "100,00");
+    EXPECT_EQ(first["_brutto"].toString(), "123,00");
+
+    // Payment status from the status menu.
+    Form7->MenuItem2->trigger();
+    EXPECT_EQ(tableRows(heads())[0].toObject()["_status"].toString(), "Zapłacona");
+    Form7->MenuItem1->trigger();
+    EXPECT_EQ(tableRows(heads())[0].toObject()["_status"].toString(), "Nie zapłacona");
+
+    // Delete: No keeps everything; Yes removes the header and exactly its lines.
+    {
+        ScriptedUi ui;
+        ui.expectQuestion("Czy chcesz usunąć fakturę numer FV1\\3\\2026 z listy faktur?", UiServices::Answer::No);
+        Form7->ToolButton3->click();
+        EXPECT_EQ(tableRows(heads()).size(), 2);
+        ui.expectQuestion("Czy chcesz usunąć fakturę numer FV1\\3\\2026 z listy faktur?", UiServices::Answer::Yes);
+        Form7->ToolButton3->click();
+    }
+    const QJsonArray h = tableRows(heads());
+    ASSERT_EQ(h.size(), 1);
+    EXPECT_EQ(h[0].toObject()["_no_fakt"].toString(), "F2\\3\\2026");
+    const QJsonArray l = tableRows(lines());
+    ASSERT_EQ(l.size(), 1);
+    EXPECT_EQ(l[0].toObject()["_naz_tow"].toString(), "MONTAZ");
+}
+
+TEST_F(InvoiceRegisterTest, ThirteenCharacterNumberSavesAndReopens)
+{
+    writeCounter(path("fnpf.ini"), "FN", {9, 2026, 10}, NumberRestart::Monthly);
+    Form7->Today = [] { return QDate(2026, 10, 5); };
+    EXPECT_EQ(newInvoice(3, "ALFA", {{"POMIAR", "1", "100,00", "23"}}), "FPV10\\10\\2026");
+    EXPECT_EQ(tableRows(heads())[0].toObject()["_no_fakt"].toString(), "FPV10\\10\\2026");
+    EXPECT_EQ(tableRows(lines())[0].toObject()["_no_fakt"].toString(), "FPV10\\10\\2026");
+    ScriptedUi ui;
+    ui.expectModal("TForm8", [](QDialog* d) {
+        EXPECT_EQ(Form8->Edit1->text(), "FPV10\\10\\2026");
+        EXPECT_EQ(Form8->Dbf1->recordCount(), 1);
+        return cancelDialog(d);
+    });
+    Form7->ToolButton2Click();
+}
+
+TEST_F(InvoiceRegisterTest, SearchAndTheMainWindowOpensTheRegister)
+{
+    newInvoice(0, "ALFA", {{"A", "1", "1,00", "23"}});
+    newInvoice(0, "BETA", {{"A", "1", "1,00", "23"}});
+    Form7->ComboBox1->setCurrentIndex(3);
+    Form7->ComboBox1Change();
+    Form7->Edit1->setText("BET");
+    EXPECT_EQ(Form7->Dbf1->recordCount(), 1);
+    Form7->Edit1->clear();
+    EXPECT_EQ(Form7->Dbf1->recordCount(), 2);
+    ScriptedUi ui;
+    ui.expectModal("TForm7", [](QDialog* d) { return cancelDialog(d); });
+    Form1->MenuInvoices->trigger();
+}
+
+TEST(InvoiceTablesUpgrade, TwelveCharacterNumbersAreWidenedEveryRowKept)
+{
+    ProgramFolder folder;
+    QDir().mkpath(folder.path("datafile"));
+    auto narrow = [](TableLayout l) {
+        for (FieldSpec& f : l) {
+            if (f.name == "_no_fakt")
+                f.width = 12;
+            if (f.name == "_email")
+                f.width = 40;
+        }
+        return l;
+    };
+    CreateTableFile(folder.path("datafile"), "faktury_m.dbf", narrow(layouts::invoiceHeads()));
+    CreateTableFile(folder.path("datafile"), "faktury_d.dbf", narrow(layouts::invoiceLines()));
+    {
+        Dataset h;
+        h.setFilePath(folder.path("datafile/faktury_m.dbf"));
+        h.open();
+        for (const char* n : {"F1\\3\\2026", "FV12\\11\\202"})
+            h.writeRow(true, [&] {
+                h.setValue("_no_fakt", n);
+                h.setValue("_naz_klien", "ŻÓŁW SPÓŁKA");
+                h.setValue("_email", "BIURO@ZOLW.PL");
+            });
+        Dataset l;
+        l.setFilePath(folder.path("datafile/faktury_d.dbf"));
+        l.open();
+        l.writeRow(true, [&] {
+            l.setValue("_no_fakt", "F1\\3\\2026");
+            l.setValue("_naz_tow", "GNIAZDO");
+        });
+    }
+    createAllForms();
+    const QJsonObject t = QJsonDocument::fromJson(dbfreadJson(folder.path("datafile/faktury_m.dbf")).toUtf8()).object();
+    for (const auto& f : t["fields"].toArray()) {
+        const QJsonArray a = f.toArray();
+        if (a[0].toString() == "_no_fakt")
+            EXPECT_EQ(a[2].toInt(), 20);
+        if (a[0].toString() == "_email")
+            EXPECT_EQ(a[2].toInt(), 50);
+    }
+    const QJsonArray rows = t["rows"].toArray();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].toObject()["_naz_klien"].toString(), "ŻÓŁW SPÓŁKA");
+    EXPECT_EQ(rows[1].toObject()["_no_fakt"].toString(), "FV12\\11\\202");
+    const QJsonObject d = QJsonDocument::fromJson(dbfreadJson(folder.path("datafile/faktury_d.dbf")).toUtf8()).object();
+    EXPECT_EQ(d["rows"].toArray()[0].toObject()["_naz_tow"].toString(), "GNIAZDO");
+    for (const auto& f : d["fields"].toArray())
+        if (f.toArray()[0].toString() == "_no_fakt")
+            EXPECT_EQ(f.toArray()[2].toInt(), 20);
+    // The editor shows the old invoice's lines.
+    Form8->Edit1->setText("F1\\3\\2026");
+    EXPECT_EQ(Form8->Dbf1->recordCount(), 1);
+    destroyAllForms();
+}

@@ -1,0 +1,250 @@
+#include "trade/Unit7.h"
+
+#include "core/DocumentNumbers.h"
+#include "platform/Counters.h"
+#include "platform/Dataset.h"
+#include "platform/Guard.h"
+#include "platform/ProgramDir.h"
+#include "platform/TableStore.h"
+#include "platform/UiServices.h"
+#include "trade/InvoiceKinds.h"
+#include "trade/SellerData.h"
+#include "trade/Unit8.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+
+TForm7* Form7 = nullptr;
+
+namespace {
+const QString kCounterSection = QStringLiteral("FN");
+
+RegisterSetup invoicesSetup()
+{
+    RegisterSetup s;
+    s.objectName = QStringLiteral("TForm7");
+    s.caption = QStringLiteral("Faktury");
+    const auto left = Qt::AlignLeft | Qt::AlignVCenter;
+    const auto right = Qt::AlignRight | Qt::AlignVCenter;
+    s.columns = {{QStringLiteral("_type"), QStringLiteral("Typ faktury"), left, 90},
+                 {QStringLiteral("_no_fakt"), QStringLiteral("Numer faktury"), left, 120},
+                 {QStringLiteral("_data_wyst"), QStringLiteral("Data wystawienia"), left, 125},
+                 {QStringLiteral("_nip"), QStringLiteral("NIP"), left, 110},
+                 {QStringLiteral("_naz_klien"), QStringLiteral("Imię i nazwisko lub nazwa"), left, 240},
+                 {QStringLiteral("_netto"), QStringLiteral("Wartość netto"), right, 105},
+                 {QStringLiteral("_vat"), QStringLiteral("VAT"), right, 90},
+                 {QStringLiteral("_brutto"), QStringLiteral("Wartość brutto"), right, 110},
+                 {QStringLiteral("_sp_zap"), QStringLiteral("Sposób zapłaty"), left, 115},
+                 {QStringLiteral("_status"), QStringLiteral("Status płatności"), left, 125},
+                 {QStringLiteral("_stat_send"), QStringLiteral("Status wysyłki"), left, 115}};
+    s.addHint = QStringLiteral("Utwórz nową fakturę");
+    s.deleteHint = QStringLiteral("Szczegóły faktury");
+    s.editHint = QStringLiteral("Usuń fakturę");
+    s.search = {{QStringLiteral("NIP"), QStringLiteral("_nip")},
+                {QStringLiteral("Nr. faktury"), QStringLiteral("_no_fakt")},
+                {QStringLiteral("Data wystawienia"), QStringLiteral("_data_wyst")},
+                {QStringLiteral("Nazwa klienta/firmy"), QStringLiteral("_naz_klien")}};
+    s.searchMode = 0;
+    return s;
+}
+}  // namespace
+
+TForm7::TForm7(QWidget* parent) : RegisterForm(invoicesSetup(), parent)
+{
+    ToolButton1->setText(QStringLiteral("Nowa faktura"));
+    ToolButton1->setAccessibleName(ToolButton1->text());
+    ToolButton2->setText(QStringLiteral("Szczegóły"));
+    ToolButton2->setAccessibleName(ToolButton2->text());
+    ToolButton3->setText(QStringLiteral("Usuń"));
+    ToolButton3->setAccessibleName(ToolButton3->text());
+    ToolButton5 = addToolButton(5, QStringLiteral("Status"), QStringLiteral("Zmień status płatności"));
+    PopupMenu1 = new QMenu(this);
+    MenuItem1 = PopupMenu1->addAction(QStringLiteral("Nie zapłacona"));
+    MenuItem2 = PopupMenu1->addAction(QStringLiteral("Zapłacona"));
+    ToolButton5->setMenu(PopupMenu1);
+    ToolButton5->setPopupMode(QToolButton::InstantPopup);
+    connect(MenuItem1, &QAction::triggered, this, handler([this] { SetPaymentStatus(QStringLiteral("Nie zapłacona")); }));
+    connect(MenuItem2, &QAction::triggered, this, handler([this] { SetPaymentStatus(QStringLiteral("Zapłacona")); }));
+    resize(1300, 600);
+    FormCreate();
+}
+
+TForm7::~TForm7()
+{
+    if (Form7 == this)
+        Form7 = nullptr;
+}
+
+void TForm7::FormCreate()
+{
+    openTable(programDir() + QStringLiteral("datafile/faktury_m.dbf"));
+    // Tables of the older layout (numbers of 12 characters) are widened, every row kept.
+    UpgradeTableLayout(*Dbf1, layouts::invoiceHeads(), QStringLiteral("convert_faktury_m_tmp.dbf"), false);
+    NewInvoiceMode = false;
+    SearchMode = 0;
+    Dbf1->last();
+}
+
+void TForm7::DataSource1DataChange()
+{
+    RegisterForm::DataSource1DataChange();
+    if (ToolButton5)
+        ToolButton5->setEnabled(!listEmpty());
+}
+
+QString TForm7::CounterPath(int kind) const { return programDir() + invoiceCounterFile(kind); }
+
+void TForm7::ComputeNextNumbers(const QDate& day)
+{
+    const int m = day.month(), y = day.year();
+    auto next = [&](int kindA, int kindB) {
+        std::vector<qint64> taken;
+        for (int k : {kindA, kindB}) {
+            const QString prefix = invoiceKindCode(k);
+            for (qint64 n : takenInvoiceNumbers(Dbf1->table(), QStringLiteral("_no_fakt"), prefix, m, y, false))
+                taken.push_back(n);
+            for (qint64 n : takenInvoiceNumbers(Form8->Dbf1->table(), QStringLiteral("_no_fakt"), prefix, m, y, true))
+                taken.push_back(n);
+        }
+        return nextDocumentNumber(readCounter(CounterPath(kindA), kCounterSection), NumberRestart::Monthly, y, m, taken);
+    };
+    NextInvoiceNo = next(KindInvoice, KindVatInvoice);
+    NextProformaNo = next(KindProforma, KindVatProforma);
+}
+
+void TForm7::writeCounterOf(int kind)
+{
+    const qint64 n = isProformaKind(kind) ? Form8->NextProformaNo : Form8->NextInvoiceNo;
+    writeCounter(CounterPath(kind), kCounterSection, usedCounter(n, Form8->NumberYear, Form8->NumberMonth),
+                 NumberRestart::Monthly);
+}
+
+bool TForm7::writeNewHeader()
+{
+    try {
+        Dbf1->writeRow(true, [this] { Form8->SaveHeader(*Dbf1, true); });
+    } catch (const std::exception& e) {
+        reportHandlerError(e);
+        return false;  // the editor stays open with everything typed
+    }
+    // The invoice exists; its counter follows. A counter that cannot be written is reported,
+    // and the number stays used all the same (it is in the table).
+    guarded([this] { writeCounterOf(Form8->kind()); });
+    return true;
+}
+
+void TForm7::deleteShownLines()
+{
+    if (Form8->Edit1->text().isEmpty())
+        return;
+    Dataset& lines = *Form8->Dbf1;
+    lines.disableControls();
+    try {
+        while (!lines.isEmpty()) {
+            lines.first();
+            lines.remove();
+        }
+    } catch (...) {
+        lines.enableControls();
+        throw;
+    }
+    lines.enableControls();
+}
+
+void TForm7::ToolButton1Click()
+{
+    const QDate today = Today();
+    Form8->EditorReady = false;
+    NewInvoiceMode = true;
+    ComputeNextNumbers(today);
+    Form8->NextInvoiceNo = NextInvoiceNo;
+    Form8->NextProformaNo = NextProformaNo;
+    Form8->NumberMonth = today.month();
+    Form8->NumberYear = today.year();
+    Form8->PrepareNewInvoice(sellerData(), today);
+    Form8->EditorReady = true;
+    Form8->AcceptHeader = [this] { return writeNewHeader(); };
+    const int result = ui().showModal(Form8);
+    Form8->AcceptHeader = nullptr;
+    if (result == mrOK) {
+        Edit1->clear();
+        ApplySearchFilter();
+        Dbf1->last();
+    } else {
+        if (Form8->NumberUsed)
+            writeCounterOf(Form8->kind());  // the number has left the program
+        deleteShownLines();
+    }
+    for (QLabel* l : {Form8->Label21, Form8->Label19, Form8->Label17})
+        l->setText(QStringLiteral("0,00"));
+}
+
+void TForm7::ToolButton2Click()
+{
+    if (!listEmpty())
+        ShowInvoiceDetails();
+}
+
+void TForm7::DBGrid1DblClick()
+{
+    if (!listEmpty())
+        ShowInvoiceDetails();
+}
+
+void TForm7::ShowInvoiceDetails()
+{
+    Form8->EditorReady = false;
+    NewInvoiceMode = false;
+    const Dataset::Bookmark row = Dbf1->bookmark();
+    Form8->LoadInvoice(*Dbf1);
+    Form8->EditorReady = true;
+    Form8->AcceptHeader = [this, row] {
+        try {
+            if (!Dbf1->gotoBookmark(row) && !Dbf1->locateAny(QStringLiteral("_no_fakt"), Form8->Edit1->text()))
+                throw TableError(QStringLiteral("Nie znaleziono faktury %1 w rejestrze.").arg(Form8->Edit1->text()));
+            Dbf1->writeRow(false, [this] { Form8->SaveHeader(*Dbf1, false); });
+        } catch (const std::exception& e) {
+            reportHandlerError(e);
+            return false;
+        }
+        return true;
+    };
+    const int result = ui().showModal(Form8);
+    Form8->AcceptHeader = nullptr;
+    if (result != mrOK && Form8->LinesChanged && Dbf1->gotoBookmark(row)) {
+        // The lines were posted at once: the header's totals follow them whatever closed the editor.
+        Dbf1->writeRow(false, [] {
+            Form7->Dbf1->setValue(QStringLiteral("_netto"), Form8->Label21->text());
+            Form7->Dbf1->setValue(QStringLiteral("_vat"), Form8->Label19->text());
+            Form7->Dbf1->setValue(QStringLiteral("_brutto"), Form8->Label17->text());
+        });
+    }
+    if (!Edit1->text().isEmpty())
+        ApplySearchFilter();
+    Edit1->setCursorPosition(Edit1->text().size());
+    for (QLabel* l : {Form8->Label21, Form8->Label19, Form8->Label17})
+        l->setText(QStringLiteral("0,00"));
+}
+
+void TForm7::ToolButton3Click()
+{
+    if (listEmpty())
+        return;
+    const QString number = Dbf1->value(QStringLiteral("_no_fakt"));
+    Form8->Edit1->setText(number);  // the editor shows this invoice's lines
+    if (ui().question(QStringLiteral("Czy chcesz usunąć fakturę numer ") + number +
+                      QStringLiteral(" z listy faktur?")) != UiServices::Answer::Yes)
+        return;
+    Dbf1->remove();
+    deleteShownLines();
+}
+
+void TForm7::SetPaymentStatus(const QString& status)
+{
+    if (listEmpty())
+        return;
+    Dbf1->writeRow(false, [&] { Dbf1->setValue(QStringLiteral("_status"), status); });
+}

@@ -1,0 +1,63 @@
+// The invoice register "Faktury" over datafile/faktury_m.dbf (open from start-up to exit): the
+// list of invoice headers with search, "Nowa faktura", "Szczegóły", "Usuń" and the payment
+// status; the numbering of invoices with the counter files fn.ini (F, FV) and fnpf.ini (FP, FPV)
+// in the program folder.
+//
+// Contract:
+// - The next number of a sequence is the first above its counter (after the monthly restart)
+//   and above every number of that sequence, month and year in faktury_m.dbf (deleted rows
+//   included) and in the live lines of faktury_d.dbf (core/DocumentNumbers.h).
+// - A new invoice's header is written whole inside the editor's OK, then its counter with the
+//   number used and that number's month and year; a failed header write keeps the editor open.
+//   Cancelled, its lines are deleted and nothing is written, unless the invoice left the program
+//   (printed, PDF, mail): then its counter is written so the number stays used.
+// - Details: OK writes every header field but the number; whatever button closes the editor,
+//   changed lines write the three totals to the header.
+// - Delete asks "Czy chcesz usunąć fakturę numer … z listy faktur?"; Yes removes the header,
+//   then exactly the lines of that number (never any for an empty number).
+#pragma once
+#include "platform/RegisterForm.h"
+
+#include <QDate>
+#include <functional>
+
+class QAction;
+class QMenu;
+
+class TForm7 : public RegisterForm {
+    Q_OBJECT
+public:
+    explicit TForm7(QWidget* parent = nullptr);
+    ~TForm7() override;
+
+    QToolButton* ToolButton5 = nullptr;  // "Status"
+    QMenu* PopupMenu1 = nullptr;
+    QAction* MenuItem1 = nullptr;  // "Nie zapłacona"
+    QAction* MenuItem2 = nullptr;  // "Zapłacona"
+
+    bool NewInvoiceMode = false;
+    qint64 NextInvoiceNo = 0;
+    qint64 NextProformaNo = 0;
+    // Today's date for numbering and a new invoice's dates (tests set a fixed day).
+    std::function<QDate()> Today = [] { return QDate::currentDate(); };
+
+    void FormCreate();
+    void DataSource1DataChange() override;
+    void ToolButton1Click() override;  // "Nowa faktura"
+    void ToolButton2Click() override;  // "Szczegóły"
+    void ToolButton3Click() override;  // "Usuń"
+    void DBGrid1DblClick() override;
+    void ShowInvoiceDetails();
+    void SetPaymentStatus(const QString& status);
+
+    // The next numbers of both sequences for `day` (also stored in NextInvoiceNo/NextProformaNo).
+    void ComputeNextNumbers(const QDate& day);
+    QString CounterPath(int kind) const;
+
+private:
+    bool writeNewHeader();
+    void writeCounterOf(int kind);
+    void deleteShownLines();
+};
+
+extern TForm7* Form7;
