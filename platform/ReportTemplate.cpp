@@ -8,6 +8,7 @@
 #include <QPageSize>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStringList>
 #include <QXmlStreamReader>
 
 namespace report {
@@ -168,19 +169,8 @@ private:
         size_ = number("size", 9);
         if (size_ <= 0)
             throw Fault{QStringLiteral("rozmiar czcionki musi być większy od zera")};
-        while (nextElement()) {
-            if (xml_.name() == QLatin1String("variable")) {
-                allow({"name"});
-                const QString name = str("name").trimmed();
-                if (name.isEmpty())
-                    throw Fault{QStringLiteral("zmienna bez nazwy")};
-                tpl_->variables[name] = readText();
-            } else if (xml_.name() == QLatin1String("page")) {
-                readPage();
-            } else {
-                unknown();
-            }
-        }
+        while (nextElement())
+            readReportChild();
         if (tpl_->pages.empty())
             throw Fault{QStringLiteral("szablon nie ma żadnej strony <page>")};
         // Nothing may follow the root element.
@@ -188,6 +178,72 @@ private:
             xml_.readNext();
         if (xml_.hasError() && xml_.error() != QXmlStreamReader::PrematureEndOfDocumentError)
             throw Fault{xmlError()};
+    }
+
+    void readReportChild()
+    {
+        if (xml_.name() == QLatin1String("variable")) {
+            allow({"name"});
+            const QString name = str("name").trimmed();
+            if (name.isEmpty())
+                throw Fault{QStringLiteral("zmienna bez nazwy")};
+            tpl_->variables[name] = readText();
+        } else if (xml_.name() == QLatin1String("page")) {
+            readPage();
+        } else if (xml_.name() == QLatin1String("include")) {
+            include([](Parser& p) { p.readReportChild(); });
+        } else {
+            unknown();
+        }
+    }
+
+    // <include src="…"/>: the children of the <part> root of another file, read here as if
+    // they stood in place of the element. The file is relative to the including file.
+    template <class Body>
+    void include(Body body)
+    {
+        allow({"src"});
+        const QString src = str("src").trimmed();
+        if (src.isEmpty())
+            throw Fault{QStringLiteral("element <include> wymaga atrybutu „src”")};
+        const QString file = QFileInfo(path_).dir().filePath(src);
+        const QString key = QFileInfo(file).absoluteFilePath();
+        if (depth_ >= 8 || chain_.contains(key))
+            throw Fault{QStringLiteral("wstawka „%1” wstawia samą siebie").arg(src)};
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly))
+            throw Fault{QStringLiteral("nie można odczytać wstawki „%1”").arg(src)};
+        Parser sub(file, f.readAll());
+        sub.tpl_ = tpl_;
+        sub.family_ = family_;
+        sub.size_ = size_;
+        sub.depth_ = depth_ + 1;
+        sub.chain_ = chain_;
+        sub.chain_ << QFileInfo(path_).absoluteFilePath() << key;
+        sub.runPart(body);
+        if (nextElement())
+            unknown();
+    }
+
+    template <class Body>
+    void runPart(Body body)
+    {
+        try {
+            if (!nextElement() || xml_.name() != QLatin1String("part"))
+                throw Fault{QStringLiteral("brak elementu <part>")};
+            allow({});
+            while (nextElement())
+                body(*this);
+            while (!xml_.atEnd())
+                xml_.readNext();
+            if (xml_.hasError() && xml_.error() != QXmlStreamReader::PrematureEndOfDocumentError)
+                throw Fault{xmlError()};
+        } catch (const Fault& f) {
+            throw ReportError(QStringLiteral("Szablon wydruku %1 jest błędny (wiersz %2): %3.")
+                                  .arg(QDir::toNativeSeparators(path_))
+                                  .arg(xml_.lineNumber())
+                                  .arg(f.text));
+        }
     }
 
     [[noreturn]] void unknown() { throw Fault{QStringLiteral("nieznany element <%1>").arg(element())}; }
@@ -245,42 +301,48 @@ private:
             page.margins.top() + page.margins.bottom() >= page.size.height())
             throw Fault{QStringLiteral("marginesy nie zostawiają miejsca na stronie")};
 
-        while (nextElement()) {
-            const QString n = element();
-            if (n == QLatin1String("pageHeader")) {
-                if (page.pageHeader.present)
-                    throw Fault{QStringLiteral("strona ma już nagłówek <pageHeader>")};
-                page.headerOnFirst = true;
-                page.pageHeader = readBand({"height", "onFirstPage"}, &page.headerOnFirst);
-            } else if (n == QLatin1String("pageFooter")) {
-                if (page.pageFooter.present)
-                    throw Fault{QStringLiteral("strona ma już stopkę <pageFooter>")};
-                page.pageFooter = readBand({"height"});
-            } else if (n == QLatin1String("title") || n == QLatin1String("band") || n == QLatin1String("summary")) {
-                FlowItem item;
-                item.kind = FlowItem::Kind::Band;
-                item.band = readBand({"height", "stretch"});
-                page.flow.push_back(std::move(item));
-            } else if (n == QLatin1String("data")) {
-                FlowItem item;
-                item.kind = FlowItem::Kind::Data;
-                item.data = readData();
-                page.flow.push_back(std::move(item));
-            } else if (n == QLatin1String("newPage")) {
-                allow({});
-                FlowItem item;
-                item.kind = FlowItem::Kind::NewPage;
-                page.flow.push_back(std::move(item));
-                if (nextElement())
-                    unknown();
-            } else {
-                unknown();
-            }
-        }
+        while (nextElement())
+            readPageChild(page);
         const double room = page.size.height() - page.margins.top() - page.margins.bottom();
         if (page.pageHeader.height + page.pageFooter.height >= room)
             throw Fault{QStringLiteral("nagłówek i stopka strony nie zostawiają miejsca na treść")};
         tpl_->pages.push_back(std::move(page));
+    }
+
+    void readPageChild(Page& page)
+    {
+        const QString n = element();
+        if (n == QLatin1String("pageHeader")) {
+            if (page.pageHeader.present)
+                throw Fault{QStringLiteral("strona ma już nagłówek <pageHeader>")};
+            page.headerOnFirst = true;
+            page.pageHeader = readBand({"height", "onFirstPage"}, &page.headerOnFirst);
+        } else if (n == QLatin1String("pageFooter")) {
+            if (page.pageFooter.present)
+                throw Fault{QStringLiteral("strona ma już stopkę <pageFooter>")};
+            page.pageFooter = readBand({"height"});
+        } else if (n == QLatin1String("title") || n == QLatin1String("band") || n == QLatin1String("summary")) {
+            FlowItem item;
+            item.kind = FlowItem::Kind::Band;
+            item.band = readBand({"height", "stretch"});
+            page.flow.push_back(std::move(item));
+        } else if (n == QLatin1String("data")) {
+            FlowItem item;
+            item.kind = FlowItem::Kind::Data;
+            item.data = readData();
+            page.flow.push_back(std::move(item));
+        } else if (n == QLatin1String("newPage")) {
+            allow({});
+            FlowItem item;
+            item.kind = FlowItem::Kind::NewPage;
+            page.flow.push_back(std::move(item));
+            if (nextElement())
+                unknown();
+        } else if (n == QLatin1String("include")) {
+            include([&page](Parser& p) { p.readPageChild(page); });
+        } else {
+            unknown();
+        }
     }
 
     DataBand readData()
@@ -335,8 +397,16 @@ private:
         if (onFirst)
             *onFirst = flag("onFirstPage", true);
         while (nextElement())
-            b.objects.push_back(readObject());
+            readBandChild(b);
         return b;
+    }
+
+    void readBandChild(Band& b)
+    {
+        if (element() == QLatin1String("include"))
+            include([&b](Parser& p) { p.readBandChild(b); });
+        else
+            b.objects.push_back(readObject());
     }
 
     void readFrame(Object& o, int defSides)
@@ -477,6 +547,8 @@ private:
     Template* tpl_ = nullptr;
     QString family_ = kDefaultFamily;
     double size_ = 9;
+    int depth_ = 0;
+    QStringList chain_;  // the files that include this one (no file may include itself)
 };
 
 }  // namespace

@@ -73,6 +73,7 @@ TForm8::TForm8(QWidget* parent) : QDialog(parent)
                          {QStringLiteral("_wart_pod"), QStringLiteral("Wartość podatku"), Qt::AlignRight | Qt::AlignVCenter, 115},
                          {QStringLiteral("_wart_brut"), QStringLiteral("Wartość brutto"), Qt::AlignRight | Qt::AlignVCenter, 110}});
     DataSource1DataChange();
+    wirePrinting();
 }
 
 TForm8::~TForm8()

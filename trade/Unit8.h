@@ -21,6 +21,9 @@
 //   left the program (printed, saved as PDF, mailed). The register resets both.
 #pragma once
 #include "core/LineAmounts.h"
+#include "platform/Report.h"
+#include "platform/SaveDialog.h"
+#include "trade/SellerData.h"
 
 #include <QDialog>
 #include <QString>
@@ -38,7 +41,6 @@ class QMenu;
 class QPushButton;
 class QToolBar;
 class QToolButton;
-struct SellerData;
 
 class TForm8 : public QDialog {
     Q_OBJECT
@@ -124,6 +126,26 @@ public:
     void ToolButton3Click() { EditInvoiceLine(); }
     void DBGrid2DblClick();
 
+    // Printing and PDF (Unit8_print.cpp). The templates are lrfs/<kind>.lrf (preview and print:
+    // original and copy), lrfs/<kind>org.lrf and lrfs/<kind>kop.lrf, kind = faktura,
+    // fakturavat, proforma, proformavat. For the VAT kinds datafile/faktury_in.dbf holds one
+    // row per rate with a net sum above zero while the report runs and is removed on every
+    // path, errors included. Each run marks the number used (NumberUsed).
+    Report frReport1;
+    Dataset* Dbf2 = nullptr;  // faktury_in.dbf during a report run
+    SaveDialog SaveDialog1;
+    enum class Copy { Print, Original, Kopia };
+    static QString TemplateFile(int kind, Copy copy);
+    QString ProposedPdfName() const;  // "Faktura VAT " + buyer, cleaned for a file name
+    void ToolButton4Click();            // preview (print from there)
+    void MenuItem1Click();              // PDF "Oryginał"
+    void MenuItem2Click();              // PDF "Kopia"
+    void SaveInvoicePdfOriginal(const QString& path);
+    void SaveInvoicePdfCopy(const QString& path);
+    void CreateInvoicePdfForMail(const QString& path);
+    std::optional<QString> frReport1GetValue(const QString& name) const;
+    void frReport1EnterRect(ReportView& view) const;
+
     void done(int r) override;
     void reject() override;
 
@@ -134,6 +156,9 @@ private:
     void buildWindow();
     void setTerm(int days);
     QString invoiceNumberText(int kind) const;
+    void wirePrinting();
+    void runReport(Copy copy, const QString& pdfPath);  // empty path: preview
+    SellerData printSeller_;
     bool checking_ = false;
 };
 

@@ -1,0 +1,190 @@
+#include "trade/InvoiceTestUtil.h"
+
+#include "platform/DateEdit.h"
+#include "support/ScriptedUi.h"
+#include "trade/SellerData.h"
+#include "trade/Unit8.h"
+
+#include <QAction>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QToolButton>
+
+using namespace invoicetest;
+
+namespace {
+SellerData seller()
+{
+    SellerData s;
+    s.name = "ELEKTRO-MONT JAN KOWALSKI";
+    s.street = "UL. DŁUGA";
+    s.houseNo = "15";
+    s.code = "30-001";
+    s.post = "KRAKÓW";
+    s.nip = "676-000-11-22";
+    s.regon = "123456785";
+    s.bank = "BANK POLSKI S.A.";
+    s.account = "12 1020 2892 0000 5102 0123 4567";
+    return s;
+}
+
+void addLine(const char* name, const char* net, const char* rate, const char* vat, const char* gross)
+{
+    Form8->Dbf1->writeRow(true, [&] {
+        Form8->Dbf1->setValue("_type", Form8->kindCode());
+        Form8->Dbf1->setValue("_no_fakt", Form8->Edit1->text());
+        Form8->Dbf1->setValue("_naz_tow", name);
+        Form8->Dbf1->setValue("_jm", "SZT.");
+        Form8->Dbf1->setValue("_ilosc", "1");
+        Form8->Dbf1->setValue("_jm_netto", net);
+        Form8->Dbf1->setValue("_jm_brutto", "0,00");
+        Form8->Dbf1->setValue("_wart_nett", net);
+        Form8->Dbf1->setValue("_st_podat", rate);
+        Form8->Dbf1->setValue("_wart_pod", vat);
+        Form8->Dbf1->setValue("_wart_brut", gross);
+    });
+}
+}  // namespace
+
+class InvoicePrintTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        // Every template with its shared parts, as the build lays them out.
+        QDirIterator it(sourcePath("lrfs"), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString from = it.next();
+            const QString to = path("lrfs/" + QDir(sourcePath("lrfs")).relativeFilePath(from));
+            QDir().mkpath(QFileInfo(to).path());
+            QFile::copy(from, to);
+        }
+        setSellerDataSource([] { return seller(); });
+        Form8->NextInvoiceNo = 7;
+        Form8->NextProformaNo = 3;
+        Form8->NumberMonth = 3;
+        Form8->NumberYear = 2026;
+        Form8->PrepareNewInvoice(seller(), QDate(2026, 3, 12));
+        Form8->EditorReady = true;
+        Form8->ComboBox1->setCurrentIndex(1);
+        Form8->ComboBox1Change();
+        Form8->Edit3->setText("FIRMA A/S");
+        Form8->Edit4->setText("UL. POLNA 1");
+        Form8->Edit5->setText("00-950");
+        Form8->Edit6->setText("WARSZAWA");
+        Form8->Edit7->setText("525-000-00-00");
+        addLine("MONTAŻ ROZDZIELNICY", "100,00", "23", "23,00", "123,00");
+        addLine("POMIAR INSTALACJI", "50,00", "23", "11,50", "61,50");
+        addLine("KOŁKI", "10,00", "8", "0,80", "10,80");
+        Form8->RecalcInvoiceTotals();
+    }
+    QString summary() const { return path("datafile/faktury_in.dbf"); }
+};
+
+TEST_F(InvoicePrintTest, VatInvoicePreviewHasTheSummaryTableThenRemovesIt)
+{
+    ScriptedUi ui;
+    ui.expectPreview("Faktura Vat", [&](const PreparedReport& r) {
+        ASSERT_TRUE(QFile::exists(summary()));
+        const QJsonArray rows = tableRows(summary());
+        ASSERT_EQ(rows.size(), 2);
+        EXPECT_EQ(rows[0].toObject()["_sp"].toString(), "8");
+        EXPECT_EQ(rows[0].toObject()["_wn"].toString(), "10,00");
+        EXPECT_EQ(rows[0].toObject()["_wp"].toString(), "0,80");
+        EXPECT_EQ(rows[0].toObject()["_wb"].toString(), "10,80");
+        EXPECT_EQ(rows[1].toObject()["_sp"].toString(), "23");
+        EXPECT_EQ(rows[1].toObject()["_wn"].toString(), "150,00");
+        EXPECT_EQ(rows[1].toObject()["_wp"].toString(), "34,50");
+        EXPECT_EQ(rows[1].toObject()["_wb"].toString(), "184,50");
+        // The print shows the original and the copy.
+        EXPECT_EQ(r.pageCount(), 2);
+        EXPECT_TRUE(r.pageText(0).contains("ORYGINAŁ"));
+        EXPECT_TRUE(r.pageText(1).contains("KOPIA"));
+    });
+    Form8->ToolButton4->click();
+    EXPECT_FALSE(QFile::exists(summary()));
+    EXPECT_TRUE(Form8->NumberUsed);
+    EXPECT_EQ(Form8->frReport1GetValue("_R_BRUTTO").value(), "195,30");
+    EXPECT_EQ(Form8->frReport1GetValue("_SLOWNIE").value(), "sto dziewięćdziesiąt pięć złotych trzydzieści groszy");
+    EXPECT_EQ(Form8->frReport1GetValue("GOTOWKA").value(), "Zapłacono gotówką");
+    EXPECT_FALSE(Form8->frReport1GetValue("_RAZEM").has_value());
+}
+
+TEST_F(InvoicePrintTest, EveryKindAsPdfReadsBackWithPdftotext)
+{
+    const char* const titles[] = {"Faktura", "Faktura VAT", "Faktura Proforma", "Faktura Proforma VAT"};
+    const char* const numbers[] = {"F7\\3\\2026", "FV7\\3\\2026", "FP3\\3\\2026", "FPV3\\3\\2026"};
+    for (int k = 0; k < 4; ++k) {
+        Form8->ComboBox1->setCurrentIndex(k);
+        Form8->Edit1->setText(numbers[k]);
+        // The lines follow the number (they were written under the VAT number).
+        Form8->Dbf1->setFiltered(false);
+        Form8->Dbf1->first();
+        while (!Form8->Dbf1->atEnd()) {
+            Form8->Dbf1->writeRow(false, [&] { Form8->Dbf1->setValue("_no_fakt", numbers[k]); });
+            Form8->Dbf1->next();
+        }
+        Form8->FilterInvoiceLines();
+        ASSERT_EQ(Form8->Dbf1->recordCount(), 3);
+        if (k == 2) {
+            Form8->ComboBox2->setCurrentIndex(1);
+            Form8->ComboBox2Select();
+        }
+        const QString pdf = path(QString("kind%1.pdf").arg(k));
+        if (k == 3)
+            Form8->SaveInvoicePdfCopy(pdf);
+        else
+            Form8->SaveInvoicePdfOriginal(pdf);
+        const QString text = pdfText(pdf);
+        const QString flat = text.simplified();
+        EXPECT_TRUE(flat.contains(titles[k])) << k;
+        EXPECT_TRUE(flat.contains(QString("nr ") + numbers[k])) << k;
+        EXPECT_TRUE(flat.contains(k == 3 ? "KOPIA" : "ORYGINAŁ")) << k;
+        for (const char* s : {"ELEKTRO-MONT JAN KOWALSKI", "UL. DŁUGA 15", "30-001 KRAKÓW", "NIP: 676-000-11-22",
+                              "FIRMA A/S", "00-950 WARSZAWA", "NIP: 525-000-00-00", "MONTAŻ ROZDZIELNICY", "KOŁKI",
+                              "12.03.2026", "12 1020 2892 0000 5102 0123 4567"})
+            EXPECT_TRUE(flat.contains(s)) << k << " " << s;
+        if (k == 1 || k == 3) {
+            EXPECT_TRUE(flat.contains("10,00 8 0,80 10,80")) << k << text.toStdString();
+            EXPECT_TRUE(flat.contains("150,00 23 34,50 184,50")) << k;
+            EXPECT_TRUE(flat.contains("Razem do zapłaty: 195,30 zł")) << k;
+            EXPECT_TRUE(flat.contains("sto dziewięćdziesiąt pięć złotych trzydzieści groszy")) << k;
+        } else {
+            EXPECT_TRUE(flat.contains("Razem do zapłaty: 160,00zł")) << k;
+            EXPECT_TRUE(flat.contains("sto sześćdziesiąt złotych zero groszy")) << k;
+        }
+        EXPECT_EQ(flat.contains("Zapłacono gotówką"), k < 2) << k;  // k 2 and 3: transfer
+        EXPECT_EQ(flat.contains("proforma nie jest fakturą"), k >= 2) << k;
+        EXPECT_FALSE(QFile::exists(summary()));
+        if (qEnvironmentVariableIsSet("ZELVORA_KEEP_PDF"))
+            QFile::copy(pdf, qEnvironmentVariable("ZELVORA_KEEP_PDF") + QString("/kind%1.pdf").arg(k));
+    }
+}
+
+TEST_F(InvoicePrintTest, PdfProposesTheKindAndBuyerAndAnErrorStillRemovesTheSummary)
+{
+    EXPECT_EQ(Form8->ProposedPdfName(), "Faktura VAT FIRMA A_S");
+    ScriptedUi ui;
+    ui.expectSaveFile(path("wybrana.pdf"));
+    Form8->MenuItem1->trigger();
+    EXPECT_TRUE(pdfText(path("wybrana.pdf")).contains("ORYGINAŁ"));
+    // Cancelled: nothing is written.
+    ui.expectSaveFile("");
+    Form8->MenuItem2->trigger();
+    // A broken template: the error box, and the summary table is gone all the same.
+    QFile::remove(path("lrfs/fakturavatkop.lrf"));
+    ui.expectSaveFile(path("kopia.pdf"));
+    ui.expectError("Nie znaleziono szablonu wydruku");
+    Form8->MenuItem2->trigger();
+    EXPECT_FALSE(QFile::exists(path("kopia.pdf")));
+    EXPECT_FALSE(QFile::exists(summary()));
+    // Without logo.jpg nothing fails; with it the logo is placed.
+    QImage logo(60, 30, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    ASSERT_TRUE(logo.save(path("logo.jpg")));
+    Form8->SaveInvoicePdfOriginal(path("z_logo.pdf"));
+    EXPECT_GT(QFileInfo(path("z_logo.pdf")).size(), QFileInfo(path("wybrana.pdf")).size());
+}
