@@ -29,6 +29,20 @@
 #include "trade/Unit32.h"
 #include "trade/Unit7.h"
 #include "trade/Unit8.h"
+#include "protocols/ProtocolServices.h"
+#include "protocols/Unit19.h"
+#include "protocols/Unit21.h"
+#include "protocols/Unit22.h"
+#include "protocols/Unit23.h"
+#include "protocols/Unit24.h"
+#include "protocols/Unit25.h"
+#include "protocols/Unit26.h"
+#include "protocols/Unit34.h"
+#include "protocols/Unit40.h"
+#include "protocols/Unit41.h"
+#include "protocols/Unit42.h"
+#include "protocols/Unit43.h"
+#include "protocols/Unit44.h"
 
 #include <QLineEdit>
 
@@ -50,6 +64,23 @@ void create(T*& global)
         delete global;
         global = nullptr;
     });
+}
+
+// The protocols read the firm data and instruments as the settings window holds them.
+ProtocolSettings protocolSettingsFromWindow()
+{
+    ProtocolSettings s;
+    if (!Form16)
+        return s;
+    s.name = Form16->Edit1->text();
+    s.address = Form16->Edit2->text();
+    s.number = Form16->Edit9->text();
+    s.code = Form16->Edit3->text();
+    s.post = Form16->Edit4->text();
+    s.nip = Form16->Edit5->text();
+    for (QLineEdit* e : {Form16->Edit18, Form16->Edit19, Form16->Edit20, Form16->Edit21, Form16->Edit22})
+        s.instruments << e->text();
+    return s;
 }
 }  // namespace
 
@@ -98,6 +129,21 @@ void createAllForms()
     create(Form38);
     create(Form39);
     create(Form46);
+    // Protocols: the point dialogs, the instrument picker, both editors, then the register.
+    create(Form22);
+    create(Form23);
+    create(Form24);
+    create(Form25);
+    create(Form26);
+    create(Form34);
+    create(Form40);
+    create(Form42);
+    create(Form43);
+    create(Form44);
+    create(Form19);
+    create(Form41);
+    create(Form21);
+    setProtocolSettingsSource(protocolSettingsFromWindow);
 }
 
 void destroyAllForms()

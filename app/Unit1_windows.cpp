@@ -10,6 +10,7 @@
 #include "trade/Unit7.h"
 #include "platform/Guard.h"
 #include "platform/UiServices.h"
+#include "protocols/Unit21.h"
 #include "trade/Unit18.h"
 #include "trade/Unit20.h"
 #include "trade/Unit32.h"
@@ -69,9 +70,13 @@ void TForm1::MenuOrdersClick() { ui().showModal(Form18); }
 void TForm1::MenuRequestsClick() { ui().showModal(Form20); }
 void TForm1::MenuOffersClick() { ui().showModal(Form32); }
 
-// The windows of protocols, switchboards, works
+void TForm1::MenuProtocolsClick()
+{
+    ui().showModal(Form21);
+}
+
+// The windows of switchboards, works
 // documentation and notes come later; until then their entries do nothing.
-void TForm1::MenuProtocolsClick() {}
 void TForm1::MenuDocumentationClick() {}
 void TForm1::MenuSwitchboardsClick() {}
 void TForm1::MenuNotesClick() {}

@@ -1,0 +1,218 @@
+#include "platform/PointDialog.h"
+
+#include "platform/Cp1250.h"
+#include "platform/Dataset.h"
+#include "platform/UiServices.h"
+#include "platform/Widgets.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+namespace {
+const char* kStoredText = "zelvoraStoredText";
+
+bool isDropDownList(const QComboBox* c) { return !c->isEditable(); }
+}  // namespace
+
+QString storedTextError(const QString& caption, const QString& text, int width)
+{
+    if (!cp1250::canEncode(text)) {
+        // The first character (a whole code point, emoji included) that has no byte.
+        QString bad;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const qsizetype n = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+            const QString ch = text.mid(i, n);
+            if (!cp1250::canEncode(ch)) {
+                bad = ch;
+                break;
+            }
+            i += n - 1;
+        }
+        return QStringLiteral("Pole „%1” zawiera znak „%2”, którego nie można zapisać. Usuń go lub zamień.")
+            .arg(caption, bad);
+    }
+    if (width > 0 && text.size() > width)
+        return QStringLiteral("Pole „%1” może mieć najwyżej %2 znaków (wpisano %3). Skróć tekst.")
+            .arg(caption)
+            .arg(width)
+            .arg(text.size());
+    return {};
+}
+
+PointDialog::PointDialog(const QString& objectName, QWidget* parent) : QDialog(parent)
+{
+    setObjectName(objectName);
+}
+
+void PointDialog::addButtons(QBoxLayout* row)
+{
+    addOkCancel(this, row, Button1, Button2, false);
+}
+
+void PointDialog::bindControls(std::vector<PointControl> controls)
+{
+    controls_ = std::move(controls);
+    for (const PointControl& c : controls_) {
+        if (auto* e = qobject_cast<QLineEdit*>(c.control))
+            connect(e, &QLineEdit::textChanged, this, [this] { UpdateOkButton(); });
+        else if (auto* cb = qobject_cast<QComboBox*>(c.control)) {
+            connect(cb, &QComboBox::currentTextChanged, this, [this] { UpdateOkButton(); });
+            connect(cb, &QComboBox::currentIndexChanged, this, [this] { UpdateOkButton(); });
+        }
+        watchEntering(c.control);
+    }
+}
+
+void PointDialog::watchEntering(QWidget* w)
+{
+    w->installEventFilter(this);
+}
+
+QWidget* PointDialog::controlFor(const QString& field) const
+{
+    for (const PointControl& c : controls_)
+        if (c.field.compare(field, Qt::CaseInsensitive) == 0)
+            return c.control;
+    return nullptr;
+}
+
+void PointDialog::setTable(const Dataset* ds)
+{
+    table_ = ds;
+    if (!ds || !ds->active())
+        return;
+    for (const PointControl& c : controls_) {
+        const int idx = ds->fieldIndex(c.field);
+        if (idx < 0)
+            continue;
+        const int width = ds->table().field(idx).length;
+        if (auto* e = qobject_cast<QLineEdit*>(c.control))
+            e->setMaxLength(width);
+        else if (auto* cb = qobject_cast<QComboBox*>(c.control); cb && cb->isEditable() && cb->lineEdit())
+            cb->lineEdit()->setMaxLength(width);
+    }
+}
+
+QString PointDialog::textOf(const QWidget* control) const
+{
+    if (auto* e = qobject_cast<const QLineEdit*>(control))
+        return e->text();
+    if (auto* cb = qobject_cast<const QComboBox*>(control)) {
+        if (!isDropDownList(cb))
+            return cb->currentText();
+        if (cb->currentIndex() >= 0)
+            return cb->currentText();
+        return cb->property(kStoredText).toString();
+    }
+    return {};
+}
+
+void PointDialog::setControlText(QWidget* control, const QString& text)
+{
+    if (auto* e = qobject_cast<QLineEdit*>(control)) {
+        e->setText(text);
+        return;
+    }
+    auto* cb = qobject_cast<QComboBox*>(control);
+    if (!cb)
+        return;
+    {
+        const QSignalBlocker block(cb);
+        if (isDropDownList(cb)) {
+            const int idx = text.isEmpty() ? -1 : cb->findText(text, Qt::MatchExactly);
+            cb->setCurrentIndex(idx);
+            const QString kept = idx < 0 ? text : QString();
+            cb->setProperty(kStoredText, kept);
+            cb->setPlaceholderText(kept);
+        } else {
+            cb->setCurrentIndex(cb->findText(text, Qt::MatchExactly));
+            cb->setEditText(text);
+        }
+    }
+    cb->update();
+}
+
+void PointDialog::clearFields()
+{
+    for (const PointControl& c : controls_)
+        setControlText(c.control, QString());
+    UpdateOkButton();
+}
+
+void PointDialog::loadFrom(const Dataset& ds)
+{
+    for (const PointControl& c : controls_)
+        setControlText(c.control, ds.value(c.field));
+    UpdateOkButton();
+}
+
+void PointDialog::saveTo(Dataset& ds) const
+{
+    for (const PointControl& c : controls_)
+        ds.setValue(c.field, textOf(c.control));
+}
+
+void PointDialog::UpdateOkButton()
+{
+    if (!Button1)
+        return;
+    bool any = false;
+    for (const PointControl& c : controls_)
+        any = any || !textOf(c.control).isEmpty();
+    Button1->setEnabled(any);
+}
+
+bool PointDialog::checkTexts()
+{
+    for (const PointControl& c : controls_) {
+        int width = 0;
+        if (table_ && table_->active()) {
+            const int idx = table_->fieldIndex(c.field);
+            if (idx >= 0)
+                width = table_->table().field(idx).length;
+        }
+        const QString error = storedTextError(c.caption, textOf(c.control), width);
+        if (!error.isEmpty()) {
+            ui().message(error);
+            c.control->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
+    }
+    return true;
+}
+
+void PointDialog::done(int r)
+{
+    if (r == mrOK) {
+        if (Button1 && !Button1->isEnabled())
+            return;
+        if (!checkTexts())
+            return;
+        okAccepted();
+    }
+    QDialog::done(r);
+}
+
+void PointDialog::reject() { done(mrCancel); }
+
+void PointDialog::fillIfEmpty(QLineEdit* edit, const QString& text)
+{
+    if (edit->text().isEmpty())
+        edit->setText(text);
+}
+
+bool PointDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason ||
+            reason == Qt::ShortcutFocusReason)
+            if (auto* w = qobject_cast<QWidget*>(watched))
+                fieldEntered(w);
+    }
+    return QDialog::eventFilter(watched, event);
+}

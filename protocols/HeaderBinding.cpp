@@ -1,0 +1,90 @@
+#include "protocols/HeaderBinding.h"
+
+#include "platform/Dataset.h"
+#include "platform/PointDialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+void HeaderBinding::add(QWidget* control, const QString& field, const QString& variable, const QString& caption)
+{
+    fields_.push_back({control, field, variable, caption});
+}
+
+QString HeaderBinding::textOf(const QWidget* control)
+{
+    if (auto* e = qobject_cast<const QLineEdit*>(control))
+        return e->text();
+    if (auto* m = qobject_cast<const QPlainTextEdit*>(control))
+        return m->toPlainText();
+    return {};
+}
+
+void HeaderBinding::load(const Dataset& ds) const
+{
+    for (const HeaderField& f : fields_) {
+        if (f.field.isEmpty())
+            continue;
+        const QString v = ds.value(f.field);
+        if (auto* e = qobject_cast<QLineEdit*>(f.control))
+            e->setText(v);
+        else if (auto* m = qobject_cast<QPlainTextEdit*>(f.control))
+            m->setPlainText(v);
+        else if (auto* c = qobject_cast<QCheckBox*>(f.control))
+            c->setChecked(v == QLatin1String("T"));
+        else if (auto* cb = qobject_cast<QComboBox*>(f.control)) {
+            bool ok = false;
+            const int idx = v.trimmed().toInt(&ok);
+            cb->setCurrentIndex(ok && idx >= 0 && idx < cb->count() ? idx : -1);
+        }
+    }
+}
+
+void HeaderBinding::store(Dataset& ds) const
+{
+    for (const HeaderField& f : fields_) {
+        if (f.field.isEmpty())
+            continue;
+        if (auto* c = qobject_cast<QCheckBox*>(f.control))
+            ds.setBool(f.field, c->isChecked());
+        else if (auto* cb = qobject_cast<QComboBox*>(f.control))
+            ds.setValue(f.field, QString::number(cb->currentIndex()));
+        else
+            ds.setValue(f.field, textOf(f.control));
+    }
+}
+
+QString HeaderBinding::checkTexts(const Dataset& ds, QWidget** offending) const
+{
+    for (const HeaderField& f : fields_) {
+        if (f.field.isEmpty())
+            continue;
+        if (!qobject_cast<QLineEdit*>(f.control) && !qobject_cast<QPlainTextEdit*>(f.control))
+            continue;
+        const int idx = ds.fieldIndex(f.field);
+        int width = 0;
+        if (idx >= 0 && ds.table().field(idx).type == 'C')
+            width = ds.table().field(idx).length;
+        const QString error = storedTextError(f.caption, textOf(f.control), width);
+        if (!error.isEmpty()) {
+            if (offending)
+                *offending = f.control;
+            return error;
+        }
+    }
+    return {};
+}
+
+std::optional<QString> HeaderBinding::variable(const QString& name) const
+{
+    for (const HeaderField& f : fields_) {
+        if (f.variable != name)
+            continue;
+        if (auto* c = qobject_cast<const QCheckBox*>(f.control))
+            return c->isChecked() ? QStringLiteral("TAK") : QStringLiteral("NIE");
+        return textOf(f.control);
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,17 @@
+// Small builders the point dialogs share.
+#pragma once
+#include <QString>
+#include <QStringList>
+
+class QComboBox;
+class QGridLayout;
+class QLineEdit;
+class QWidget;
+
+QLineEdit* pointEdit(QWidget* parent, const char* name, bool rightAligned = false, const QString& hint = {});
+QComboBox* pointList(QWidget* parent, const char* name, const QStringList& items, bool editable = false,
+                     const QString& hint = {});
+// Caption in column `col`, the input in col + 1, the unit (if any) in col + 2.
+void placeRow(QGridLayout* grid, int row, int col, QWidget* input, const QString& caption, const QString& unit = {});
+
+inline const QStringList kVerdicts = {QStringLiteral("Pozytywna"), QStringLiteral("Negatywna")};

@@ -1,0 +1,353 @@
+#include "protocols/ProtocolEditor.h"
+
+#include "platform/Dataset.h"
+#include "platform/Guard.h"
+#include "platform/NumberField.h"
+#include "platform/ReportOutput.h"
+#include "platform/UiServices.h"
+#include "platform/Widgets.h"
+#include "protocols/ProtocolServices.h"
+#include "protocols/Unit40.h"
+
+#include <QAction>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QDate>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWidgetAction>
+
+namespace {
+const QString kDateFormat = QStringLiteral("dd.MM.yyyy");
+const QString kImportHint = QStringLiteral("Import danych z ustawień programu");
+}  // namespace
+
+void openCalendarFor(QLineEdit* edit)
+{
+    QMenu menu(edit);
+    auto* calendar = new QCalendarWidget(&menu);
+    calendar->setLocale(QLocale(QLocale::Polish, QLocale::Poland));
+    calendar->setFirstDayOfWeek(Qt::Monday);
+    const QDate shown = QDate::fromString(edit->text(), kDateFormat);
+    calendar->setSelectedDate(shown.isValid() ? shown : QDate::currentDate());
+    auto* action = new QWidgetAction(&menu);
+    action->setDefaultWidget(calendar);
+    menu.addAction(action);
+    const auto take = [edit, &menu](QDate d) {
+        edit->setText(d.toString(kDateFormat));
+        menu.close();
+    };
+    QObject::connect(calendar, &QCalendarWidget::clicked, &menu, take);
+    QObject::connect(calendar, &QCalendarWidget::activated, &menu, take);
+    menu.exec(edit->mapToGlobal(QPoint(0, edit->height())));
+}
+
+ProtocolEditor::ProtocolEditor(const QString& objectName, const QString& caption, const HeaderNames& names,
+                               QWidget* parent)
+    : QDialog(parent), names_(names)
+{
+    setObjectName(objectName);
+    setWindowTitle(caption);
+    auto* box = new QVBoxLayout(this);
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    box->addWidget(PageControl1, 1);
+
+    // Header page.
+    TabSheet1 = new QWidget;
+    TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
+    PageControl1->addTab(TabSheet1, QStringLiteral("Strona główna protokołu"));
+    auto* page = new QVBoxLayout(TabSheet1);
+    auto* top = new QHBoxLayout;
+    page->addLayout(top);
+
+    auto row = [this](QGridLayout* grid, int r, const char* name, const QString& label, QWidget* parent,
+                      const QString& unit = {}) {
+        QLineEdit* e = makeEdit(name, parent);
+        grid->addWidget(captionFor(e, label, parent), r, 0);
+        grid->addWidget(e, r, 1);
+        if (!unit.isEmpty())
+            grid->addWidget(new QLabel(unit, parent), r, 2);
+        return e;
+    };
+    auto importButton = [this](const char* name, const QString& hint, QWidget* parent) {
+        auto* b = new QToolButton(parent);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setText(QStringLiteral("…"));
+        b->setToolTip(hint);
+        b->setAccessibleName(hint);
+        return b;
+    };
+
+    // Left column: the contractor, the town, the date and the number.
+    auto* left = new QVBoxLayout;
+    top->addLayout(left, 1);
+    auto* firm = new QGroupBox(QStringLiteral("Wykonawca"), TabSheet1);
+    auto* fg = new QGridLayout(firm);
+    QLineEdit* firmEdit = row(fg, 0, names_.firm, QStringLiteral("Nazwa firmy"), firm);
+    QToolButton* firmButton = importButton(names_.firmButton, kImportHint, firm);
+    fg->addWidget(firmButton, 0, 2);
+    row(fg, 1, names_.address, QStringLiteral("Adres"), firm);
+    row(fg, 2, names_.code, QStringLiteral("Kod pocztowy"), firm);
+    row(fg, 3, names_.post, QStringLiteral("Poczta"), firm);
+    row(fg, 4, names_.nip, QStringLiteral("NIP"), firm);
+    left->addWidget(firm);
+    auto* place = new QGridLayout;
+    row(place, 0, names_.town, QStringLiteral("Miejscowość"), TabSheet1);
+    QToolButton* townButton = importButton(names_.townButton, kImportHint, TabSheet1);
+    place->addWidget(townButton, 0, 2);
+    QLineEdit* date = row(place, 1, names_.date, QStringLiteral("Data"), TabSheet1);
+    left->addLayout(place);
+    NumberLabel = new QLabel(TabSheet1);
+    NumberLabel->setObjectName(QString::fromLatin1(names_.numberLabel));
+    QFont bold = NumberLabel->font();
+    bold.setBold(true);
+    bold.setPointSizeF(bold.pointSizeF() * 1.3);
+    NumberLabel->setFont(bold);
+    left->addWidget(NumberLabel);
+    left->addStretch();
+
+    // Right column: the measurements.
+    auto* info = new QGroupBox(QStringLiteral("Informacje o badaniach"), TabSheet1);
+    auto* ig = new QGridLayout(info);
+    QLineEdit* measDate = row(ig, 0, names_.measDate, QStringLiteral("Data przeprowadzonych badań"), info);
+    row(ig, 1, names_.place, QStringLiteral("Miejsce przeprowadzonych badań"), info);
+    row(ig, 2, names_.reason, QStringLiteral("Przyczyna pomiarów"), info);
+    row(ig, 3, names_.owners, QStringLiteral("Właściciele obiektu"), info);
+    row(ig, 4, names_.object, QStringLiteral("Obiekt"), info);
+    row(ig, 5, names_.weather, QStringLiteral("Pogoda"), info);
+    row(ig, 6, names_.instruments, QStringLiteral("Przyrządy pomiarowe"), info);
+    QToolButton* instrumentsButton = importButton(
+        names_.instrumentsButton, QStringLiteral("Użyte przyrządy pomiarowe - import danych z ustawień programu"), info);
+    ig->addWidget(instrumentsButton, 6, 2);
+    top->addWidget(info, 1);
+
+    for (QLineEdit* d : {date, measDate}) {
+        QAction* calendar = d->addAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView),
+                                         QLineEdit::TrailingPosition);
+        calendar->setToolTip(QStringLiteral("Kalendarz"));
+        connect(calendar, &QAction::triggered, this, handler([d] { openCalendarFor(d); }));
+    }
+
+    // Network data and the scope.
+    auto* bottom = new QHBoxLayout;
+    page->addLayout(bottom);
+    auto* net = new QGroupBox(QString::fromUtf8(names_.networkGroup), TabSheet1);
+    auto* ng = new QGridLayout(net);
+    QLineEdit* network = row(ng, 0, names_.network, QStringLiteral("Układ sieci"), net);
+    QLineEdit* voltage = row(ng, 1, names_.voltage, QStringLiteral("Napięcie znamionowe sieci"), net, QStringLiteral("V"));
+    QLineEdit* freq = row(ng, 2, names_.frequency, QStringLiteral("Częstotliwość"), net, QStringLiteral("Hz"));
+    QLineEdit* touch = row(ng, 3, names_.touchVoltage, QStringLiteral("Napięcie długotrwałe dopuszczalne"), net,
+                           QStringLiteral("V"));
+    touch->setToolTip(QStringLiteral("Napięcie warunków środowiskowych"));
+    QLineEdit* time = row(ng, 4, names_.time, QStringLiteral("Maksymalny czas wyłączenia"), net, QStringLiteral("s"));
+    for (QLineEdit* e : {voltage, freq, touch, time})
+        e->setAlignment(Qt::AlignRight);
+    if (names_.keyFilters) {
+        forceUpperCase(network);
+        wholeNumberField(voltage);
+        wholeNumberField(freq);
+        wholeNumberField(touch);
+        quantityField(time);
+    }
+    bottom->addWidget(net);
+    ScopeGroup = new QGroupBox(TabSheet1);
+    bottom->addWidget(ScopeGroup, 1);
+    HeaderBottom = new QVBoxLayout;
+    page->addLayout(HeaderBottom);
+    auto* printRow = new QHBoxLayout;
+    auto* print = new QPushButton(QStringLiteral("&Drukuj"), TabSheet1);
+    print->setObjectName(QString::fromLatin1(names_.printButton));
+    print->setToolTip(QStringLiteral("Drukuj protokół"));
+    printRow->addStretch();
+    printRow->addWidget(print);
+    page->addLayout(printRow);
+    page->addStretch();
+
+    // Conclusion page.
+    TabSheet2 = new QWidget;
+    TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
+    PageControl1->addTab(TabSheet2, QStringLiteral("Orzeczenie"));
+    auto* cp = new QVBoxLayout(TabSheet2);
+    Memo1 = new QPlainTextEdit(TabSheet2);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setTabChangesFocus(true);
+    cp->addWidget(captionFor(Memo1, QStringLiteral("Orzeczenie"), TabSheet2));
+    cp->addWidget(Memo1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    addOkCancel(this, buttons, Button1, Button2, false);
+    Button1->setText(QStringLiteral("OK"));
+    Button2->setText(QStringLiteral("Anuluj"));
+    box->addLayout(buttons);
+
+    // The binding: control, register field, report variable, caption.
+    struct B {
+        const char* name;
+        const char* field;
+        const char* variable;
+        const char* caption;
+    };
+    const B binds[] = {
+        {names_.firm, "_n_firmy", "NAZWA_FIRMY", "Nazwa firmy"},
+        {names_.address, "_adres", "ADRES", "Adres"},
+        {names_.code, "_kod", "KOD", "Kod pocztowy"},
+        {names_.post, "_poczta", "POCZTA", "Poczta"},
+        {names_.nip, "_nip", "NIP", "NIP"},
+        {names_.town, "_miejsc", "MIEJSCOWOSC", "Miejscowość"},
+        {names_.date, "_date", "DATA", "Data"},
+        {names_.measDate, "_dat_bad", "DATA_BADAN", "Data przeprowadzonych badań"},
+        {names_.place, "_miejsce", "MIEJSCE_BADAN", "Miejsce przeprowadzonych badań"},
+        {names_.reason, "_przycz", "PRZYCZYNA_POMIAROW", "Przyczyna pomiarów"},
+        {names_.owners, "_name", "WLASCICIELE", "Właściciele obiektu"},
+        {names_.object, names_.objectField, "OBJEKT", "Obiekt"},
+        {names_.weather, "_pogoda", "POGODA", "Pogoda"},
+        {names_.instruments, "_miernik", "PRZYRZADY", "Przyrządy pomiarowe"},
+        {names_.network, "_uklad", "UKLAD_SIECI", "Układ sieci"},
+        {names_.voltage, "_nap", "NAPIECIE", "Napięcie znamionowe sieci"},
+        {names_.frequency, "_freq", "FREQ", "Częstotliwość"},
+        {names_.touchVoltage, "_nap_dop", "NAP_DOP", "Napięcie długotrwałe dopuszczalne"},
+        {names_.time, "_czas", "TIME_OFF", "Maksymalny czas wyłączenia"},
+    };
+    int n = 0;
+    for (const B& b : binds) {
+        QLineEdit* e = edit(b.name);
+        Binding.add(e, QString::fromLatin1(b.field), QString::fromLatin1(b.variable), QString::fromUtf8(b.caption));
+        if (n++ < 14) {
+            okControls_.push_back(e);
+            connect(e, &QLineEdit::textChanged, this, [this] { UpdateOkButton(); });
+        }
+    }
+
+    connect(firmButton, &QToolButton::clicked, this, handler([this] { ImportFirm(); }));
+    connect(townButton, &QToolButton::clicked, this, handler([this] { ImportTown(); }));
+    connect(instrumentsButton, &QToolButton::clicked, this, handler([this] { PickInstruments(); }));
+    Q_UNUSED(firmEdit);
+
+    frReport1.onGetValue = [this](const QString& name) { return frReport1GetValue(name); };
+    frReport1.onEnterRect = [this](ReportView& v) { frReport1EnterRect(v); };
+    setNumber(QString());
+    resize(1000, 640);
+}
+
+QLineEdit* ProtocolEditor::makeEdit(const char* name, QWidget* parent)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    return e;
+}
+
+QLineEdit* ProtocolEditor::edit(const char* name) const
+{
+    return findChild<QLineEdit*>(QString::fromLatin1(name));
+}
+
+QLineEdit* ProtocolEditor::dateEdit1() const { return edit(names_.date); }
+
+void ProtocolEditor::setNumber(const QString& number)
+{
+    NumberLabel->setText(QStringLiteral("Protokół numer: ") + number);
+}
+
+int ProtocolEditor::addListPage(QWidget* page, const QString& objectName, const QString& caption, QCheckBox* box)
+{
+    page->setObjectName(objectName);
+    const int index = PageControl1->addTab(page, caption);
+    PageControl1->setTabVisible(index, false);
+    connect(box, &QCheckBox::toggled, this, [this, index](bool on) {
+        PageControl1->setTabVisible(index, on);
+        UpdateOkButton();
+    });
+    return index;
+}
+
+void ProtocolEditor::selectFirstPage() { PageControl1->setCurrentIndex(0); }
+
+void ProtocolEditor::UpdateOkButton()
+{
+    bool any = false;
+    for (QLineEdit* e : okControls_)
+        any = any || !e->text().isEmpty();
+    Button1->setEnabled(any);
+}
+
+void ProtocolEditor::ResetHeader(const QString& conclusion)
+{
+    for (const HeaderField& f : Binding.fields())
+        if (auto* e = qobject_cast<QLineEdit*>(f.control))
+            e->clear();
+    const char* net[5] = {names_.network, names_.voltage, names_.frequency, names_.touchVoltage, names_.time};
+    for (int i = 0; i < 5; ++i)
+        edit(net[i])->setText(QString::fromLatin1(kNetworkDefaults[i]));
+    Memo1->setPlainText(conclusion);
+}
+
+void ProtocolEditor::ImportFirm()
+{
+    const ProtocolSettings s = protocolSettings();
+    edit(names_.firm)->setText(s.name);
+    edit(names_.address)->setText(s.address + QLatin1Char(' ') + s.number);
+    edit(names_.code)->setText(s.code);
+    edit(names_.post)->setText(s.post);
+    edit(names_.nip)->setText(s.nip);
+}
+
+void ProtocolEditor::ImportTown()
+{
+    edit(names_.town)->setText(protocolSettings().address);
+}
+
+void ProtocolEditor::PickInstruments()
+{
+    Form40->Prepare(protocolSettings().instruments);
+    if (ui().showModal(Form40) == mrOK)
+        edit(names_.instruments)->setText(Form40->Result());
+}
+
+std::optional<QString> ProtocolEditor::frReport1GetValue(const QString& name) const
+{
+    if (name == QLatin1String("NUMER"))
+        return NumberLabel->text();
+    if (name == QLatin1String("OPIS"))
+        return Memo1->toPlainText();
+    return Binding.variable(name);
+}
+
+void ProtocolEditor::frReport1EnterRect(ReportView& view) const { ApplyCompanyLogo(view); }
+
+void ProtocolEditor::done(int r)
+{
+    if (r == mrOK) {
+        if (!Button1->isEnabled())
+            return;
+        if (RegisterTable) {
+            QWidget* bad = nullptr;
+            const QString error = Binding.checkTexts(*RegisterTable, &bad);
+            if (!error.isEmpty()) {
+                ui().message(error);
+                if (bad) {
+                    PageControl1->setCurrentWidget(bad == Memo1 ? TabSheet2 : TabSheet1);
+                    bad->setFocus(Qt::OtherFocusReason);
+                }
+                return;
+            }
+        }
+        if (OnAccept && !guarded(OnAccept))
+            return;
+    }
+    QDialog::done(r);
+}
+
+void ProtocolEditor::reject() { done(mrCancel); }

@@ -1,0 +1,110 @@
+// What the two protocol editors share: the header page ("Strona główna protokołu") with the
+// contractor, the information about the measurements and the network, the conclusion page
+// ("Orzeczenie"), the imports from the settings, the instrument picker, the OK rule, the check
+// of every text at OK and the report variables of the header. Each editor names its controls
+// (HeaderNames), adds its scope group and its list pages.
+//
+// Contract:
+// - OK is enabled while one of the fourteen controls firm .. instruments (dates included) holds
+//   text; the network data, the check boxes and the conclusion take no part.
+// - OK first checks every bound text against its register field (width, Windows-1250); a
+//   refusal names the caption and keeps the editor open with the control focused. Then it runs
+//   OnAccept (the register's write of its row); when that throws, the error is shown and the
+//   editor stays open with everything typed.
+#pragma once
+#include "platform/Report.h"
+#include "protocols/HeaderBinding.h"
+
+#include <QDialog>
+#include <functional>
+#include <optional>
+
+class Dataset;
+class QCheckBox;
+class QGridLayout;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+class QVBoxLayout;
+
+struct HeaderNames {
+    // Designer names of the header edits, by role.
+    const char *firm, *address, *code, *post, *nip, *town, *date, *measDate, *place, *reason, *owners, *object,
+        *weather, *instruments, *network, *voltage, *frequency, *touchVoltage, *time;
+    const char* numberLabel;
+    const char *firmButton, *townButton, *instrumentsButton, *printButton;
+    const char* objectField;  // "_object" or "_obiect"
+    bool keyFilters;          // network fields take digits (and the comma) only
+    const char* networkGroup; // caption of the network group
+};
+
+class ProtocolEditor : public QDialog {
+    Q_OBJECT
+public:
+    ProtocolEditor(const QString& objectName, const QString& caption, const HeaderNames& names,
+                   QWidget* parent = nullptr);
+
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* TabSheet1 = nullptr;
+    QWidget* TabSheet2 = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+    QLabel* NumberLabel = nullptr;  // Label15 / Label8
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button2 = nullptr;
+    Report frReport1;
+
+    HeaderBinding Binding;
+    // The register row's table, for the width checks at OK.
+    const Dataset* RegisterTable = nullptr;
+    // Run inside OK after the checks: the register writes its row. Cleared by the register.
+    std::function<void()> OnAccept;
+
+    QLineEdit* edit(const char* name) const;
+    QLineEdit* dateEdit1() const;
+    void setNumber(const QString& number);  // "Protokół numer: " + number
+
+    void UpdateOkButton();
+    void ImportFirm();         // firm data from the settings
+    void ImportTown();         // town := the firm's address setting
+    void PickInstruments();    // through TForm40
+
+    // Report variables of the header; nullopt for other names.
+    virtual std::optional<QString> frReport1GetValue(const QString& name) const;
+    void frReport1EnterRect(ReportView& view) const;
+
+    // The table component of a point table file of this kind ("rio.dbf"); nullptr for others.
+    virtual Dataset* table(const QString& file) const = 0;
+    // Unticks the scope and hides the list pages (before a protocol is loaded or made).
+    virtual void ResetScope() = 0;
+    // Prints the protocol (preview).
+    virtual void Print() = 0;
+
+    // Resets the header for a new protocol: every text empty, the network defaults, the
+    // conclusion := `conclusion`.
+    void ResetHeader(const QString& conclusion);
+
+    void done(int r) override;
+    void reject() override;
+
+protected:
+    // The group beside the network data where each editor puts its scope.
+    QGroupBox* ScopeGroup = nullptr;
+    QVBoxLayout* HeaderBottom = nullptr;  // under the groups, for editors' extra rows
+    // Adds a list page (hidden) whose tab shows while `box` is ticked; returns its index.
+    int addListPage(QWidget* page, const QString& objectName, const QString& caption, QCheckBox* box);
+    void selectFirstPage();
+
+private:
+    QLineEdit* makeEdit(const char* name, QWidget* parent);
+    HeaderNames names_;
+    std::vector<QLineEdit*> okControls_;
+};
+
+// The date edit's calendar: a month calendar under the edit; a chosen day becomes its text.
+void openCalendarFor(QLineEdit* edit);
+// The default network data of a new protocol.
+inline const char* const kNetworkDefaults[5] = {"TNC-S", "3x230/400", "50", "25", "0,2"};

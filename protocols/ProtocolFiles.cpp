@@ -1,0 +1,196 @@
+#include "protocols/ProtocolFiles.h"
+
+#include "core/Errors.h"
+#include "platform/Cp1250.h"
+#include "platform/FileOps.h"
+#include "platform/IniFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <algorithm>
+
+namespace {
+FieldSpec C(const char* name, int width) { return {QString::fromLatin1(name), FieldType::Char, width}; }
+
+TableLayout withPoint(std::initializer_list<FieldSpec> rest, int ocena = 50)
+{
+    TableLayout l{C("_point", 100)};
+    l.insert(l.end(), rest.begin(), rest.end());
+    l.push_back(C("_ocena", ocena));
+    return l;
+}
+}  // namespace
+
+namespace layouts {
+TableLayout insulationPoints()
+{
+    return withPoint({C("_L1L2", 20), C("_L2L3", 20), C("_L1L3", 20), C("_L1N", 20), C("_L2N", 20), C("_L3N", 20),
+                      C("_L1PE", 20), C("_L2PE", 20), C("_L3PE", 20), C("_NPE", 20), C("_ra", 20), C("_uiso", 20)});
+}
+TableLayout shockPoints()
+{
+    return withPoint({C("_wyl", 20), C("_typ", 20), C("_In", 20), C("_Ia", 20), C("_Zs", 20), C("_Za", 20)});
+}
+TableLayout rcdPoints()
+{
+    return withPoint({C("_rcd", 20), C("_typ", 20), C("_In", 20), C("_Ia", 20), C("_Ta", 20), C("_Trcd", 20),
+                      C("_Ud", 20), C("_Rs", 20), C("_kontrola", 20)});
+}
+TableLayout earthingPoints()
+{
+    return withPoint({C("_Rs", 20), C("_Kg", 20), C("_RsP", 20), C("_Ra", 20), C("_cont", 20)});
+}
+TableLayout inverters()
+{
+    return {C("_producent", 100), C("_model", 100), C("_moc", 20), C("_napiecie", 20), C("_wejscia", 10),
+            C("_ocena", 50)};
+}
+TableLayout dcInsulationPoints()
+{
+    return withPoint({C("_PLUS_PE", 20), C("_MINUS_PE", 20), C("_ra", 20), C("_uiso", 20)});
+}
+TableLayout dcFireSwitches() { return withPoint({C("_correct", 50)}); }
+}  // namespace layouts
+
+const std::vector<PointTableSpec>& housePointTables()
+{
+    static const std::vector<PointTableSpec> t = {
+        {QStringLiteral("rio.dbf"), QStringLiteral("Dbf1Rio"), layouts::insulationPoints()},
+        {QStringLiteral("sp.dbf"), QStringLiteral("Dbf2Sp"), layouts::shockPoints()},
+        {QStringLiteral("dwr.dbf"), QStringLiteral("Dbf3Dwr"), layouts::rcdPoints()},
+        {QStringLiteral("ru.dbf"), QStringLiteral("Dbf5Ru"), layouts::earthingPoints()},
+    };
+    return t;
+}
+
+const std::vector<PointTableSpec>& pvPointTables()
+{
+    static const std::vector<PointTableSpec> t = {
+        {QStringLiteral("inw_pv.dbf"), QStringLiteral("Dbf7Inw_pv"), layouts::inverters()},
+        {QStringLiteral("rio_pv_dc.dbf"), QStringLiteral("Dbf1Rio_pv_dc"), layouts::dcInsulationPoints()},
+        {QStringLiteral("ppoz_pv_dc.dbf"), QStringLiteral("Dbf2PPoz_pv_dc"), layouts::dcFireSwitches()},
+        {QStringLiteral("rio_pv_ac.dbf"), QStringLiteral("Dbf3Rio_pv_ac"), layouts::insulationPoints()},
+        {QStringLiteral("sp_pv_ac.dbf"), QStringLiteral("Dbf4Sp_pv_ac"), layouts::shockPoints()},
+        {QStringLiteral("dwr_pv_ac.dbf"), QStringLiteral("Dbf5Dwr_pv_ac"), layouts::rcdPoints()},
+        {QStringLiteral("ru_pv_ac.dbf"), QStringLiteral("Dbf6Ru_pv_ac"), layouts::earthingPoints()},
+    };
+    return t;
+}
+
+QStringList houseProtocolFiles()
+{
+    return {QStringLiteral("rio.dbf"), QStringLiteral("sp.dbf"), QStringLiteral("dwr.dbf"), QStringLiteral("no.dbf"),
+            QStringLiteral("ru.dbf")};
+}
+
+QStringList pvProtocolFiles()
+{
+    QStringList files;
+    for (const PointTableSpec& t : pvPointTables())
+        files << t.file;
+    return files;
+}
+
+QString protocolNumber(int n, int year) { return QStringLiteral("%1-%2").arg(n).arg(year); }
+
+std::optional<std::pair<int, int>> parseProtocolNumber(const QString& text)
+{
+    static const QRegularExpression re(QStringLiteral("^([1-9][0-9]{0,8})-([0-9]{4})$"));
+    const auto m = re.match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    return std::make_pair(m.captured(1).toInt(), m.captured(2).toInt());
+}
+
+int nextProtocolNumber(const QString& moduleDir, const DbfTable& registerTable, int year)
+{
+    const IniFile ini(moduleDir + QStringLiteral("/pn.ini"));
+    int last = ini.readInteger(QStringLiteral("PN"), QStringLiteral("No"), 0);
+    const int lastYear = ini.readInteger(QStringLiteral("PN"), QStringLiteral("NoY"), year);
+    if (lastYear < year || last < 0)
+        last = 0;
+    const int numberField = registerTable.isOpen() ? registerTable.fieldIndex(QStringLiteral("_numer")) : -1;
+    if (numberField >= 0)
+        for (int rec = 0; rec < registerTable.recordCount(); ++rec)
+            if (const auto p = parseProtocolNumber(registerTable.text(rec, numberField)); p && p->second == year)
+                last = std::max(last, p->first);
+    const QStringList folders = QDir(moduleDir).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& f : folders)
+        if (const auto p = parseProtocolNumber(f); p && p->second == year)
+            last = std::max(last, p->first);
+    int n = last + 1;
+    while (QFileInfo::exists(moduleDir + QLatin1Char('/') + protocolNumber(n, year)))
+        ++n;
+    return n;
+}
+
+void writeProtocolCounter(const QString& moduleDir, int n, int year)
+{
+    IniFile ini(moduleDir + QStringLiteral("/pn.ini"));
+    ini.writeInteger(QStringLiteral("PN"), QStringLiteral("No"), n);
+    ini.writeInteger(QStringLiteral("PN"), QStringLiteral("NoY"), year);
+    ini.save();
+}
+
+void createProtocolFolder(const QString& dir, const std::vector<PointTableSpec>& tables)
+{
+    const bool made = !QFileInfo::exists(dir);
+    fileops::makeDir(dir);
+    QStringList created;
+    try {
+        for (const PointTableSpec& t : tables) {
+            const QString path = dir + QLatin1Char('/') + t.file;
+            created << path;
+            DbfTable::create(path, t.layout);
+        }
+    } catch (...) {
+        for (const QString& p : created) {
+            try {
+                fileops::removeFile(p);
+                fileops::removeFile(DbfTable::memoPathFor(p));
+            } catch (...) {
+            }
+        }
+        if (made && QDir(dir).isEmpty())
+            QDir().rmdir(dir);
+        throw;
+    }
+}
+
+void removeProtocolFiles(const QString& dir, const QStringList& files)
+{
+    for (const QString& f : files) {
+        const QString path = dir + QLatin1Char('/') + f;
+        fileops::removeFile(path);
+        const QString memo = DbfTable::memoPathFor(path);
+        if (QFileInfo::exists(memo))
+            fileops::removeFile(memo);
+    }
+    if (QFileInfo::exists(dir) && QDir(dir).isEmpty() && !QDir().rmdir(dir))
+        throw FileError(QStringLiteral("Nie można usunąć folderu %1.").arg(QDir::toNativeSeparators(dir)));
+}
+
+QString readConclusionFile(const QString& path)
+{
+    if (!QFileInfo::exists(path))
+        return {};
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw FileError(QStringLiteral("Nie można odczytać pliku %1.").arg(QDir::toNativeSeparators(path)));
+    QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        throw FileError(QStringLiteral("Nie można odczytać pliku %1.").arg(QDir::toNativeSeparators(path)));
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        text = cp1250::decode(bytes);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    while (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    return text;
+}

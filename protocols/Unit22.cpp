@@ -1,0 +1,107 @@
+#include "protocols/Unit22.h"
+
+#include "platform/Widgets.h"
+#include "protocols/PointWidgets.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TForm22* Form22 = nullptr;
+
+namespace {
+const QString kBetween = QStringLiteral("Rezystancja między żyłami  - [MΩ]");
+const QString kRaHint = QStringLiteral("Ra [MΩ] - Wymagana wartość rezystancji izolacji");
+const QString kUisoHint = QStringLiteral("Uiso [V] - Napięcie probiercze prądu stałego");
+}  // namespace
+
+TForm22::TForm22(QWidget* parent) : PointDialog(QStringLiteral("TForm22"), parent)
+{
+    setWindowTitle(QStringLiteral("Nowy punkt [Badanie rezystancji obwodów]"));
+    auto* box = new QVBoxLayout(this);
+    auto* grid = new QGridLayout;
+    box->addLayout(grid);
+    const char* names[15] = {nullptr, "Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Edit7",
+                             "Edit8", "Edit9", "Edit10", "Edit11", "Edit12", "Edit13", "Edit14"};
+    Edit[1] = pointEdit(this, names[1]);
+    grid->addWidget(captionFor(Edit[1], QStringLiteral("Badany punkt"), this), 0, 0);
+    grid->addWidget(Edit[1], 0, 1, 1, 8);
+    static const char* labels[10] = {"L1-L2", "L2-L3", "L1-L3", "L1-N", "L2-N", "L3-N", "L1-PE", "L2-PE", "L3-PE", "N-PE"};
+    for (int i = 0; i < 10; ++i) {
+        const int n = i + 2;
+        Edit[n] = pointEdit(this, names[n], true, n == 2 ? QString() : kBetween);
+        placeRow(grid, 1 + i / 3, (i % 3) * 3, Edit[n], QString::fromLatin1(labels[i]), QStringLiteral("[MΩ]"));
+    }
+    Edit[13] = pointEdit(this, names[13], true, kRaHint);
+    placeRow(grid, 4, 3, Edit[13], QStringLiteral("Ra"), QStringLiteral("[MΩ]"));
+    Edit[14] = pointEdit(this, names[14], true, kUisoHint);
+    placeRow(grid, 4, 6, Edit[14], QStringLiteral("Uiso"), QStringLiteral("[V]"));
+    ComboBox1 = pointList(this, "ComboBox1", kVerdicts);
+    placeRow(grid, 5, 0, ComboBox1, QStringLiteral("Ocena"));
+
+    auto* line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    box->addWidget(line);
+    auto* defaults = new QGridLayout;
+    box->addLayout(defaults);
+    CheckBox1 = new QCheckBox(QStringLiteral("Automatycznie wstaw wartość domyślną"), this);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    CheckBox1->setChecked(true);
+    defaults->addWidget(CheckBox1, 0, 0, 1, 3);
+    Edit[12] = pointEdit(this, names[12], true, kBetween);
+    Edit[12]->setText(QStringLiteral(">100"));
+    placeRow(defaults, 1, 0, Edit[12], QStringLiteral("Rezystancja między żyłami"), QStringLiteral("[MΩ]"));
+    ComboBox2 = pointList(this, "ComboBox2", {QStringLiteral("0,5"), QStringLiteral("1,0")}, true, kRaHint);
+    ComboBox2->setCurrentIndex(1);
+    placeRow(defaults, 2, 0, ComboBox2, QStringLiteral("Ra"), QStringLiteral("[MΩ]"));
+    ComboBox3 = pointList(this, "ComboBox3", {QStringLiteral("250"), QStringLiteral("500"), QStringLiteral("1000")},
+                          true, kUisoHint);
+    ComboBox3->setCurrentIndex(1);
+    placeRow(defaults, 3, 0, ComboBox3, QStringLiteral("Uiso"), QStringLiteral("[V]"));
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    addButtons(buttons);
+    box->addLayout(buttons);
+    box->setSizeConstraint(QLayout::SetFixedSize);
+
+    std::vector<PointControl> controls = {{QStringLiteral("_point"), Edit[1], QStringLiteral("Badany punkt")}};
+    static const char* fields[10] = {"_L1L2", "_L2L3", "_L1L3", "_L1N", "_L2N", "_L3N", "_L1PE", "_L2PE", "_L3PE", "_NPE"};
+    for (int i = 0; i < 10; ++i)
+        controls.push_back({QString::fromLatin1(fields[i]), Edit[i + 2], QString::fromLatin1(labels[i])});
+    controls.push_back({QStringLiteral("_ra"), Edit[13], QStringLiteral("Ra")});
+    controls.push_back({QStringLiteral("_uiso"), Edit[14], QStringLiteral("Uiso")});
+    controls.push_back({QStringLiteral("_ocena"), ComboBox1, QStringLiteral("Ocena")});
+    bindControls(controls);
+
+    QWidget* order[] = {Edit[1], Edit[2], Edit[3], Edit[4], Edit[5], Edit[6], Edit[7], Edit[8], Edit[9], Edit[10],
+                        Edit[11], Edit[13], Edit[14], ComboBox1, CheckBox1, Edit[12], ComboBox2, ComboBox3,
+                        Button1, Button2};
+    for (size_t i = 0; i + 1 < std::size(order); ++i)
+        setTabOrder(order[i], order[i + 1]);
+}
+
+TForm22::~TForm22()
+{
+    if (Form22 == this)
+        Form22 = nullptr;
+}
+
+void TForm22::fieldEntered(QWidget* w)
+{
+    if (!CheckBox1->isChecked())
+        return;
+    for (int n = 2; n <= 11; ++n)
+        if (w == Edit[n])
+            fillIfEmpty(Edit[n], Edit[12]->text());
+    if (w == Edit[13])
+        fillIfEmpty(Edit[13], ComboBox2->currentText());
+    if (w == Edit[14])
+        fillIfEmpty(Edit[14], ComboBox3->currentText());
+}

@@ -1,0 +1,43 @@
+#include "protocols/Unit24.h"
+
+#include "platform/Guard.h"
+#include "platform/NumberField.h"
+#include "platform/UiServices.h"
+#include "protocols/PointWidgets.h"
+
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+TForm24* Form24 = nullptr;
+
+TForm24::TForm24(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TForm24"));
+    setWindowTitle(QStringLiteral("Ustaw zakres Zs L-N [Ω]"));
+    auto* grid = new QGridLayout(this);
+    Edit1 = pointEdit(this, "Edit1");
+    Edit1->setAlignment(Qt::AlignCenter);
+    Edit1->setText(QStringLiteral("0,65"));
+    placeRow(grid, 0, 0, Edit1, QStringLiteral("&Początek"), QStringLiteral("Ω"));
+    Edit2 = pointEdit(this, "Edit2");
+    Edit2->setAlignment(Qt::AlignCenter);
+    Edit2->setText(QStringLiteral("0,92"));
+    placeRow(grid, 1, 0, Edit2, QStringLiteral("&Koniec"), QStringLiteral("Ω"));
+    quantityField(Edit1);
+    quantityField(Edit2);
+    Button1 = new QPushButton(QStringLiteral("OK"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setDefault(true);
+    grid->addWidget(Button1, 2, 0, 1, 3, Qt::AlignRight);
+    grid->setSizeConstraint(QLayout::SetFixedSize);
+    connect(Button1, &QPushButton::clicked, this, handler([this] { done(mrOK); }));
+}
+
+TForm24::~TForm24()
+{
+    if (Form24 == this)
+        Form24 = nullptr;
+}
+
+void TForm24::reject() { done(mrCancel); }

@@ -1,0 +1,20 @@
+// One residual-current device test point (data entry only; the verdict is the user's). Serves
+// the RCD lists of both protocol editors.
+#pragma once
+#include "platform/PointDialog.h"
+
+class QComboBox;
+class QLineEdit;
+
+class TForm25 : public PointDialog {
+    Q_OBJECT
+public:
+    explicit TForm25(QWidget* parent = nullptr);
+    ~TForm25() override;
+    QLineEdit* Edit[9] = {};  // Edit1 .. Edit8 by number
+    QComboBox* ComboBox2 = nullptr;  // "Typ"
+    QComboBox* ComboBox3 = nullptr;  // "Kontrola testu"
+    QComboBox* ComboBox4 = nullptr;  // "Ocena"
+};
+
+extern TForm25* Form25;

@@ -1,0 +1,106 @@
+#include "protocols/Unit26.h"
+
+#include "core/Measurements.h"
+#include "platform/Dataset.h"
+#include "platform/Guard.h"
+#include "platform/NumberField.h"
+#include "platform/UiServices.h"
+#include "protocols/PointWidgets.h"
+#include "protocols/Unit34.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TForm26* Form26 = nullptr;
+
+TForm26::TForm26(QWidget* parent) : PointDialog(QStringLiteral("TForm26"), parent)
+{
+    setWindowTitle(QStringLiteral("Nowy punkt [Badanie rezystancji uziemienia]"));
+    auto* box = new QVBoxLayout(this);
+    auto* grid = new QGridLayout;
+    box->addLayout(grid);
+    Edit[1] = pointEdit(this, "Edit1");
+    Edit[1]->setMinimumWidth(260);
+    placeRow(grid, 0, 0, Edit[1], QStringLiteral("Badany punkt"));
+    Edit[2] = pointEdit(this, "Edit2", true, QStringLiteral("Rs [Ω] - zmierzona wartość rezystancji"));
+    placeRow(grid, 1, 0, Edit[2], QStringLiteral("Rs"), QStringLiteral("[Ω]"));
+    Edit[3] = pointEdit(this, "Edit3", true, QStringLiteral("kg - Wartość współczynnika korekcyjnego"));
+    placeRow(grid, 2, 0, Edit[3], QStringLiteral("kg"));
+    SpeedButton1 = new QToolButton(this);
+    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    SpeedButton1->setText(QStringLiteral("?"));
+    SpeedButton1->setToolTip(QStringLiteral("Pomoc do współczynnika korekcyjnego"));
+    SpeedButton1->setAccessibleName(SpeedButton1->toolTip());
+    grid->addWidget(SpeedButton1, 2, 2);
+    Edit[4] = pointEdit(this, "Edit4", true, QStringLiteral("Rs` [Ω] - Rzeczywista wartość rezystancji"));
+    placeRow(grid, 3, 0, Edit[4], QStringLiteral("Rs'"), QStringLiteral("[Ω]"));
+    Edit[5] = pointEdit(this, "Edit5", true, QStringLiteral("Ra [Ω] - Wymagana wartość rezystancji"));
+    placeRow(grid, 4, 0, Edit[5], QStringLiteral("Ra"), QStringLiteral("[Ω]"));
+    for (int n = 2; n <= 5; ++n)
+        quantityField(Edit[n]);
+    ComboBox1 = pointList(this, "ComboBox1", {QStringLiteral("Tak"), QStringLiteral("Nie")});
+    placeRow(grid, 5, 0, ComboBox1, QStringLiteral("Ciągłość"));
+    ComboBox2 = pointList(this, "ComboBox2", kVerdicts);
+    placeRow(grid, 6, 0, ComboBox2, QStringLiteral("Ocena"));
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    addButtons(buttons);
+    box->addLayout(buttons);
+    box->setSizeConstraint(QLayout::SetFixedSize);
+
+    bindControls({{QStringLiteral("_point"), Edit[1], QStringLiteral("Badany punkt")},
+                  {QStringLiteral("_Rs"), Edit[2], QStringLiteral("Rs")},
+                  {QStringLiteral("_Kg"), Edit[3], QStringLiteral("kg")},
+                  {QStringLiteral("_RsP"), Edit[4], QStringLiteral("Rs'")},
+                  {QStringLiteral("_Ra"), Edit[5], QStringLiteral("Ra")},
+                  {QStringLiteral("_cont"), ComboBox1, QStringLiteral("Ciągłość")},
+                  {QStringLiteral("_ocena"), ComboBox2, QStringLiteral("Ocena")}});
+    connect(SpeedButton1, &QToolButton::clicked, this, handler([] { ui().showModal(Form34); }));
+    QWidget* order[] = {Edit[1], Edit[2], Edit[3], SpeedButton1, Edit[4], Edit[5], ComboBox1, ComboBox2, Button1, Button2};
+    for (size_t i = 0; i + 1 < std::size(order); ++i)
+        setTabOrder(order[i], order[i + 1]);
+}
+
+TForm26::~TForm26()
+{
+    if (Form26 == this)
+        Form26 = nullptr;
+}
+
+void TForm26::clearFields()
+{
+    PointDialog::clearFields();
+    computed_.clear();
+}
+
+void TForm26::loadFrom(const Dataset& ds)
+{
+    PointDialog::loadFrom(ds);
+    computed_ = correctedResistanceText(Edit[2]->text(), Edit[3]->text()).value_or(QString());
+}
+
+void TForm26::ComputeRsCorrected()
+{
+    const std::optional<QString> rs = correctedResistanceText(Edit[2]->text(), Edit[3]->text());
+    if (!rs) {
+        ui().message(kRsKgMessage);
+        return;
+    }
+    computed_ = *rs;
+    Edit[4]->setText(*rs);
+}
+
+void TForm26::fieldEntered(QWidget* w)
+{
+    if (w != Edit[4])
+        return;
+    // A value typed by hand stays; an empty or computed one follows Rs and kg.
+    if (Edit[4]->text().isEmpty() || Edit[4]->text() == computed_)
+        ComputeRsCorrected();
+}

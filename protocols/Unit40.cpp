@@ -1,0 +1,70 @@
+#include "protocols/Unit40.h"
+
+#include "core/Measurements.h"
+#include "platform/UiServices.h"
+#include "platform/Widgets.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TForm40* Form40 = nullptr;
+
+TForm40::TForm40(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TForm40"));
+    setWindowTitle(QStringLiteral("Dostępne przyrządy pomiarowe"));
+    auto* box = new QVBoxLayout(this);
+    for (int i = 0; i < 5; ++i) {
+        CheckBox[i] = new QCheckBox(this);
+        CheckBox[i]->setObjectName(QStringLiteral("CheckBox%1").arg(i + 1));
+        CheckBox[i]->setMinimumWidth(360);
+        box->addWidget(CheckBox[i]);
+    }
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    addOkCancel(this, buttons, Button1, Button2);
+    Button1->setText(QStringLiteral("OK"));
+    Button2->setText(QStringLiteral("Anuluj"));
+    box->addLayout(buttons);
+    box->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+TForm40::~TForm40()
+{
+    if (Form40 == this)
+        Form40 = nullptr;
+}
+
+void TForm40::Prepare(const QStringList& instruments)
+{
+    instruments_ = instruments;
+    while (instruments_.size() < 5)
+        instruments_ << QString();
+    for (int i = 0; i < 5; ++i) {
+        QCheckBox* c = CheckBox[i];
+        c->setEnabled(false);
+        c->setChecked(false);
+        const QString text = instruments_[i];
+        if (text.isEmpty()) {
+            c->setText(QStringLiteral("Brak"));
+        } else {
+            c->setText(QString(text).replace(QLatin1Char('&'), QStringLiteral("&&")));
+            c->setEnabled(true);
+        }
+        c->setAccessibleName(text.isEmpty() ? QStringLiteral("Brak") : text);
+    }
+    CheckBox[0]->setFocus();
+}
+
+QString TForm40::Result() const
+{
+    QStringList ticked;
+    for (int i = 0; i < 5; ++i)
+        if (CheckBox[i]->isChecked())
+            ticked << instruments_[i];
+    return joinInstruments(ticked);
+}
+
+void TForm40::reject() { done(mrCancel); }

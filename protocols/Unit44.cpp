@@ -1,0 +1,56 @@
+#include "protocols/Unit44.h"
+
+#include "protocols/PointWidgets.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TForm44* Form44 = nullptr;
+
+namespace {
+QGridLayout* startDialog(PointDialog* d, QVBoxLayout*& box)
+{
+    box = new QVBoxLayout(d);
+    auto* grid = new QGridLayout;
+    box->addLayout(grid);
+    return grid;
+}
+}  // namespace
+
+TForm44::TForm44(QWidget* parent) : PointDialog(QStringLiteral("TForm44"), parent)
+{
+    setWindowTitle(QStringLiteral("Wyłącznik P.Poż."));
+    QVBoxLayout* box = nullptr;
+    QGridLayout* grid = startDialog(this, box);
+    Edit1 = pointEdit(this, "Edit1");
+    Edit1->setMinimumWidth(260);
+    placeRow(grid, 0, 0, Edit1, QStringLiteral("Nazwa wyłącznika"));
+    ComboBox1 = pointList(this, "ComboBox1", {QStringLiteral("Rozłączył"), QStringLiteral("Nie rozłączył")});
+    placeRow(grid, 1, 0, ComboBox1, QStringLiteral("Poprawność rozłączenia obwodu DC"));
+    ComboBox2 = pointList(this, "ComboBox2", {QStringLiteral("Sprawny"), QStringLiteral("Nie sprawny")});
+    placeRow(grid, 2, 0, ComboBox2, QStringLiteral("Ocena"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    addButtons(buttons);
+    Button1->setText(QStringLiteral("OK"));
+    Button2->setText(QStringLiteral("Anuluj"));
+    Button1->setEnabled(true);
+    box->addLayout(buttons);
+    box->setSizeConstraint(QLayout::SetFixedSize);
+    bindControls({{QStringLiteral("_point"), Edit1, QStringLiteral("Nazwa wyłącznika")},
+                  {QStringLiteral("_correct"), ComboBox1, QStringLiteral("Poprawność rozłączenia obwodu DC")},
+                  {QStringLiteral("_ocena"), ComboBox2, QStringLiteral("Ocena")}});
+}
+
+TForm44::~TForm44()
+{
+    if (Form44 == this)
+        Form44 = nullptr;
+}

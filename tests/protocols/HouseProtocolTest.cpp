@@ -1,0 +1,291 @@
+#include "platform/Dataset.h"
+#include "platform/Guard.h"
+#include "platform/PointList.h"
+#include "protocols/ProtocolServices.h"
+#include "protocols/ProtocolTestUtil.h"
+#include "protocols/Unit19.h"
+#include "protocols/Unit21.h"
+#include "protocols/Unit22.h"
+#include "protocols/Unit23.h"
+#include "protocols/Unit25.h"
+#include "protocols/Unit26.h"
+#include "support/Faults.h"
+#include "support/ScriptedUi.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QToolButton>
+#include <QPlainTextEdit>
+
+namespace {
+QStringList column(const QJsonArray& rows, const char* field)
+{
+    QStringList out;
+    for (const auto& r : rows)
+        out << r.toObject()[field].toString();
+    return out;
+}
+}  // namespace
+
+// A house protocol created and confirmed; its four tables stay open in the editor.
+class HouseProtocolTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        ScriptedUi ui;
+        ui.expectModal("TForm19", [](QDialog* d) {
+            Form19->edit("Edit1")->setText("ELEKTRO-MAX");
+            Form19->edit("Edit11")->setText("KOWALSKI JAN");
+            for (QCheckBox* c : {Form19->CheckBox3, Form19->CheckBox4, Form19->CheckBox5, Form19->CheckBox7})
+                c->setChecked(true);
+            return pressOk(d);
+        });
+        Form21->ToolButton1Click();
+        dir_ = path("protokoły/" + numberOf(1) + "/");
+    }
+    void TearDown() override
+    {
+        setSwitchboardChooser({});
+        AppTest::TearDown();
+    }
+    QJsonArray rows(const char* file) const { return tableRows(dir_ + file); }
+    QString dir_;
+};
+
+TEST_F(HouseProtocolTest, InsulationPointsAddEditMoveDelete)
+{
+    PointList* list = Form19->List1;
+    EXPECT_FALSE(list->button(1)->isEnabled());
+    EXPECT_FALSE(list->button(2)->isEnabled());
+    ScriptedUi ui;
+    for (const char* name : {"KUCHNIA", "ŁAZIENKA", "SALON"})
+        ui.expectModal("TForm22", [name](QDialog* d) {
+            EXPECT_EQ(d->windowTitle(), "Nowy punkt [Badanie rezystancji obwodów]");
+            EXPECT_EQ(Form22->Edit[1]->text(), "");
+            EXPECT_FALSE(Form22->Button1->isEnabled());
+            Form22->Edit[1]->setText(QString::fromUtf8(name));
+            Form22->Edit[2]->setText(">100");
+            Form22->Edit[13]->setText("1,0");
+            Form22->ComboBox1->setCurrentIndex(0);
+            return pressOk(d);
+        });
+    for (int i = 0; i < 3; ++i)
+        list->button(0)->click();
+    EXPECT_EQ(column(rows("rio.dbf"), "_point"), QStringList({"KUCHNIA", "ŁAZIENKA", "SALON"}));
+    EXPECT_EQ(rows("rio.dbf")[0].toObject()["_ocena"].toString(), "Pozytywna");
+    EXPECT_EQ(rows("rio.dbf")[0].toObject()["_L1L2"].toString(), ">100");
+    // The new row is the current, last one: down disabled, up enabled.
+    EXPECT_FALSE(list->button(4)->isEnabled());
+    EXPECT_TRUE(list->button(3)->isEnabled());
+
+    // Up, up (stops at the top), then down: the moved row stays selected.
+    list->button(3)->click();
+    EXPECT_EQ(column(rows("rio.dbf"), "_point"), QStringList({"KUCHNIA", "SALON", "ŁAZIENKA"}));
+    EXPECT_EQ(Form19->Dbf1Rio->value("_point"), "SALON");
+    list->button(3)->click();
+    EXPECT_EQ(column(rows("rio.dbf"), "_point"), QStringList({"SALON", "KUCHNIA", "ŁAZIENKA"}));
+    EXPECT_FALSE(list->button(3)->isEnabled());
+    list->MoveUp();  // at the top: nothing
+    EXPECT_EQ(column(rows("rio.dbf"), "_point"), QStringList({"SALON", "KUCHNIA", "ŁAZIENKA"}));
+    list->button(4)->click();
+    EXPECT_EQ(column(rows("rio.dbf"), "_point"), QStringList({"KUCHNIA", "SALON", "ŁAZIENKA"}));
+    EXPECT_EQ(Form19->Dbf1Rio->value("_point"), "SALON");
+    EXPECT_EQ(rows("rio.dbf")[1].toObject()["_ocena"].toString(), "Pozytywna");  // whole rows move
+
+    // Edit (double click path) loads the row; a stored verdict that is no item is kept.
+    Form19->Dbf1Rio->writeRow(false, [] { Form19->Dbf1Rio->setValue("_ocena", "DOBRA"); });
+    ui.expectModal("TForm22", [](QDialog* d) {
+        EXPECT_EQ(d->windowTitle(), "Edycja punktu [Badanie rezystancji obwodów]");
+        EXPECT_EQ(Form22->Edit[1]->text(), "SALON");
+        EXPECT_EQ(Form22->ComboBox1->currentIndex(), -1);
+        Form22->Edit[3]->setText("200");
+        return pressOk(d);
+    });
+    list->EditPoint();
+    QJsonObject r = rows("rio.dbf")[1].toObject();
+    EXPECT_EQ(r["_L2L3"].toString(), "200");
+    EXPECT_EQ(r["_ocena"].toString(), "DOBRA");
+    // Cancel writes nothing.
+    const QByteArray before = fileBytes(dir_ + "rio.dbf");
+    ui.expectModal("TForm22", [](QDialog* d) {
+        Form22->Edit[1]->setText("INNE");
+        return cancelDialog(d);
+    });
+    list->EditPoint();
+    EXPECT_EQ(fileBytes(dir_ + "rio.dbf"), before);
+
+    // Delete: the question without "?" handling: No keeps, Yes removes.
+    ui.expectQuestion("Czy chcesz usunąć badany punkt SALON z protokołu?", UiServices::Answer::No);
+    list->button(1)->click();
+    ui.expectQuestion("Czy chcesz usunąć badany punkt SALON z protokołu?", UiServices::Answer::Yes);
+    list->button(1)->click();
+    EXPECT_TRUE(ui.done());
+    EXPECT_EQ(column(rows("rio.dbf"), "_point"), QStringList({"KUCHNIA", "ŁAZIENKA"}));
+}
+
+TEST_F(HouseProtocolTest, ShockRcdAndEarthingPoints)
+{
+    ScriptedUi ui;
+    ui.expectModal("TForm23", [](QDialog* d) {
+        EXPECT_EQ(d->windowTitle(), "Nowy punkt [Badanie skuteczności przeciwporażeniowej]");
+        Form23->Edit1->setText("GNIAZDA KUCHNIA");
+        Form23->ComboBox1->setEditText("S 301");
+        Form23->ComboBox2->setCurrentIndex(0);
+        Form23->ComboBox4->setCurrentText("16");
+        Form23->Edit4->setText("1,20");
+        Form23->ComboBox3->setCurrentIndex(0);
+        return pressOk(d);
+    });
+    Form19->List2->AddPoint();
+    QJsonObject sp = rows("sp.dbf")[0].toObject();
+    EXPECT_EQ(sp["_wyl"].toString(), "S 301");
+    EXPECT_EQ(sp["_typ"].toString(), "B");
+    EXPECT_EQ(sp["_In"].toString(), "16");
+    EXPECT_EQ(sp["_Ia"].toString(), "80");
+    EXPECT_EQ(sp["_Zs"].toString(), "1,20");
+    EXPECT_EQ(sp["_Za"].toString(), "2,88");
+    EXPECT_EQ(sp["_ocena"].toString(), "Poztytwna");
+    EXPECT_EQ(Form23->LastPoint, "GNIAZDA KUCHNIA");
+    EXPECT_EQ(Form23->SpeedButton2->toolTip(), "Ostatni badany punkt: GNIAZDA KUCHNIA");
+
+    // An imported row with a type and current that are no list items: it starts from zero and
+    // keeps the stored texts.
+    Form19->Dbf2Sp->writeRow(true, [] {
+        Form19->Dbf2Sp->setValue("_point", "OŚWIETLENIE");
+        Form19->Dbf2Sp->setValue("_typ", "D");
+        Form19->Dbf2Sp->setValue("_In", "63");
+    });
+    ui.expectModal("TForm23", [](QDialog* d) {
+        EXPECT_EQ(Form23->TripFactor, 0);
+        EXPECT_EQ(Form23->RatedCurrent, 0);
+        EXPECT_TRUE(Form23->Editing);
+        Form23->SpeedButton2->click();
+        EXPECT_EQ(Form23->Edit1->text(), "GNIAZDA KUCHNIA");
+        Form23->Edit1->setText("OŚWIETLENIE");
+        return pressOk(d);
+    });
+    Form19->List2->EditPoint();
+    sp = rows("sp.dbf")[1].toObject();
+    EXPECT_EQ(sp["_typ"].toString(), "D");
+    EXPECT_EQ(sp["_In"].toString(), "63");
+
+    ui.expectModal("TForm25", [](QDialog* d) {
+        EXPECT_EQ(d->windowTitle(), "Nowy punkt [Badanie działania wyłączników różnicowoprądowych]");
+        Form25->Edit[1]->setText("ŁAZIENKA");
+        Form25->Edit[8]->setText("P302 25A");
+        Form25->ComboBox2->setCurrentIndex(1);
+        Form25->Edit[2]->setText("30");
+        Form25->Edit[5]->setText("18");
+        Form25->ComboBox3->setCurrentIndex(0);
+        Form25->ComboBox4->setCurrentIndex(0);
+        return pressOk(d);
+    });
+    Form19->List3->AddPoint();
+    const QJsonObject dwr = rows("dwr.dbf")[0].toObject();
+    EXPECT_EQ(dwr["_rcd"].toString(), "P302 25A");
+    EXPECT_EQ(dwr["_typ"].toString(), "[A]");
+    EXPECT_EQ(dwr["_Trcd"].toString(), "18");
+    EXPECT_EQ(dwr["_kontrola"].toString(), "Zadziałał");
+
+    ui.expectModal("TForm26", [](QDialog* d) {
+        EXPECT_EQ(d->windowTitle(), "Nowy punkt [Badanie rezystancji uziemienia]");
+        Form26->Edit[1]->setText("UZIOM OTOKOWY");
+        Form26->Edit[2]->setText("8,45");
+        Form26->Edit[3]->setText("1,1");
+        Form26->ComputeRsCorrected();
+        Form26->Edit[5]->setText("10");
+        Form26->ComboBox1->setCurrentIndex(0);
+        return pressOk(d);
+    });
+    Form19->List4->AddPoint();
+    const QJsonObject ru = rows("ru.dbf")[0].toObject();
+    EXPECT_EQ(ru["_RsP"].toString(), "9,29");
+    EXPECT_EQ(ru["_cont"].toString(), "Tak");
+    EXPECT_EQ(ru["_ocena"].toString(), "");
+    EXPECT_TRUE(ui.done());
+}
+
+TEST_F(HouseProtocolTest, SwapRestoresTheFirstRowWhenTheSecondWriteFails)
+{
+    for (const char* p : {"A", "B", "C"})
+        Form19->Dbf1Rio->writeRow(true, [p] {
+            Form19->Dbf1Rio->setValue("_point", p);
+            Form19->Dbf1Rio->setValue("_ra", QString(p) + "1");
+        });
+    const QByteArray before = fileBytes(dir_ + "rio.dbf");
+    int steps = 0;
+    {
+        faults::StepRecorder rec;
+        ASSERT_TRUE(swapWithNeighbour(*Form19->Dbf1Rio, -1));
+        steps = rec.count();
+    }
+    ASSERT_TRUE(swapWithNeighbour(*Form19->Dbf1Rio, +1));  // back
+    EXPECT_EQ(column(rows("rio.dbf"), "_point"), QStringList({"A", "B", "C"}));
+    for (int n = 1; n <= steps; ++n) {
+        faults::FailStep fail(n);
+        Form19->Dbf1Rio->last();
+        ScriptedUi ui;
+        ui.expectError("");
+        guarded([] { Form19->List1->MoveUp(); });
+        EXPECT_TRUE(fail.fired());
+        EXPECT_EQ(column(rows("rio.dbf"), "_point"), QStringList({"A", "B", "C"})) << n;
+        EXPECT_EQ(column(rows("rio.dbf"), "_ra"), QStringList({"A1", "B1", "C1"})) << n;
+    }
+    Q_UNUSED(before);
+}
+
+TEST_F(HouseProtocolTest, ImportCircuitNamesFromTheChosenSwitchboard)
+{
+    ScriptedUi ui;
+    // No switchboard can be opened.
+    ui.expectMessage(kSwitchboardNotOpen);
+    Form19->ToolButton27->click();
+    setSwitchboardChooser([] { return std::optional<QStringList>(QStringList{"KUCHNIA", "", "OŚWIETLENIE"}); });
+    Form19->ToolButton27->click();
+    Form19->ToolButton27->click();
+    EXPECT_EQ(column(rows("rio.dbf"), "_point"),
+              QStringList({"KUCHNIA", "", "OŚWIETLENIE", "KUCHNIA", "", "OŚWIETLENIE"}));
+    EXPECT_EQ(rows("rio.dbf")[0].toObject()["_L1L2"].toString(), "");
+    setSwitchboardChooser([] { return std::optional<QStringList>(QStringList{}); });
+    ui.expectMessage("Rozdzielnica jest pusta");
+    Form19->ToolButton27->click();
+    setSwitchboardChooser([] { return std::optional<QStringList>(); });  // cancelled
+    Form19->ToolButton27->click();
+    EXPECT_TRUE(ui.done());
+    EXPECT_EQ(rows("rio.dbf").size(), 6);
+}
+
+TEST_F(HouseProtocolTest, PrintedProtocolLooksLikeOne)
+{
+    installTemplate("protokół.lrf");
+    ScriptedUi ui;
+    ui.expectModal("TForm22", [](QDialog* d) {
+        Form22->Edit[1]->setText("OBWÓD KUCHNIA");
+        Form22->Edit[2]->setText(">100");
+        Form22->ComboBox1->setCurrentIndex(0);
+        return pressOk(d);
+    });
+    Form19->List1->AddPoint();
+    Form19->Dbf2Sp->writeRow(true, [] {
+        Form19->Dbf2Sp->setValue("_point", "GNIAZDA SALON");
+        Form19->Dbf2Sp->setValue("_Zs", "0,81");
+    });
+    Form19->Memo1->setPlainText("Instalacja nadaje się do eksploatacji.");
+    Form19->CheckBox5->setChecked(false);
+    Form19->edit("Edit13")->setText("POCHMURNO");  // not yet confirmed: printed as it stands
+    const QString pdf = qEnvironmentVariableIsSet("ZELVORA_KEEP_PDF") ? qEnvironmentVariable("ZELVORA_KEEP_PDF") + "/house.pdf" : path("protokol.pdf");
+    ui.expectPreview("Protokół z przeprowadzonych pomiarów elektrycznych",
+                     [&](const PreparedReport& r) { r.writePdf(pdf); });
+    Form19->findChild<QPushButton*>("SpeedButton1")->click();
+    EXPECT_TRUE(ui.done());
+    const QString text = pdfText(pdf);
+    for (const char* s : {"PROTOKÓŁ", "Protokół numer: ", "ELEKTRO-MAX", "KOWALSKI JAN", "POCHMURNO", "TNC-S",
+                          "Instalacja nadaje się do eksploatacji.", "OBWÓD KUCHNIA", "GNIAZDA SALON", "0,81",
+                          "Pozytywna", "TAK", "NIE", "Badanie rezystancji uziemienia"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s;
+    // The RCD page is emptied (unticked): its heading is not printed.
+    EXPECT_FALSE(text.contains("Nazwa obwodu"));
+    EXPECT_TRUE(text.contains(numberOf(1)));
+}

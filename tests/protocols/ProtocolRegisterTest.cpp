@@ -1,0 +1,540 @@
+#include "app/Unit16.h"
+#include "platform/Dataset.h"
+#include "platform/Guard.h"
+#include "platform/PointList.h"
+#include "protocols/ProtocolTestUtil.h"
+#include "protocols/Unit19.h"
+#include "protocols/Unit21.h"
+#include "protocols/Unit40.h"
+#include "protocols/Unit41.h"
+#include "support/Faults.h"
+#include "support/ScriptedUi.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QLabel>
+
+namespace {
+QLineEdit* houseEdit(const char* name) { return Form19->edit(name); }
+QLineEdit* pvEdit(const char* name) { return Form41->edit(name); }
+}  // namespace
+
+class ProtocolRegisterTest : public AppTest {
+protected:
+    QString houseDir(const QString& rel = {}) const { return path("protokoły/" + rel); }
+    QString pvDir(const QString& rel = {}) const { return path("protokoły_pv/" + rel); }
+    QJsonArray houseRows() const { return tableRows(houseDir("protokoły.dbf")); }
+    QJsonArray pvRows() const { return tableRows(pvDir("protokoły_pv.dbf")); }
+
+    // A new house protocol: `fill` runs on the editor; the editor's OK is pressed unless it
+    // returns a result itself.
+    void newHouse(std::function<int(QDialog*)> fill)
+    {
+        ScriptedUi ui;
+        ui.expectModal("TForm19", std::move(fill));
+        Form21->ToolButton1Click();
+        EXPECT_TRUE(ui.done());
+    }
+    void newPv(std::function<int(QDialog*)> fill)
+    {
+        ScriptedUi ui;
+        ui.expectModal("TForm41", std::move(fill));
+        Form21->ToolButton4Click();
+        EXPECT_TRUE(ui.done());
+    }
+};
+
+TEST_F(ProtocolRegisterTest, FirstHouseProtocolOfTheYearWithTheDefaultsAndItsTables)
+{
+    EXPECT_FALSE(Form21->ToolButton2->isEnabled());
+    EXPECT_FALSE(Form21->ToolButton3->isEnabled());
+    newHouse([](QDialog* d) {
+        EXPECT_EQ(d->windowTitle(), "Nowy protokół z instalacji elektrycznej domu");
+        EXPECT_EQ(Form19->NumberLabel->text(), "Protokół numer: " + numberOf(1));
+        EXPECT_EQ(Form19->PageControl1->currentIndex(), 0);
+        const QStringList defaults = {"TNC-S", "3x230/400", "50", "25", "0,2"};
+        const char* names[] = {"Edit6", "Edit8", "Edit15", "Edit16", "Edit17"};
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(houseEdit(names[i])->text(), defaults[i]) << names[i];
+        // The default conclusion shipped with the program is not there in a bare folder.
+        EXPECT_EQ(Form19->Memo1->toPlainText(), "");
+        for (int i = 3; i <= 5; ++i)
+            EXPECT_FALSE(Form19->PageControl1->isTabVisible(i - 1 + 1)) << i;
+        EXPECT_FALSE(Form19->Button1->isEnabled());
+        houseEdit("Edit11")->setText("KOWALSKI JAN");
+        houseEdit("Edit12")->setText("DOM JEDNORODZINNY");
+        Form19->CheckBox3->setChecked(true);
+        return pressOk(d);
+    });
+    const QJsonArray rows = houseRows();
+    ASSERT_EQ(rows.size(), 1);
+    const QJsonObject r = rows[0].toObject();
+    EXPECT_EQ(r["_numer"].toString(), numberOf(1));
+    EXPECT_EQ(r["_name"].toString(), "KOWALSKI JAN");
+    EXPECT_EQ(r["_object"].toString(), "DOM JEDNORODZINNY");
+    EXPECT_EQ(r["_uklad"].toString(), "TNC-S");
+    EXPECT_EQ(r["_nap"].toString(), "3x230/400");
+    EXPECT_EQ(r["_czas"].toString(), "0,2");
+    EXPECT_EQ(r["_rio"].toBool(), true);
+    EXPECT_EQ(r["_sp"].toBool(), false);
+    EXPECT_EQ(readCounter(houseDir("pn.ini")), std::make_pair(1, thisYear()));
+
+    const std::pair<const char*, int> tables[] = {{"rio.dbf", 14}, {"sp.dbf", 8}, {"dwr.dbf", 11}, {"ru.dbf", 7}};
+    for (const auto& [file, count] : tables)
+        EXPECT_EQ(tableFields(houseDir(numberOf(1) + "/" + file)).size(), count) << file;
+    EXPECT_EQ(QDir(houseDir(numberOf(1))).entryList(QDir::Files).size(), 4);
+    EXPECT_TRUE(Form21->ToolButton2->isEnabled());
+    EXPECT_TRUE(Form21->ToolButton3->isEnabled());
+}
+
+TEST_F(ProtocolRegisterTest, CounterCasesAndCancelLeavesNothing)
+{
+    const QString ini = houseDir("pn.ini");
+    struct Case {
+        int no, year, want;
+    };
+    const Case cases[] = {{7, thisYear() - 1, 1}, {7, thisYear(), 8}, {3, thisYear() + 1, 4}};
+    for (const Case& c : cases) {
+        writeCounter(ini, c.no, c.year);
+        // Cancel: no folder, no row, the same counter.
+        newHouse([&](QDialog*) {
+            EXPECT_EQ(Form19->NumberLabel->text(), "Protokół numer: " + numberOf(c.want));
+            EXPECT_TRUE(QFileInfo::exists(houseDir(numberOf(c.want))));
+            houseEdit("Edit11")->setText("X");
+            return 2;
+        });
+        EXPECT_FALSE(QFileInfo::exists(houseDir(numberOf(c.want)))) << c.no;
+        EXPECT_EQ(houseRows().size(), 0);
+        EXPECT_EQ(readCounter(ini), std::make_pair(c.no, c.year));
+    }
+    // Then OK with the last case: the counter takes the number used and its year.
+    newHouse([](QDialog* d) {
+        houseEdit("DateEdit2")->setText("01.02.2025");
+        return pressOk(d);
+    });
+    EXPECT_EQ(readCounter(ini), std::make_pair(4, thisYear()));
+    EXPECT_EQ(houseRows()[0].toObject()["_numer"].toString(), numberOf(4));
+}
+
+TEST_F(ProtocolRegisterTest, NumberSkipsFoldersAndRowsWhateverTheCounterSays)
+{
+    // A lost counter and a folder left behind: the next number is still new.
+    QDir().mkpath(houseDir(numberOf(1)));
+    newHouse([](QDialog* d) {
+        EXPECT_EQ(Form19->NumberLabel->text(), "Protokół numer: " + numberOf(2));
+        houseEdit("Edit1")->setText("A");
+        return pressOk(d);
+    });
+    QFile::remove(houseDir("pn.ini"));
+    newHouse([](QDialog* d) {
+        EXPECT_EQ(Form19->NumberLabel->text(), "Protokół numer: " + numberOf(3));
+        houseEdit("Edit1")->setText("B");
+        return pressOk(d);
+    });
+    // The photovoltaic register numbers on its own.
+    newPv([](QDialog* d) {
+        EXPECT_EQ(Form41->NumberLabel->text(), "Protokół numer: " + numberOf(1));
+        pvEdit("Edit1")->setText("C");
+        return pressOk(d);
+    });
+}
+
+TEST_F(ProtocolRegisterTest, OkRuleOfTheHouseEditor)
+{
+    newHouse([](QDialog* d) {
+        auto* ok = Form19->Button1;
+        EXPECT_FALSE(ok->isEnabled());  // network defaults alone
+        Form19->CheckBox5->setChecked(true);
+        EXPECT_FALSE(ok->isEnabled());
+        Form19->Memo1->setPlainText("OPIS");
+        EXPECT_FALSE(ok->isEnabled());
+        houseEdit("DateEdit2")->setText("12.12.2025");
+        EXPECT_TRUE(ok->isEnabled());
+        houseEdit("DateEdit2")->clear();
+        EXPECT_FALSE(ok->isEnabled());
+        return cancelDialog(d);
+    });
+}
+
+TEST_F(ProtocolRegisterTest, FirmTownAndInstrumentImportsFromTheSettings)
+{
+    Form16->Edit1->setText("ELEKTRO-MAX");
+    Form16->Edit2->setText("UL. POLNA");
+    Form16->Edit9->setText("5");
+    Form16->Edit3->setText("00-950");
+    Form16->Edit4->setText("WARSZAWA");
+    Form16->Edit5->setText("527-10-20-300");
+    QLineEdit* inst[] = {Form16->Edit18, Form16->Edit19, Form16->Edit20, Form16->Edit21, Form16->Edit22};
+    for (int i = 0; i < 5; ++i)
+        inst[i]->setText(QStringLiteral("MIERNIK %1").arg(i + 1));
+    inst[3]->clear();
+    inst[4]->setText("SONEL & CO");
+
+    newHouse([&](QDialog* d) {
+        Form19->findChild<QToolButton*>("SpeedButton7")->click();
+        EXPECT_EQ(houseEdit("Edit1")->text(), "ELEKTRO-MAX");
+        EXPECT_EQ(houseEdit("Edit2")->text(), "UL. POLNA 5");
+        EXPECT_EQ(houseEdit("Edit3")->text(), "00-950");
+        EXPECT_EQ(houseEdit("Edit4")->text(), "WARSZAWA");
+        EXPECT_EQ(houseEdit("Edit7")->text(), "527-10-20-300");
+        Form19->findChild<QToolButton*>("SpeedButton8")->click();
+        EXPECT_EQ(houseEdit("Edit5")->text(), "UL. POLNA");
+
+        ScriptedUi picker;
+        picker.expectModal("TForm40", [](QDialog* p) {
+            EXPECT_EQ(Form40->CheckBox[0]->text(), "MIERNIK 1");
+            EXPECT_EQ(Form40->CheckBox[3]->text(), "Brak");
+            EXPECT_FALSE(Form40->CheckBox[3]->isEnabled());
+            EXPECT_EQ(Form40->CheckBox[4]->text(), "SONEL && CO");  // shown as "SONEL & CO"
+            Form40->CheckBox[0]->setChecked(true);
+            Form40->CheckBox[1]->setChecked(true);
+            Form40->CheckBox[1]->setChecked(false);
+            Form40->CheckBox[2]->setChecked(true);
+            return pressOk(p);
+        });
+        picker.expectModal("TForm40", [](QDialog* p) {
+            EXPECT_FALSE(Form40->CheckBox[0]->isChecked());  // nothing carried over
+            Form40->CheckBox[1]->setChecked(true);
+            return cancelDialog(p);
+        });
+        picker.expectModal("TForm40", [](QDialog* p) {
+            Form40->CheckBox[4]->setChecked(true);
+            return pressOk(p);
+        });
+        Form19->findChild<QToolButton*>("SpeedButton2")->click();
+        EXPECT_EQ(houseEdit("Edit14")->text(), "MIERNIK 1, MIERNIK 3");
+        Form19->findChild<QToolButton*>("SpeedButton2")->click();
+        EXPECT_EQ(houseEdit("Edit14")->text(), "MIERNIK 1, MIERNIK 3");
+        Form19->findChild<QToolButton*>("SpeedButton2")->click();
+        EXPECT_EQ(houseEdit("Edit14")->text(), "SONEL & CO");
+        return pressOk(d);
+    });
+    EXPECT_EQ(houseRows()[0].toObject()["_adres"].toString(), "UL. POLNA 5");
+    EXPECT_EQ(houseRows()[0].toObject()["_miernik"].toString(), "SONEL & CO");
+}
+
+TEST_F(ProtocolRegisterTest, TextsThatCannotBeStoredAreRefusedNamingTheField)
+{
+    QLineEdit* inst[] = {Form16->Edit18, Form16->Edit19, Form16->Edit20, Form16->Edit21, Form16->Edit22};
+    for (int i = 0; i < 5; ++i)
+        inst[i]->setText(QString(30, QChar('A' + i)));
+    ScriptedUi ui;
+    ui.expectModal("TForm19", [](QDialog* d) {
+        ScriptedUi inner;
+        inner.expectModal("TForm40", [](QDialog* p) {
+            for (int i = 0; i < 5; ++i)
+                Form40->CheckBox[i]->setChecked(true);
+            return pressOk(p);
+        });
+        Form19->findChild<QToolButton*>("SpeedButton2")->click();
+        EXPECT_EQ(houseEdit("Edit14")->text().size(), 158);  // joined whole, not cut
+        inner.expectMessage("Pole „Przyrządy pomiarowe” może mieć najwyżej 100 znaków (wpisano 158). Skróć tekst.");
+        pressOk(d);
+        EXPECT_TRUE(inner.done());
+        EXPECT_EQ(d->result(), 0);  // still open
+        houseEdit("Edit14")->setText("MIERNIK");
+        houseEdit("Edit13")->setText("SŁONECZNIE, 20 Ω");
+        inner.expectMessage("Pole „Pogoda” zawiera znak „Ω”, którego nie można zapisać. Usuń go lub zamień.");
+        pressOk(d);
+        EXPECT_TRUE(inner.done());
+        EXPECT_EQ(d->result(), 0);
+        EXPECT_EQ(houseEdit("Edit13")->text(), "SŁONECZNIE, 20 Ω");
+        houseEdit("Edit13")->setText("SŁONECZNIE");
+        return pressOk(d);
+    });
+    Form21->ToolButton1Click();
+    EXPECT_TRUE(ui.done());
+    ASSERT_EQ(houseRows().size(), 1);
+    EXPECT_EQ(houseRows()[0].toObject()["_pogoda"].toString(), "SŁONECZNIE");
+}
+
+TEST_F(ProtocolRegisterTest, ConclusionFileReadFirstInEitherEncoding)
+{
+    // UTF-8 with a BOM.
+    writeBytes(path("opis.txt"), QByteArray("\xEF\xBB\xBF") + QString("Instalacja sprawna.\r\nŻadnych uwag.\r\n").toUtf8());
+    newHouse([](QDialog* d) {
+        EXPECT_EQ(Form19->Memo1->toPlainText(), "Instalacja sprawna.\nŻadnych uwag.");
+        return cancelDialog(d);
+    });
+    // Windows-1250: "Żółw" is 0xAF 0xF3 0xB3 0x77.
+    writeBytes(path("opis_pv.txt"), QByteArray("\xAF\xF3\xB3w"));
+    newPv([](QDialog* d) {
+        EXPECT_EQ(Form41->Memo1->toPlainText(), "Żółw");
+        return cancelDialog(d);
+    });
+    // Unreadable (a folder in its place): the error, nothing created.
+    QFile::remove(path("opis.txt"));
+    QDir().mkpath(path("opis.txt"));
+    ScriptedUi ui;
+    ui.expectError("Nie można odczytać pliku");
+    guarded([] { Form21->ToolButton1Click(); });
+    EXPECT_TRUE(ui.done());
+    EXPECT_EQ(QDir(houseDir()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 0);
+}
+
+TEST_F(ProtocolRegisterTest, ReopenChangeAndDeleteAHouseProtocol)
+{
+    newHouse([](QDialog* d) {
+        houseEdit("Edit11")->setText("NOWAK");
+        Form19->CheckBox4->setChecked(true);
+        Form19->Memo1->setPlainText("Pierwsza linia\nDruga linia");
+        return pressOk(d);
+    });
+    // Reopen: everything loaded; Cancel writes nothing.
+    const QByteArray before = fileBytes(houseDir("protokoły.dbf"));
+    {
+        ScriptedUi ui;
+        ui.expectModal("TForm19", [](QDialog* d) {
+            EXPECT_EQ(d->windowTitle(), "Szczegóły protokołu z instalacji elektrycznej domu");
+            EXPECT_EQ(houseEdit("Edit11")->text(), "NOWAK");
+            EXPECT_TRUE(Form19->CheckBox4->isChecked());
+            EXPECT_FALSE(Form19->CheckBox3->isChecked());
+            EXPECT_TRUE(Form19->PageControl1->isTabVisible(Form19->PageControl1->indexOf(Form19->TabSheet4)));
+            EXPECT_FALSE(Form19->PageControl1->isTabVisible(Form19->PageControl1->indexOf(Form19->TabSheet3)));
+            EXPECT_EQ(Form19->Memo1->toPlainText(), "Pierwsza linia\nDruga linia");
+            EXPECT_TRUE(Form19->Dbf2Sp->active());
+            houseEdit("Edit11")->setText("ZMIANA");
+            return cancelDialog(d);
+        });
+        Form21->ToolButton3Click();
+    }
+    EXPECT_EQ(fileBytes(houseDir("protokoły.dbf")), before);
+    {
+        ScriptedUi ui;
+        ui.expectModal("TForm19", [](QDialog* d) {
+            houseEdit("Edit11")->setText("NOWAK ANNA");
+            Form19->CheckBox4->setChecked(false);
+            Form19->CheckBox7->setChecked(true);
+            return pressOk(d);
+        });
+        Form21->ToolButton3Click();
+    }
+    QJsonObject r = houseRows()[0].toObject();
+    EXPECT_EQ(r["_numer"].toString(), numberOf(1));
+    EXPECT_EQ(r["_name"].toString(), "NOWAK ANNA");
+    EXPECT_FALSE(r["_sp"].toBool());
+    EXPECT_TRUE(r["_ru"].toBool());
+
+    // Delete: No keeps everything, Yes removes the row, the tables and the folder.
+    {
+        ScriptedUi ui;
+        ui.expectQuestion("Czy chcesz usunąć protokół numer: " + numberOf(1), UiServices::Answer::No);
+        Form21->ToolButton2Click();
+    }
+    EXPECT_EQ(houseRows().size(), 1);
+    {
+        ScriptedUi ui;
+        ui.expectQuestion("Czy chcesz usunąć protokół numer: " + numberOf(1), UiServices::Answer::Yes);
+        Form21->ToolButton2Click();
+    }
+    EXPECT_EQ(houseRows().size(), 0);
+    EXPECT_FALSE(QFileInfo::exists(houseDir(numberOf(1))));
+    EXPECT_FALSE(Form19->Dbf1Rio->active());
+    EXPECT_FALSE(Form21->ToolButton2->isEnabled());
+    // The deleted row still holds its number: the next protocol gets a new one.
+    QFile::remove(houseDir("pn.ini"));
+    newHouse([](QDialog* d) {
+        EXPECT_EQ(Form19->NumberLabel->text(), "Protokół numer: " + numberOf(2));
+        return cancelDialog(d);
+    });
+}
+
+TEST_F(ProtocolRegisterTest, AStoredNumberThatIsNoNumberNeverBecomesAPath)
+{
+    QDir().mkpath(path("keep"));
+    writeBytes(path("keep/rio.dbf"), "x");
+    Form21->Dbf1->writeRow(true, [] { Form21->Dbf1->setValue("_numer", "../keep"); });
+    ScriptedUi ui;
+    ui.expectQuestion("Czy chcesz usunąć protokół numer: ../keep", UiServices::Answer::Yes);
+    Form21->ToolButton2Click();
+    EXPECT_TRUE(ui.done());
+    EXPECT_EQ(houseRows().size(), 0);
+    EXPECT_TRUE(QFileInfo::exists(path("keep/rio.dbf")));
+}
+
+TEST_F(ProtocolRegisterTest, PhotovoltaicProtocolCreateReopenAndDelete)
+{
+    newPv([](QDialog* d) {
+        EXPECT_EQ(d->windowTitle(), "Nowy protokół z instalacji fotowoltaicznej");
+        for (int i = 1; i <= 6; ++i) {
+            EXPECT_EQ(Form41->ComboBox[i]->currentIndex(), -1);
+            EXPECT_FALSE(Form41->ComboBox[i]->isEnabled());
+        }
+        EXPECT_EQ(pvEdit("Edit14")->text(), "3x230/400");
+        pvEdit("Edit9")->setText("SOLAR SP. Z O.O.");
+        Form41->CheckBox[1]->setChecked(true);
+        EXPECT_TRUE(Form41->ComboBox[1]->isEnabled());
+        Form41->ComboBox[1]->setCurrentIndex(1);
+        Form41->CheckBox[2]->setChecked(true);  // ticked, no result
+        Form41->CheckBox[13]->setChecked(true);
+        EXPECT_TRUE(Form41->PageControl1->isTabVisible(Form41->PageControl1->indexOf(Form41->TabSheet[3])));
+        Form41->CheckBox[13]->setChecked(false);
+        EXPECT_FALSE(Form41->PageControl1->isTabVisible(Form41->PageControl1->indexOf(Form41->TabSheet[3])));
+        Form41->CheckBox[9]->setChecked(true);
+        return pressOk(d);
+    });
+    const QJsonObject r = pvRows()[0].toObject();
+    EXPECT_EQ(r["_numer"].toString(), numberOf(1));
+    EXPECT_EQ(r["_name"].toString(), "SOLAR SP. Z O.O.");
+    EXPECT_TRUE(r["_kpol_dc"].toBool());
+    EXPECT_EQ(r["_w_kpol_dc"].toInt(), 1);
+    EXPECT_EQ(r["_w_kop_dc"].toInt(), -1);
+    for (const char* f : {"_w_kp_ac", "_w_kop_ac", "_w_koii", "_w_kcp"})
+        EXPECT_EQ(r[f].toInt(), -1) << f;
+    EXPECT_TRUE(r["_rio_pv_ac"].toBool());
+    EXPECT_FALSE(r["_inw_dc"].toBool());
+    EXPECT_EQ(readCounter(pvDir("pn.ini")), std::make_pair(1, thisYear()));
+    const std::pair<const char*, int> tables[] = {{"inw_pv.dbf", 6},    {"rio_pv_dc.dbf", 6}, {"ppoz_pv_dc.dbf", 3},
+                                                  {"rio_pv_ac.dbf", 14}, {"sp_pv_ac.dbf", 8}, {"dwr_pv_ac.dbf", 11},
+                                                  {"ru_pv_ac.dbf", 7}};
+    for (const auto& [file, count] : tables)
+        EXPECT_EQ(tableFields(pvDir(numberOf(1) + "/" + file)).size(), count) << file;
+
+    // A stored result that is not -1, 0 or 1 shows no selection.
+    Form21->Dbf2->writeRow(false, [] { Form21->Dbf2->setValue("_w_kop_dc", "7"); });
+    ScriptedUi ui;
+    ui.expectModal("TForm41", [](QDialog* d) {
+        EXPECT_TRUE(Form41->CheckBox[1]->isChecked());
+        EXPECT_TRUE(Form41->ComboBox[1]->isEnabled());
+        EXPECT_EQ(Form41->ComboBox[1]->currentIndex(), 1);
+        EXPECT_EQ(Form41->ComboBox[2]->currentIndex(), -1);
+        EXPECT_FALSE(Form41->ComboBox[3]->isEnabled());
+        EXPECT_TRUE(Form41->CheckBox[9]->isChecked());
+        return cancelDialog(d);
+    });
+    ui.expectQuestion("Czy chcesz usunąć protokół numer: " + numberOf(1), UiServices::Answer::Yes);
+    Form21->ToolButton6Click();
+    Form21->ToolButton5Click();
+    EXPECT_EQ(pvRows().size(), 0);
+    EXPECT_FALSE(QFileInfo::exists(pvDir(numberOf(1))));
+}
+
+TEST_F(ProtocolRegisterTest, PhotovoltaicHeaderHasNoKeyFiltersSoLongTextsAreRefusedAtOk)
+{
+    newPv([](QDialog* d) {
+        pvEdit("Edit1")->setText("FIRMA");
+        pvEdit("Edit14")->setText("3x230/400/50Hz");
+        ScriptedUi inner;
+        inner.expectMessage("Pole „Napięcie znamionowe sieci” może mieć najwyżej 10 znaków (wpisano 14). Skróć tekst.");
+        pressOk(d);
+        EXPECT_TRUE(inner.done());
+        EXPECT_EQ(pvEdit("Edit14")->text(), "3x230/400/50Hz");
+        pvEdit("Edit14")->setText("3x230/400");
+        return pressOk(d);
+    });
+    EXPECT_EQ(pvRows()[0].toObject()["_nap"].toString(), "3x230/400");
+}
+
+// Answers every prompt: modal windows through `modal`, questions with Yes; records what it showed.
+class LenientUi : public UiServices {
+public:
+    LenientUi() { setUi(this); }
+    ~LenientUi() override { setUi(nullptr); }
+    QStringList shown;
+    std::function<int(QDialog*)> modal;
+    void message(const QString& t) override { shown << t; }
+    void error(const QString& t) override { shown << t; }
+    Answer question(const QString& t) override
+    {
+        shown << t;
+        return Answer::Yes;
+    }
+    int showModal(QDialog* d) override
+    {
+        d->setResult(0);
+        const int r = modal ? modal(d) : 2;
+        return r != -1 ? r : d->result();
+    }
+    QString openFile(const QString&, const QString&, const QString&) override { return {}; }
+    QString saveFile(const QString&, const QString&, const QString&) override { return {}; }
+    QString openPicture(const QString&, const QString&, const QString&) override { return {}; }
+    QString chooseFolder(const QString&, const QString&) override { return {}; }
+    bool runViewer(const QString&, const QStringList&) override { return false; }
+    bool openUrl(const QUrl&) override { return false; }
+    void showPreview(const PreparedReport&) override {}
+};
+
+// Every file step of creating and of deleting a protocol failed in turn: the failure is
+// reported, and nothing is left that blocks the next attempt.
+TEST_F(ProtocolRegisterTest, EachFileStepOfCreationAndDeletionFailedInTurn)
+{
+    // The program's own reader here: the loop reads the register many times.
+    const auto ownHouseRows = [this] {
+        QString error;
+        const QJsonArray rows = faults::ownRows(houseDir("protokoły.dbf"), &error);
+        EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+        return rows;
+    };
+    const auto fillAndOk = [](QDialog* d) {
+        houseEdit("Edit1")->setText("A");
+        pressOk(d);
+        return d->result() == 0 ? 2 : -1;  // the row could not be written: the user gives up
+    };
+    const auto removeAll = [&] {
+        LenientUi ui;
+        while (!ownHouseRows().isEmpty())
+            Form21->ToolButton2Click();
+    };
+    int createSteps = 0, deleteSteps = 0;
+    {
+        LenientUi ui;
+        ui.modal = fillAndOk;
+        faults::StepRecorder rec;
+        Form21->ToolButton1Click();
+        createSteps = rec.count();
+    }
+    {
+        faults::StepRecorder rec;
+        removeAll();
+        deleteSteps = rec.count();
+    }
+    ASSERT_GT(createSteps, 0);
+    ASSERT_GT(deleteSteps, 0);
+
+    for (int n = 1; n <= createSteps; ++n) {
+        {
+            LenientUi ui;
+            ui.modal = fillAndOk;
+            faults::FailStep fail(n);
+            guarded([] { Form21->ToolButton1Click(); });
+            EXPECT_TRUE(fail.fired()) << "step " << n;
+            EXPECT_FALSE(ui.shown.isEmpty()) << "step " << n;
+        }
+        const QJsonArray rows = ownHouseRows();
+        if (rows.isEmpty())
+            EXPECT_TRUE(QDir(houseDir()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty()) << "step " << n;
+        else  // only the counter failed: the protocol exists whole
+            EXPECT_EQ(QDir(houseDir(rows[0].toObject()["_numer"].toString())).entryList(QDir::Files).size(), 4);
+        removeAll();
+        LenientUi ui;
+        ui.modal = fillAndOk;
+        Form21->ToolButton1Click();
+        EXPECT_EQ(ownHouseRows().size(), 1) << "step " << n;
+        removeAll();
+    }
+    for (int n = 1; n <= deleteSteps; ++n) {
+        {
+            LenientUi ui;
+            ui.modal = fillAndOk;
+            Form21->ToolButton1Click();
+        }
+        ASSERT_EQ(ownHouseRows().size(), 1);
+        {
+            LenientUi ui;
+            faults::FailStep fail(n);
+            guarded([] { Form21->ToolButton2Click(); });
+            EXPECT_TRUE(fail.fired()) << "step " << n;
+            EXPECT_EQ(ui.shown.size(), 2) << "step " << n;  // the question and the failure
+        }
+        removeAll();
+        LenientUi ui;
+        ui.modal = fillAndOk;
+        Form21->ToolButton1Click();
+        EXPECT_EQ(ownHouseRows().size(), 1) << "delete step " << n;
+        removeAll();
+    }
+}

@@ -1,0 +1,54 @@
+// Helpers for the protocol windows' tests.
+#pragma once
+#include "masterdata/RegisterTestUtil.h"
+#include "platform/IniFile.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QTest>
+
+inline int thisYear() { return QDate::currentDate().year(); }
+inline QString numberOf(int n) { return QStringLiteral("%1-%2").arg(n).arg(thisYear()); }
+
+// The fields of a table as python3-dbfread reads them: [[name, type, length], ...].
+inline QJsonArray tableFields(const QString& dbfPath)
+{
+    return QJsonDocument::fromJson(dbfreadJson(dbfPath).toUtf8()).object()["fields"].toArray();
+}
+
+inline void writeCounter(const QString& iniPath, int no, int year)
+{
+    QDir().mkpath(QFileInfo(iniPath).path());
+    IniFile ini(iniPath);
+    ini.writeInteger("PN", "No", no);
+    ini.writeInteger("PN", "NoY", year);
+    ini.save();
+}
+
+inline std::pair<int, int> readCounter(const QString& iniPath)
+{
+    IniFile ini(iniPath);
+    return {ini.readInteger("PN", "No", -1), ini.readInteger("PN", "NoY", -1)};
+}
+
+// Shows a modal dialog as the user sees it (active window), for real focus moves.
+inline void showActive(QWidget* w)
+{
+    w->show();
+    w->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+}
+
+// Tab from the focused widget; returns the widget that has the focus afterwards.
+inline QWidget* tab(bool back = false)
+{
+    QWidget* f = QApplication::focusWidget();
+    QTest::keyClick(f, back ? Qt::Key_Backtab : Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
+    return QApplication::focusWidget();
+}
