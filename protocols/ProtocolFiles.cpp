@@ -3,14 +3,16 @@
 #include "core/Errors.h"
 #include "platform/Cp1250.h"
 #include "platform/FileOps.h"
-#include "platform/IniFile.h"
+#include "core/DocumentNumbers.h"
+#include "platform/Counters.h"
+#include "platform/DocumentFolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QStringDecoder>
 #include <algorithm>
+#include <limits>
 
 namespace {
 FieldSpec C(const char* name, int width) { return {QString::fromLatin1(name), FieldType::Char, width}; }
@@ -94,84 +96,46 @@ QStringList pvProtocolFiles()
     return files;
 }
 
-QString protocolNumber(int n, int year) { return QStringLiteral("%1-%2").arg(n).arg(year); }
+QString protocolNumber(int n, int year) { return yearlyNumber(QString(), n, year); }
 
 std::optional<std::pair<int, int>> parseProtocolNumber(const QString& text)
 {
-    static const QRegularExpression re(QStringLiteral("^([1-9][0-9]{0,8})-([0-9]{4})$"));
-    const auto m = re.match(text);
-    if (!m.hasMatch())
+    const std::optional<ParsedNumber> p = parseYearlyNumber(QString(), text);
+    if (!p || p->n > std::numeric_limits<int>::max())
         return std::nullopt;
-    return std::make_pair(m.captured(1).toInt(), m.captured(2).toInt());
+    return std::make_pair(static_cast<int>(p->n), p->year);
 }
 
 int nextProtocolNumber(const QString& moduleDir, const DbfTable& registerTable, int year)
 {
-    const IniFile ini(moduleDir + QStringLiteral("/pn.ini"));
-    int last = ini.readInteger(QStringLiteral("PN"), QStringLiteral("No"), 0);
-    const int lastYear = ini.readInteger(QStringLiteral("PN"), QStringLiteral("NoY"), year);
-    if (lastYear < year || last < 0)
-        last = 0;
-    const int numberField = registerTable.isOpen() ? registerTable.fieldIndex(QStringLiteral("_numer")) : -1;
-    if (numberField >= 0)
-        for (int rec = 0; rec < registerTable.recordCount(); ++rec)
-            if (const auto p = parseProtocolNumber(registerTable.text(rec, numberField)); p && p->second == year)
-                last = std::max(last, p->first);
-    const QStringList folders = QDir(moduleDir).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString& f : folders)
-        if (const auto p = parseProtocolNumber(f); p && p->second == year)
-            last = std::max(last, p->first);
-    int n = last + 1;
-    while (QFileInfo::exists(moduleDir + QLatin1Char('/') + protocolNumber(n, year)))
+    const CounterValues counter = readCounter(moduleDir + QStringLiteral("/pn.ini"), QStringLiteral("PN"));
+    std::vector<qint64> taken;
+    if (registerTable.isOpen())
+        taken = takenYearlyNumbers(registerTable, QStringLiteral("_numer"), QString(), year);
+    const std::vector<qint64> folders = takenFolderNumbers(moduleDir, QString(), year);
+    taken.insert(taken.end(), folders.begin(), folders.end());
+    qint64 n = nextDocumentNumber(counter, NumberRestart::Yearly, year, 0, taken);
+    // A file (not a folder) of that name would block the folder too.
+    while (QFileInfo::exists(moduleDir + QLatin1Char('/') + protocolNumber(static_cast<int>(n), year)))
         ++n;
-    return n;
+    return static_cast<int>(n);
 }
 
 void writeProtocolCounter(const QString& moduleDir, int n, int year)
 {
-    IniFile ini(moduleDir + QStringLiteral("/pn.ini"));
-    ini.writeInteger(QStringLiteral("PN"), QStringLiteral("No"), n);
-    ini.writeInteger(QStringLiteral("PN"), QStringLiteral("NoY"), year);
-    ini.save();
+    writeCounter(moduleDir + QStringLiteral("/pn.ini"), QStringLiteral("PN"), usedCounter(n, year, 0),
+                 NumberRestart::Yearly);
 }
 
 void createProtocolFolder(const QString& dir, const std::vector<PointTableSpec>& tables)
 {
-    const bool made = !QFileInfo::exists(dir);
-    fileops::makeDir(dir);
-    QStringList created;
-    try {
-        for (const PointTableSpec& t : tables) {
-            const QString path = dir + QLatin1Char('/') + t.file;
-            created << path;
-            DbfTable::create(path, t.layout);
-        }
-    } catch (...) {
-        for (const QString& p : created) {
-            try {
-                fileops::removeFile(p);
-                fileops::removeFile(DbfTable::memoPathFor(p));
-            } catch (...) {
-            }
-        }
-        if (made && QDir(dir).isEmpty())
-            QDir().rmdir(dir);
-        throw;
-    }
+    std::vector<DocumentTable> files;
+    for (const PointTableSpec& t : tables)
+        files.push_back({t.file, t.layout});
+    createDocumentFolder(dir, files);
 }
 
-void removeProtocolFiles(const QString& dir, const QStringList& files)
-{
-    for (const QString& f : files) {
-        const QString path = dir + QLatin1Char('/') + f;
-        fileops::removeFile(path);
-        const QString memo = DbfTable::memoPathFor(path);
-        if (QFileInfo::exists(memo))
-            fileops::removeFile(memo);
-    }
-    if (QFileInfo::exists(dir) && QDir(dir).isEmpty() && !QDir().rmdir(dir))
-        throw FileError(QStringLiteral("Nie można usunąć folderu %1.").arg(QDir::toNativeSeparators(dir)));
-}
+void removeProtocolFiles(const QString& dir, const QStringList& files) { removeDocumentFiles(dir, files); }
 
 QString readConclusionFile(const QString& path)
 {
