@@ -344,3 +344,47 @@ TEST_F(InvoiceEditorTest, OfferCallerWithNetOfferTakesTheGrossUnitPriceOfAServic
     EXPECT_EQ(Form15->Edit7->text(), "246,00");
     EXPECT_EQ(Form15->Edit1->maxLength(), 100);
 }
+
+// Tab walks the editor and the line dialog in the order of their layout.
+TEST_F(InvoiceEditorTest, TabFollowsTheLayout)
+{
+    auto walk = [](QWidget* window, QWidget* start) {
+        showActive(window);
+        start->setFocus(Qt::TabFocusReason);
+        QStringList seen;
+        for (int i = 0; i < 60; ++i) {
+            QWidget* f = QApplication::focusWidget();
+            while (f && f->objectName().isEmpty())
+                f = f->parentWidget();  // the edit inside a date field or a list
+            if (!f || (i > 0 && f == start && seen.last() != f->objectName()))
+                break;
+            // A date field takes Tab through its day, month and year first.
+            if (seen.isEmpty() || seen.last() != f->objectName())
+                seen << f->objectName();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        window->hide();
+        return seen.join(' ');
+    };
+    ScriptedUi ui;
+    ui.expectModal("TForm15", [](QDialog* d) { return cancelDialog(d); });
+    Form8->ToolButton1Click();  // the dialog prepared for an add, as the user sees it
+    Form15->Edit1->setText("A");
+    Form15->ComboBox1->setEditText("SZT.");
+    EXPECT_EQ(walk(Form15, Form15->Edit1), "Edit1 SpeedButton1 ComboBox1 Edit3 Edit4 Edit6 Edit7 Button1 Button2");
+    Form8->Dbf1->writeRow(true, [] {
+        Form8->Dbf1->setValue("_no_fakt", Form8->Edit1->text());
+        Form8->Dbf1->setValue("_naz_tow", "A");
+    });
+    Form8->ComboBox2->setCurrentIndex(1);
+    Form8->ComboBox2Select();
+    Form8->Edit3->setText("X");
+    Form8->Edit4->setText("X");
+    Form8->Edit5->setText("X");
+    Form8->Edit6->setText("X");
+    // The kind box is disabled while the invoice has a line.
+    EXPECT_EQ(walk(Form8, Form8->DateEdit1),
+              "DateEdit1 DateEdit2 Edit2 Edit3 SpeedButton1 Edit4 Edit5 Edit6 Edit7 ComboBox2 DateEdit3 "
+              "Edit10 Edit8 Edit9 ToolButton1 ToolButton2 ToolButton3 ToolButton4 ToolButton7 ToolButton6 DBGrid2 "
+              "ComboBox3 Button1 Button2");
+}
