@@ -1,19 +1,17 @@
 #include "app/MaterialListMail.h"
 
 #include "core/SafeNames.h"
-#include "app/MailSender.h"
+#include "platform/DocumentMail.h"
 #include "platform/UiServices.h"
 
 #include <QFileInfo>
 
-QString MaterialListAddressProblem(const QString& address)
-{
-    if (address.isEmpty())
-        return QStringLiteral("Brak adreau e-mail.");
-    if (!address.contains(QLatin1Char('@')))
-        return QStringLiteral("Sprawdź poprawność adresu e-mail.");
-    return {};
-}
+namespace {
+const QString kNoAddress = QStringLiteral("Brak adreau e-mail.");
+const QString kBadAddress = QStringLiteral("Sprawdź poprawność adresu e-mail.");
+}  // namespace
+
+QString MaterialListAddressProblem(const QString& address) { return mailAddressProblem(address, kNoAddress, kBadAddress); }
 
 QString MaterialListQuestion(const QString& jobName, const QString& address, const QString& sendStatus)
 {
@@ -29,8 +27,8 @@ QString MaterialListSubject(const QString& jobName) { return QStringLiteral("Zes
 
 QStringList BuildMaterialListMailBody(Dataset& job, const QString& jobName, const QString& netTotal, const QString& grossTotal)
 {
-    QStringList l = MailBodyStart();
-    l << QStringLiteral("<h4><b>Zestawienie użytych materiałów elektrycznych robocie: ") + HtmlEscape(jobName) +
+    QStringList l = mailBodyStart();
+    l << QStringLiteral("<h4><b>Zestawienie użytych materiałów elektrycznych robocie: ") + htmlEscape(jobName) +
              QStringLiteral("</b></h4>");
     l << QStringLiteral("<table class=\"styled-table\">") << QStringLiteral("<thead>") << QStringLiteral("<tr>")
       << QStringLiteral("<th>Nr. katalogowy</th>") << QStringLiteral("<th>Nazwa towaru</th>")
@@ -56,7 +54,7 @@ QStringList BuildMaterialListMailBody(Dataset& job, const QString& jobName, cons
     for (int row = 0; row < job.recordCount(); ++row) {
         l << QStringLiteral("<tr>");
         for (const Column& c : columns)
-            l << QString::fromLatin1(c.open) + HtmlEscape(job.valueAt(row, job.fieldIndex(QString::fromLatin1(c.field)))) +
+            l << QString::fromLatin1(c.open) + htmlEscape(job.valueAt(row, job.fieldIndex(QString::fromLatin1(c.field)))) +
                      QStringLiteral("</td>");
         l << QStringLiteral("</tr>");
     }
@@ -65,8 +63,8 @@ QStringList BuildMaterialListMailBody(Dataset& job, const QString& jobName, cons
     for (int i = 0; i < 4; ++i)
         l << QStringLiteral("<th></th>");
     l << QStringLiteral("<th align=\"right\">Razem:</th>")
-      << QStringLiteral("<th align=\"right\">") + HtmlEscape(netTotal) + QStringLiteral("</th>") << QStringLiteral("<th></th>")
-      << QStringLiteral("<th align=\"right\">") + HtmlEscape(grossTotal) + QStringLiteral("</th>") << QStringLiteral("</tr>")
+      << QStringLiteral("<th align=\"right\">") + htmlEscape(netTotal) + QStringLiteral("</th>") << QStringLiteral("<th></th>")
+      << QStringLiteral("<th align=\"right\">") + htmlEscape(grossTotal) + QStringLiteral("</th>") << QStringLiteral("</tr>")
       << QStringLiteral("</thead>") << QStringLiteral(" </table>");
     AppendMailSignature(l);
     return l;
@@ -99,19 +97,17 @@ void SendMaterialListMail(Dataset& jobs, Dataset& job, const QString& netTotal, 
     const QString address = t.text(row, t.fieldIndex(QStringLiteral("_mail_kli"))).trimmed();
     const QString jobName = t.text(row, t.fieldIndex(QStringLiteral("_naz_rob")));
     const QString sendStatus = t.text(row, t.fieldIndex(QStringLiteral("_stat_send")));
-    const QString problem = MaterialListAddressProblem(address);
-    if (!problem.isEmpty()) {
-        ui().message(problem);
-        return;
-    }
-    if (ui().question(MaterialListQuestion(jobName, address, sendStatus)) != UiServices::Answer::Yes)
-        return;
-    HtmlMail mail;
-    mail.bodyLines = BuildMaterialListMailBody(job, jobName, netTotal, grossTotal);
-    mail.subject = MaterialListSubject(jobName);
+    DocumentMail mail;
     mail.recipient = address;
-    mail.status = StatusInRow(jobs, row, QStringLiteral("_stat_send"), QStringLiteral("Wysyłanie zestawienia..."));
+    mail.noAddressMessage = kNoAddress;
+    mail.badAddressMessage = kBadAddress;
+    mail.confirm = [&] {
+        return ui().question(MaterialListQuestion(jobName, address, sendStatus)) == UiServices::Answer::Yes;
+    };
+    mail.body = [&] { return BuildMaterialListMailBody(job, jobName, netTotal, grossTotal); };
+    mail.subject = MaterialListSubject(jobName);
+    mail.status = statusInRow(jobs, row, QStringLiteral("_stat_send"), QStringLiteral("Wysyłanie zestawienia..."));
     mail.successMessage =
         QStringLiteral("Zestawienie zostało wysłane. Można powiadomić odbiorcę, że wiadomość może być w folderze SPAM.");
-    SendHtmlMail(mail);
+    sendDocumentMail(mail);
 }

@@ -24,7 +24,8 @@ QStringList BuildMaterialListMailBody(Dataset& job, const QString& jobName, cons
 // among all rows that are not deleted whatever the register's filter; -1 when there is none.
 Dataset::Bookmark FindJobRow(const Dataset& jobs, const QString& jobTablePath);
 
-// "Wyślij": finds the open job's own register row, checks its address, asks, builds the body
-// and sends it with the send status in that row's `_stat_send`. Nothing happens when `job`
+// "Wyślij": finds the open job's own register row, then the document mail path
+// (platform/DocumentMail.h): checks its address, asks, builds the body and sends it with the
+// send status in that row's `_stat_send`. Nothing happens when `job`
 // is not open. A job without a register row is reported with a message.
 void SendMaterialListMail(Dataset& jobs, Dataset& job, const QString& netTotal, const QString& grossTotal);

@@ -1,11 +1,10 @@
 #include "app/Unit16.h"
 
-#include "app/SettingsFile.h"
-#include "app/Unit1.h"
+#include "platform/Settings.h"
 #include "core/Errors.h"
 #include "platform/FileOps.h"
 #include "platform/Guard.h"
-#include "platform/IniFile.h"
+#include "platform/ProgramDir.h"
 #include "platform/UiServices.h"
 #include "platform/Widgets.h"
 
@@ -68,40 +67,30 @@ const PageInfo kPages[] = {
     {"SpeedButton16", QStringLiteral("Pozostałe"), QStringLiteral("Pozostałe ustawienia"), QStringLiteral("Pozostałe")},
 };
 
-// data.ini, in the order the file lists it; read in this order at start-up, written so by OK.
-enum class Kind { Text, Password, Security, BuiltIn };
-struct Key {
-    const char* section;
-    const char* key;
-    Kind kind;
+// The controls of the settings, each with the setting it shows.
+struct Field {
     QLineEdit* TForm16::*edit;
+    QString Settings::*value;
 };
-const Key kKeys[] = {
-    {"DC", "Name", Kind::Text, &TForm16::Edit1},
-    {"DC", "Addres", Kind::Text, &TForm16::Edit2},
-    {"DC", "Numer", Kind::Text, &TForm16::Edit9},
-    {"DC", "Code", Kind::Text, &TForm16::Edit3},
-    {"DC", "Post", Kind::Text, &TForm16::Edit4},
-    {"DC", "NIP", Kind::Text, &TForm16::Edit5},
-    {"DC", "REGON", Kind::Text, &TForm16::Edit6},
-    {"DC", "Bank", Kind::Text, &TForm16::Edit7},
-    {"DC", "NK", Kind::Text, &TForm16::Edit8},
-    {"DC", "Mail", Kind::Text, &TForm16::Edit10},
-    {"DC", "SMTP", Kind::Text, &TForm16::Edit11},
-    {"DC", "PASSWORD", Kind::Password, &TForm16::Edit12},
-    {"DC", "Port", Kind::Text, &TForm16::Edit13},
-    {"DC", "Szyfrowanie", Kind::Security, nullptr},
-    {"DC", "SetSystem", Kind::BuiltIn, nullptr},
-    {"DS", "Name", Kind::Text, &TForm16::Edit14},
-    {"DS", "Nazwisko", Kind::Text, &TForm16::Edit15},
-    {"DS", "Phone", Kind::Text, &TForm16::Edit16},
-    {"DS", "Mail", Kind::Text, &TForm16::Edit17},
-    {"ME", "Miernik1", Kind::Text, &TForm16::Edit18},
-    {"ME", "Miernik2", Kind::Text, &TForm16::Edit19},
-    {"ME", "Miernik3", Kind::Text, &TForm16::Edit20},
-    {"ME", "Miernik4", Kind::Text, &TForm16::Edit21},
-    {"ME", "Miernik5", Kind::Text, &TForm16::Edit22},
-    {"REST", "AdobeReader", Kind::Text, &TForm16::Edit29},
+const Field kFields[] = {
+    {&TForm16::Edit1, &Settings::firmName},
+    {&TForm16::Edit2, &Settings::firmAddress},
+    {&TForm16::Edit9, &Settings::firmNumber},
+    {&TForm16::Edit3, &Settings::firmPostCode},
+    {&TForm16::Edit4, &Settings::firmPost},
+    {&TForm16::Edit5, &Settings::nip},
+    {&TForm16::Edit6, &Settings::regon},
+    {&TForm16::Edit7, &Settings::bankName},
+    {&TForm16::Edit8, &Settings::bankAccount},
+    {&TForm16::Edit10, &Settings::mailAddress},
+    {&TForm16::Edit11, &Settings::smtpHost},
+    {&TForm16::Edit12, &Settings::mailPassword},
+    {&TForm16::Edit13, &Settings::smtpPort},
+    {&TForm16::Edit14, &Settings::signatureCompany},
+    {&TForm16::Edit15, &Settings::signaturePerson},
+    {&TForm16::Edit16, &Settings::signaturePhone},
+    {&TForm16::Edit17, &Settings::signatureMail},
+    {&TForm16::Edit29, &Settings::pdfViewer},
 };
 
 const QString kExampleHint = QStringLiteral(
@@ -325,6 +314,18 @@ TForm16::TForm16(QWidget* parent) : QDialog(parent)
     connect(SpeedButton18, &QToolButton::clicked, this, handler([this] { SpeedButton18Click(); }));
     connect(SpeedButton15, &QToolButton::clicked, this, handler([this] { SpeedButton15Click(); }));
 
+    // Every edit is at once the program's live setting, saved or not.
+    auto sync = [this] {
+        if (!loading_)
+            setLiveSettings(Values());
+    };
+    for (const Field& f : kFields)
+        connect(this->*f.edit, &QLineEdit::textChanged, this, sync);
+    for (QLineEdit* e : {Edit18, Edit19, Edit20, Edit21, Edit22})
+        connect(e, &QLineEdit::textChanged, this, sync);
+    connect(CheckBox1, &QCheckBox::toggled, this, sync);
+    connect(ComboBox1, &QComboBox::currentIndexChanged, this, sync);
+
     SpeedButton1->setChecked(true);
     ShowPage(0);
     FormCreate();
@@ -355,7 +356,7 @@ void TForm16::ShowPage(int index)
     Label21->setText(kPages[index].heading);
 }
 
-QString TForm16::logoPath() const { return Form1->AppDir + QStringLiteral("logo.jpg"); }
+QString TForm16::logoPath() const { return programDir() + QStringLiteral("logo.jpg"); }
 
 void TForm16::FormCreate()
 {
@@ -368,49 +369,42 @@ void TForm16::FormCreate()
         Image1->setPixmap(QPixmap(logoPath()));
 }
 
-void TForm16::LoadSettings()
+Settings TForm16::Values() const
 {
-    const IniFile ini(Form1->AppDir + QStringLiteral("data.ini"));
-    for (const Key& k : kKeys) {
-        const QString section = QString::fromLatin1(k.section);
-        const QString key = QString::fromLatin1(k.key);
-        switch (k.kind) {
-        case Kind::Text:
-            (this->*k.edit)->setText(ini.readString(section, key));
-            break;
-        case Kind::Password:
-            (this->*k.edit)->setText(UnscramblePassword(ini.readString(section, key)));
-            break;
-        case Kind::Security:
-            // An index outside the list leaves no choice (mail then goes unencrypted).
-            ComboBox1->setCurrentIndex(ini.readInteger(section, key, SecuritySsl));
-            break;
-        case Kind::BuiltIn:
-            CheckBox1->setChecked(IniBoolText(ini.readString(section, key), true));
-            CheckBox1Change();
-            break;
-        }
-    }
+    Settings s;
+    for (const Field& f : kFields)
+        s.*f.value = (this->*f.edit)->text();
+    const QLineEdit* instruments[] = {Edit18, Edit19, Edit20, Edit21, Edit22};
+    for (size_t i = 0; i < s.instruments.size(); ++i)
+        s.instruments[i] = instruments[i]->text();
+    s.security = ComboBox1->currentIndex();
+    s.builtInAccount = CheckBox1->isChecked();
+    return s;
 }
+
+void TForm16::ShowValues(const Settings& s)
+{
+    loading_ = true;
+    for (const Field& f : kFields)
+        (this->*f.edit)->setText(s.*f.value);
+    QLineEdit* instruments[] = {Edit18, Edit19, Edit20, Edit21, Edit22};
+    for (size_t i = 0; i < s.instruments.size(); ++i)
+        instruments[i]->setText(s.instruments[i]);
+    // An index outside the list leaves no choice (mail then goes unencrypted).
+    ComboBox1->setCurrentIndex(s.security);
+    CheckBox1->setChecked(s.builtInAccount);
+    CheckBox1Change();
+    loading_ = false;
+    setLiveSettings(Values());
+}
+
+void TForm16::LoadSettings() { ShowValues(readSettings(settingsFilePath())); }
 
 void TForm16::Button1Click()
 {
     if (documentsBusy_)
         return;
-    QList<IniEntry> entries;
-    for (const Key& k : kKeys) {
-        QString value;
-        switch (k.kind) {
-        case Kind::Text: value = (this->*k.edit)->text(); break;
-        case Kind::Password: value = ScramblePassword((this->*k.edit)->text()); break;
-        case Kind::Security: value = QString::number(ComboBox1->currentIndex()); break;
-        case Kind::BuiltIn: value = CheckBox1->isChecked() ? QStringLiteral("1") : QStringLiteral("0"); break;
-        }
-        entries.append({QString::fromLatin1(k.section), QString::fromLatin1(k.key), value});
-    }
-    IniFile ini(Form1->AppDir + QStringLiteral("data.ini"));
-    WriteIniInOrder(ini, entries);
-    ini.save();
+    writeSettings(settingsFilePath(), Values());
     done(mrOK);
 }
 

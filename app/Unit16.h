@@ -1,9 +1,10 @@
-// The settings window "Ustawienia". Its controls are the program's live settings: loaded from
-// data.ini once at start-up, read directly by the other windows (firm data Edit1..Edit9,
-// signature Edit14..Edit17, CheckBox1 and ComboBox1 by the mail senders, instruments
-// Edit18..Edit22, the PDF viewer Edit29), and written back to data.ini only by OK.
-// Anuluj keeps what was typed in the controls but leaves the file as it was.
+// The settings window "Ustawienia". Its controls show the program's live settings
+// (platform/Settings.h): loaded from data.ini once at start-up, every edit is at once the live
+// setting that other windows and the mail read, and data.ini is written only by OK. Anuluj
+// keeps what was typed but leaves the file as it was.
 #pragma once
+#include "platform/Settings.h"
+
 #include <QDialog>
 
 class Dataset;
@@ -23,7 +24,7 @@ public:
     explicit TForm16(QWidget* parent = nullptr);
 
     // Security choices of ComboBox1 (item indexes as stored in [DC] Szyfrowanie).
-    enum { SecurityAuto = 0, SecuritySsl = 1, SecurityNone = 2 };
+    enum { SecurityAuto = kSecurityAuto, SecuritySsl = kSecuritySsl, SecurityNone = kSecurityNone };
 
     // Page buttons and the heading strip.
     QToolButton *SpeedButton1, *SpeedButton2, *SpeedButton6, *SpeedButton5, *SpeedButton16;
@@ -72,6 +73,11 @@ public:
     // Shows page `index` (0..4, as TabSheet1..5) and its heading.
     void ShowPage(int index);
 
+    // The settings as the controls hold them, and the controls set from `s` (which then are
+    // the live settings).
+    Settings Values() const;
+    void ShowValues(const Settings& s);
+
     void reject() override;  // Esc and Anuluj: modal result 2, nothing written
 
 private:
@@ -81,6 +87,7 @@ private:
     void BuildDocumentsPage();
     void OpenDocuments();
     bool documentsBusy_ = false;
+    bool loading_ = false;
 };
 
 extern TForm16* Form16;

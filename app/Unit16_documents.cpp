@@ -194,7 +194,7 @@ void TForm16::ToolButton5Click()
 {
     if (documentsBusy_ || !Dbf1->active() || Dbf1->isEmpty())
         return;
-    const QString viewer = Edit29->text();
+    const QString viewer = liveSettings().pdfViewer;
     if (viewer.trimmed().isEmpty()) {
         ui().message(QStringLiteral("Brak ustawionej przeglądarki plików AdobeReader w Ustawienia\\Pozostałe"));
         return;

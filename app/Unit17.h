@@ -1,5 +1,7 @@
 // The about box "O programie".
 #pragma once
+#include "core/ProgramInfo.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -9,7 +11,7 @@ class TForm17 : public QDialog {
     Q_OBJECT
 public:
     explicit TForm17(QWidget* parent = nullptr);
-    static QString MakerAddress() { return QStringLiteral("https://zelvora.pl"); }
+    static QString MakerAddress() { return makerAddress(); }
 
     QLabel* Image1;
     QLabel *Label1, *Label2, *Label3, *Label4, *Label6, *Label7, *Label8;

@@ -1,7 +1,7 @@
 #include "core/SafeNames.h"
-#include "app/MailSender.h"
+#include "platform/MailSender.h"
 #include "app/MaterialListMail.h"
-#include "app/SettingsFile.h"
+#include "platform/Settings.h"
 #include "platform/TableStore.h"
 #include "app/Unit1.h"
 #include "app/Unit16.h"
@@ -108,7 +108,7 @@ protected:
         ini.writeString("Konto", "Mail", "zelvora@serwis.test");
         ini.writeString("Konto", "SMTP", b.host);
         ini.writeString("Konto", "Port", b.port);
-        ini.writeString("Konto", "PASSWORD", ScramblePassword(b.password));
+        ini.writeString("Konto", "PASSWORD", scramblePassword(b.password));
         ini.writeString("Siec", "CA", testCertificate().cert);
         // Never the real page: a closed local port unless a test serves one.
         ini.writeString("Siec", "IP", b.ipPage.isEmpty() ? QStringLiteral("http://127.0.0.1:%1/").arg(closedLocalPort()) : b.ipPage);
@@ -385,7 +385,7 @@ TEST_F(MailTest, SendStatusWindowFollowsTheSend)
     HtmlMail mail;
     mail.subject = "Faktura";
     mail.recipient = "KLIENT@FIRMA.TEST";
-    mail.bodyLines = MailBodyStart() << "<p>W załączniku przesyłam fakturę.</p>";
+    mail.bodyLines = mailBodyStart() << "<p>W załączniku przesyłam fakturę.</p>";
     AppendMailSignature(mail.bodyLines);
     mail.attachmentPath = path("faktura.pdf");
     mail.status.write = [&](const QString& s) { status = s; };
@@ -440,7 +440,7 @@ TEST(PublicAddress, ReplyParsing)
         {200, "Current IP Address: <script>1.2.3.4", ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ParsePublicIpReply(c.status, c.body), c.want) << c.body.toStdString();
+        EXPECT_EQ(parsePublicIpReply(c.status, c.body), c.want) << c.body.toStdString();
 }
 
 TEST_F(MailTest, PublicAddressComesFromTheConfiguredPage)

@@ -1,5 +1,5 @@
 #include "app/Program.h"
-#include "app/SettingsFile.h"
+#include "platform/Settings.h"
 #include "app/Unit1.h"
 #include "app/Unit16.h"
 #include "platform/IniFile.h"
@@ -131,8 +131,8 @@ TEST_F(SettingsTest, PasswordsRoundTripAndAreNeverStoredInClear)
         EXPECT_EQ(Form16->Edit12->text(), pw);
     }
     // Twelve letters are stored as twelve scrambled bytes.
-    EXPECT_EQ(ScramblePassword("abcdefghijkl"), "nopqrstuvwxy");
-    EXPECT_EQ(UnscramblePassword("nopqrstuvwxy"), "abcdefghijkl");
+    EXPECT_EQ(scramblePassword("abcdefghijkl"), "nopqrstuvwxy");
+    EXPECT_EQ(unscramblePassword("nopqrstuvwxy"), "abcdefghijkl");
 }
 
 TEST_F(SettingsTest, CancelKeepsTheTypedValuesButNotTheFile)
@@ -267,4 +267,36 @@ TEST_F(SettingsTest, LogoIsLoadedAsJpegAndClearedAtOnce)
     EXPECT_TRUE(Form16->Image1->pixmap().isNull());
     EXPECT_FALSE(QFile::exists(path("logo.jpg")));
     EXPECT_TRUE(script.done());
+}
+
+TEST_F(SettingsTest, TheLiveSettingsAreWhatTheControlsHold)
+{
+    editAndConfirm([](TForm16* f) {
+        f->Edit1->setText("ZAPISANA");
+        f->Edit18->setText("MIC-10");
+    });
+    EXPECT_EQ(liveSettings().firmName, "ZAPISANA");
+    EXPECT_EQ(liveSettings().instruments[0], "MIC-10");
+    ScriptedUi script;
+    script.expectModal("TForm16", [](QDialog* d) {
+        auto* f = static_cast<TForm16*>(d);
+        f->Edit1->setText("WPISANA");
+        f->Edit17->setText("biuro@firma.test");
+        f->CheckBox1->setChecked(false);
+        f->ComboBox1->setCurrentIndex(TForm16::SecurityNone);
+        f->Button2->click();
+        return -1;
+    });
+    Form1->MenuSettings->trigger();
+    EXPECT_TRUE(script.done());
+    // Anuluj: the typed values are the live ones, the file keeps the saved ones.
+    EXPECT_EQ(liveSettings().firmName, "WPISANA");
+    EXPECT_EQ(liveSettings().signatureMail, "biuro@firma.test");
+    EXPECT_FALSE(liveSettings().builtInAccount);
+    EXPECT_EQ(liveSettings().security, kSecurityNone);
+    EXPECT_EQ(readSettings(path("data.ini")).firmName, "ZAPISANA");
+    EXPECT_EQ(liveSettings(), Form16->Values());
+    restart();
+    EXPECT_EQ(liveSettings().firmName, "ZAPISANA");
+    EXPECT_TRUE(liveSettings().builtInAccount);
 }

@@ -1,28 +1,23 @@
-#include "app/MailSender.h"
+#include "platform/MailSender.h"
 
-#include "app/SettingsFile.h"
-#include "app/Unit1.h"
-#include "app/Unit16.h"
-#include "app/Unit17.h"
-#include "platform/Unit38.h"
-#include "platform/Curl.h"
 #include "core/Errors.h"
+#include "core/ProgramInfo.h"
+#include "platform/Curl.h"
 #include "platform/IniFile.h"
 #include "platform/Mime.h"
+#include "platform/ProgramDir.h"
+#include "platform/Settings.h"
 #include "platform/UiServices.h"
+#include "platform/Unit38.h"
 
-#include <QCheckBox>
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
 namespace {
-const QString kMailer = QStringLiteral("Zelvora v.2.1.0");
 
 struct BuiltInFile {
     QString address, host, port, password, caFile, ipPage;
@@ -32,17 +27,17 @@ QString absoluteInProgramDir(const QString& p)
 {
     if (p.isEmpty() || QDir::isAbsolutePath(p))
         return p;
-    return Form1->AppDir + p;
+    return programDir() + p;
 }
 
 BuiltInFile readBuiltInFile()
 {
-    const IniFile ini(Form1->AppDir + QStringLiteral("poczta.ini"));
+    const IniFile ini(programDir() + QStringLiteral("poczta.ini"));
     BuiltInFile b;
     b.address = ini.readString(QStringLiteral("Konto"), QStringLiteral("Mail"));
     b.host = ini.readString(QStringLiteral("Konto"), QStringLiteral("SMTP"));
     b.port = ini.readString(QStringLiteral("Konto"), QStringLiteral("Port"), QStringLiteral("465"));
-    b.password = UnscramblePassword(ini.readString(QStringLiteral("Konto"), QStringLiteral("PASSWORD")));
+    b.password = unscramblePassword(ini.readString(QStringLiteral("Konto"), QStringLiteral("PASSWORD")));
     b.caFile = absoluteInProgramDir(ini.readString(QStringLiteral("Siec"), QStringLiteral("CA")));
     b.ipPage = ini.readString(QStringLiteral("Siec"), QStringLiteral("IP"), QStringLiteral("http://checkip.dyndns.org/"));
     return b;
@@ -94,22 +89,21 @@ MailResult fromOutcome(smtp::Outcome o)
 
 QString productLink()
 {
-    const QString url = HtmlEscape(TForm17::MakerAddress());
+    const QString url = htmlEscape(makerAddress());
     return QStringLiteral("<a href=\"%1\">%1</a>").arg(url);
 }
 }  // namespace
 
-bool UsesBuiltInAccount() { return Form16 && Form16->CheckBox1->isChecked(); }
+bool usesBuiltInAccount() { return liveSettings().builtInAccount; }
 
-MailAccount CurrentMailAccount()
+MailAccount currentMailAccount()
 {
     MailAccount a;
     const BuiltInFile b = readBuiltInFile();
     a.caFile = b.caFile;
-    a.builtIn = UsesBuiltInAccount();
-    const IniFile ini(Form1->AppDir + QStringLiteral("data.ini"));
-    const QString dc = QStringLiteral("DC");
-    a.displayName = ini.readString(dc, QStringLiteral("Name"));
+    a.builtIn = usesBuiltInAccount();
+    const Settings saved = readSettings(settingsFilePath());
+    a.displayName = saved.firmName;
     if (a.builtIn) {
         a.address = b.address;
         a.host = b.host;
@@ -118,19 +112,19 @@ MailAccount CurrentMailAccount()
         a.security = smtp::Security::ImplicitTls;
         return a;
     }
-    a.address = ini.readString(dc, QStringLiteral("Mail"));
-    a.host = ini.readString(dc, QStringLiteral("SMTP"));
-    a.port = ini.readString(dc, QStringLiteral("Port"));
-    a.password = UnscramblePassword(ini.readString(dc, QStringLiteral("PASSWORD")));
-    switch (Form16 ? Form16->ComboBox1->currentIndex() : -1) {
-    case TForm16::SecurityAuto: a.security = smtp::Security::StartTlsWhenOffered; break;
-    case TForm16::SecuritySsl: a.security = smtp::Security::ImplicitTls; break;
+    a.address = saved.mailAddress;
+    a.host = saved.smtpHost;
+    a.port = saved.smtpPort;
+    a.password = saved.mailPassword;
+    switch (liveSettings().security) {
+    case kSecurityAuto: a.security = smtp::Security::StartTlsWhenOffered; break;
+    case kSecuritySsl: a.security = smtp::Security::ImplicitTls; break;
     default: a.security = smtp::Security::None; break;
     }
     return a;
 }
 
-SendStatus StatusInRow(Dataset& table, Dataset::Bookmark row, const QString& field, const QString& sending)
+SendStatus statusInRow(Dataset& table, Dataset::Bookmark row, const QString& field, const QString& sending)
 {
     SendStatus s;
     s.sending = sending;
@@ -165,24 +159,25 @@ SendStatus StatusInRow(Dataset& table, Dataset::Bookmark row, const QString& fie
 
 MailResult SendHtmlMail(const HtmlMail& mail)
 {
-    const MailAccount account = CurrentMailAccount();
+    const MailAccount account = currentMailAccount();
     const QString to = asciiLower(mail.recipient.trimmed());
 
     mime::Message m;
     m.fromName = account.displayName;
     m.fromAddress = account.address;
     m.to = to;
-    m.subject = account.builtIn ? mail.subject + BuiltInSubjectSuffix() : mail.subject;
+    m.subject = account.builtIn ? mail.subject + builtInSubjectSuffix() : mail.subject;
     m.date = QDateTime::currentDateTime();
     m.messageId = messageId(account.address);
-    m.mailer = kMailer;
+    m.mailer = programNameAndVersion();
     m.html = mail.bodyLines.join(QLatin1Char('\n'));
     m.boundary = mime::newBoundary();
     if (!mail.attachmentPath.isEmpty()) {
         QFile f(mail.attachmentPath);
         if (!f.open(QIODevice::ReadOnly))
             throw FileError(QStringLiteral("Nie można odczytać pliku: %1").arg(QDir::toNativeSeparators(mail.attachmentPath)));
-        m.attachment = mime::Attachment{QFileInfo(mail.attachmentPath).fileName(), f.readAll()};
+        const QString name = mail.attachmentName.isEmpty() ? QFileInfo(mail.attachmentPath).fileName() : mail.attachmentName;
+        m.attachment = mime::Attachment{name, f.readAll()};
     }
     const QByteArray message = mime::build(m);
 
@@ -230,11 +225,11 @@ MailResult SendHtmlMail(const HtmlMail& mail)
     return result;
 }
 
-QString BuiltInSubjectSuffix() { return QStringLiteral(" [Nie odpowiadaj bezpośrednio na tego maila]"); }
+QString builtInSubjectSuffix() { return QStringLiteral(" [Nie odpowiadaj bezpośrednio na tego maila]"); }
 
-QString HtmlEscape(const QString& text) { return text.toHtmlEscaped().replace(QLatin1Char('\''), QStringLiteral("&#39;")); }
+QString htmlEscape(const QString& text) { return text.toHtmlEscaped().replace(QLatin1Char('\''), QStringLiteral("&#39;")); }
 
-QStringList MailBodyStart()
+QStringList mailBodyStart()
 {
     return {
         QStringLiteral("<html>"),
@@ -254,10 +249,11 @@ QStringList MailBodyStart()
 
 void AppendMailSignature(QStringList& lines)
 {
-    const QString company = HtmlEscape(Form16->Edit14->text());
-    const QString person = HtmlEscape(Form16->Edit15->text());
-    const QString phone = HtmlEscape(Form16->Edit16->text());
-    const QString address = HtmlEscape(Form16->Edit17->text());
+    const Settings& settings = liveSettings();
+    const QString company = htmlEscape(settings.signatureCompany);
+    const QString person = htmlEscape(settings.signaturePerson);
+    const QString phone = htmlEscape(settings.signaturePhone);
+    const QString address = htmlEscape(settings.signatureMail);
     lines << QStringLiteral("<table  data-mysignature-date=\"2019-11-27T18:59:08.917Z\" data-mysignature-is-paid=\"0\" "
                             "cellspacing=\"0\" width=\"1000\" cellpadding=\"0\" border=\"0\">")
           << QStringLiteral("<tr>")
@@ -289,13 +285,13 @@ void AppendMailSignature(QStringList& lines)
                  address + QStringLiteral("</a>")
           << QStringLiteral("</span>") << QStringLiteral("</td>") << QStringLiteral("</tr>");
     lines << QStringLiteral("</table>") << QStringLiteral("</td>") << QStringLiteral("</tr>") << QStringLiteral("</table>");
-    if (UsesBuiltInAccount()) {
+    if (usesBuiltInAccount()) {
         // The address is looked up only when there is a built-in account to send through.
-        const QString ip = readBuiltInFile().host.isEmpty() ? QString() : Form1->GetPublicIP();
+        const QString ip = readBuiltInFile().host.isEmpty() ? QString() : publicIpAddress();
         lines << QStringLiteral("<footer><span style=\"font-size: x-small; color: gray\">Nie odpowiadaj bezpośrednio na "
                                 "tego maila, tylko na adres zamieszczony w jego sygnaturce. Niniejsza wiadomość została "
                                 "wygenerowana z programu Zelvora v.2.1.0. ") +
-                     productLink() + QStringLiteral(" i wysłana z adresu ip ") + HtmlEscape(ip) +
+                     productLink() + QStringLiteral(" i wysłana z adresu ip ") + htmlEscape(ip) +
                      QStringLiteral("</span></footer>");
     } else {
         lines << QStringLiteral("<footer><span style=\"font-size: x-small; color: gray\">Niniejsza wiadomość została "
@@ -305,7 +301,7 @@ void AppendMailSignature(QStringList& lines)
     lines << QStringLiteral("</body>") << QStringLiteral("</html>");
 }
 
-QString ParsePublicIpReply(int status, const QByteArray& body)
+QString parsePublicIpReply(int status, const QByteArray& body)
 {
     if (status != 200 || body.isEmpty())
         return {};
@@ -324,4 +320,10 @@ QString ParsePublicIpReply(int status, const QByteArray& body)
     return ipv4.match(s).hasMatch() ? s : QString();
 }
 
-QString PublicIpPage() { return readBuiltInFile().ipPage; }
+QString publicIpPage() { return readBuiltInFile().ipPage; }
+
+QString publicIpAddress()
+{
+    const http::Reply r = http::get(publicIpPage(), 5);
+    return r.ok ? parsePublicIpReply(r.status, r.body) : QString();
+}

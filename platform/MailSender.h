@@ -1,16 +1,17 @@
 // The one e-mail sender of the program and the skeleton every mail body shares.
 //
-// A sender builds its body lines (MailBodyStart(), its own heading and table with every field
-// text through HtmlEscape(), then AppendMailSignature()) and hands them to SendHtmlMail()
+// A sender builds its body lines (mailBodyStart(), its own heading and table with every field
+// text through htmlEscape(), then AppendMailSignature()) and hands them to SendHtmlMail()
 // together with the subject, the recipient, an optional attachment and where the send status
-// is kept. The account is chosen at every send: the built-in account when the settings'
-// "Użyj ustawień programu" (Form16->CheckBox1) is ticked, otherwise the own account of
-// data.ini with the security choice of Form16->ComboBox1.
+// is kept. The account is chosen at every send: the built-in account when the live settings'
+// "Użyj ustawień programu" is ticked, otherwise the own account as data.ini holds it with the
+// live security choice (platform/Settings.h). The display name is data.ini's firm name; the
+// signature comes from the live settings.
 //
 // The built-in account is not part of the program: it is read at every send from the file
 // "poczta.ini" beside the program:
 //   [Konto]  Mail=<address, also the SMTP user>  SMTP=<host>  Port=<default 465>
-//            PASSWORD=<the password as ScramblePassword() writes it>
+//            PASSWORD=<the password as scramblePassword() writes it>
 //   [Siec]   CA=<PEM certificates to trust instead of the system's; optional, may be relative
 //            to the program folder>  IP=<public-address page; default http://checkip.dyndns.org/>
 // With no such file or no host in it, a send through the built-in account fails with
@@ -41,13 +42,14 @@ struct SendStatus {
 // A status kept in `field` of the table row `row` (a bookmark of `table`). Each write finds
 // that row again whatever row the table was moved to meanwhile, even when a filter hides it,
 // writes and posts, and leaves the table's current row where it was.
-SendStatus StatusInRow(Dataset& table, Dataset::Bookmark row, const QString& field, const QString& sending);
+SendStatus statusInRow(Dataset& table, Dataset::Bookmark row, const QString& field, const QString& sending);
 
 struct HtmlMail {
-    QString subject;  // the built-in account appends BuiltInSubjectSuffix()
+    QString subject;  // the built-in account appends builtInSubjectSuffix()
     QString recipient;  // sent to in lower case
     QStringList bodyLines;
-    QString attachmentPath;  // empty: none; the receiver sees the file's name
+    QString attachmentPath;  // empty: none
+    QString attachmentName;  // the name the receiver sees; empty: the file's own name
     SendStatus status;
     QString successMessage;  // empty: none
 };
@@ -72,15 +74,15 @@ struct MailAccount {
     smtp::Security security = smtp::Security::ImplicitTls;
     QString caFile;
 };
-MailAccount CurrentMailAccount();
+MailAccount currentMailAccount();
 // True when the built-in account is chosen in the settings.
-bool UsesBuiltInAccount();
+bool usesBuiltInAccount();
 
-QString BuiltInSubjectSuffix();  // " [Nie odpowiadaj bezpośrednio na tego maila]"
+QString builtInSubjectSuffix();  // " [Nie odpowiadaj bezpośrednio na tego maila]"
 // Text for HTML: & < > " and ' as entities.
-QString HtmlEscape(const QString& text);
+QString htmlEscape(const QString& text);
 // "<html>", "<body>" and the style block of the table class "styled-table".
-QStringList MailBodyStart();
+QStringList mailBodyStart();
 // Appends the signature table (from the settings' signature fields), the footer and the
 // closing tags.
 void AppendMailSignature(QStringList& lines);
@@ -88,6 +90,9 @@ void AppendMailSignature(QStringList& lines);
 // The public address in a reply of the public-address page: the first line's text after
 // "Current IP Address:" up to "<", when the status is 200 and it is a dotted IPv4 address;
 // otherwise empty.
-QString ParsePublicIpReply(int status, const QByteArray& body);
+QString parsePublicIpReply(int status, const QByteArray& body);
 // The public-address page of poczta.ini.
-QString PublicIpPage();
+QString publicIpPage();
+// The computer's public IPv4 address as that page gives it; empty on any failure (the lookup
+// never fails a send).
+QString publicIpAddress();

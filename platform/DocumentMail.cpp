@@ -1,0 +1,100 @@
+#include "platform/DocumentMail.h"
+
+#include "platform/BusyGuard.h"
+#include "platform/FileOps.h"
+#include "platform/UiServices.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QUuid>
+
+namespace {
+BusyFlag& mailFlag()
+{
+    static BusyFlag flag;
+    return flag;
+}
+
+// The name the receiver sees: each character a file name of Windows cannot hold becomes "_".
+QString cleanAttachmentName(const QString& name)
+{
+    QString out = name;
+    for (QChar& c : out)
+        if (c.unicode() < 32 || QStringLiteral("<>:\"/\\|?*").contains(c))
+            c = QLatin1Char('_');
+    return out;
+}
+
+// A fresh path in the system's temporary folder with the extension of `name`.
+QString temporaryPath(const QString& name)
+{
+    const QString suffix = QFileInfo(name).suffix();
+    QString file = QStringLiteral("zelvora-") + QUuid::createUuid().toString(QUuid::Id128);
+    if (!suffix.isEmpty())
+        file += QLatin1Char('.') + suffix;
+    return QDir(QDir::tempPath()).filePath(file);
+}
+
+DocumentMailResult sendHtmlMailResult(const HtmlMail& m)
+{
+    return SendHtmlMail(m) == MailResult::Sent ? DocumentMailResult::Sent : DocumentMailResult::Failed;
+}
+}  // namespace
+
+QString mailAddressProblem(const QString& address, const QString& noAddressMessage, const QString& badAddressMessage)
+{
+    const QString a = address.trimmed();
+    if (a.isEmpty())
+        return noAddressMessage;
+    if (!a.contains(QLatin1Char('@')))
+        return badAddressMessage;
+    return {};
+}
+
+bool documentMailRunning() { return mailFlag().busy(); }
+
+DocumentMailResult sendDocumentMail(const DocumentMail& mail)
+{
+    BusyGuard busy(mailFlag());
+    if (!busy)
+        return DocumentMailResult::Busy;
+    const QString problem = mailAddressProblem(mail.recipient, mail.noAddressMessage, mail.badAddressMessage);
+    if (!problem.isEmpty()) {
+        ui().message(problem);
+        return DocumentMailResult::NoAddress;
+    }
+    if (mail.confirm && !mail.confirm())
+        return DocumentMailResult::Cancelled;
+
+    HtmlMail m;
+    m.subject = mail.subject;
+    m.recipient = mail.recipient.trimmed();
+    m.status = mail.status;
+    m.successMessage = mail.successMessage;
+    if (!mail.makeAttachment) {
+        m.bodyLines = mail.body ? mail.body() : QStringList();
+        return sendHtmlMailResult(m);
+    }
+    const QString temp = temporaryPath(mail.attachmentName);
+    try {
+        mail.makeAttachment(temp);
+        if (!QFileInfo(temp).isFile()) {
+            fileops::removeFile(temp);
+            ui().message(mail.noAttachmentMessage);
+            return DocumentMailResult::NoAttachment;
+        }
+        m.attachmentPath = temp;
+        m.attachmentName = cleanAttachmentName(mail.attachmentName.isEmpty() ? QFileInfo(temp).fileName() : mail.attachmentName);
+        m.bodyLines = mail.body ? mail.body() : QStringList();
+        const DocumentMailResult result = sendHtmlMailResult(m);
+        fileops::removeFile(temp);
+        return result;
+    } catch (...) {
+        try {
+            fileops::removeFile(temp);
+        } catch (...) {
+            // The first error is the one the user reads.
+        }
+        throw;
+    }
+}
