@@ -1,5 +1,6 @@
 #include "platform/DocumentMail.h"
 
+#include "core/SafeNames.h"
 #include "platform/BusyGuard.h"
 #include "platform/FileOps.h"
 #include "platform/UiServices.h"
@@ -13,16 +14,6 @@ BusyFlag& mailFlag()
 {
     static BusyFlag flag;
     return flag;
-}
-
-// The name the receiver sees: each character a file name of Windows cannot hold becomes "_".
-QString cleanAttachmentName(const QString& name)
-{
-    QString out = name;
-    for (QChar& c : out)
-        if (c.unicode() < 32 || QStringLiteral("<>:\"/\\|?*").contains(c))
-            c = QLatin1Char('_');
-    return out;
 }
 
 // A fresh path in the system's temporary folder with the extension of `name`.
@@ -84,7 +75,7 @@ DocumentMailResult sendDocumentMail(const DocumentMail& mail)
             return DocumentMailResult::NoAttachment;
         }
         m.attachmentPath = temp;
-        m.attachmentName = cleanAttachmentName(mail.attachmentName.isEmpty() ? QFileInfo(temp).fileName() : mail.attachmentName);
+        m.attachmentName = cleanProposedFileName(mail.attachmentName.isEmpty() ? QFileInfo(temp).fileName() : mail.attachmentName);
         m.bodyLines = mail.body ? mail.body() : QStringList();
         const DocumentMailResult result = sendHtmlMailResult(m);
         fileops::removeFile(temp);
