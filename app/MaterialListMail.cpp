@@ -1,5 +1,7 @@
 #include "app/MaterialListMail.h"
 
+#include "platform/MailBody.h"
+
 #include "core/SafeNames.h"
 #include "platform/DocumentMail.h"
 #include "platform/UiServices.h"
@@ -27,45 +29,21 @@ QString MaterialListSubject(const QString& jobName) { return QStringLiteral("Zes
 
 QStringList BuildMaterialListMailBody(Dataset& job, const QString& jobName, const QString& netTotal, const QString& grossTotal)
 {
+    const QString right = QStringLiteral("<td align=\"right\">");
+    const QString centre = QStringLiteral("<td align=\"center\">");
+    MailDocumentPart part;
+    part.heading = QStringLiteral("Zestawienie użytych materiałów elektrycznych robocie: ") + jobName;
+    part.columns = {{QStringLiteral("Nr. katalogowy"), QStringLiteral("_nr_kat")},
+                    {QStringLiteral("Nazwa towaru"), QStringLiteral("_naz_tow")},
+                    {QStringLiteral("J.m."), QStringLiteral("_jm"), centre},
+                    {QStringLiteral("Ilość"), QStringLiteral("_ilosc"), right},
+                    {QStringLiteral("Cena netto za j.m."), QStringLiteral("_cena_nett"), right},
+                    {QStringLiteral("Wartość netto"), QStringLiteral("_wart_nett"), right},
+                    {QStringLiteral("VAT %"), QStringLiteral("_st_vat"), centre},
+                    {QStringLiteral("Wartość brutto"), QStringLiteral("_wart_brut"), right}};
+    part.totals = {{}, {}, {}, {}, {QStringLiteral("Razem:")}, {netTotal}, {}, {grossTotal}};
     QStringList l = mailBodyStart();
-    l << QStringLiteral("<h4><b>Zestawienie użytych materiałów elektrycznych robocie: ") + htmlEscape(jobName) +
-             QStringLiteral("</b></h4>");
-    l << QStringLiteral("<table class=\"styled-table\">") << QStringLiteral("<thead>") << QStringLiteral("<tr>")
-      << QStringLiteral("<th>Nr. katalogowy</th>") << QStringLiteral("<th>Nazwa towaru</th>")
-      << QStringLiteral("<th>J.m.</th>") << QStringLiteral("<th>Ilość</th>") << QStringLiteral("<th>Cena netto za j.m.</th>")
-      << QStringLiteral("<th>Wartość netto</th>") << QStringLiteral("<th>VAT %</th>")
-      << QStringLiteral("<th>Wartość brutto</th>") << QStringLiteral("</tr>") << QStringLiteral("</thead>")
-      << QStringLiteral("<tbody>");
-    struct Column {
-        const char* field;
-        const char* open;
-    };
-    static const Column columns[] = {
-        {"_nr_kat", "<td>"},
-        {"_naz_tow", "<td>"},
-        {"_jm", "<td align=\"center\">"},
-        {"_ilosc", "<td align=\"right\">"},
-        {"_cena_nett", "<td align=\"right\">"},
-        {"_wart_nett", "<td align=\"right\">"},
-        {"_st_vat", "<td align=\"center\">"},
-        {"_wart_brut", "<td align=\"right\">"},
-    };
-    // Rows as shown, read without moving the cursor.
-    for (int row = 0; row < job.recordCount(); ++row) {
-        l << QStringLiteral("<tr>");
-        for (const Column& c : columns)
-            l << QString::fromLatin1(c.open) + htmlEscape(job.valueAt(row, job.fieldIndex(QString::fromLatin1(c.field)))) +
-                     QStringLiteral("</td>");
-        l << QStringLiteral("</tr>");
-    }
-    l << QStringLiteral("<!-- and so on... --> ") << QStringLiteral(" </tbody>");
-    l << QStringLiteral("<thead>") << QStringLiteral("<tr>");
-    for (int i = 0; i < 4; ++i)
-        l << QStringLiteral("<th></th>");
-    l << QStringLiteral("<th align=\"right\">Razem:</th>")
-      << QStringLiteral("<th align=\"right\">") + htmlEscape(netTotal) + QStringLiteral("</th>") << QStringLiteral("<th></th>")
-      << QStringLiteral("<th align=\"right\">") + htmlEscape(grossTotal) + QStringLiteral("</th>") << QStringLiteral("</tr>")
-      << QStringLiteral("</thead>") << QStringLiteral(" </table>");
+    l << BuildMailDocumentPart(part, job);
     AppendMailSignature(l);
     return l;
 }

@@ -338,3 +338,9 @@ void DocumentRegisterForm::keyPressEvent(QKeyEvent* e)
     }
     QDialog::keyPressEvent(e);
 }
+
+void DocumentRegisterForm::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    DBGrid1->setFocus();
+}

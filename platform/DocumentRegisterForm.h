@@ -145,6 +145,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void showEvent(QShowEvent* e) override;  // the register grid has the focus
 
 private:
     void buildWindow();

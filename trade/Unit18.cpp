@@ -6,6 +6,7 @@
 #include "platform/OpenDocument.h"
 #include "platform/ReportOutput.h"
 #include "platform/UiServices.h"
+#include "trade/SellerData.h"
 #include "trade/TradeLayouts.h"
 
 #include <QMenu>
@@ -57,6 +58,11 @@ WholesalerDocumentTexts ordersTexts()
     t.editLineHint = QStringLiteral("Edytuj towar w zamówieniu");
     t.deleteQuestion = QStringLiteral("Czy chcesz usunąć zamówienie numer %1 z listy zamówień?");
     t.removeLineQuestion = QStringLiteral("Czy chcesz usunąć z zamówienia %1");
+    t.resendQuestion = QStringLiteral("Zamówienie materiałów %1 zostało już wysłane. Czy chcesz wysłać je ponownie?");
+    t.sendQuestion = QStringLiteral("Czy chcesz wysłać zamówienie nr: %1?");
+    t.mailHeading = QStringLiteral("Zamówienie z dnia ");
+    t.mailSubject = QStringLiteral("Zamówienie materiałów");
+    t.sendingStatus = QStringLiteral("Wysyłanie zamówienia...");
     t.editLineResetsSearch = true;
     return t;
 }
@@ -112,6 +118,16 @@ std::optional<QString> TForm18::frReport1GetValue(const QString& name) const
         return documentValue(QStringLiteral("_naz_hurt"));
     if (name == QLatin1String("HANDLOWIEC"))
         return documentValue(QStringLiteral("_naz_hand"));
+    // The ordering firm, from the settings.
+    const SellerData firm = sellerData();
+    if (name == QLatin1String("FIRMA"))
+        return firm.name;
+    if (name == QLatin1String("FIRMA_ADRES"))
+        return (firm.street + QLatin1Char(' ') + firm.houseNo).trimmed();
+    if (name == QLatin1String("FIRMA_POCZTA"))
+        return (firm.code + QLatin1Char(' ') + firm.post).trimmed();
+    if (name == QLatin1String("FIRMA_NIP"))
+        return firm.nip;
     return std::nullopt;
 }
 
@@ -121,8 +137,6 @@ void TForm18::ToolButton9Click()
         return;
     ShowReportPreview(frReport1, QStringLiteral("lrfs/zamówienie.lrf"), QStringLiteral("Zamówienie do hurtowni elektrycznej"));
 }
-
-void TForm18::ToolButton6Click() {}
 
 bool TForm18::mayBook() const
 {

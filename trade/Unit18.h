@@ -26,7 +26,6 @@ public:
     std::optional<QString> frReport1GetValue(const QString& name) const;
     void MenuItem1Click();  // book the current line into the stock
     void MenuItem2Click();  // book every line whose material is in the stock
-    void ToolButton6Click() override;
 
 protected:
     void addDocumentButtons() override;

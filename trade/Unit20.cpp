@@ -50,6 +50,11 @@ WholesalerDocumentTexts requestsTexts()
     t.editLineHint = QStringLiteral("Edytuj towar w wycenie");
     t.deleteQuestion = QStringLiteral("Czy chcesz usunąć prośbę o wycenę numer %1 z listy wycen?");
     t.removeLineQuestion = QStringLiteral("Czy chcesz usunąć z prośby o wycenę %1");
+    t.resendQuestion = QStringLiteral("Prośba o wycenę nr: %1 została już wysłana. Czy chcesz wysłać ją ponownie?");
+    t.sendQuestion = QStringLiteral("Czy chcesz wysłać prośbę o wycenę nr: %1?");
+    t.mailHeading = QStringLiteral("Prośba o wycenę z dnia ");
+    t.mailSubject = QStringLiteral("Wycena materiałów");
+    t.sendingStatus = QStringLiteral("Wysyłanie prośby...");
     t.editLineResetsSearch = false;
     return t;
 }
@@ -67,4 +72,3 @@ TForm20::~TForm20()
         Form20 = nullptr;
 }
 
-void TForm20::ToolButton6Click() {}

@@ -10,8 +10,6 @@ class TForm20 : public WholesalerDocumentForm {
 public:
     explicit TForm20(QWidget* parent = nullptr);
     ~TForm20() override;
-
-    void ToolButton6Click() override;
 };
 
 extern TForm20* Form20;

@@ -4,7 +4,10 @@
 #include "core/Money.h"
 #include "masterdata/Unit10.h"
 #include "masterdata/Unit3.h"
+#include "platform/DocumentMail.h"
 #include "platform/Guard.h"
+#include "platform/MailBody.h"
+#include "platform/MailSender.h"
 #include "platform/OpenDocument.h"
 #include "platform/ReportOutput.h"
 #include "platform/UiServices.h"
@@ -62,6 +65,22 @@ DocumentRegisterSetup offersSetup()
                      {QStringLiteral("_wart_brut"), QStringLiteral("Wartość brutto"), right, 110}};
     s.lineLayout = layouts::OfferLineTable();
     return s;
+}
+
+// The name dialog limited to the offer name's 80 characters; a character a table cannot store
+// is refused and the dialog shown again with the typed text.
+std::optional<QString> askOfferName(const QString& caption, QString text)
+{
+    Form2->Edit1->setMaxLength(kOfferNameWidth);
+    std::optional<QString> name;
+    for (;;) {
+        name = Form2->AskName(caption, text);
+        if (!name || checkStorableText(QStringLiteral("Nazwa wyceny"), *name))
+            break;
+        text = *name;
+    }
+    Form2->Edit1->setMaxLength(32767);
+    return name;
 }
 
 LineItem storedService(const Dataset& line)
@@ -123,6 +142,7 @@ void TForm32::buildOfferWindow()
     connect(ToolButton8, &QToolButton::clicked, this, handler([this] { ToolButton8Click(); }));
     connect(ToolButton10, &QToolButton::clicked, this, handler([this] { ToolButton10Click(); }));
     connect(ToolButton5, &QToolButton::clicked, this, handler([this] { ToolButton5Click(); }));
+    connect(ToolButton6, &QToolButton::clicked, this, handler([this] { ToolButton6Click(); }));
     connect(ToolButton4, &QToolButton::clicked, this, handler([this] { ToolButton4Click(); }));
     connect(ToolButton7, &QToolButton::clicked, this, handler([this] { ToolButton7Click(); }));
     connect(MenuItem1, &QAction::triggered, this, handler([this] { MenuItem1Click(); }));
@@ -212,9 +232,7 @@ void TForm32::RecalcOfferTotals()
 void TForm32::NewOffer(int kind)
 {
     OfferKind = kind;
-    Form2->Edit1->setMaxLength(kOfferNameWidth);
-    const std::optional<QString> name = Form2->AskName(QStringLiteral("Nazwa wyceny"), QString());
-    Form2->Edit1->setMaxLength(32767);
+    const std::optional<QString> name = askOfferName(QStringLiteral("Nazwa wyceny"), QString());
     if (!name)
         return;
     if (!Form10->Choose())
@@ -360,9 +378,7 @@ void TForm32::ToolButton8Click()
 {
     if (registerEmpty())
         return;
-    Form2->Edit1->setMaxLength(kOfferNameWidth);
-    const std::optional<QString> name = Form2->AskName(QStringLiteral("Edycja wyceny"), Dbf1->value(QStringLiteral("_naz_ofer")));
-    Form2->Edit1->setMaxLength(32767);
+    const std::optional<QString> name = askOfferName(QStringLiteral("Edycja wyceny"), Dbf1->value(QStringLiteral("_naz_ofer")));
     if (!name)
         return;
     if (!Form10->Choose())
@@ -444,4 +460,54 @@ std::optional<QString> TForm32::frReport1GetValue(const QString& name) const
     if (const auto it = firm.find(name); it != firm.end())
         return it.value();
     return std::nullopt;
+}
+
+QStringList TForm32::BuildOfferMailBody() const
+{
+    const QString right = QStringLiteral("<td align=\"right\">");
+    const QString centre = QStringLiteral("<td align=\"center\">");
+    MailDocumentPart part;
+    part.heading = QStringLiteral("Wycena z dnia ") + documentValue(QStringLiteral("_date")) + QStringLiteral(" nr: ") +
+                   Document->number() + QStringLiteral(" Dla: ") + documentValue(QStringLiteral("_naz_klien")) +
+                   QStringLiteral(" Na: ") + documentValue(QStringLiteral("_naz_ofer"));
+    part.columns = {{QStringLiteral("Nazwa usługi"), QStringLiteral("_naz_tow")},
+                    {QStringLiteral("J.m."), QStringLiteral("_jm"), centre},
+                    {QStringLiteral("Ilość"), QStringLiteral("_ilosc"), right},
+                    {QStringLiteral("Cena netto za j.m."), QStringLiteral("_jm_netto"), right},
+                    {QStringLiteral("Wartość netto"), QStringLiteral("_wart_nett"), right},
+                    {QStringLiteral("VAT %"), QStringLiteral("_st_podat"), centre},
+                    {QStringLiteral("Wartość podatku"), QStringLiteral("_wart_pod"), right},
+                    {QStringLiteral("Wartość brutto"), QStringLiteral("_wart_brut"), right}};
+    part.totals = {{}, {}, {}, {QStringLiteral("Razem:")}, {Label21->text()}, {}, {Label19->text()}, {Label17->text()}};
+    part.trailing = {QStringLiteral("<p style=\"text-indent: 50px;\">") + HtmlParagraph(documentValue(QStringLiteral("_remarks"))) +
+                     QStringLiteral("</p>")};
+    QStringList lines = mailBodyStart();
+    lines << BuildMailDocumentPart(part, *Dbf2);
+    AppendMailSignature(lines);
+    return lines;
+}
+
+void TForm32::ToolButton6Click()
+{
+    if (!documentHasLines())
+        return;
+    const QString number = Document->number();
+    const QString address = documentValue(QStringLiteral("_mail_kli"));
+    DocumentMail mail;
+    mail.recipient = address;
+    mail.confirm = [this, number, address] {
+        const QString q = documentValue(QStringLiteral("_status")) == QLatin1String("Wysłane")
+                              ? QStringLiteral("Wycena nr: ") + number +
+                                    QStringLiteral(" została już wysłana. Czy chcesz wysłać ją ponownie na adres e-mail: ") +
+                                    address + QStringLiteral("?")
+                              : QStringLiteral("Czy chcesz wysłać wycenę nr ") + number + QStringLiteral(" na adres e-mail: ") +
+                                    address + QStringLiteral("?");
+        return ui().question(q) == UiServices::Answer::Yes;
+    };
+    mail.subject = QStringLiteral("Wycena na ") + documentValue(QStringLiteral("_naz_ofer"));
+    mail.body = [this] { return BuildOfferMailBody(); };
+    mail.status = statusInRow(*Dbf1, Document->row(), QStringLiteral("_status"), QStringLiteral("Wysyłanie wyceny..."));
+    mail.successMessage =
+        QStringLiteral("Wycena została wysłana. Można powiadomić odbiorcę, że wycena może być w folderze SPAM.");
+    sendDocumentMail(mail);
 }

@@ -55,6 +55,9 @@ public:
     void ToolButton2Click();  // delete the current offer
     void ToolButton10Click(); // remarks of the current offer
     void ToolButton5Click();  // print the open offer
+    void ToolButton6Click();  // mail the open offer to its client
+    // The mail body: the open offer's heading, its lines, the totals row and the remarks.
+    QStringList BuildOfferMailBody() const;
     std::optional<QString> frReport1GetValue(const QString& name) const;
     // The totals of the open offer's lines into Label21, Label19, Label17; a line whose rate or
     // amounts do not read as such stops it with a message naming the value (totals unchanged).

@@ -2,7 +2,10 @@
 
 #include "masterdata/Unit12.h"
 #include "masterdata/Unit3.h"
+#include "platform/DocumentMail.h"
 #include "platform/Guard.h"
+#include "platform/MailBody.h"
+#include "platform/MailSender.h"
 #include "platform/OpenDocument.h"
 #include "platform/UiServices.h"
 #include "platform/Unit5.h"
@@ -153,4 +156,35 @@ void WholesalerDocumentForm::ToolButton8Click()
         Dbf1->setValue(QStringLiteral("_naz_hand"), representative);
         Dbf1->setValue(QStringLiteral("_mail_hand"), mail);
     });
+}
+
+QStringList WholesalerDocumentForm::BuildMailBody() const
+{
+    MailDocumentPart part;
+    part.heading = texts_.mailHeading + documentValue(QStringLiteral("_date")) + QStringLiteral(" nr: ") + Document->number();
+    part.columns = {{QStringLiteral("Numer katalogowy"), QStringLiteral("_nr_kat")},
+                    {QStringLiteral("Nazwa towaru"), QStringLiteral("_naz_tow")},
+                    {QStringLiteral("J.m."), QStringLiteral("_jm")},
+                    {QStringLiteral("Ilość"), QStringLiteral("_ilosc")}};
+    QStringList lines = mailBodyStart();
+    lines << BuildMailDocumentPart(part, *Dbf2);
+    AppendMailSignature(lines);
+    return lines;
+}
+
+void WholesalerDocumentForm::ToolButton6Click()
+{
+    if (!documentHasLines())
+        return;
+    const QString number = Document->number();
+    DocumentMail mail;
+    mail.recipient = documentValue(QStringLiteral("_mail_hand"));
+    mail.confirm = [this, number] {
+        const QString& q = documentValue(QStringLiteral("_status")) == kSent ? texts_.resendQuestion : texts_.sendQuestion;
+        return ui().question(q.arg(number)) == UiServices::Answer::Yes;
+    };
+    mail.subject = texts_.mailSubject;
+    mail.body = [this] { return BuildMailBody(); };
+    mail.status = statusInRow(*Dbf1, Document->row(), QStringLiteral("_status"), texts_.sendingStatus);
+    sendDocumentMail(mail);
 }

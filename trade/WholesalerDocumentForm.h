@@ -9,6 +9,8 @@
 #pragma once
 #include "platform/DocumentRegisterForm.h"
 
+#include <QStringList>
+
 class QToolButton;
 
 struct WholesalerDocumentTexts {
@@ -23,6 +25,12 @@ struct WholesalerDocumentTexts {
     // Questions: %1 := the number or the line's material name.
     QString deleteQuestion;      // "Czy chcesz usunąć zamówienie numer %1 z listy zamówień?"
     QString removeLineQuestion;  // "Czy chcesz usunąć z zamówienia %1"
+    // Mail: %1 := the number.
+    QString resendQuestion;  // "Zamówienie materiałów %1 zostało już wysłane. Czy chcesz wysłać je ponownie?"
+    QString sendQuestion;    // "Czy chcesz wysłać zamówienie nr: %1?"
+    QString mailHeading;     // "Zamówienie z dnia " (then the date, " nr: " and the number)
+    QString mailSubject;     // "Zamówienie materiałów"
+    QString sendingStatus;   // "Wysyłanie zamówienia..."
     // Editing a line empties the stock window's search first (orders); otherwise the material
     // is located among the rows the stock window's search shows (requests).
     bool editLineResetsSearch = true;
@@ -49,7 +57,11 @@ public:
     void ToolButton4Click();  // remove the current line (question first)
     void ToolButton7Click();  // edit the current line
     void ToolButton8Click();  // another wholesaler for the current register row
-    virtual void ToolButton6Click() {}  // send (the kind's own mail)
+    // Sends the open document to its representative: the question, then the mail with the
+    // send status in the document's own row; no message on success.
+    void ToolButton6Click();
+    // The mail body: the open document's date and number, a table of its lines.
+    QStringList BuildMailBody() const;
     void DBGrid2DblClick() override;
     void UpdateControls() override;
 

@@ -270,3 +270,23 @@ TEST_F(OffersTest, EditingNameAndClientKeepsNumberLinesAndRemarks)
     EXPECT_EQ(lines(num(1)).size(), 1);
     EXPECT_TRUE(Form32->ToolButton6->isEnabled());
 }
+
+TEST_F(OffersTest, AnOfferNameThatCannotBeStoredIsAskedAgain)
+{
+    ScriptedUi s;
+    s.expectModal("TForm2", [](QDialog* d) {
+        Form2->Edit1->setText(QString::fromUtf8("OPÓR 5 Ω"));
+        return pressOk(d);
+    });
+    s.expectMessage(QString::fromUtf8("Pole „Nazwa wyceny” zawiera znak „Ω”, którego nie można zapisać. Usuń go lub zamień."));
+    s.expectModal("TForm2", [](QDialog* d) {
+        EXPECT_EQ(Form2->Edit1->text(), QString::fromUtf8("OPÓR 5 Ω"));
+        Form2->Edit1->setText(QString::fromUtf8("OPÓR 5 OHM"));
+        return pressOk(d);
+    });
+    s.expectModal("TForm10", pressOk);
+    Form32->ToolButton1->click();
+    ASSERT_EQ(registerRows().size(), 1);
+    EXPECT_EQ(registerRows()[0].toObject()["_naz_ofer"].toString(), QString::fromUtf8("OPÓR 5 OHM"));
+    EXPECT_EQ(Form2->Edit1->maxLength(), 32767);
+}

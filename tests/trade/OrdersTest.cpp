@@ -1,3 +1,5 @@
+#include "app/Unit1.h"
+#include "app/Unit16.h"
 #include "masterdata/RegisterTestUtil.h"
 #include "masterdata/Unit12.h"
 #include "masterdata/Unit3.h"
@@ -216,6 +218,8 @@ TEST_F(OrdersTest, OrderFromWholesalerToBookingIntoTheStock)
 
     // Print.
     installTemplate("zamówienie.lrf");
+    Form16->Edit1->setText("ZAKŁAD ISKRA");
+    Form16->Edit5->setText("111-222-33-44");
     {
         ScriptedUi s;
         s.expectPreview("Zamówienie do hurtowni elektrycznej", [this](const PreparedReport& r) {
@@ -227,6 +231,8 @@ TEST_F(OrdersTest, OrderFromWholesalerToBookingIntoTheStock)
     EXPECT_TRUE(pdf.contains("ZAMÓWIENIE nr " + num(1))) << pdf.toStdString();
     EXPECT_TRUE(pdf.contains(QDate::currentDate().toString("dd.MM.yyyy")));
     EXPECT_TRUE(pdf.contains("ELEKTRO-HURT"));
+    EXPECT_TRUE(pdf.contains("ZAKŁAD ISKRA"));
+    EXPECT_TRUE(pdf.contains("NIP: 111-222-33-44"));
     EXPECT_TRUE(pdf.contains("PRZEWÓD YDY 3x2,5"));
     EXPECT_TRUE(pdf.contains("WYŁĄCZNIK NADPRĄDOWY B16"));
     EXPECT_TRUE(pdf.contains("KAT-003"));
@@ -407,4 +413,25 @@ TEST_F(OrdersTest, FailedCreationStepsLeaveNothingBehind)
     const QString next = newOrder("ELEKTRO-HURT");
     EXPECT_TRUE(QFileInfo::exists(orderTable(next)));
     EXPECT_EQ(registerRows().size(), 2);
+}
+
+TEST_F(OrdersTest, MainWindowOpensTheDocumentWindows)
+{
+    struct Case {
+        int button;
+        const char* window;
+        QString caption;
+    };
+    const Case cases[] = {{21, "TForm18", "Zamówienia do hurtowni"},
+                          {22, "TForm20", "Wyceny towarów do hurtowni"},
+                          {27, "TForm32", "Wyceny dla klienta"}};
+    for (const Case& c : cases) {
+        ScriptedUi s;
+        s.expectModal(c.window, [&](QDialog* d) {
+            EXPECT_EQ(d->windowTitle(), c.caption);
+            return 2;
+        });
+        Form1->toolButton(c.button)->click();
+        EXPECT_TRUE(s.done()) << c.window;
+    }
 }

@@ -1,0 +1,229 @@
+#include "app/Unit16.h"
+#include "masterdata/RegisterTestUtil.h"
+#include "masterdata/Unit12.h"
+#include "masterdata/Unit3.h"
+#include "platform/IniFile.h"
+#include "platform/MailSender.h"
+#include "platform/OpenDocument.h"
+#include "platform/Settings.h"
+#include "platform/Unit5.h"
+#include "support/LocalServers.h"
+#include "support/ScriptedUi.h"
+#include "trade/Unit18.h"
+#include "trade/Unit20.h"
+#include "trade/Unit32.h"
+#include "masterdata/Unit10.h"
+#include "platform/Unit2.h"
+#include "platform/Unit37.h"
+#include <QLabel>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+using Mode = LocalSmtpServer::Mode;
+const QString kUser = QStringLiteral("konto@firma.test");
+const QString kPassword = QStringLiteral("Hasło;=z%ę 1");
+const int kYear = QDate::currentDate().year();
+const QString kToday = QDate::currentDate().toString("dd.MM.yyyy");
+
+class TradeMailTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        Form16->Edit1->setText("ZAKŁAD ISKRA");
+        Form12->writeRow(true, [] {
+            Form12->Dbf1->setValue("_naz_hurt", "ELEKTRO-HURT");
+            Form12->Dbf1->setValue("_naz_hand", "PIOTR WÓJCIK");
+            Form12->Dbf1->setValue("_mail_hand", "JAN@HURT.PL");
+        });
+        Form3->writeRow(true, [] {
+            Form3->Dbf1->setValue("_klucz", "MAG-1-MAG");
+            Form3->Dbf1->setValue("_nr_kat", "KAT<1>");
+            Form3->Dbf1->setValue("_naz_tow", "A<B & C");
+            Form3->Dbf1->setValue("_jm", "m");
+            Form3->Dbf1->setValue("_ilosc", "10");
+        });
+    }
+    void useOwnAccount(const LocalSmtpServer& s, const QString& password = kPassword)
+    {
+        Form16->CheckBox1->setChecked(false);
+        Form16->Edit10->setText(kUser);
+        Form16->Edit11->setText("127.0.0.1");
+        Form16->Edit12->setText(password);
+        Form16->Edit13->setText(s.portText());
+        Form16->ComboBox1->setCurrentIndex(TForm16::SecurityNone);
+        Form16->Button1Click();
+    }
+    void useBuiltInAccount(const LocalSmtpServer& s)
+    {
+        IniFile ini(path("poczta.ini"));
+        ini.writeString("Konto", "Mail", "zelvora@serwis.test");
+        ini.writeString("Konto", "SMTP", "127.0.0.1");
+        ini.writeString("Konto", "Port", s.portText());
+        ini.writeString("Konto", "PASSWORD", scramblePassword("Wbud0wane!xy"));
+        ini.writeString("Siec", "CA", testCertificate().cert);
+        ini.writeString("Siec", "IP", QStringLiteral("http://127.0.0.1:%1/").arg(closedLocalPort()));
+        ini.save();
+        Form16->CheckBox1->setChecked(true);
+    }
+    // A document with one line of the material, made through the window.
+    static void makeDocument(WholesalerDocumentForm* w, const QString& qty)
+    {
+        ScriptedUi s;
+        s.expectModal("TForm12", pressOk);
+        w->ToolButton1->click();
+        s.expectModal("TForm3", [](QDialog* d) {
+            EXPECT_TRUE(Form3->Dbf1->locate("_klucz", "MAG-1-MAG"));
+            return pressOk(d);
+        });
+        s.expectModal("TForm5", [qty](QDialog* d) {
+            Form5->Edit1->setText(qty);
+            return pressOk(d);
+        });
+        w->ToolButton3->click();
+    }
+    QString status(const QString& rel, int row = 0) const { return tableRows(path(rel))[row].toObject()["_status"].toString(); }
+};
+}  // namespace
+
+TEST_F(TradeMailTest, OrderMailGoesToTheOpenOrdersRepresentative)
+{
+    LocalSmtpServer server({.mode = Mode::Plain, .user = kUser, .password = kPassword});
+    useOwnAccount(server);
+    makeDocument(Form18, "2,5");
+    const QString z1 = QStringLiteral("Z1-%1").arg(kYear);
+    // A second order, without lines; the first one opened again.
+    {
+        ScriptedUi s;
+        s.expectModal("TForm12", pressOk);
+        Form18->ToolButton1->click();
+    }
+    Form18->Dbf1->first();
+    Form18->DBGrid1DblClick();
+    ASSERT_EQ(Form18->Document->number(), z1);
+    {
+        ScriptedUi s;
+        s.expectQuestion("Czy chcesz wysłać zamówienie nr: " + z1 + "?", UiServices::Answer::Yes);
+        Form18->ToolButton6->click();
+        EXPECT_TRUE(s.done());  // no success box
+    }
+    ASSERT_EQ(server.messageCount(), 1);
+    const QJsonObject m = server.message();
+    EXPECT_EQ(m["rcpt_tos"].toArray(), QJsonArray{"jan@hurt.pl"});
+    const QJsonObject msg = m["message"].toObject();
+    EXPECT_EQ(msg["subject"].toString(), "Zamówienie materiałów");
+    const QString html = msg["parts"][1]["text"].toString();
+    for (const QString& want :
+         {"<h4><b>Zamówienie z dnia " + kToday + " nr: " + z1 + "</b></h4>",
+          QString("<th>Numer katalogowy</th>\r\n<th>Nazwa towaru</th>\r\n<th>J.m.</th>\r\n<th>Ilość</th>"),
+          QString("<tr>\r\n<td>KAT&lt;1&gt;</td>\r\n<td>A&lt;B &amp; C</td>\r\n<td>m</td>\r\n<td>2,5</td>\r\n</tr>"),
+          QString("<!-- and so on... --> \r\n </tbody></table>")})
+        EXPECT_TRUE(html.contains(want)) << want.toStdString() << "\n" << html.toStdString();
+    EXPECT_EQ(status("zamówienia/zamówienia.dbf", 0), "Wysłane");
+    EXPECT_EQ(status("zamówienia/zamówienia.dbf", 1), "Nie wysłane");
+
+    // Sent already: the other question; "Nie" sends nothing.
+    {
+        ScriptedUi s;
+        s.expectQuestion("Zamówienie materiałów " + z1 + " zostało już wysłane. Czy chcesz wysłać je ponownie?",
+                         UiServices::Answer::No);
+        Form18->ToolButton6->click();
+    }
+    EXPECT_EQ(server.messageCount(), 1);
+}
+
+TEST_F(TradeMailTest, RequestMailWithTheBuiltInAccountAndAFailedLogin)
+{
+    LocalSmtpServer server({.mode = Mode::ImplicitTls, .user = "zelvora@serwis.test", .password = "Wbud0wane!xy"});
+    useBuiltInAccount(server);
+    makeDocument(Form20, "4");
+    const QString w1 = QStringLiteral("W1-%1").arg(kYear);
+    {
+        ScriptedUi s;
+        s.expectQuestion("Czy chcesz wysłać prośbę o wycenę nr: " + w1 + "?", UiServices::Answer::Yes);
+        Form20->ToolButton6->click();
+    }
+    ASSERT_EQ(server.messageCount(), 1);
+    const QJsonObject msg = server.message()["message"].toObject();
+    EXPECT_EQ(msg["subject"].toString(), "Wycena materiałów [Nie odpowiadaj bezpośrednio na tego maila]");
+    EXPECT_EQ(msg["to"].toString(), "jan@hurt.pl");
+    const QString html = msg["parts"][1]["text"].toString();
+    EXPECT_TRUE(html.contains("<h4><b>Prośba o wycenę z dnia " + kToday + " nr: " + w1 + "</b></h4>"));
+    EXPECT_TRUE(html.contains("<td>A&lt;B &amp; C</td>"));
+    EXPECT_EQ(status("wyceny/wyceny.dbf"), "Wysłane");
+
+    // Nothing listening: the login fails, the status is "Nie wysłane" with the message.
+    Form16->CheckBox1->setChecked(false);
+    Form16->Edit10->setText(kUser);
+    Form16->Edit11->setText("127.0.0.1");
+    Form16->Edit13->setText(QString::number(closedLocalPort()));
+    Form16->ComboBox1->setCurrentIndex(TForm16::SecurityNone);
+    Form16->Button1Click();
+    {
+        ScriptedUi s;
+        s.expectQuestion("Prośba o wycenę nr: " + w1 + " została już wysłana. Czy chcesz wysłać ją ponownie?",
+                         UiServices::Answer::Yes);
+        s.expectMessage("Błąd logowania. Sprawdź ustawienia.");
+        Form20->ToolButton6->click();
+    }
+    EXPECT_EQ(status("wyceny/wyceny.dbf"), "Nie wysłane");
+}
+
+TEST_F(TradeMailTest, OfferMailHasEscapedRowsTotalsAndRemarks)
+{
+    LocalSmtpServer server({.mode = Mode::Plain, .user = kUser, .password = kPassword});
+    useOwnAccount(server);
+    Form10->writeRow(true, [] {
+        Form10->Dbf1->setValue("_naz_klien", "JAN KOWALSKI");
+        Form10->Dbf1->setValue("_email", "Jan@Kowalski.PL");
+    });
+    Form3->writeRow(false, [] {
+        Form3->Dbf1->setValue("_cena_nett", "10,00");
+        Form3->Dbf1->setValue("_st_vat", "23");
+    });
+    ScriptedUi s;
+    s.expectModal("TForm2", [](QDialog* d) {
+        Form2->Edit1->setText("KUCHNIA");
+        return pressOk(d);
+    });
+    s.expectModal("TForm10", pressOk);
+    Form32->ToolButton1->click();
+    s.expectModal("TForm3", pressOk);
+    s.expectModal("TForm5", [](QDialog* d) {
+        Form5->Edit1->setText("3");
+        return pressOk(d);
+    });
+    Form32->MenuItem3->trigger();
+    s.expectModal("TForm37", [](QDialog* d) {
+        Form37->SetText("Termin: 2 tygodnie\nCeny <netto> & brutto");
+        return pressOk(d);
+    });
+    Form32->ToolButton10->click();
+    const QString o1 = QStringLiteral("O1-%1").arg(kYear);
+    s.expectQuestion("Czy chcesz wysłać wycenę nr " + o1 + " na adres e-mail: Jan@Kowalski.PL?", UiServices::Answer::Yes);
+    s.expectMessage("Wycena została wysłana. Można powiadomić odbiorcę, że wycena może być w folderze SPAM.");
+    Form32->ToolButton6->click();
+    ASSERT_EQ(server.messageCount(), 1);
+    const QJsonObject m = server.message();
+    EXPECT_EQ(m["rcpt_tos"].toArray(), QJsonArray{"jan@kowalski.pl"});
+    const QJsonObject msg = m["message"].toObject();
+    EXPECT_EQ(msg["subject"].toString(), "Wycena na KUCHNIA");
+    const QString html = msg["parts"][1]["text"].toString();
+    for (const QString& want :
+         {"<h4><b>Wycena z dnia " + kToday + " nr: " + o1 + " Dla: JAN KOWALSKI Na: KUCHNIA</b></h4>",
+          QString("<tr>\r\n<td>A&lt;B &amp; C</td>\r\n<td align=\"center\">m</td>\r\n<td align=\"right\">3</td>\r\n"
+                  "<td align=\"right\">10,00</td>\r\n<td align=\"right\">30,00</td>\r\n<td align=\"center\">23</td>\r\n"
+                  "<td align=\"right\">6,90</td>\r\n<td align=\"right\">36,90</td>\r\n</tr>"),
+          QString("<th></th>\r\n<th></th>\r\n<th></th>\r\n<th align=\"right\">Razem:</th>\r\n<th align=\"right\">30,00</th>\r\n"
+                  "<th></th>\r\n<th align=\"right\">6,90</th>\r\n<th align=\"right\">36,90</th>"),
+          QString("<p style=\"text-indent: 50px;\">Termin: 2 tygodnie<br>Ceny &lt;netto&gt; &amp; brutto</p>")})
+        EXPECT_TRUE(html.contains(want)) << want.toStdString() << "\n" << html.toStdString();
+    EXPECT_EQ(status("oferty/oferty.dbf"), "Wysłane");
+}
