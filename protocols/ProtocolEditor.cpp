@@ -153,6 +153,8 @@ ProtocolEditor::ProtocolEditor(const QString& objectName, const QString& caption
     QLineEdit* time = row(ng, 4, names_.time, QStringLiteral("Maksymalny czas wyłączenia"), net, QStringLiteral("s"));
     for (QLineEdit* e : {voltage, freq, touch, time})
         e->setAlignment(Qt::AlignRight);
+    for (QLineEdit* e : {network, voltage, freq, touch, time})
+        e->setMinimumWidth(110);
     if (names_.keyFilters) {
         forceUpperCase(network);
         wholeNumberField(voltage);
