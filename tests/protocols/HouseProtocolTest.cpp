@@ -13,6 +13,7 @@
 #include "support/ScriptedUi.h"
 
 #include <QCheckBox>
+#include <QImage>
 #include <QComboBox>
 #include <QPushButton>
 #include <QToolButton>
@@ -276,8 +277,17 @@ TEST_F(HouseProtocolTest, PrintedProtocolLooksLikeOne)
     Form19->CheckBox5->setChecked(false);
     Form19->edit("Edit13")->setText("POCHMURNO");  // not yet confirmed: printed as it stands
     const QString pdf = qEnvironmentVariableIsSet("ZELVORA_KEEP_PDF") ? qEnvironmentVariable("ZELVORA_KEEP_PDF") + "/house.pdf" : path("protokol.pdf");
-    ui.expectPreview("Protokół z przeprowadzonych pomiarów elektrycznych",
-                     [&](const PreparedReport& r) { r.writePdf(pdf); });
+    // The firm's logo goes into the picture named Picture1 on the header page.
+    QImage logo(40, 20, QImage::Format_RGB32);
+    logo.fill(Qt::darkBlue);
+    ASSERT_TRUE(logo.save(path("logo.jpg"), "JPG"));
+    ui.expectPreview("Protokół z przeprowadzonych pomiarów elektrycznych", [&](const PreparedReport& r) {
+        r.writePdf(pdf);
+        int images = 0;
+        for (const auto& item : r.page(0).items)
+            images += item.content == PreparedReport::Item::Content::Image ? 1 : 0;
+        EXPECT_EQ(images, 1);
+    });
     Form19->findChild<QPushButton*>("SpeedButton1")->click();
     EXPECT_TRUE(ui.done());
     const QString text = pdfText(pdf);
