@@ -29,7 +29,6 @@
 #include "trade/Unit32.h"
 #include "trade/Unit7.h"
 #include "trade/Unit8.h"
-#include "protocols/ProtocolServices.h"
 #include "protocols/Unit19.h"
 #include "protocols/Unit21.h"
 #include "protocols/Unit22.h"
@@ -66,22 +65,6 @@ void create(T*& global)
     });
 }
 
-// The protocols read the firm data and instruments as the settings window holds them.
-ProtocolSettings protocolSettingsFromWindow()
-{
-    ProtocolSettings s;
-    if (!Form16)
-        return s;
-    s.name = Form16->Edit1->text();
-    s.address = Form16->Edit2->text();
-    s.number = Form16->Edit9->text();
-    s.code = Form16->Edit3->text();
-    s.post = Form16->Edit4->text();
-    s.nip = Form16->Edit5->text();
-    for (QLineEdit* e : {Form16->Edit18, Form16->Edit19, Form16->Edit20, Form16->Edit21, Form16->Edit22})
-        s.instruments << e->text();
-    return s;
-}
 }  // namespace
 
 void createAllForms()
@@ -143,7 +126,6 @@ void createAllForms()
     create(Form19);
     create(Form41);
     create(Form21);
-    setProtocolSettingsSource(protocolSettingsFromWindow);
 }
 
 void destroyAllForms()

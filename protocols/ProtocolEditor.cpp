@@ -6,7 +6,7 @@
 #include "platform/ReportOutput.h"
 #include "platform/UiServices.h"
 #include "platform/Widgets.h"
-#include "protocols/ProtocolServices.h"
+#include "platform/Settings.h"
 #include "protocols/Unit40.h"
 
 #include <QAction>
@@ -298,22 +298,23 @@ void ProtocolEditor::ResetHeader(const QString& conclusion)
 
 void ProtocolEditor::ImportFirm()
 {
-    const ProtocolSettings s = protocolSettings();
-    edit(names_.firm)->setText(s.name);
-    edit(names_.address)->setText(s.address + QLatin1Char(' ') + s.number);
-    edit(names_.code)->setText(s.code);
-    edit(names_.post)->setText(s.post);
+    const Settings s = liveSettings();
+    edit(names_.firm)->setText(s.firmName);
+    edit(names_.address)->setText(s.firmAddress + QLatin1Char(' ') + s.firmNumber);
+    edit(names_.code)->setText(s.firmPostCode);
+    edit(names_.post)->setText(s.firmPost);
     edit(names_.nip)->setText(s.nip);
 }
 
 void ProtocolEditor::ImportTown()
 {
-    edit(names_.town)->setText(protocolSettings().address);
+    edit(names_.town)->setText(liveSettings().firmAddress);
 }
 
 void ProtocolEditor::PickInstruments()
 {
-    Form40->Prepare(protocolSettings().instruments);
+    const auto& instruments = liveSettings().instruments;
+    Form40->Prepare(QStringList(instruments.begin(), instruments.end()));
     if (ui().showModal(Form40) == mrOK)
         edit(names_.instruments)->setText(Form40->Result());
 }
