@@ -290,3 +290,30 @@ TEST_F(OffersTest, AnOfferNameThatCannotBeStoredIsAskedAgain)
     EXPECT_EQ(registerRows()[0].toObject()["_naz_ofer"].toString(), QString::fromUtf8("OPÓR 5 OHM"));
     EXPECT_EQ(Form2->Edit1->maxLength(), 32767);
 }
+
+// Hostile texts through the remarks: stored and read back as typed; a character outside
+// Windows-1250 is refused with the field's caption and the memo shown again.
+TEST_F(OffersTest, HostileRemarksRoundTripOrAreRefused)
+{
+    ScriptedUi s;
+    newOffer(s, "<<<;=KUCHNIA", "JAN KOWALSKI");
+    Form32->ToolButton1->click();
+    const QString hostile = QString::fromUtf8("<<<FIRMA; a=b \"c\" & 'd' [x] %1 ") + QString(200, 'z');
+    s.expectModal("TForm37", [&](QDialog* d) {
+        Form37->SetText(hostile + QString::fromUtf8(" 😀"));
+        return pressOk(d);
+    });
+    s.expectMessage(QString::fromUtf8("Pole „Uwagi” zawiera znak „😀”, którego nie można zapisać. Usuń go lub zamień."));
+    s.expectModal("TForm37", [&](QDialog* d) {
+        EXPECT_TRUE(Form37->Text().endsWith(QString::fromUtf8("😀")));
+        Form37->SetText(hostile);
+        return pressOk(d);
+    });
+    Form32->ToolButton10->click();
+    const QJsonObject row = registerRows()[0].toObject();
+    EXPECT_EQ(row["_remarks"].toString(), hostile);
+    EXPECT_EQ(row["_naz_ofer"].toString(), "<<<;=KUCHNIA");
+    // The program reads back what it wrote.
+    Form32->FormCreate();
+    EXPECT_EQ(Form32->Dbf1->value("_remarks"), hostile);
+}

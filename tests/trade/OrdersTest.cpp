@@ -391,28 +391,47 @@ TEST_F(OrdersTest, FailedCreationStepsLeaveNothingBehind)
         steps = rec.count();
     }
     ASSERT_GT(steps, 2);
-    for (int i = 1; i <= steps; ++i) {
-        SCOPED_TRACE(i);
-        {
-            ScriptedUi s;
-            chooseWholesaler(s, "ELEKTRO-HURT");
-            s.expectError("");
-            faults::FailStep fail(i);
-            Form18->ToolButton1->click();
-            EXPECT_TRUE(fail.fired());
+    // The register's live numbers as the program reads them (python3-dbfread at the end).
+    auto numbers = [] {
+        QStringList out;
+        const int f = Form18->Dbf1->fieldIndex("_zam_numer");
+        for (int r = 0; r < Form18->Dbf1->recordCount(); ++r)
+            out << Form18->Dbf1->valueAt(r, f);
+        return out;
+    };
+    for (const bool persist : {false, true}) {
+        for (int i = 1; i <= steps; ++i) {
+            SCOPED_TRACE(QStringLiteral("step %1%2").arg(i).arg(persist ? " and on" : "").toStdString());
+            const int before = numbers().size();
+            {
+                ScriptedUi s;
+                chooseWholesaler(s, "ELEKTRO-HURT");
+                s.expectError("");
+                faults::FailStep fail(i, persist);
+                Form18->ToolButton1->click();
+                EXPECT_TRUE(fail.fired());
+            }
+            EXPECT_FALSE(Form18->Document->isOpen());
+            for (const QString& n : numbers())
+                EXPECT_TRUE(QFileInfo::exists(orderTable(n))) << n.toStdString();
+            if (!persist) {
+                // A failure the undo survives leaves nothing at all.
+                const QStringList folders = QDir(path("zamówienia")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+                EXPECT_EQ(folders.size(), numbers().size()) << folders.join(",").toStdString();
+                EXPECT_EQ(numbers().size(), before);
+            }
+            // Whatever is left over, the next order is made whole, with a new number.
+            const QString next = newOrder("ELEKTRO-HURT");
+            EXPECT_TRUE(QFileInfo::exists(orderTable(next)));
+            EXPECT_EQ(Form18->Document->number(), next);
+            EXPECT_EQ(numbers().count(next), 1);
         }
-        EXPECT_FALSE(Form18->Document->isOpen());
-        for (const auto& r : registerRows()) {
-            const QString n = r.toObject()["_zam_numer"].toString();
-            EXPECT_TRUE(QFileInfo::exists(orderTable(n))) << n.toStdString();
-        }
-        const QStringList folders = QDir(path("zamówienia")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-        EXPECT_EQ(folders.size(), registerRows().size()) << folders.join(",").toStdString();
     }
-    // And the next order is made whole.
-    const QString next = newOrder("ELEKTRO-HURT");
-    EXPECT_TRUE(QFileInfo::exists(orderTable(next)));
-    EXPECT_EQ(registerRows().size(), 2);
+    // The independent reader agrees.
+    QStringList read;
+    for (const auto& r : registerRows())
+        read << r.toObject()["_zam_numer"].toString();
+    EXPECT_EQ(read, numbers());
 }
 
 TEST_F(OrdersTest, MainWindowOpensTheDocumentWindows)
