@@ -1,3 +1,4 @@
+#include "app/Unit1.h"
 #include "app/Unit16.h"
 #include "platform/Dataset.h"
 #include "platform/Guard.h"
@@ -537,4 +538,19 @@ TEST_F(ProtocolRegisterTest, EachFileStepOfCreationAndDeletionFailedInTurn)
         EXPECT_EQ(ownHouseRows().size(), 1) << "delete step " << n;
         removeAll();
     }
+}
+
+TEST_F(ProtocolRegisterTest, OpenedFromTheMainWindowMenuAndToolButton)
+{
+    ScriptedUi ui;
+    ui.expectModal("TForm21", [](QDialog* d) {
+        EXPECT_EQ(d->windowTitle(), "Protokoły elektryczne");
+        EXPECT_EQ(Form21->PageControl1->tabText(0), "Instalacje elektryczne domu");
+        EXPECT_EQ(Form21->PageControl1->tabText(1), "Instalacje z odnawialnych źródeł energii");
+        return cancelDialog(d);
+    });
+    ui.expectModal("TForm21", cancelDialog);
+    Form1->MenuProtocols->trigger();
+    Form1->toolButton(23)->click();
+    EXPECT_TRUE(ui.done());
 }
