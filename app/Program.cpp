@@ -22,7 +22,6 @@
 #include "masterdata/Unit9.h"
 #include "masterdata/Unit3.h"
 #include "masterdata/Unit4.h"
-#include "trade/SellerData.h"
 #include "trade/Unit15.h"
 #include "trade/Unit18.h"
 #include "trade/Unit20.h"
@@ -85,21 +84,6 @@ void createAllForms()
     create(Form15);
     create(Form8);
     create(Form7);
-    setSellerDataSource([] {
-        SellerData s;
-        if (!Form16)
-            return s;
-        s.name = Form16->Edit1->text();
-        s.street = Form16->Edit2->text();
-        s.houseNo = Form16->Edit9->text();
-        s.code = Form16->Edit3->text();
-        s.post = Form16->Edit4->text();
-        s.nip = Form16->Edit5->text();
-        s.regon = Form16->Edit6->text();
-        s.bank = Form16->Edit7->text();
-        s.account = Form16->Edit8->text();
-        return s;
-    });
     create(Form17);
     create(Form18);
     create(Form20);

@@ -1,13 +1,10 @@
 #include "trade/SellerData.h"
 
-namespace {
-std::function<SellerData()>& source()
+#include "platform/Settings.h"
+
+SellerData sellerData()
 {
-    static std::function<SellerData()> s;
-    return s;
+    const Settings& s = liveSettings();
+    return {s.firmName, s.firmAddress, s.firmNumber, s.firmPostCode, s.firmPost,
+            s.nip,      s.regon,       s.bankName,   s.bankAccount};
 }
-}  // namespace
-
-void setSellerDataSource(std::function<SellerData()> s) { source() = std::move(s); }
-
-SellerData sellerData() { return source() ? source()() : SellerData(); }

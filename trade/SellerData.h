@@ -1,8 +1,7 @@
-// The firm's own data as the invoices print and prefill it (the settings' firm page). The
-// program installs the source at start-up; without one everything is empty.
+// The firm's own data as the invoices print and prefill it: the live settings' firm page
+// (platform/Settings.h), read at each use.
 #pragma once
 #include <QString>
-#include <functional>
 
 struct SellerData {
     QString name;     // [DC] Name
@@ -16,5 +15,4 @@ struct SellerData {
     QString account;  // [DC] NK
 };
 
-void setSellerDataSource(std::function<SellerData()> source);
 SellerData sellerData();

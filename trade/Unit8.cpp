@@ -74,6 +74,7 @@ TForm8::TForm8(QWidget* parent) : QDialog(parent)
                          {QStringLiteral("_wart_brut"), QStringLiteral("Wartość brutto"), Qt::AlignRight | Qt::AlignVCenter, 110}});
     DataSource1DataChange();
     wirePrinting();
+    wireMail();
 }
 
 TForm8::~TForm8()

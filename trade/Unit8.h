@@ -144,6 +144,11 @@ public:
     void SaveInvoicePdfCopy(const QString& path);
     void CreateInvoicePdfForMail(const QString& path);
     std::optional<QString> frReport1GetValue(const QString& name) const;
+
+    // "Wyślij" (Unit8_mail.cpp): the invoice as faktura.pdf ("Oryginał") to BuyerEmail.
+    void ToolButton6Click();
+    bool AskInvoiceMailText();            // the memo dialog "Treść wiadomości e-mail"
+    QStringList BuildInvoiceMailBody() const;  // the memo escaped, line breaks as <br>
     void frReport1EnterRect(ReportView& view) const;
 
     void done(int r) override;
@@ -157,6 +162,7 @@ private:
     void setTerm(int days);
     QString invoiceNumberText(int kind) const;
     void wirePrinting();
+    void wireMail();
     void runReport(Copy copy, const QString& pdfPath);  // empty path: preview
     SellerData printSeller_;
     bool checking_ = false;

@@ -1,6 +1,7 @@
 #include "trade/InvoiceTestUtil.h"
 
 #include "platform/DateEdit.h"
+#include "platform/Settings.h"
 #include "support/ScriptedUi.h"
 #include "trade/SellerData.h"
 #include "trade/Unit8.h"
@@ -62,7 +63,18 @@ protected:
             QDir().mkpath(QFileInfo(to).path());
             QFile::copy(from, to);
         }
-        setSellerDataSource([] { return seller(); });
+        Settings live;
+        const SellerData d = seller();
+        live.firmName = d.name;
+        live.firmAddress = d.street;
+        live.firmNumber = d.houseNo;
+        live.firmPostCode = d.code;
+        live.firmPost = d.post;
+        live.nip = d.nip;
+        live.regon = d.regon;
+        live.bankName = d.bank;
+        live.bankAccount = d.account;
+        setLiveSettings(live);
         Form8->NextInvoiceNo = 7;
         Form8->NextProformaNo = 3;
         Form8->NumberMonth = 3;
@@ -80,6 +92,11 @@ protected:
         addLine("POMIAR INSTALACJI", "50,00", "23", "11,50", "61,50");
         addLine("KOŁKI", "10,00", "8", "0,80", "10,80");
         Form8->RecalcInvoiceTotals();
+    }
+    void TearDown() override
+    {
+        setLiveSettings(Settings{});
+        AppTest::TearDown();
     }
     QString summary() const { return path("datafile/faktury_in.dbf"); }
 };

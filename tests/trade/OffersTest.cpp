@@ -3,6 +3,7 @@
 #include "platform/Counters.h"
 #include "platform/OpenDocument.h"
 #include "platform/Report.h"
+#include "platform/Settings.h"
 #include "platform/Unit2.h"
 #include "platform/Unit37.h"
 #include "platform/Unit5.h"
@@ -38,18 +39,21 @@ protected:
         addStock("MAG-1-MAG", "SKRZYNKA NATYNKOWA", "szt.", "10,00", "23");
         addStock("MAG-2-MAG", "PRZEWÓD YDY 3x2,5", "m", "1,01", "23");
         addStock("MAG-3-MAG", "MATERIAŁ ZE STAWKĄ 100", "szt.", "5,00", "100");
-        setSellerDataSource([] {
-            SellerData s;
-            s.name = "ELEKTRO-INSTAL ADAM NOWAK";
-            s.street = "UL. DŁUGA";
-            s.houseNo = "5";
-            s.code = "00-001";
-            s.post = "WARSZAWA";
-            s.nip = "111-222-33-44";
-            s.bank = "BANK POLSKI";
-            s.account = "12 3456 7890";
-            return s;
-        });
+        Settings firm;  // the firm as the settings window holds it
+        firm.firmName = "ELEKTRO-INSTAL ADAM NOWAK";
+        firm.firmAddress = "UL. DŁUGA";
+        firm.firmNumber = "5";
+        firm.firmPostCode = "00-001";
+        firm.firmPost = "WARSZAWA";
+        firm.nip = "111-222-33-44";
+        firm.bankName = "BANK POLSKI";
+        firm.bankAccount = "12 3456 7890";
+        setLiveSettings(firm);
+    }
+    void TearDown() override
+    {
+        setLiveSettings(Settings{});
+        AppTest::TearDown();
     }
 
     static void addStock(const QString& key, const QString& name, const QString& unit, const QString& price,

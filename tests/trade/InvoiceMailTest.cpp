@@ -1,0 +1,220 @@
+#include "trade/InvoiceTestUtil.h"
+
+#include "platform/Settings.h"
+#include "platform/Unit37.h"
+#include "platform/Unit38.h"
+#include "support/LocalServers.h"
+#include "support/ScriptedUi.h"
+#include "trade/SellerData.h"
+#include "trade/Unit15.h"
+#include "trade/Unit7.h"
+#include "trade/Unit8.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QToolButton>
+
+using namespace invoicetest;
+
+namespace {
+using Mode = LocalSmtpServer::Mode;
+const QString kUser = QStringLiteral("konto@firma.test");
+const QString kPassword = QStringLiteral("tajne;=ł");
+
+void addLine()
+{
+    Form8->Dbf1->writeRow(true, [] {
+        Form8->Dbf1->setValue("_type", Form8->kindCode());
+        Form8->Dbf1->setValue("_no_fakt", Form8->Edit1->text());
+        Form8->Dbf1->setValue("_naz_tow", "MONTAŻ ROZDZIELNICY");
+        Form8->Dbf1->setValue("_jm", "SZT.");
+        Form8->Dbf1->setValue("_ilosc", "1");
+        Form8->Dbf1->setValue("_jm_netto", "100,00");
+        Form8->Dbf1->setValue("_wart_nett", "100,00");
+        Form8->Dbf1->setValue("_st_podat", "23");
+        Form8->Dbf1->setValue("_wart_pod", "23,00");
+        Form8->Dbf1->setValue("_wart_brut", "123,00");
+    });
+    Form8->RecalcInvoiceTotals();
+}
+}  // namespace
+
+class InvoiceMailTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        QDirIterator it(sourcePath("lrfs"), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString from = it.next();
+            const QString to = path("lrfs/" + QDir(sourcePath("lrfs")).relativeFilePath(from));
+            QDir().mkpath(QFileInfo(to).path());
+            QFile::copy(from, to);
+        }
+        Settings s;
+        s.firmName = "ZAKŁAD ISKRA";
+        s.mailAddress = kUser;
+        s.smtpHost = "127.0.0.1";
+        s.smtpPort = server.portText();
+        s.mailPassword = kPassword;
+        s.security = kSecurityNone;
+        s.builtInAccount = false;
+        writeSettings(settingsFilePath(), s);
+        setLiveSettings(s);
+        Form7->Today = [] { return QDate(2026, 3, 12); };
+    }
+    void TearDown() override
+    {
+        setLiveSettings(Settings{});
+        Form38->hide();
+        AppTest::TearDown();
+    }
+    // Fills a new invoice in the editor without the register.
+    void prepareInvoice(const QString& email)
+    {
+        Form8->NextInvoiceNo = 5;
+        Form8->NumberMonth = 3;
+        Form8->NumberYear = 2026;
+        Form8->PrepareNewInvoice(SellerData{}, QDate(2026, 3, 12));
+        Form8->EditorReady = true;
+        Form8->Edit2->setText("KRAKOW");
+        Form8->Edit3->setText("FIRMA A/S");
+        Form8->Edit4->setText("UL. POLNA 1");
+        Form8->Edit5->setText("00-950");
+        Form8->Edit6->setText("WARSZAWA");
+        Form8->BuyerEmail = email;
+        addLine();
+    }
+    void expectMemo(ScriptedUi& ui, const QString& text)
+    {
+        ui.expectModal("TForm37", [text](QDialog* d) {
+            EXPECT_EQ(d->windowTitle(), "Treść wiadomości e-mail");
+            EXPECT_EQ(Form37->Text(), "W załączniku przesyłam fakturę. Pozdrawiam.");
+            Form37->SetText(text);
+            return pressOk(d);
+        });
+    }
+    bool leftovers() const
+    {
+        return QFile::exists(path("faktura.pdf")) || QFile::exists(path("datafile/faktury_in.dbf"));
+    }
+    LocalSmtpServer server{{.mode = Mode::Plain, .user = kUser, .password = kPassword}};
+};
+
+TEST_F(InvoiceMailTest, SendsTheOriginalAsFakturaPdfWithTheEscapedMemo)
+{
+    prepareInvoice("Biuro@Firma.TEST");
+    {
+        ScriptedUi ui;
+        expectMemo(ui, "Dzień dobry <b>&\nPozdrawiam");
+        ui.expectQuestion("Czy chcesz wysłać fakturę na aders: Biuro@Firma.TEST?", UiServices::Answer::Yes);
+        Form8->ToolButton6->click();
+    }
+    EXPECT_EQ(Form8->InvoiceSendStatus, "Wysłana");
+    EXPECT_EQ(Form38->Label1->text(), "Status wysyłania: Wysłana");
+    EXPECT_TRUE(Form8->NumberUsed);
+    EXPECT_FALSE(leftovers());
+    ASSERT_EQ(server.messageCount(), 1);
+    const QJsonObject msg = server.message()["message"].toObject();
+    EXPECT_EQ(msg["to"].toString(), "biuro@firma.test");
+    EXPECT_EQ(msg["subject"].toString(), "Faktura");
+    QString html, attachment;
+    QByteArray pdf;
+    for (const auto& p : msg["parts"].toArray()) {
+        const QJsonObject part = p.toObject();
+        if (part["type"].toString() == "text/html")
+            html = part["text"].toString();
+        if (part["disposition"].toString() == "attachment") {
+            attachment = part["filename"].toString();
+            pdf = QByteArray::fromHex(part["data_hex"].toString().toLatin1());
+        }
+    }
+    EXPECT_TRUE(html.contains("<p>Dzień dobry &lt;b&gt;&amp;<br>Pozdrawiam</p>")) << html.toStdString();
+    EXPECT_EQ(attachment, "faktura.pdf");
+    writeBytes(path("odebrana.pdf"), pdf);
+    const QString text = pdfText(path("odebrana.pdf")).simplified();
+    EXPECT_TRUE(text.contains("ORYGINAŁ"));
+    EXPECT_TRUE(text.contains("nr FV5\\3\\2026") || text.contains("nr F5\\3\\2026")) << text.toStdString();
+    EXPECT_TRUE(text.contains("FIRMA A/S"));
+    EXPECT_TRUE(text.contains("MONTAŻ ROZDZIELNICY"));
+
+    // Sent already: the resend question first, then the text, and no second question.
+    {
+        ScriptedUi ui;
+        ui.expectQuestion("Faktura została już wysłana na adres Biuro@Firma.TEST Czy chcesz wysłać ją ponownie na: "
+                          "Biuro@Firma.TEST?",
+                          UiServices::Answer::Yes);
+        expectMemo(ui, "Ponownie.");
+        Form8->ToolButton6Click();
+    }
+    EXPECT_EQ(server.messageCount(), 2);
+    EXPECT_FALSE(leftovers());
+}
+
+TEST_F(InvoiceMailTest, NoAddressAFailureOrANoLeaveNoFiles)
+{
+    prepareInvoice("");
+    {
+        ScriptedUi ui;
+        ui.expectMessage("Brak adresu e-mail lub jest niepoprawny.");
+        Form8->ToolButton6Click();
+    }
+    EXPECT_FALSE(Form8->NumberUsed);  // no PDF was made
+    EXPECT_EQ(Form8->InvoiceSendStatus, "");
+    Form8->BuyerEmail = "k@f.test";
+    {
+        ScriptedUi ui;
+        expectMemo(ui, "Tekst");
+        ui.expectQuestion("Czy chcesz wysłać fakturę na aders: k@f.test?", UiServices::Answer::No);
+        Form8->ToolButton6Click();
+    }
+    EXPECT_FALSE(leftovers());
+    EXPECT_EQ(server.messageCount(), 0);
+    // A refused password: "Nie wysłana", the file removed.
+    Settings s = readSettings(settingsFilePath());
+    s.mailPassword = "zle";
+    writeSettings(settingsFilePath(), s);
+    setLiveSettings(s);
+    {
+        ScriptedUi ui;
+        expectMemo(ui, "Tekst");
+        ui.expectQuestion("Czy chcesz wysłać fakturę na aders: k@f.test?", UiServices::Answer::Yes);
+        ui.expectMessage("Błąd autoryzacji. Sprawdź ustawienia.");
+        Form8->ToolButton6Click();
+    }
+    EXPECT_EQ(Form8->InvoiceSendStatus, "Nie wysłana");
+    EXPECT_FALSE(leftovers());
+}
+
+TEST_F(InvoiceMailTest, TheRegisterStoresTheStatusOnOkAndASentCancelledInvoiceKeepsItsNumber)
+{
+    auto newInvoice = [&](bool ok) {
+        ScriptedUi ui;
+        ui.expectModal("TForm8", [&](QDialog* d) {
+            Form8->Edit2->setText("KRAKOW");
+            Form8->Edit3->setText("FIRMA A/S");
+            Form8->Edit4->setText("UL. POLNA 1");
+            Form8->Edit5->setText("00-950");
+            Form8->Edit6->setText("WARSZAWA");
+            Form8->BuyerEmail = "biuro@firma.test";
+            addLine();
+            expectMemo(ui, "Tekst");
+            ui.expectQuestion("Czy chcesz wysłać fakturę na aders: biuro@firma.test?", UiServices::Answer::Yes);
+            Form8->ToolButton6Click();
+            return ok ? pressOk(d) : cancelDialog(d);
+        });
+        Form7->ToolButton1Click();
+    };
+    newInvoice(false);
+    EXPECT_EQ(tableRows(path("datafile/faktury_m.dbf")).size(), 0);
+    EXPECT_TRUE(QFile::exists(path("fn.ini")));
+    newInvoice(true);
+    const QJsonArray rows = tableRows(path("datafile/faktury_m.dbf"));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].toObject()["_no_fakt"].toString(), "F2\\3\\2026");
+    EXPECT_EQ(rows[0].toObject()["_stat_send"].toString(), "Wysłana");
+    EXPECT_EQ(rows[0].toObject()["_email"].toString(), "biuro@firma.test");
+    EXPECT_EQ(server.messageCount(), 2);
+}

@@ -1,0 +1,73 @@
+// The invoice editor's "Wyślij": the invoice as faktura.pdf to the buyer, through the one
+// document mail path (platform/DocumentMail.h): the address is checked first, then the
+// questions and the message text, and only then the PDF is made; it is removed on every path.
+// The send status stays in the editor (InvoiceSendStatus) until the register stores it on OK.
+#include "trade/Unit8.h"
+
+#include "platform/DocumentMail.h"
+#include "platform/Guard.h"
+#include "platform/UiServices.h"
+#include "platform/Unit37.h"
+
+#include <QToolButton>
+
+namespace {
+const QString kMemoCaption = QStringLiteral("Treść wiadomości e-mail");
+const QString kMemoPreset = QStringLiteral("W załączniku przesyłam fakturę. Pozdrawiam.");
+}  // namespace
+
+void TForm8::wireMail()
+{
+    connect(ToolButton6, &QToolButton::clicked, this, handler([this] { ToolButton6Click(); }));
+}
+
+bool TForm8::AskInvoiceMailText()
+{
+    Form37->setWindowTitle(kMemoCaption);
+    Form37->MaxLength = 500;
+    Form37->SetText(kMemoPreset);
+    return ui().showModal(Form37) == mrOK;
+}
+
+QStringList TForm8::BuildInvoiceMailBody() const
+{
+    QString text = htmlEscape(Form37->Text());
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+    QStringList lines = mailBodyStart();
+    lines << QStringLiteral("<p>") + text + QStringLiteral("</p>");
+    AppendMailSignature(lines);
+    return lines;
+}
+
+void TForm8::ToolButton6Click()
+{
+    if (Dbf1->isEmpty())
+        return;
+    const QString to = BuyerEmail;
+    DocumentMail m;
+    m.recipient = to;
+    m.confirm = [this, to] {
+        if (InvoiceSendStatus == QStringLiteral("Wysłana")) {
+            if (ui().question(QStringLiteral("Faktura została już wysłana na adres ") + to +
+                              QStringLiteral(" Czy chcesz wysłać ją ponownie na: ") + to + QStringLiteral("?")) !=
+                UiServices::Answer::Yes)
+                return false;
+            return AskInvoiceMailText();
+        }
+        if (!AskInvoiceMailText())
+            return false;
+        return ui().question(QStringLiteral("Czy chcesz wysłać fakturę na aders: ") + to + QStringLiteral("?")) ==
+               UiServices::Answer::Yes;
+    };
+    m.subject = QStringLiteral("Faktura");
+    m.body = [this] { return BuildInvoiceMailBody(); };
+    m.makeAttachment = [this](const QString& path) { CreateInvoicePdfForMail(path); };
+    m.attachmentName = QStringLiteral("faktura.pdf");
+    m.noAttachmentMessage = QStringLiteral("Brak pliku \"Faktura.pdf\" do wysłania");
+    m.status.write = [this](const QString& s) { InvoiceSendStatus = s; };
+    m.status.sending = QStringLiteral("Wysyłanie faktury...");
+    m.status.sent = QStringLiteral("Wysłana");
+    m.status.failed = QStringLiteral("Nie wysłana");
+    m.status.statusWindow = true;
+    sendDocumentMail(m);
+}
