@@ -41,6 +41,8 @@
 #include "protocols/Unit42.h"
 #include "protocols/Unit43.h"
 #include "protocols/Unit44.h"
+#include "techdocs/Unit27.h"
+#include "techdocs/Unit29.h"
 
 #include <QLineEdit>
 
@@ -88,6 +90,8 @@ void createAllForms()
     create(Form18);
     create(Form20);
     create(Form32);
+    create(Form27);
+    create(Form29);
     create(Form30);
     create(Form31);
     create(Form33);
@@ -110,6 +114,7 @@ void createAllForms()
     create(Form19);
     create(Form41);
     create(Form21);
+    setSwitchboardChooser([] { return Form27->ChooseSwitchboardCircuits(); });
 }
 
 void destroyAllForms()

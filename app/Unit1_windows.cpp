@@ -14,6 +14,7 @@
 #include "trade/Unit18.h"
 #include "trade/Unit20.h"
 #include "trade/Unit32.h"
+#include "techdocs/Unit27.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -61,6 +62,10 @@ void TForm1::MenuInvoicesClick()
     ui().showModal(Form7);
 }
 void TForm1::MenuSettingsClick() { ui().showModal(Form16); }
+void TForm1::MenuSwitchboardsClick()
+{
+    ui().showModal(Form27);
+}
 void TForm1::MenuAboutClick()
 {
     ui().showModal(Form17);
@@ -75,9 +80,8 @@ void TForm1::MenuProtocolsClick()
     ui().showModal(Form21);
 }
 
-// The windows of switchboards, works
-// documentation and notes come later; until then their entries do nothing.
+// The windows of works documentation and notes come later; until then their entries do
+// nothing.
 void TForm1::MenuDocumentationClick() {}
-void TForm1::MenuSwitchboardsClick() {}
 void TForm1::MenuNotesClick() {}
 

@@ -107,6 +107,11 @@ TableLayout JobMaterialTable()
     return {C("_klucz", 50), C("_symbol", 50), C("_nr_kat", 50), C("_naz_tow", 100), C("_jm", 20),
             C("_ilosc", 20), C("_cena_nett", 20), C("_wart_nett", 20), C("_st_vat", 20), C("_wart_brut", 20)};
 }
+TableLayout SwitchboardLayoutTable()
+{
+    return {C("_ozn", 100), C("_nr_obwodu", 100), C("_opis", 100), C("_parametry", 100), C("_type", 100),
+            C("_ilosc_pol", 100)};
+}
 }  // namespace layouts
 
 const std::vector<MainTable>& mainTables()

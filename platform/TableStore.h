@@ -26,6 +26,7 @@ TableLayout documentation();  // dokumentacja.dbf
 TableLayout documents();      // dokumenty.dbf
 TableLayout notes();          // notatki.dbf
 TableLayout JobMaterialTable();
+TableLayout SwitchboardLayoutTable();  // a switchboard's layout and its four width lists
 }  // namespace layouts
 
 struct MainTable {

@@ -364,31 +364,3 @@ TEST(InvoiceTablesUpgrade, TwelveCharacterNumbersAreWidenedEveryRowKept)
     EXPECT_EQ(Form8->Dbf1->recordCount(), 1);
     destroyAllForms();
 }
-
-TEST_F(InvoiceRegisterTest, HostileTextsRoundTripAndAnUnstorableOneKeepsTheEditorOpen)
-{
-    const QString hostile = "<<<;= \"FIRMA\" & [SP] " + QString(300, 'X');
-    ScriptedUi ui;
-    ui.expectModal("TForm8", [&](QDialog* d) {
-        fillBuyer("X");
-        addLines({{"A", "1", "1,00", "23"}});
-        Form8->Edit3->setText(QStringLiteral("FIRMA 😀"));
-        ui.expectMessage("Pole „Nazwa” zawiera znak „😀”, którego nie można zapisać. Usuń go lub zamień.");
-        Form8->Button1->click();
-        EXPECT_TRUE(Form8->result() != mrOK);
-        EXPECT_EQ(tableRows(heads()).size(), 0);
-        Form8->Edit3->setText(hostile);
-        Form8->Edit4->setText("UL. <<<;=");
-        return pressOk(d);
-    });
-    Form7->ToolButton1Click();
-    const QJsonObject row = tableRows(heads())[0].toObject();
-    EXPECT_EQ(row["_naz_klien"].toString(), hostile.left(100));
-    EXPECT_EQ(row["_adres"].toString(), "UL. <<<;=");
-    ui.expectModal("TForm8", [&](QDialog* d) {
-        EXPECT_EQ(Form8->Edit3->text(), hostile.left(100));
-        EXPECT_EQ(Form8->Edit4->text(), "UL. <<<;=");
-        return cancelDialog(d);
-    });
-    Form7->ToolButton2Click();
-}

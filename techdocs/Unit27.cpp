@@ -1,0 +1,814 @@
+#include "techdocs/Unit27.h"
+
+#include "core/Errors.h"
+#include "masterdata/Unit10.h"
+#include "platform/Cp1250.h"
+#include "platform/DbGrid.h"
+#include "platform/Guard.h"
+#include "platform/PointList.h"
+#include "platform/ProgramDir.h"
+#include "platform/ReportOutput.h"
+#include "platform/TableStore.h"
+#include "platform/UiServices.h"
+#include "platform/Unit2.h"
+#include "techdocs/SwitchboardFiles.h"
+#include "techdocs/Unit29.h"
+
+#include <QAction>
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TForm27* Form27 = nullptr;
+
+namespace {
+// The messages of this window.
+namespace msg {
+const QString kNoFolder = QStringLiteral("Brak katalogu %1. Nie można dodać nowej rozdzielnicy elektrycznej.");
+const QString kDeleteSwitchboard = QStringLiteral("Czy chcesz usunąć rozdzielnicę elektryczną %1?");
+const QString kDeleteEntry = QStringLiteral("Czy chcesz usunąć wpis \"%1\" z rozdzielnicy elektrycznej?");
+const QString kTooLong = QStringLiteral("Pole „%1” może mieć najwyżej %2 znaków (wpisano %3). Skróć tekst.");
+const QString kBadChar = QStringLiteral("Pole „%1” zawiera znak „%2”, którego nie można zapisać. Usuń go lub zamień.");
+}  // namespace msg
+
+const QString kTitleLayout = QStringLiteral("Rozdzielnica elektryczna");
+
+std::vector<GridColumn> registerColumns()
+{
+    const auto left = Qt::AlignLeft | Qt::AlignVCenter;
+    return {{QStringLiteral("_nazwa_inw"), QStringLiteral("Nazwa (imię i nazwisko) inwestora"), left, 235},
+            {QStringLiteral("_naz_rob"), QStringLiteral("Nazwa roboty"), left, 160},
+            {QStringLiteral("_tab_el"), QStringLiteral("Nazwa rozdzielnicy elektrycznej"), left, 215},
+            {QStringLiteral("_status"), QStringLiteral("Status wysyłki"), left, 110}};
+}
+
+std::vector<GridColumn> entryColumns()
+{
+    const auto left = Qt::AlignLeft | Qt::AlignVCenter;
+    return {{QStringLiteral("_ozn"), QStringLiteral("Oznaczenie"), left, 90},
+            {QStringLiteral("_nr_obwodu"), QStringLiteral("Numer obwodu"), left, 100},
+            {QStringLiteral("_opis"), QStringLiteral("Opis"), left, 190},
+            {QStringLiteral("_parametry"), QStringLiteral("Parametry modułu"), left, 130},
+            {QStringLiteral("_type"), QStringLiteral("Typ pola"), left, 70},
+            {QStringLiteral("_ilosc_pol"), QStringLiteral("Ilość zajmowanych modułów"), Qt::AlignCenter, 185}};
+}
+
+RegisterSetup switchboardsSetup()
+{
+    RegisterSetup s;
+    s.objectName = QStringLiteral("TForm27");
+    s.caption = QStringLiteral("Rozdzielnice elektryczne");
+    s.columns = registerColumns();
+    s.addHint = QStringLiteral("Nowa rozdzielnica elektryczna");
+    s.deleteHint = QStringLiteral("Usuń rozdzielnicę elektryczną");
+    s.editHint = QStringLiteral("Edycja nazwy rozdzielnicy elektrycznej");
+    s.search = {{QStringLiteral("Nazwa inwestora"), QStringLiteral("_nazwa_inw")},
+                {QStringLiteral("Nazwa roboty"), QStringLiteral("_naz_rob")}};
+    s.searchMode = 1;
+    s.deleteField = QStringLiteral("_tab_el");
+    s.deleteQuestion = msg::kDeleteSwitchboard;
+    return s;
+}
+
+QLabel* heading(const QString& text, QWidget* parent)
+{
+    auto* l = new QLabel(text, parent);
+    l->setStyleSheet(QStringLiteral("background-color: #3a6ea5; color: white; padding: 2px; font-weight: bold;"));
+    return l;
+}
+
+// Empty when `text` can be stored whole in a character field `width` wide; otherwise the
+// message naming the field by `caption`.
+QString fieldTextError(const QString& text, int width, const QString& caption)
+{
+    if (text.size() > width)
+        return msg::kTooLong.arg(caption).arg(width).arg(text.size());
+    QChar bad;
+    if (!cp1250::encode(text, &bad))
+        return msg::kBadChar.arg(caption, QString(bad));
+    return {};
+}
+
+int fieldWidth(const Dataset& ds, const QString& field)
+{
+    const int i = ds.fieldIndex(field);
+    return i < 0 ? switchboard::kEntryFieldWidth : ds.table().field(i).length;
+}
+}  // namespace
+
+TForm27::TForm27(QWidget* parent) : RegisterForm(switchboardsSetup(), parent)
+{
+    ToolButton1->setText(QStringLiteral("Nowa rozdzielnica"));
+    ToolButton1->setAccessibleName(ToolButton1->text());
+    ToolButton2->setText(QStringLiteral("Usuń rozdzielnicę"));
+    ToolButton2->setAccessibleName(ToolButton2->text());
+    ToolButton3->setText(QStringLiteral("Edycja rozdzielnicy"));
+    ToolButton3->setAccessibleName(ToolButton3->text());
+    ToolButton8 = addToolButton(8, QStringLiteral("Drukuj"), QStringLiteral("Drukuj"));
+    ToolButton4 = addToolButton(4, QStringLiteral("Wyślij"), QStringLiteral("Wyślij rozpiskę rozdzielnicy do inwestora"));
+    ToolBar1->addSeparator();
+    ToolButton5 = addToolButton(5, QStringLiteral("Dodaj opis"), QStringLiteral("Dodaj opis"));
+    ToolButton6 = addToolButton(6, QStringLiteral("Usuń opis"), QStringLiteral("Usuń opis"));
+    ToolButton7 = addToolButton(7, QStringLiteral("Edycja opisu"), QStringLiteral("Edycja opisu"));
+    ToolButton10 = addToolButton(10, QStringLiteral("Przesuń opis w dół"), QStringLiteral("Przesuń opis w dół"));
+    ToolButton9 = addToolButton(9, QStringLiteral("Przesuń opis w górę"), QStringLiteral("Przesuń opis w górę"));
+    ToolButton12 = addToolButton(12, QString(), QString());
+    ToolBar1->actions().last()->setVisible(false);
+
+    Dbf2 = new Dataset(this);
+    Dbf2->setObjectName(QStringLiteral("Dbf2"));
+    for (int n = 0; n < switchboard::kWidthLists; ++n) {
+        WidthDbf[n] = new Dataset(this);
+        WidthDbf[n]->setObjectName(QStringLiteral("Dbf%1").arg(n + 3));
+    }
+    buildLayoutPanel();
+    buildMenus();
+
+    frReport1.bindDataset(QStringLiteral("frDBDataSet1"), Dbf2);
+    frReport1.onGetValue = [this](const QString& name) -> std::optional<QString> {
+        if (name == QLatin1String("TABLICA"))
+            return OpenRowValue(QStringLiteral("_tab_el"));
+        return std::nullopt;
+    };
+    for (int n = 0; n < switchboard::kWidthLists; ++n)
+        WidthReport[n].bindDataset(QStringLiteral("frDBDataSet%1").arg(n + 2), WidthDbf[n]);
+    SaveDialog1.filter = QStringLiteral("PDF|*.pdf");
+    SaveDialog1.defaultExt = QStringLiteral(".pdf");
+
+    connect(ToolButton4, &QToolButton::clicked, this, handler([this] { ToolButton4Click(); }));
+    connect(ToolButton5, &QToolButton::clicked, this, handler([this] { ToolButton5Click(); }));
+    connect(ToolButton6, &QToolButton::clicked, this, handler([this] { ToolButton6Click(); }));
+    connect(ToolButton7, &QToolButton::clicked, this, handler([this] { ToolButton7Click(); }));
+    connect(ToolButton9, &QToolButton::clicked, this, handler([this] { MoveEntry(true); }));
+    connect(ToolButton10, &QToolButton::clicked, this, handler([this] { MoveEntry(false); }));
+    connect(ToolButton12, &QToolButton::clicked, this, handler([this] { ToolButton12Click(); }));
+    connect(DBGrid2, &DbGrid::rowDoubleClicked, this, handler([this] { DBGrid2DblClick(); }));
+    connect(Dbf2, &Dataset::dataChange, this, handler([this] { LayoutDataChange(); }));
+    connect(Dbf2, &Dataset::afterClose, this, handler([this] { LayoutDataChange(); }));
+    for (int n = 1; n <= switchboard::kWidthLists; ++n) {
+        connect(WidthDbf[n - 1], &Dataset::dataChange, this, handler([this, n] { WidthDataChange(n); }));
+        connect(WidthDbf[n - 1], &Dataset::afterClose, this, handler([this, n] { WidthDataChange(n); }));
+    }
+
+    resize(1360, 760);
+    FormCreate();
+    guarded([this] {
+        LayoutDataChange();
+        for (int n = 1; n <= switchboard::kWidthLists; ++n)
+            WidthDataChange(n);
+    });
+}
+
+TForm27::~TForm27()
+{
+    if (Form27 == this)
+        Form27 = nullptr;
+}
+
+void TForm27::buildLayoutPanel()
+{
+    // The register grid gets its heading; the open switchboard's layout and width lists go on
+    // its right.
+    BodyLayout->removeWidget(DBGrid1);
+    auto* split = new QSplitter(Qt::Horizontal, this);
+    auto* left = new QWidget(split);
+    auto* ll = new QVBoxLayout(left);
+    ll->setContentsMargins(0, 0, 0, 0);
+    QLabel* h1 = heading(QStringLiteral("Lista rozdzielnic elektrycznych"), left);
+    h1->setBuddy(DBGrid1);
+    ll->addWidget(h1);
+    DBGrid1->setParent(left);
+    ll->addWidget(DBGrid1, 1);
+
+    auto* right = new QSplitter(Qt::Vertical, split);
+    auto* top = new QWidget(right);
+    auto* tl = new QVBoxLayout(top);
+    tl->setContentsMargins(0, 0, 0, 0);
+    DBGrid2 = new DbGrid(top);
+    DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
+    DBGrid2->bind(Dbf2, entryColumns());
+    DBGrid2->setAccessibleName(QStringLiteral("Opisy rozdzielnicy (rozpiska)"));
+    QLabel* h2 = heading(QStringLiteral("Opisy rozdzielnicy (rozpiska)"), top);
+    h2->setBuddy(DBGrid2);
+    tl->addWidget(h2);
+    tl->addWidget(DBGrid2, 1);
+
+    auto* bottom = new QWidget(right);
+    auto* bl = new QVBoxLayout(bottom);
+    bl->setContentsMargins(0, 0, 0, 0);
+    PageControl1 = new QTabWidget(bottom);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    QLabel* h3 = heading(QStringLiteral("Opisy modułów rozdzielnicy do wydruku z podziałem na"), bottom);
+    h3->setBuddy(PageControl1);
+    bl->addWidget(h3);
+    bl->addWidget(PageControl1, 1);
+    for (int n = 0; n < switchboard::kWidthLists; ++n) {
+        WidthGrid[n] = new DbGrid(PageControl1);
+        WidthGrid[n]->setObjectName(QStringLiteral("DBGrid%1").arg(n + 3));
+        WidthGrid[n]->bind(WidthDbf[n], entryColumns());
+        const QString tab = QStringLiteral("%1-modułowe").arg(n + 1);
+        WidthGrid[n]->setAccessibleName(tab);
+        PageControl1->addTab(WidthGrid[n], QStringLiteral("&%1").arg(n + 1) + tab.mid(1));
+    }
+    right->setStretchFactor(0, 3);
+    right->setStretchFactor(1, 2);
+    split->setStretchFactor(0, 4);
+    split->setStretchFactor(1, 5);
+    BodyLayout->addWidget(split, 1);
+
+    // Tab order: tool bar, register, layout, width lists, search, OK, Anuluj.
+    setTabOrder(DBGrid1, DBGrid2);
+    setTabOrder(DBGrid2, PageControl1);
+    if (Edit1)
+        setTabOrder(PageControl1, Edit1);
+}
+
+QAction* TForm27::addItem(QMenu* menu, int n, const QString& text)
+{
+    QAction* a = menu->addAction(text);
+    a->setObjectName(QStringLiteral("MenuItem%1").arg(n));
+    a->setEnabled(false);
+    items_[n] = a;
+    return a;
+}
+
+QAction* TForm27::MenuItem(int n) const
+{
+    const auto it = items_.find(n);
+    return it == items_.end() ? nullptr : it->second;
+}
+
+QAction* TForm27::menuAction(const QString& objectName) const
+{
+    for (QMenu* m : findChildren<QMenu*>())
+        for (QAction* a : m->actions())
+            if (a->objectName() == objectName)
+                return a;
+    return nullptr;
+}
+
+namespace {
+// The print and PDF items: one row per menu item.
+enum class Doc { Layout, Markers, Glass, Plain };
+struct PrintItem {
+    int item;
+    Doc doc;
+    int width;  // 1..4 for the width documents
+    bool pdf;
+};
+const std::vector<PrintItem>& printItems()
+{
+    static const std::vector<PrintItem> items = {
+        {1, Doc::Layout, 0, false},  {6, Doc::Markers, 1, false},  {34, Doc::Layout, 0, true},
+        {35, Doc::Markers, 1, true}, {41, Doc::Glass, 1, false},   {42, Doc::Glass, 2, false},
+        {43, Doc::Glass, 3, false},  {44, Doc::Glass, 4, false},   {37, Doc::Glass, 1, false},
+        {38, Doc::Glass, 2, false},  {39, Doc::Glass, 3, false},   {40, Doc::Glass, 4, false},
+        {10, Doc::Plain, 1, false},  {11, Doc::Plain, 2, false},   {12, Doc::Plain, 3, false},
+        {13, Doc::Plain, 4, false},  {18, Doc::Plain, 1, false},   {19, Doc::Plain, 2, false},
+        {20, Doc::Plain, 3, false},  {21, Doc::Plain, 4, false},   {36, Doc::Glass, 1, true},
+        {46, Doc::Glass, 2, true},   {48, Doc::Glass, 3, true},    {50, Doc::Glass, 4, true},
+        {45, Doc::Plain, 1, true},   {47, Doc::Plain, 2, true},    {49, Doc::Plain, 3, true},
+        {51, Doc::Plain, 4, true},
+    };
+    return items;
+}
+const PrintItem* printItem(int n)
+{
+    for (const PrintItem& p : printItems())
+        if (p.item == n)
+            return &p;
+    return nullptr;
+}
+// The width menus' item numbers, per width 1..4.
+constexpr int kDeleteItem[] = {7, 15, 16, 17};
+constexpr int kDeleteAllItem[] = {27, 28, 29, 30};
+constexpr int kGlassPrintItem[] = {37, 38, 39, 40};
+constexpr int kPlainPrintItem[] = {18, 19, 20, 21};
+constexpr int kPdfMenuItem[] = {14, 31, 32, 33};
+constexpr int kGlassPdfItem[] = {36, 46, 48, 50};
+constexpr int kPlainPdfItem[] = {45, 47, 49, 51};
+constexpr int kGlassDropItem[] = {41, 42, 43, 44};
+constexpr int kPlainDropItem[] = {10, 11, 12, 13};
+constexpr int kRebuildItem[] = {22, 23, 24, 25};
+}  // namespace
+
+void TForm27::buildMenus()
+{
+    auto separator = [](QMenu* m, const QString& name) { m->addSeparator()->setObjectName(name); };
+    auto submenu = [this](QMenu* parent, int n, const QString& text) {
+        QMenu* m = parent->addMenu(text);
+        m->menuAction()->setObjectName(QStringLiteral("MenuItem%1").arg(n));
+        m->menuAction()->setEnabled(false);
+        items_[n] = m->menuAction();
+        return m;
+    };
+
+    // "Drukuj" drop-down.
+    PopupMenu2 = new QMenu(this);
+    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+    addItem(PopupMenu2, 1, QStringLiteral("Opisy rozdzielnicy (rozpiska)"));
+    addItem(PopupMenu2, 6, QStringLiteral("Oznaczniki modułów"));
+    separator(PopupMenu2, QStringLiteral("N1"));
+    QMenu* glass = submenu(PopupMenu2, 8, QStringLiteral("Opisy modułów za szybkę"));
+    QMenu* plain = submenu(PopupMenu2, 9, QStringLiteral("Opisy modułów"));
+    for (int n = 1; n <= 4; ++n) {
+        addItem(glass, kGlassDropItem[n - 1], QStringLiteral("%1-modułowe").arg(n));
+        addItem(plain, kPlainDropItem[n - 1], QStringLiteral("%1-modułowe").arg(n));
+    }
+    ToolButton8->setMenu(PopupMenu2);
+    ToolButton8->setPopupMode(QToolButton::InstantPopup);
+
+    // Layout grid.
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    addItem(PopupMenu1, 3, QStringLiteral("Przenieś w górę"));
+    addItem(PopupMenu1, 4, QStringLiteral("Przenieś w dół"));
+    separator(PopupMenu1, QStringLiteral("Separator1"));
+    for (int n = 1; n <= 4; ++n)
+        addItem(PopupMenu1, kRebuildItem[n - 1], QStringLiteral("Dodaj %1-modułowe").arg(n));
+    addItem(PopupMenu1, 26, QStringLiteral("Dodaj wybrany"));
+    addItem(PopupMenu1, 5, QStringLiteral("Podziel rozpiskę rozdzielnicy według szerokości modułów"));
+    separator(PopupMenu1, QStringLiteral("Separator2"));
+    QMenu* layoutPdf = submenu(PopupMenu1, 2, QStringLiteral("Utwórz PDF"));
+    addItem(layoutPdf, 34, QStringLiteral("Rozpiska rozdzielnicy"));
+    addItem(layoutPdf, 35, QStringLiteral("Oznaczniki modułów"));
+    DBGrid2->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGrid2, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { PopupMenu1->popup(DBGrid2->viewport()->mapToGlobal(p)); });
+
+    // Width lists.
+    for (int n = 1; n <= 4; ++n) {
+        QMenu* m = new QMenu(this);
+        m->setObjectName(QStringLiteral("PopupMenu%1").arg(n + 2));
+        WidthMenu[n - 1] = m;
+        addItem(m, kDeleteItem[n - 1], QStringLiteral("Usuń"));
+        addItem(m, kDeleteAllItem[n - 1], QStringLiteral("Usuń wszystkie"));
+        separator(m, QStringLiteral("Separator%1").arg(2 * n + 1));
+        addItem(m, kGlassPrintItem[n - 1], QStringLiteral("Drukuj %1-modułowe za szybkę").arg(n));
+        addItem(m, kPlainPrintItem[n - 1], QStringLiteral("Drukuj %1-modułowe").arg(n));
+        separator(m, QStringLiteral("Separator%1").arg(2 * n + 2));
+        QMenu* pdf = submenu(m, kPdfMenuItem[n - 1], QStringLiteral("Utwórz PDF"));
+        addItem(pdf, kGlassPdfItem[n - 1], QStringLiteral("Opisy %1-modułowe za szybkę").arg(n));
+        addItem(pdf, kPlainPdfItem[n - 1], QStringLiteral("Opisy %1-modułowe").arg(n));
+        DbGrid* g = WidthGrid[n - 1];
+        g->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(g, &QWidget::customContextMenuRequested, this,
+                [m, g](const QPoint& p) { m->popup(g->viewport()->mapToGlobal(p)); });
+        connect(MenuItem(kDeleteItem[n - 1]), &QAction::triggered, this, handler([this, n] { DeleteWidthRow(n); }));
+        connect(MenuItem(kDeleteAllItem[n - 1]), &QAction::triggered, this,
+                handler([this, n] { DeleteAllWidthRows(n); }));
+        connect(MenuItem(kRebuildItem[n - 1]), &QAction::triggered, this, handler([this, n] { RebuildWidthList(n); }));
+    }
+
+    // Register edits.
+    PopupMenu7 = new QMenu(this);
+    PopupMenu7->setObjectName(QStringLiteral("PopupMenu7"));
+    addItem(PopupMenu7, 52, QStringLiteral("Inwestor"));
+    addItem(PopupMenu7, 54, QStringLiteral("Robota elektryczna"));
+    addItem(PopupMenu7, 53, QStringLiteral("Nazwa rozdzielnicy"));
+    ToolButton3->setMenu(PopupMenu7);
+    ToolButton3->setPopupMode(QToolButton::InstantPopup);
+
+    connect(MenuItem(3), &QAction::triggered, this, handler([this] { MoveEntry(true); }));
+    connect(MenuItem(4), &QAction::triggered, this, handler([this] { MoveEntry(false); }));
+    connect(MenuItem(5), &QAction::triggered, this, handler([this] { SplitLayoutByWidth(); }));
+    connect(MenuItem(26), &QAction::triggered, this, handler([this] { AddSelectedToWidthList(); }));
+    connect(MenuItem(52), &QAction::triggered, this, handler([this] { MenuItem52Click(); }));
+    connect(MenuItem(53), &QAction::triggered, this, handler([this] { MenuItem53Click(); }));
+    connect(MenuItem(54), &QAction::triggered, this, handler([this] { MenuItem54Click(); }));
+    for (const PrintItem& p : printItems()) {
+        const int n = p.item;
+        connect(MenuItem(n), &QAction::triggered, this, handler([this, n] { PrintMenuItemClick(n); }));
+    }
+}
+
+void TForm27::FormCreate()
+{
+    SearchMode = 1;
+    openTable(programDir() + QStringLiteral("tablice/tablice.dbf"));
+    UpgradeRegisterTable();
+}
+
+void TForm27::UpgradeRegisterTable()
+{
+    UpgradeTableLayout(*Dbf1, layouts::switchboards(), QStringLiteral("convert_tablice_tmp.dbf"), false);
+}
+
+QString TForm27::switchboardDir(const QString& number) const
+{
+    return programDir() + QStringLiteral("tablice/") + number;
+}
+
+QString TForm27::OpenRowValue(const QString& field) const
+{
+    if (!SwitchboardOpen() || !Dbf1->active())
+        return {};
+    const int f = Dbf1->fieldIndex(field);
+    if (f < 0 || openRow_ < 0 || openRow_ >= Dbf1->table().recordCount())
+        return {};
+    return Dbf1->table().text(openRow_, f);
+}
+
+bool TForm27::gotoOpenRow()
+{
+    return SwitchboardOpen() && Dbf1->gotoBookmark(openRow_);
+}
+
+std::optional<QString> TForm27::askRegisterText(const QString& caption, const QString& text, const QString& field)
+{
+    QString typed = text;
+    for (;;) {
+        const std::optional<QString> name = Form2->AskName(caption, typed);
+        if (!name)
+            return std::nullopt;
+        const QString error = fieldTextError(*name, fieldWidth(*Dbf1, field), caption);
+        if (error.isEmpty())
+            return name;
+        ui().message(error);
+        typed = *name;
+    }
+}
+
+// ---- the register ----
+
+void TForm27::ToolButton1Click()
+{
+    const QString root = programDir() + QStringLiteral("tablice");
+    if (!QFileInfo(root).isDir()) {
+        ui().message(msg::kNoFolder.arg(QDir::toNativeSeparators(root)));
+        return;
+    }
+    if (!Form10->Choose())
+        return;
+    const QString investor = Form10->Dbf1->value(QStringLiteral("_naz_klien"));
+    const QString mail = Form10->Dbf1->value(QStringLiteral("_email"));
+    const std::optional<QString> job =
+        askRegisterText(QStringLiteral("Nazwa roboty elektrycznej"), QString(), QStringLiteral("_naz_rob"));
+    if (!job)
+        return;
+    const std::optional<QString> name =
+        askRegisterText(QStringLiteral("Nazwa rozdzielnicy elektrycznej"), QString(), QStringLiteral("_tab_el"));
+    if (!name)
+        return;
+
+    const QDate today = QDate::currentDate();
+    const SwitchboardNumber number = nextSwitchboardNumber(*Dbf1, root, today);
+    if (Edit1)
+        Edit1->clear();
+    CloseSwitchboard();
+    const QString dir = root + QLatin1Char('/') + number.text;
+    createSwitchboardFolder(dir, number.text);
+    try {
+        Dbf1->writeRow(true, [&] {
+            Dbf1->setValue(QStringLiteral("_numer"), number.text);
+            Dbf1->setValue(QStringLiteral("_nazwa_inw"), investor);
+            Dbf1->setValue(QStringLiteral("_mail"), mail);
+            Dbf1->setValue(QStringLiteral("_naz_rob"), *job);
+            Dbf1->setValue(QStringLiteral("_tab_el"), *name);
+            Dbf1->setValue(QStringLiteral("_status"), QStringLiteral("Nie wysłana"));
+        });
+    } catch (...) {
+        removeSwitchboardFiles(dir, number.text);
+        throw;
+    }
+    OpenCurrentSwitchboard();
+    writeSwitchboardCounter(root, number);
+}
+
+bool TForm27::OpenCurrentSwitchboard()
+{
+    CloseSwitchboard();
+    if (listEmpty())
+        return false;
+    const QString number = Dbf1->value(QStringLiteral("_numer"));
+    if (!isSwitchboardNumber(number)) {
+        ui().message(QStringLiteral("Numer rozdzielnicy „%1” jest niepoprawny: nie można otworzyć jej opisów.").arg(number));
+        return false;
+    }
+    const QString dir = switchboardDir(number);
+    const QStringList files = switchboard::tableFiles(number);
+    try {
+        Dbf2->setFilePath(dir + QLatin1Char('/') + files[0]);
+        Dbf2->open();
+        for (int n = 0; n < switchboard::kWidthLists; ++n) {
+            WidthDbf[n]->setFilePath(dir + QLatin1Char('/') + files[n + 1]);
+            WidthDbf[n]->open();
+        }
+    } catch (const std::exception& e) {
+        CloseSwitchboard();
+        reportHandlerError(e);
+        return false;
+    }
+    openNumber_ = number;
+    openRow_ = Dbf1->bookmark();
+    LayoutDataChange();
+    for (int n = 1; n <= switchboard::kWidthLists; ++n)
+        WidthDataChange(n);
+    return true;
+}
+
+void TForm27::CloseSwitchboard()
+{
+    openNumber_.clear();
+    openRow_ = -1;
+    Dbf2->close();
+    for (Dataset* ds : WidthDbf)
+        ds->close();
+}
+
+void TForm27::DBGrid1DblClick()
+{
+    if (!listEmpty())
+        OpenCurrentSwitchboard();
+}
+
+void TForm27::ToolButton2Click()
+{
+    if (!AskDelete())
+        return;
+    const QString number = Dbf1->value(QStringLiteral("_numer"));
+    CloseSwitchboard();
+    Dbf1->remove();
+    // The switchboard's own known files go with its row; a number that is not one of ours
+    // never becomes a path.
+    if (isSwitchboardNumber(number))
+        removeSwitchboardFiles(switchboardDir(number), number);
+}
+
+void TForm27::ToolButton3Click()
+{
+    ToolButton3->showMenu();
+}
+
+void TForm27::DataSource1DataChange()
+{
+    RegisterForm::DataSource1DataChange();
+    const bool rows = !listEmpty();
+    for (int n : {52, 53, 54})
+        if (QAction* a = MenuItem(n))
+            a->setEnabled(rows);
+    // What the user sees is what the commands act on: another register row closes the open
+    // switchboard.
+    if (SwitchboardOpen() && (listEmpty() || Dbf1->bookmark() != openRow_))
+        CloseSwitchboard();
+}
+
+void TForm27::MenuItem52Click()
+{
+    if (listEmpty() || !Form10->Choose())
+        return;
+    const QString investor = Form10->Dbf1->value(QStringLiteral("_naz_klien"));
+    const QString mail = Form10->Dbf1->value(QStringLiteral("_email"));
+    writeRow(false, [&] {
+        Dbf1->setValue(QStringLiteral("_nazwa_inw"), investor);
+        Dbf1->setValue(QStringLiteral("_mail"), mail);
+    });
+}
+
+void TForm27::MenuItem54Click()
+{
+    if (listEmpty())
+        return;
+    const auto job = askRegisterText(QStringLiteral("Edycja nazwy roboty elektrycznej"),
+                                     Dbf1->value(QStringLiteral("_naz_rob")), QStringLiteral("_naz_rob"));
+    if (job)
+        writeRow(false, [&] { Dbf1->setValue(QStringLiteral("_naz_rob"), *job); });
+}
+
+void TForm27::MenuItem53Click()
+{
+    if (listEmpty())
+        return;
+    const auto name = askRegisterText(QStringLiteral("Edycja nazwy rozdzielnicy elektrycznej"),
+                                      Dbf1->value(QStringLiteral("_tab_el")), QStringLiteral("_tab_el"));
+    if (name)
+        writeRow(false, [&] { Dbf1->setValue(QStringLiteral("_tab_el"), *name); });
+}
+
+void TForm27::ToolButton12Click() {}
+
+std::optional<QStringList> TForm27::ChooseSwitchboardCircuits()
+{
+    if (!Choose())
+        return std::nullopt;
+    if (!OpenCurrentSwitchboard())
+        return std::nullopt;
+    QStringList texts;
+    const int f = Dbf2->fieldIndex(QStringLiteral("_opis"));
+    for (int r = 0; f >= 0 && r < Dbf2->recordCount(); ++r)
+        texts << Dbf2->valueAt(r, f);
+    return texts;
+}
+
+// ---- the layout editor ----
+
+switchboard::Entry TForm27::currentEntry(const Dataset& ds) const
+{
+    switchboard::Entry e;
+    for (int i = 0; i < 6; ++i)
+        e.fields[static_cast<size_t>(i)] = ds.value(switchboard::kEntryFields[i]);
+    return e;
+}
+
+void TForm27::writeEntry(Dataset& ds, bool append, const switchboard::Entry& e)
+{
+    ds.writeRow(append, [&] {
+        for (int i = 0; i < 6; ++i)
+            ds.setValue(switchboard::kEntryFields[i], e.fields[static_cast<size_t>(i)]);
+    });
+}
+
+std::vector<switchboard::Entry> TForm27::layoutEntries()
+{
+    std::vector<switchboard::Entry> out;
+    std::array<int, 6> idx{};
+    for (int i = 0; i < 6; ++i)
+        idx[static_cast<size_t>(i)] = Dbf2->fieldIndex(switchboard::kEntryFields[i]);
+    for (int r = 0; r < Dbf2->recordCount(); ++r) {
+        switchboard::Entry e;
+        for (int i = 0; i < 6; ++i)
+            e.fields[static_cast<size_t>(i)] = idx[static_cast<size_t>(i)] < 0 ? QString() : Dbf2->valueAt(r, idx[static_cast<size_t>(i)]);
+        out.push_back(e);
+    }
+    return out;
+}
+
+void TForm27::ToolButton5Click()
+{
+    if (!Dbf2->active())
+        return;
+    Form29->Clear();
+    if (ui().showModal(Form29) != mrOK)
+        return;
+    writeEntry(*Dbf2, true, Form29->Entry());
+    Dbf2->last();
+}
+
+void TForm27::ToolButton7Click()
+{
+    if (!Dbf2->active() || Dbf2->isEmpty())
+        return;
+    Form29->Load(currentEntry(*Dbf2));
+    if (ui().showModal(Form29) != mrOK)
+        return;
+    writeEntry(*Dbf2, false, Form29->Entry());
+}
+
+void TForm27::DBGrid2DblClick()
+{
+    ToolButton7Click();
+}
+
+void TForm27::ToolButton6Click()
+{
+    if (!Dbf2->active() || Dbf2->isEmpty())
+        return;
+    if (ui().question(msg::kDeleteEntry.arg(Dbf2->value(QStringLiteral("_opis")))) == UiServices::Answer::Yes)
+        Dbf2->remove();
+}
+
+void TForm27::MoveEntry(bool up)
+{
+    if (!Dbf2->active() || Dbf2->isEmpty())
+        return;
+    // A failed second write puts the first row back and the error box says so.
+    swapWithNeighbour(*Dbf2, up ? -1 : +1);
+}
+
+void TForm27::fillWidthList(int n, const std::vector<switchboard::Entry>& entries)
+{
+    Dataset& ds = *WidthDbf[static_cast<size_t>(n - 1)];
+    ds.disableControls();
+    try {
+        ds.first();
+        while (!ds.isEmpty())
+            ds.remove();
+        for (const switchboard::Entry& e : entries)
+            writeEntry(ds, true, e);
+        ds.first();
+    } catch (...) {
+        ds.enableControls();
+        throw;
+    }
+    ds.enableControls();
+}
+
+void TForm27::SplitLayoutByWidth()
+{
+    if (!SwitchboardOpen())
+        return;
+    const auto lists = switchboard::splitByWidth(layoutEntries());
+    for (int n = 1; n <= switchboard::kWidthLists; ++n)
+        fillWidthList(n, lists[static_cast<size_t>(n - 1)]);
+}
+
+void TForm27::RebuildWidthList(int n)
+{
+    if (!SwitchboardOpen() || n < 1 || n > switchboard::kWidthLists)
+        return;
+    PageControl1->setCurrentIndex(n - 1);
+    fillWidthList(n, switchboard::entriesOfWidth(layoutEntries(), n));
+}
+
+void TForm27::AddSelectedToWidthList()
+{
+    if (!SwitchboardOpen() || Dbf2->isEmpty())
+        return;
+    const switchboard::Entry e = currentEntry(*Dbf2);
+    const auto w = switchboard::widthListOf(e);
+    if (!w)
+        return;
+    PageControl1->setCurrentIndex(*w - 1);
+    writeEntry(*WidthDbf[static_cast<size_t>(*w - 1)], true, e);
+}
+
+void TForm27::DeleteWidthRow(int n)
+{
+    Dataset& ds = *WidthDbf[static_cast<size_t>(n - 1)];
+    if (ds.active() && !ds.isEmpty())
+        ds.remove();
+}
+
+void TForm27::DeleteAllWidthRows(int n)
+{
+    if (WidthDbf[static_cast<size_t>(n - 1)]->active())
+        fillWidthList(n, {});
+}
+
+void TForm27::LayoutDataChange()
+{
+    const bool open = Dbf2->active();
+    const bool rows = open && !Dbf2->isEmpty();
+    ToolButton5->setEnabled(open);
+    for (QToolButton* b : {ToolButton6, ToolButton7, ToolButton8, ToolButton4})
+        b->setEnabled(rows);
+    for (int n : {5, 22, 23, 24, 25, 26, 2, 1, 6, 8, 9, 34, 35})
+        MenuItem(n)->setEnabled(rows);
+    const bool first = !rows || Dbf2->recNo() <= 0;
+    const bool last = !rows || Dbf2->recNo() >= Dbf2->recordCount() - 1;
+    ToolButton9->setEnabled(!first);
+    MenuItem(3)->setEnabled(!first);
+    ToolButton10->setEnabled(!last);
+    MenuItem(4)->setEnabled(!last);
+}
+
+void TForm27::WidthDataChange(int n)
+{
+    const Dataset& ds = *WidthDbf[static_cast<size_t>(n - 1)];
+    setWidthCommands(n, ds.active() && !ds.isEmpty());
+}
+
+void TForm27::setWidthCommands(int n, bool rows)
+{
+    const size_t i = static_cast<size_t>(n - 1);
+    for (int item : {kDeleteItem[i], kDeleteAllItem[i], kGlassPrintItem[i], kPlainPrintItem[i], kPdfMenuItem[i],
+                     kGlassPdfItem[i], kPlainPdfItem[i], kGlassDropItem[i], kPlainDropItem[i]})
+        MenuItem(item)->setEnabled(rows);
+}
+
+// ---- printing ----
+
+void TForm27::PrintMenuItemClick(int n)
+{
+    const PrintItem* p = printItem(n);
+    if (!p || !SwitchboardOpen())
+        return;
+    Report* report = &frReport1;
+    QString tpl;
+    QString title;
+    switch (p->doc) {
+    case Doc::Layout:
+        tpl = QStringLiteral("lrfs\\tablice.lrf");
+        title = kTitleLayout;
+        break;
+    case Doc::Markers:
+        report = &WidthReport[0];
+        tpl = QStringLiteral("lrfs\\ozn_mod.lrf");
+        title = QStringLiteral("Oznaczenia modułów w rozdzielnicy.");
+        break;
+    case Doc::Glass:
+        report = &WidthReport[static_cast<size_t>(p->width - 1)];
+        tpl = QStringLiteral("lrfs\\opisy_mod_szybka_%1x.lrf").arg(p->width);
+        title = QStringLiteral("Opisy modułów w rozdzielnicy za szybką.");
+        break;
+    case Doc::Plain:
+        report = &WidthReport[static_cast<size_t>(p->width - 1)];
+        tpl = QStringLiteral("lrfs\\opisy_mod_%1x.lrf").arg(p->width);
+        title = QStringLiteral("Opisy modułów w rozdzielnicy.");
+        break;
+    }
+    if (p->pdf)
+        ExportReportToPdf(*report, SaveDialog1, tpl);
+    else
+        ShowReportPreview(*report, tpl, title);
+}
+
+void TForm27::ToolButton4Click() {}

@@ -1,0 +1,544 @@
+// The switchboard register "Rozdzielnice elektryczne" walked as a user does: a switchboard
+// created for a client (files, row and counter read back by python3-dbfread), entries typed in
+// the entry dialog, moved, split by width, one width list rebuilt, the open switchboard closed by
+// moving in the register, reopened, and chosen through the chooser call.
+#include "app/Program.h"
+#include "core/Errors.h"
+#include "masterdata/RegisterTestUtil.h"
+#include "masterdata/Unit10.h"
+#include "platform/IniFile.h"
+#include "platform/PointList.h"
+#include "platform/TableStore.h"
+#include "platform/Unit2.h"
+#include "support/Faults.h"
+#include "support/ScriptedUi.h"
+#include "techdocs/SwitchboardFiles.h"
+#include "techdocs/Unit27.h"
+#include "techdocs/Unit29.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+void addClient(const QString& name, const QString& mail)
+{
+    Form10->writeRow(true, [&] {
+        Form10->Dbf1->setValue("_naz_klien", name);
+        Form10->Dbf1->setValue("_email", mail);
+    });
+}
+
+// Scripts the three dialogs of a new switchboard: the client chosen by name, the job, the name.
+void expectNewSwitchboard(ScriptedUi& ui, const QString& client, const QString& job, const QString& name)
+{
+    ui.expectModal("TForm10", [client](QDialog*) {
+        EXPECT_TRUE(Form10->Dbf1->locate("_naz_klien", client));
+        return pressOk(Form10);
+    });
+    ui.expectModal("TForm2", [job](QDialog* d) {
+        EXPECT_EQ(d->windowTitle(), "Nazwa roboty elektrycznej");
+        Form2->Edit1->setText(job);
+        return pressOk(d);
+    });
+    ui.expectModal("TForm2", [name](QDialog* d) {
+        EXPECT_EQ(d->windowTitle(), "Nazwa rozdzielnicy elektrycznej");
+        Form2->Edit1->setText(name);
+        return pressOk(d);
+    });
+}
+
+// Types one entry into the entry dialog with the keyboard; `type` 0 Moduł, 1 ZUG; width "" none.
+void expectEntry(ScriptedUi& ui, const QString& ozn, const QString& opis, int type, const QString& width)
+{
+    ui.expectModal("TForm29", [=](QDialog* d) {
+        EXPECT_EQ(d->windowTitle(), "Rozdzielnica elektryczna");
+        EXPECT_FALSE(Form29->Button1->isEnabled());
+        EXPECT_FALSE(Form29->ComboBox2->isEnabled());
+        d->show();
+        QApplication::setActiveWindow(d);
+        Form29->Edit1->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(Form29->Edit1, ozn);
+        QTest::keyClick(Form29->Edit1, Qt::Key_Tab);
+        EXPECT_TRUE(Form29->Edit4->hasFocus());
+        QTest::keyClicks(Form29->Edit4, "1");
+        QTest::keyClick(Form29->Edit4, Qt::Key_Tab);
+        EXPECT_TRUE(Form29->Edit2->hasFocus());
+        Form29->Edit2->setText(opis);
+        QTest::keyClick(Form29->Edit2, Qt::Key_Tab);
+        QTest::keyClicks(Form29->Edit3, "B16 1P");
+        EXPECT_FALSE(Form29->Button1->isEnabled());
+        QTest::keyClick(Form29->Edit3, Qt::Key_Tab);
+        EXPECT_TRUE(Form29->ComboBox1->hasFocus());
+        Form29->ComboBox1->setCurrentIndex(type);
+        emit Form29->ComboBox1->activated(type);
+        if (!width.isEmpty())
+            Form29->ComboBox2->setCurrentIndex(Form29->ComboBox2->findText(width));
+        EXPECT_TRUE(Form29->Button1->isEnabled());
+        return pressOk(d);
+    });
+}
+
+QStringList column(const QJsonArray& rows, const char* field)
+{
+    QStringList out;
+    for (const auto& r : rows)
+        out << r.toObject()[field].toString();
+    return out;
+}
+
+const QStringList kSix = {"_ozn", "_nr_obwodu", "_opis", "_parametry", "_type", "_ilosc_pol"};
+}  // namespace
+
+class SwitchboardsTest : public AppTest {
+protected:
+    QString year() const { return QString::number(QDate::currentDate().year()); }
+    QString num(int n) const { return QStringLiteral("TE%1-").arg(n) + year(); }
+    QString dir(int n) const { return path("tablice/") + num(n); }
+    QString reg() const { return path("tablice/tablice.dbf"); }
+
+    void create(const QString& client, const QString& job, const QString& name)
+    {
+        ScriptedUi ui;
+        expectNewSwitchboard(ui, client, job, name);
+        Form27->ToolButton1Click();
+    }
+    void addEntry(const QString& ozn, const QString& opis, int type, const QString& width)
+    {
+        ScriptedUi ui;
+        expectEntry(ui, ozn, opis, type, width);
+        Form27->ToolButton5Click();
+    }
+    QStringList layoutOpis(int n) const { return column(tableRows(dir(n) + "/" + num(n) + ".dbf"), "_opis"); }
+    QStringList widthOzn(int n, int w) const
+    {
+        return column(tableRows(dir(n) + QStringLiteral("/modul%1x.dbf").arg(w)), "_ozn");
+    }
+};
+
+TEST_F(SwitchboardsTest, NumberFromCounterRowsAndFolders)
+{
+    const QString root = path("tablice");
+    struct Case {
+        const char* ini;  // tn.ini text; nullptr: no file
+        const char* expected;
+    };
+    const Case cases[] = {{nullptr, "TE1-2025"},
+                          {"[TN]\nNo=12\nNoY=2024\n", "TE1-2025"},
+                          {"[TN]\nNo=12\nNoY=2025\n", "TE13-2025"},
+                          {"[TN]\nNo=7\nNoY=2026\n", "TE8-2025"},
+                          {"[TN]\nNo=abc\n", "TE1-2025"}};
+    for (const Case& c : cases) {
+        QFile::remove(root + "/tn.ini");
+        if (c.ini)
+            writeBytes(root + "/tn.ini", c.ini);
+        EXPECT_EQ(nextSwitchboardNumber(*Form27->Dbf1, root, QDate(2025, 6, 1)).text, c.expected) << (c.ini ? c.ini : "-");
+    }
+    // A folder left behind and a deleted row of the year count; other years and foreign names do not.
+    writeBytes(root + "/tn.ini", "[TN]\nNo=2\nNoY=2025\n");
+    QDir().mkpath(root + "/TE5-2025");
+    QDir().mkpath(root + "/TE9-2024");
+    QDir().mkpath(root + "/TE77-2025x");
+    EXPECT_EQ(nextSwitchboardNumber(*Form27->Dbf1, root, QDate(2025, 6, 1)).text, "TE6-2025");
+    Form27->writeRow(true, [] { Form27->Dbf1->setValue("_numer", "TE8-2025"); });
+    Form27->Dbf1->remove();
+    EXPECT_EQ(nextSwitchboardNumber(*Form27->Dbf1, root, QDate(2025, 6, 1)).text, "TE9-2025");
+    // The counter after a creation: the number used and its own year.
+    writeSwitchboardCounter(root, nextSwitchboardNumber(*Form27->Dbf1, root, QDate(2025, 6, 1)));
+    IniFile ini(root + "/tn.ini");
+    EXPECT_EQ(ini.readString("TN", "No"), "9");
+    EXPECT_EQ(ini.readString("TN", "NoY"), "2025");
+}
+
+TEST_F(SwitchboardsTest, WholeUserPath)
+{
+    addClient("KOWALSKI JAN", "Jan@Kowalski.PL");
+    addClient("NOWAK ANNA", "");
+    create("KOWALSKI JAN", "DOM JEDNORODZINNY", "RG-1");
+
+    // Files first: the folder with its five tables of six C100 fields, the row, the counter.
+    const QStringList files = QDir(dir(1)).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(files, (QStringList{num(1) + ".dbf", "modul1x.dbf", "modul2x.dbf", "modul3x.dbf", "modul4x.dbf"}));
+    for (const QString& f : files) {
+        const QJsonObject t = QJsonDocument::fromJson(dbfreadJson(dir(1) + "/" + f).toUtf8()).object();
+        QStringList names;
+        for (const auto& fd : t["fields"].toArray()) {
+            names << fd.toArray()[0].toString();
+            EXPECT_EQ(fd.toArray()[1].toString(), "C");
+            EXPECT_EQ(fd.toArray()[2].toInt(), 100);
+        }
+        EXPECT_EQ(names, kSix) << f.toStdString();
+        EXPECT_EQ(QFileInfo(dir(1) + "/" + f).size(), 32 + 32 * 6 + 1 + 1) << "empty table";
+    }
+    QJsonArray rows = tableRows(reg());
+    ASSERT_EQ(rows.size(), 1);
+    QJsonObject r = rows[0].toObject();
+    EXPECT_EQ(r["_numer"].toString(), num(1));
+    EXPECT_EQ(r["_nazwa_inw"].toString(), "KOWALSKI JAN");
+    EXPECT_EQ(r["_mail"].toString(), "Jan@Kowalski.PL");
+    EXPECT_EQ(r["_naz_rob"].toString(), "DOM JEDNORODZINNY");
+    EXPECT_EQ(r["_tab_el"].toString(), "RG-1");
+    EXPECT_EQ(r["_status"].toString(), "Nie wysłana");
+    IniFile ini(path("tablice/tn.ini"));
+    EXPECT_EQ(ini.readString("TN", "No"), "1");
+    EXPECT_EQ(ini.readString("TN", "NoY"), year());
+
+    // The new switchboard is open: its commands enabled as far as its empty layout allows.
+    EXPECT_EQ(Form27->OpenNumber(), num(1));
+    EXPECT_TRUE(Form27->ToolButton5->isEnabled());
+    EXPECT_FALSE(Form27->ToolButton8->isEnabled());
+    EXPECT_FALSE(Form27->ToolButton4->isEnabled());
+
+    addEntry("M1", "KUCHNIA", 0, "1");
+    addEntry("Z", "ZŁĄCZE", 1, "");
+    addEntry("M2", "ŁAZIENKA", 0, "2");
+    addEntry("M3", "SALON", 0, "1");
+    EXPECT_EQ(layoutOpis(1), (QStringList{"KUCHNIA", "ZŁĄCZE", "ŁAZIENKA", "SALON"}));
+    const QJsonObject z = tableRows(dir(1) + "/" + num(1) + ".dbf")[1].toObject();
+    EXPECT_EQ(z["_type"].toString(), "ZUG");
+    EXPECT_EQ(z["_ilosc_pol"].toString(), "");
+    EXPECT_EQ(z["_parametry"].toString(), "B16 1P");
+    EXPECT_EQ(Form27->Dbf2->recNo(), 3);  // the new entry is current
+    EXPECT_TRUE(Form27->ToolButton8->isEnabled());
+    EXPECT_FALSE(Form27->ToolButton10->isEnabled()) << "down at the last row";
+
+    // Moves: SALON up once; the first row up changes nothing.
+    Form27->ToolButton9->click();
+    EXPECT_EQ(layoutOpis(1), (QStringList{"KUCHNIA", "ZŁĄCZE", "SALON", "ŁAZIENKA"}));
+    EXPECT_EQ(Form27->Dbf2->value("_opis"), "SALON");
+    Form27->Dbf2->first();
+    EXPECT_FALSE(Form27->ToolButton9->isEnabled());
+    Form27->MoveEntry(true);
+    EXPECT_EQ(layoutOpis(1), (QStringList{"KUCHNIA", "ZŁĄCZE", "SALON", "ŁAZIENKA"}));
+    // A move whose second write fails puts the first row back and tells the user.
+    Form27->Dbf2->moveTo(2);
+    {
+        ScriptedUi ui;
+        ui.expectError(kSwapFailedMessage);
+        faults::FailStep fail(2);
+        Form27->ToolButton9->click();
+        EXPECT_TRUE(fail.fired());
+    }
+    EXPECT_EQ(layoutOpis(1), (QStringList{"KUCHNIA", "ZŁĄCZE", "SALON", "ŁAZIENKA"}));
+    // Back to M1, Z, M2, M3.
+    Form27->Dbf2->moveTo(2);
+    Form27->MenuItem(4)->trigger();
+    EXPECT_EQ(layoutOpis(1), (QStringList{"KUCHNIA", "ZŁĄCZE", "ŁAZIENKA", "SALON"}));
+
+    // Split by width, then list 2 rebuilt; "Dodaj wybrany" on ZUG does nothing.
+    Form27->Dbf2->first();
+    Form27->MenuItem(26)->trigger();  // M1 to list 1
+    EXPECT_EQ(widthOzn(1, 1), QStringList{"M1"});
+    Form27->MenuItem(5)->trigger();
+    EXPECT_EQ(widthOzn(1, 1), (QStringList{"M1", "M3"}));
+    EXPECT_EQ(widthOzn(1, 2), QStringList{"M2"});
+    EXPECT_TRUE(widthOzn(1, 3).isEmpty());
+    EXPECT_TRUE(widthOzn(1, 4).isEmpty());
+    EXPECT_EQ(tableRows(dir(1) + "/modul2x.dbf")[0].toObject()["_opis"].toString(), "ŁAZIENKA");
+    Form27->Dbf2->moveTo(2);
+    Form27->MenuItem(26)->trigger();  // M2 twice in list 2
+    EXPECT_EQ(Form27->PageControl1->currentIndex(), 1);
+    EXPECT_EQ(widthOzn(1, 2), (QStringList{"M2", "M2"}));
+    Form27->PageControl1->setCurrentIndex(0);
+    Form27->MenuItem(23)->trigger();  // "Dodaj 2-modułowe"
+    EXPECT_EQ(Form27->PageControl1->currentIndex(), 1);
+    EXPECT_EQ(widthOzn(1, 2), QStringList{"M2"});
+    EXPECT_EQ(widthOzn(1, 1), (QStringList{"M1", "M3"}));
+    Form27->Dbf2->moveTo(1);
+    const QByteArray lists = fileBytes(dir(1) + "/modul1x.dbf") + fileBytes(dir(1) + "/modul2x.dbf");
+    Form27->MenuItem(26)->trigger();
+    EXPECT_EQ(fileBytes(dir(1) + "/modul1x.dbf") + fileBytes(dir(1) + "/modul2x.dbf"), lists);
+    // Width commands follow their lists: list 3 is empty.
+    EXPECT_FALSE(Form27->MenuItem(16)->isEnabled());
+    EXPECT_FALSE(Form27->MenuItem(43)->isEnabled());
+    EXPECT_TRUE(Form27->MenuItem(15)->isEnabled());
+    EXPECT_TRUE(Form27->MenuItem(42)->isEnabled());
+
+    // A second switchboard; then the register row of the first selected: nothing is open.
+    create("NOWAK ANNA", "GARAŻ", "RG-2");
+    EXPECT_EQ(Form27->OpenNumber(), num(2));
+    EXPECT_EQ(Form27->DBGrid2->model()->rowCount(), 0);
+    ASSERT_TRUE(Form27->Dbf1->locate("_tab_el", "RG-1"));
+    EXPECT_FALSE(Form27->SwitchboardOpen());
+    EXPECT_EQ(Form27->DBGrid2->model()->rowCount(), 0);
+    for (QToolButton* b : {Form27->ToolButton4, Form27->ToolButton5, Form27->ToolButton6, Form27->ToolButton7,
+                           Form27->ToolButton8, Form27->ToolButton9, Form27->ToolButton10})
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    EXPECT_FALSE(Form27->MenuItem(5)->isEnabled());
+    EXPECT_FALSE(Form27->MenuItem(18)->isEnabled());
+
+    // Reopened by a double click.
+    Form27->DBGrid1DblClick();
+    EXPECT_EQ(Form27->OpenNumber(), num(1));
+    EXPECT_EQ(gridColumn(Form27->DBGrid2, 2), (QStringList{"KUCHNIA", "ZŁĄCZE", "ŁAZIENKA", "SALON"}));
+    EXPECT_EQ(gridColumn(Form27->WidthGrid[0], 0), (QStringList{"M1", "M3"}));
+
+    // The chooser: the row the user chose is opened and its descriptions come back in order.
+    {
+        ScriptedUi ui;
+        ui.expectModal("TForm27", [](QDialog* d) {
+            EXPECT_TRUE(Form27->Dbf1->locate("_tab_el", "RG-2"));
+            return pressOk(d);
+        });
+        const auto texts = Form27->ChooseSwitchboardCircuits();
+        ASSERT_TRUE(texts);
+        EXPECT_TRUE(texts->isEmpty());
+        EXPECT_EQ(Form27->OpenNumber(), num(2));
+    }
+    {
+        ScriptedUi ui;
+        ui.expectModal("TForm27", [](QDialog* d) {
+            EXPECT_TRUE(Form27->Dbf1->locate("_tab_el", "RG-1"));
+            return pressOk(d);
+        });
+        EXPECT_EQ(Form27->ChooseSwitchboardCircuits(), (QStringList{"KUCHNIA", "ZŁĄCZE", "ŁAZIENKA", "SALON"}));
+    }
+    {
+        ScriptedUi ui;
+        ui.expectModal("TForm27", [](QDialog* d) { return cancelDialog(d); });
+        EXPECT_FALSE(Form27->ChooseSwitchboardCircuits());
+    }
+}
+
+TEST_F(SwitchboardsTest, QuestionsAndDeletion)
+{
+    addClient("KOWALSKI JAN", "");
+    create("KOWALSKI JAN", "DOM", "RG-1");
+    addEntry("M1", "KUCHNIA", 0, "1");
+    addEntry("M2", "SALON", 0, "1");
+    Form27->Dbf2->first();
+    {
+        ScriptedUi ui;
+        ui.expectQuestion("Czy chcesz usunąć wpis \"KUCHNIA\" z rozdzielnicy elektrycznej?", UiServices::Answer::No);
+        ui.expectQuestion("Czy chcesz usunąć wpis \"KUCHNIA\" z rozdzielnicy elektrycznej?", UiServices::Answer::Yes);
+        Form27->ToolButton6Click();
+        EXPECT_EQ(layoutOpis(1), (QStringList{"KUCHNIA", "SALON"}));
+        Form27->ToolButton6Click();
+        EXPECT_EQ(layoutOpis(1), QStringList{"SALON"});
+    }
+    {
+        ScriptedUi ui;
+        ui.expectQuestion("Czy chcesz usunąć rozdzielnicę elektryczną RG-1?", UiServices::Answer::Closed);
+        ui.expectQuestion("Czy chcesz usunąć rozdzielnicę elektryczną RG-1?", UiServices::Answer::Yes);
+        Form27->ToolButton2Click();
+        EXPECT_EQ(tableRows(reg()).size(), 1);
+        Form27->ToolButton2Click();
+    }
+    // The row, then its own tables, then its empty folder; all five tables closed.
+    EXPECT_EQ(tableRows(reg()).size(), 0);
+    EXPECT_FALSE(QFileInfo::exists(dir(1)));
+    EXPECT_FALSE(Form27->Dbf2->active());
+    for (Dataset* ds : Form27->WidthDbf)
+        EXPECT_FALSE(ds->active());
+    // The number stays used.
+    create("KOWALSKI JAN", "DOM", "RG-1");
+    EXPECT_TRUE(QFileInfo::exists(dir(2)));
+}
+
+TEST_F(SwitchboardsTest, RegisterEditsAndTextLimits)
+{
+    addClient("KOWALSKI JAN", "jan@x.pl");
+    addClient("NOWAK ANNA", "anna@x.pl");
+    const QString longName(101, QLatin1Char('A'));
+    {
+        ScriptedUi ui;
+        ui.expectModal("TForm10", [](QDialog*) {
+            Form10->Dbf1->locate("_naz_klien", "KOWALSKI JAN");
+            return pressOk(Form10);
+        });
+        ui.expectModal("TForm2", [&](QDialog* d) {
+            Form2->Edit1->setText(longName);
+            return pressOk(d);
+        });
+        ui.expectMessage("Pole „Nazwa roboty elektrycznej” może mieć najwyżej 100 znaków (wpisano 101). Skróć tekst.");
+        ui.expectModal("TForm2", [&](QDialog* d) {
+            EXPECT_EQ(Form2->Edit1->text(), longName);  // what was typed comes back
+            Form2->Edit1->setText("DOM Ω");
+            return pressOk(d);
+        });
+        ui.expectMessage("Pole „Nazwa roboty elektrycznej” zawiera znak „Ω”, którego nie można zapisać. Usuń go lub zamień.");
+        ui.expectModal("TForm2", [&](QDialog* d) {
+            Form2->Edit1->setText(QString(100, QLatin1Char('B')));
+            return pressOk(d);
+        });
+        ui.expectModal("TForm2", [&](QDialog* d) { return cancelDialog(d); });
+        Form27->ToolButton1Click();
+    }
+    EXPECT_EQ(tableRows(reg()).size(), 0);
+    EXPECT_FALSE(QFileInfo::exists(path("tablice/tn.ini")));
+
+    create("KOWALSKI JAN", "DOM", "<<<;=\"RG/1\"");
+    {
+        ScriptedUi ui;
+        ui.expectModal("TForm10", [](QDialog*) {
+            Form10->Dbf1->locate("_naz_klien", "NOWAK ANNA");
+            return pressOk(Form10);
+        });
+        ui.expectModal("TForm2", [](QDialog* d) {
+            EXPECT_EQ(d->windowTitle(), "Edycja nazwy roboty elektrycznej");
+            EXPECT_EQ(Form2->Edit1->text(), "DOM");
+            Form2->Edit1->setText("DOM I GARAŻ");
+            return pressOk(d);
+        });
+        ui.expectModal("TForm2", [](QDialog* d) {
+            EXPECT_EQ(d->windowTitle(), "Edycja nazwy rozdzielnicy elektrycznej");
+            return cancelDialog(d);
+        });
+        Form27->MenuItem(52)->trigger();
+        Form27->MenuItem(54)->trigger();
+        Form27->MenuItem(53)->trigger();
+    }
+    const QJsonObject r = tableRows(reg())[0].toObject();
+    EXPECT_EQ(r["_nazwa_inw"].toString(), "NOWAK ANNA");
+    EXPECT_EQ(r["_mail"].toString(), "anna@x.pl");
+    EXPECT_EQ(r["_naz_rob"].toString(), "DOM I GARAŻ");
+    EXPECT_EQ(r["_tab_el"].toString(), "<<<;=\"RG/1\"");
+    EXPECT_EQ(r["_status"].toString(), "Nie wysłana");
+}
+
+TEST_F(SwitchboardsTest, SearchFilterCreationAndMissingFolder)
+{
+    addClient("KOWALSKI JAN", "");
+    create("KOWALSKI JAN", "DOM", "RG-1");
+    Form27->Edit1->setText("GARAŻ");
+    EXPECT_EQ(Form27->DBGrid1->model()->rowCount(), 0);
+    create("KOWALSKI JAN", "biuro", "RG-2");
+    EXPECT_TRUE(Form27->Edit1->text().isEmpty());
+    EXPECT_EQ(gridColumn(Form27->DBGrid1, 2), (QStringList{"RG-1", "RG-2"}));
+    EXPECT_EQ(Form27->OpenNumber(), num(2));
+    // Exact comparison: the box is upper case, the stored job is not.
+    Form27->writeRow(false, [] { Form27->Dbf1->setValue("_naz_rob", "biuro"); });
+    Form27->Edit1->setText("BIURO");
+    EXPECT_EQ(Form27->DBGrid1->model()->rowCount(), 0);
+    Form27->Edit1->clear();
+
+    // A missing tablice/ folder: a message, nothing asked, nothing written.
+    Form27->Dbf1->close();
+    QDir(path("tablice")).removeRecursively();
+    ScriptedUi ui;
+    ui.expectMessage("Brak katalogu " + QDir::toNativeSeparators(path("tablice")) +
+                     ". Nie można dodać nowej rozdzielnicy elektrycznej.");
+    Form27->ToolButton1Click();
+    EXPECT_FALSE(QFileInfo::exists(path("tablice")));
+}
+
+TEST_F(SwitchboardsTest, OldRegisterIsUpgradedWithEveryRow)
+{
+    Form27->Dbf1->close();
+    QFile::remove(reg());
+    TableLayout five = layouts::switchboards();
+    five.pop_back();  // no _status
+    CreateTableFile(path("tablice"), "tablice.dbf", five);
+    {
+        Dataset ds;
+        ds.setFilePath(reg());
+        ds.open();
+        for (const char* n : {"TE1-2024", "TE2-2024"})
+            ds.writeRow(true, [&] {
+                ds.setValue("_numer", n);
+                ds.setValue("_tab_el", QStringLiteral("RG ŻÓŁTA ") + n);
+            });
+    }
+    Form27->FormCreate();
+    const QJsonObject t = QJsonDocument::fromJson(dbfreadJson(reg()).toUtf8()).object();
+    EXPECT_EQ(t["fields"].toArray().size(), 6);
+    EXPECT_EQ(column(t["rows"].toArray(), "_tab_el"), (QStringList{"RG ŻÓŁTA TE1-2024", "RG ŻÓŁTA TE2-2024"}));
+    EXPECT_EQ(column(t["rows"].toArray(), "_status"), (QStringList{"", ""}));
+    EXPECT_EQ(Form27->Dbf1->recordCount(), 2);
+}
+
+TEST_F(SwitchboardsTest, EachFailedFileStepLeavesNothingBehindThatBlocks)
+{
+    addClient("KOWALSKI JAN", "");
+    int steps = 0;
+    {
+        faults::StepRecorder rec;
+        create("KOWALSKI JAN", "DOM", "RG-0");
+        steps = rec.count();
+    }
+    ASSERT_GE(steps, 7);
+    // The live register rows as this program's table layer reads them (python3-dbfread reads
+    // them once at the end: a reader process per step would make the test slow).
+    auto liveNumbers = [] {
+        QStringList out;
+        const DbfTable& t = Form27->Dbf1->table();
+        for (int r = 0; r < t.recordCount(); ++r)
+            if (!t.isDeleted(r))
+                out << t.text(r, t.fieldIndex("_numer"));
+        return out;
+    };  // folder, five tables, the row, the counter
+    for (int i = 1; i <= steps; ++i) {
+        {
+            ScriptedUi ui;
+            expectNewSwitchboard(ui, "KOWALSKI JAN", "DOM", QStringLiteral("RG-%1").arg(i));
+            ui.expectError("");
+            faults::FailStep fail(i);
+            Form27->ToolButton1->click();
+            EXPECT_TRUE(fail.fired()) << i;
+        }
+        // Every register row has its five tables; every switchboard folder has its row.
+        QStringList numbers = liveNumbers();
+        for (const QString& n : numbers)
+            for (const QString& f : QStringList{n + ".dbf", "modul1x.dbf", "modul2x.dbf", "modul3x.dbf", "modul4x.dbf"})
+                EXPECT_TRUE(QFileInfo::exists(path("tablice/") + n + "/" + f)) << i << " " << n.toStdString();
+        for (const QString& d : QDir(path("tablice")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            EXPECT_TRUE(numbers.contains(d)) << i << " leftover " << d.toStdString();
+        // The next attempt works.
+        const int before = static_cast<int>(numbers.size());
+        create("KOWALSKI JAN", "DOM", QStringLiteral("RG-%1-OK").arg(i));
+        numbers = liveNumbers();
+        EXPECT_EQ(numbers.size(), before + 1) << i;
+        EXPECT_EQ(QSet<QString>(numbers.begin(), numbers.end()).size(), numbers.size()) << "a number twice at " << i;
+        EXPECT_EQ(Form27->OpenNumber(), numbers.last());
+    }
+    EXPECT_EQ(column(tableRows(reg()), "_numer"), liveNumbers());
+}
+
+TEST_F(SwitchboardsTest, EntryDialogRules)
+{
+    Form29->Clear();
+    Form29->Edit1->setText("Q1");
+    Form29->Edit4->setText("1");
+    Form29->Edit2->setText("KUCHNIA");
+    Form29->Edit3->setText("B16");
+    EXPECT_FALSE(Form29->Button1->isEnabled());
+    Form29->ComboBox1->setCurrentIndex(0);
+    emit Form29->ComboBox1->activated(0);
+    EXPECT_TRUE(Form29->ComboBox2->isEnabled());
+    EXPECT_TRUE(Form29->Button1->isEnabled()) << "a module may be stored without a width";
+    Form29->ComboBox2->setCurrentIndex(2);
+    Form29->ComboBox1->setCurrentIndex(1);
+    emit Form29->ComboBox1->activated(1);
+    EXPECT_FALSE(Form29->ComboBox2->isEnabled());
+    EXPECT_EQ(Form29->ComboBox2->currentIndex(), -1);
+    EXPECT_EQ(Form29->Entry().fields[5], "");
+    Form29->Edit3->clear();
+    EXPECT_FALSE(Form29->Button1->isEnabled());
+
+    // Loading a stored entry selects by text; an unknown type selects nothing.
+    Form29->Load(switchboard::Entry{{"A", "2", "B", "C", "Moduł", "3"}});
+    EXPECT_EQ(Form29->ComboBox1->currentIndex(), 0);
+    EXPECT_EQ(Form29->ComboBox2->currentText(), "3");
+    EXPECT_TRUE(Form29->ComboBox2->isEnabled());
+    Form29->Load(switchboard::Entry{{"A", "2", "B", "C", "Inny", ""}});
+    EXPECT_EQ(Form29->ComboBox1->currentIndex(), -1);
+    EXPECT_FALSE(Form29->Button1->isEnabled());
+
+    // A character the table cannot store keeps the dialog open with the text.
+    EXPECT_EQ(Form29->Edit1->maxLength(), 100);
+    Form29->Load(switchboard::Entry{{"A", "2", "PIEC 🔥", "C", "ZUG", ""}});
+    Form29->setResult(0);
+    ScriptedUi ui;
+    ui.expectMessage("Pole „Opis” zawiera znak „🔥”, którego nie można zapisać. Usuń go lub zamień.");
+    Form29->done(mrOK);
+    EXPECT_EQ(Form29->result(), 0);
+    EXPECT_EQ(Form29->Edit2->text(), "PIEC 🔥");
+}
