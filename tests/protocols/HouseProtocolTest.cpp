@@ -241,6 +241,7 @@ TEST_F(HouseProtocolTest, ImportCircuitNamesFromTheChosenSwitchboard)
 {
     ScriptedUi ui;
     // No switchboard can be opened.
+    setSwitchboardChooser({});
     ui.expectMessage(kSwitchboardNotOpen);
     Form19->ToolButton27->click();
     setSwitchboardChooser([] { return std::optional<QStringList>(QStringList{"KUCHNIA", "", "OŚWIETLENIE"}); });

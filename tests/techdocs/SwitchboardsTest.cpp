@@ -8,6 +8,7 @@
 #include "masterdata/Unit10.h"
 #include "platform/IniFile.h"
 #include "platform/PointList.h"
+#include "protocols/ProtocolServices.h"
 #include "platform/TableStore.h"
 #include "platform/Unit2.h"
 #include "support/Faults.h"
@@ -299,7 +300,8 @@ TEST_F(SwitchboardsTest, WholeUserPath)
             EXPECT_TRUE(Form27->Dbf1->locate("_tab_el", "RG-1"));
             return pressOk(d);
         });
-        EXPECT_EQ(Form27->ChooseSwitchboardCircuits(), (QStringList{"KUCHNIA", "ZŁĄCZE", "ŁAZIENKA", "SALON"}));
+        // The protocol editors reach the same call.
+        EXPECT_EQ(chooseSwitchboardDescriptions(), (QStringList{"KUCHNIA", "ZŁĄCZE", "ŁAZIENKA", "SALON"}));
     }
     {
         ScriptedUi ui;
