@@ -28,6 +28,7 @@
 #include "trade/Unit32.h"
 #include "trade/Unit7.h"
 #include "trade/Unit8.h"
+#include "protocols/ProtocolServices.h"
 #include "protocols/Unit19.h"
 #include "protocols/Unit21.h"
 #include "protocols/Unit22.h"
