@@ -544,3 +544,55 @@ TEST_F(SwitchboardsTest, EntryDialogRules)
     EXPECT_EQ(Form29->result(), 0);
     EXPECT_EQ(Form29->Edit2->text(), "PIEC 🔥");
 }
+
+TEST_F(SwitchboardsTest, TenDocumentsPreviewAndPdf)
+{
+    for (const char* t : {"tablice.lrf", "ozn_mod.lrf", "opisy_mod_1x.lrf", "opisy_mod_2x.lrf", "opisy_mod_3x.lrf",
+                          "opisy_mod_4x.lrf", "opisy_mod_szybka_1x.lrf", "opisy_mod_szybka_2x.lrf",
+                          "opisy_mod_szybka_3x.lrf", "opisy_mod_szybka_4x.lrf"})
+        installTemplate(t);
+    addClient("KOWALSKI JAN", "");
+    create("KOWALSKI JAN", "DOM", "RG-1");
+    addEntry("Q1", "KUCHNIA", 0, "1");
+    addEntry("Q2", "ŁAZIENKA", 0, "2");
+    addEntry("Q3", "PIEC", 0, "3");
+    addEntry("Q4", "SILNIK", 0, "4");
+    Form27->MenuItem(5)->trigger();
+    struct Case {
+        int item;
+        const char* title;
+        const char* text;
+    };
+    const Case previews[] = {{1, "Rozdzielnica elektryczna", "RG-1"},
+                             {6, "Oznaczenia modułów w rozdzielnicy.", "Q1"},
+                             {41, "Opisy modułów w rozdzielnicy za szybką.", "KUCHNIA"},
+                             {39, "Opisy modułów w rozdzielnicy za szybką.", "PIEC"},
+                             {13, "Opisy modułów w rozdzielnicy.", "SILNIK"},
+                             {19, "Opisy modułów w rozdzielnicy.", "ŁAZIENKA"}};
+    for (const Case& c : previews) {
+        ScriptedUi ui;
+        ui.expectPreview(c.title, [&](const PreparedReport& r) {
+            EXPECT_TRUE(r.text().contains(QString::fromUtf8(c.text))) << c.item;
+        });
+        Form27->MenuItem(c.item)->trigger();
+    }
+    const Case pdfs[] = {{34, "", "RG-1"},      {35, "", "Q1"},       {36, "", "KUCHNIA"}, {46, "", "ŁAZIENKA"},
+                         {48, "", "PIEC"},      {50, "", "SILNIK"},   {45, "", "KUCHNIA"}, {47, "", "ŁAZIENKA"},
+                         {49, "", "PIEC"},      {51, "", "SILNIK"}};
+    for (const Case& c : pdfs) {
+        const QString pdf = path(QStringLiteral("out%1.pdf").arg(c.item));
+        ScriptedUi ui;
+        ui.expectSaveFile(pdf);
+        ui.expectMessage("Plik PDF został utworzony");
+        Form27->MenuItem(c.item)->trigger();
+        EXPECT_TRUE(pdfText(pdf).contains(QString::fromUtf8(c.text))) << c.item;
+        if (qEnvironmentVariableIsSet("ZELVORA_KEEP_PDF"))
+            QFile::copy(pdf, qEnvironmentVariable("ZELVORA_KEEP_PDF") + QStringLiteral("/switchboard%1.pdf").arg(c.item));
+    }
+    // The layout sheet's TABLICA is the open switchboard's name whatever row is current.
+    create("KOWALSKI JAN", "DOM", "RG-2");
+    ASSERT_TRUE(Form27->Dbf1->locate("_tab_el", "RG-1"));
+    EXPECT_FALSE(Form27->MenuItem(1)->isEnabled());
+    Form27->DBGrid1DblClick();
+    EXPECT_TRUE(Form27->MenuItem(1)->isEnabled());
+}
