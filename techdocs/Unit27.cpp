@@ -4,7 +4,9 @@
 #include "masterdata/Unit10.h"
 #include "platform/Cp1250.h"
 #include "platform/DbGrid.h"
+#include "platform/DocumentMail.h"
 #include "platform/Guard.h"
+#include "platform/Unit37.h"
 #include "platform/PointList.h"
 #include "platform/ProgramDir.h"
 #include "platform/ReportOutput.h"
@@ -15,6 +17,7 @@
 #include "techdocs/Unit29.h"
 
 #include <QAction>
+#include <memory>
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
@@ -811,4 +814,48 @@ void TForm27::PrintMenuItemClick(int n)
         ShowReportPreview(*report, tpl, title);
 }
 
-void TForm27::ToolButton4Click() {}
+void TForm27::ToolButton4Click()
+{
+    if (!SwitchboardOpen() || Dbf2->isEmpty())
+        return;
+    // Recipient, name and status are the open switchboard's own row.
+    const QString address = OpenRowValue(QStringLiteral("_mail"));
+    const QString name = OpenRowValue(QStringLiteral("_tab_el"));
+    const bool sent = OpenRowValue(QStringLiteral("_status")) == QLatin1String("Wysłane");
+    auto memo = std::make_shared<QString>();
+    DocumentMail mail;
+    mail.recipient = address;
+    mail.confirm = [address, name, sent, memo] {
+        if (sent && ui().question(QStringLiteral("Rozpiska rozdzielnicy elektrycznej została już wysłana na adres ") +
+                                  address + QStringLiteral(" Czy chcesz wysłać ją ponownie na: ") + address +
+                                  QStringLiteral("?")) != UiServices::Answer::Yes)
+            return false;
+        Form37->setWindowTitle(QStringLiteral("Treść wiadomości e-mail"));
+        Form37->SetText(QStringLiteral("W załączniku przesyłam rozpiskę rozdzielnicy elektrycznej ") + name +
+                        QStringLiteral(". Pozdrawiam."));
+        if (ui().showModal(Form37) != mrOK)
+            return false;
+        *memo = Form37->Text();
+        if (!sent && ui().question(QStringLiteral("Czy chcesz wysłać rozpiskę rozdzielnicy na aders: ") + address +
+                                   QStringLiteral("?")) != UiServices::Answer::Yes)
+            return false;
+        return true;
+    };
+    mail.subject = QStringLiteral("Rozpiska rozdzielnicy elektrycznej ") + name;
+    mail.body = [memo] {
+        QStringList lines = mailBodyStart();
+        lines << QStringLiteral("<p>") + htmlEscape(*memo).replace(QLatin1Char('\n'), QStringLiteral("<br>")) +
+                     QStringLiteral("</p>");
+        AppendMailSignature(lines);
+        return lines;
+    };
+    mail.makeAttachment = [this](const QString& path) {
+        WriteReportPdf(frReport1, QStringLiteral("lrfs\\tablice.lrf"), path);
+    };
+    mail.attachmentName = QStringLiteral("Rozpiska ") + name + QStringLiteral(".pdf");
+    mail.noAttachmentMessage = QStringLiteral("Brak pliku \"Rozpiska ") + name + QStringLiteral(".pdf\" do wysłania");
+    mail.status = statusInRow(*Dbf1, openRow_, QStringLiteral("_status"), QStringLiteral("Wysyłanie rozpiski..."));
+    mail.successMessage = QStringLiteral("Rozpiska rozdzielnicy elektrycznej ") + name +
+                          QStringLiteral(" została wysłana. Można powiadomić odbiorcę, że wiadomość może być w folderze SPAM.");
+    sendDocumentMail(mail);
+}

@@ -16,6 +16,7 @@
 #include "techdocs/SwitchboardFiles.h"
 #include "techdocs/Unit27.h"
 #include "techdocs/Unit29.h"
+#include "platform/Unit37.h"
 
 #include <QAction>
 #include <QApplication>
@@ -595,4 +596,39 @@ TEST_F(SwitchboardsTest, TenDocumentsPreviewAndPdf)
     EXPECT_FALSE(Form27->MenuItem(1)->isEnabled());
     Form27->DBGrid1DblClick();
     EXPECT_TRUE(Form27->MenuItem(1)->isEnabled());
+}
+
+TEST_F(SwitchboardsTest, MailChecksTheAddressThenAsksAndMakesNothingOnNo)
+{
+    installTemplate("tablice.lrf");
+    addClient("KOWALSKI JAN", "");
+    addClient("NOWAK ANNA", "Anna@X.pl");
+    create("KOWALSKI JAN", "DOM", "RG-1");
+    addEntry("Q1", "KUCHNIA", 0, "1");
+    {
+        ScriptedUi ui;
+        ui.expectMessage("Brak adresu e-mail lub jest niepoprawny.");
+        Form27->ToolButton4->click();
+    }
+    {
+        ScriptedUi ui;
+        ui.expectModal("TForm10", [](QDialog*) {
+            Form10->Dbf1->locate("_naz_klien", "NOWAK ANNA");
+            return pressOk(Form10);
+        });
+        Form27->MenuItem(52)->trigger();
+    }
+    EXPECT_EQ(Form27->OpenNumber(), num(1));
+    {
+        ScriptedUi ui;
+        ui.expectModal("TForm37", [](QDialog* d) {
+            EXPECT_EQ(d->windowTitle(), "Treść wiadomości e-mail");
+            EXPECT_EQ(Form37->Text(), "W załączniku przesyłam rozpiskę rozdzielnicy elektrycznej RG-1. Pozdrawiam.");
+            return acceptDialog(d);
+        });
+        ui.expectQuestion("Czy chcesz wysłać rozpiskę rozdzielnicy na aders: Anna@X.pl?", UiServices::Answer::No);
+        Form27->ToolButton4->click();
+    }
+    EXPECT_EQ(tableRows(reg())[0].toObject()["_status"].toString(), "Nie wysłana");
+    EXPECT_FALSE(QFileInfo::exists(path("Rozpiska RG-1.pdf")));
 }
