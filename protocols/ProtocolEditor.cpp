@@ -256,6 +256,16 @@ QLineEdit* ProtocolEditor::edit(const char* name) const
     return findChild<QLineEdit*>(QString::fromLatin1(name));
 }
 
+void ProtocolEditor::chainScope(const QList<QWidget*>& controls)
+{
+    QWidget* prev = edit(names_.time);
+    for (QWidget* w : controls) {
+        setTabOrder(prev, w);
+        prev = w;
+    }
+    setTabOrder(prev, findChild<QPushButton*>(QString::fromLatin1(names_.printButton)));
+}
+
 QLineEdit* ProtocolEditor::dateEdit1() const { return edit(names_.date); }
 
 void ProtocolEditor::setNumber(const QString& number)

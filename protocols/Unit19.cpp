@@ -50,6 +50,7 @@ TForm19::TForm19(QWidget* parent)
     CheckBox5 = check("CheckBox5", QStringLiteral("Badanie działania wyłączników różnicowoprądowych"));
     CheckBox7 = check("CheckBox7", QStringLiteral("Badanie rezystancji uziemienia"));
     scope->addStretch();
+    chainScope({CheckBox3, CheckBox4, CheckBox5, CheckBox7});
     Binding.add(CheckBox3, QStringLiteral("_rio"), QStringLiteral("CHECK_RIO"), CheckBox3->text());
     Binding.add(CheckBox4, QStringLiteral("_sp"), QStringLiteral("CHECK_SP"), CheckBox4->text());
     Binding.add(CheckBox5, QStringLiteral("_dwr"), QStringLiteral("CHECK_DWR"), CheckBox5->text());

@@ -107,6 +107,12 @@ TForm41::TForm41(QWidget* parent)
     CheckBox[13] = new QCheckBox(QStringLiteral("Lista inwerterów fotowoltaicznych"), TabSheet1);
     CheckBox[13]->setObjectName(QStringLiteral("CheckBox13"));
     HeaderBottom->addWidget(CheckBox[13]);
+    QList<QWidget*> scopeOrder{CheckBox[13]};
+    for (int i = 1; i <= 6; ++i)
+        scopeOrder << CheckBox[i] << ComboBox[i];
+    for (int i = 7; i <= 12; ++i)
+        scopeOrder << CheckBox[i];
+    chainScope(scopeOrder);
 
     Binding.add(CheckBox[13], QStringLiteral("_inw_dc"), QString(), CheckBox[13]->text());
     for (int i = 0; i < 6; ++i) {

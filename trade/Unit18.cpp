@@ -9,6 +9,7 @@
 #include "trade/SellerData.h"
 #include "trade/TradeLayouts.h"
 
+#include <QToolBar>
 #include <QMenu>
 #include <QToolButton>
 
@@ -73,6 +74,8 @@ const QString kNotSentYet = QStringLiteral("Aby dodać materiał do magazynu, na
 TForm18::TForm18(QWidget* parent) : WholesalerDocumentForm(ordersSetup(), ordersTexts(), parent)
 {
     buildToolBar();
+    // Wide enough that no command of the tool bar hides behind its overflow arrow.
+    resize(qMax(width(), ToolBar1->sizeHint().width() + 40), height());
     setLineCommands({ToolButton4, ToolButton7, ToolButton5, ToolButton9});
     frReport1.bindDataset(QStringLiteral("frDBDataSet1"), Dbf2);
     frReport1.onGetValue = [this](const QString& name) { return frReport1GetValue(name); };

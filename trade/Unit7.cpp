@@ -30,14 +30,14 @@ RegisterSetup invoicesSetup()
     const auto left = Qt::AlignLeft | Qt::AlignVCenter;
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
     s.columns = {{QStringLiteral("_type"), QStringLiteral("Typ faktury"), left, 90},
-                 {QStringLiteral("_no_fakt"), QStringLiteral("Numer faktury"), left, 120},
+                 {QStringLiteral("_no_fakt"), QStringLiteral("Numer faktury"), left, 110},
                  {QStringLiteral("_data_wyst"), QStringLiteral("Data wystawienia"), left, 125},
                  {QStringLiteral("_nip"), QStringLiteral("NIP"), left, 110},
-                 {QStringLiteral("_naz_klien"), QStringLiteral("Imię i nazwisko lub nazwa"), left, 240},
+                 {QStringLiteral("_naz_klien"), QStringLiteral("Imię i nazwisko lub nazwa"), left, 170},
                  {QStringLiteral("_netto"), QStringLiteral("Wartość netto"), right, 105},
-                 {QStringLiteral("_vat"), QStringLiteral("VAT"), right, 90},
+                 {QStringLiteral("_vat"), QStringLiteral("VAT"), right, 85},
                  {QStringLiteral("_brutto"), QStringLiteral("Wartość brutto"), right, 110},
-                 {QStringLiteral("_sp_zap"), QStringLiteral("Sposób zapłaty"), left, 115},
+                 {QStringLiteral("_sp_zap"), QStringLiteral("Sposób zapłaty"), left, 110},
                  {QStringLiteral("_status"), QStringLiteral("Status płatności"), left, 125},
                  {QStringLiteral("_stat_send"), QStringLiteral("Status wysyłki"), left, 115}};
     s.addHint = QStringLiteral("Utwórz nową fakturę");

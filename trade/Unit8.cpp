@@ -63,7 +63,7 @@ TForm8::TForm8(QWidget* parent) : QDialog(parent)
     Dbf1->open();
     // Tables of the older layout (numbers of 12 characters) are widened, every row kept.
     UpgradeTableLayout(*Dbf1, layouts::invoiceLines(), QStringLiteral("convert_faktury_d_tmp.dbf"), false);
-    DBGrid2->bind(Dbf1, {{QStringLiteral("_naz_tow"), QStringLiteral("Nazwa towaru lub usługi"), Qt::AlignLeft | Qt::AlignVCenter, 300},
+    DBGrid2->bind(Dbf1, {{QStringLiteral("_naz_tow"), QStringLiteral("Nazwa towaru lub usługi"), Qt::AlignLeft | Qt::AlignVCenter, 260},
                          {QStringLiteral("_jm"), QStringLiteral("J.m."), Qt::AlignLeft | Qt::AlignVCenter, 50},
                          {QStringLiteral("_ilosc"), QStringLiteral("Ilość"), Qt::AlignRight | Qt::AlignVCenter, 60},
                          {QStringLiteral("_jm_netto"), QStringLiteral("Cena za j.m. (netto)"), Qt::AlignRight | Qt::AlignVCenter, 140},

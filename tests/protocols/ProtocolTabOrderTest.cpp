@@ -1,0 +1,42 @@
+#include "protocols/ProtocolTestUtil.h"
+#include "protocols/Unit19.h"
+#include "protocols/Unit41.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+
+// Tab from the last network field goes through the editor's scope (ticking a box on the way)
+// and then to Drukuj, not to Anuluj first.
+class ProtocolTabOrderTest : public AppTest {
+protected:
+    static QString walk(QWidget* window, QWidget* start, int steps)
+    {
+        showActive(window);
+        start->setFocus(Qt::TabFocusReason);
+        QStringList seen;
+        for (int i = 0; i < steps; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            seen << QApplication::focusWidget()->objectName();
+            if (auto* box = qobject_cast<QCheckBox*>(QApplication::focusWidget()))
+                QTest::keyClick(box, Qt::Key_Space);  // ticked: a result list next to it opens
+        }
+        window->hide();
+        return seen.join(' ');
+    }
+};
+
+TEST_F(ProtocolTabOrderTest, HouseEditorScopeBeforePrint)
+{
+    EXPECT_EQ(walk(Form19, Form19->edit("Edit17"), 5), "CheckBox3 CheckBox4 CheckBox5 CheckBox7 SpeedButton1");
+}
+
+TEST_F(ProtocolTabOrderTest, PvEditorScopeBeforePrint)
+{
+    EXPECT_EQ(walk(Form41, Form41->edit("Edit17"), 20),
+              "CheckBox13 CheckBox1 ComboBox1 CheckBox2 ComboBox2 CheckBox3 ComboBox3 CheckBox4 ComboBox4 "
+              "CheckBox5 ComboBox5 CheckBox6 ComboBox6 CheckBox7 CheckBox8 CheckBox9 CheckBox10 CheckBox11 "
+              "CheckBox12 SpeedButton3");
+}
