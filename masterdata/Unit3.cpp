@@ -185,7 +185,7 @@ bool TForm3::Dbf1FilterRecord(const RecordView& row) const
         return row.value(f).contains(SearchText);
     if (SearchText != searchFor_) {
         searchFor_ = SearchText;
-        const auto bytes = cp1250::encode(SearchText);
+        const auto bytes = Dbf1->table().codePage().encode(SearchText);
         searchable_ = bytes.has_value();  // a character no row can hold matches nothing
         searchBytes_ = bytes.value_or(QByteArray());
     }

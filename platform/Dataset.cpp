@@ -283,7 +283,7 @@ QString Dataset::value(int fieldIndex) const
     if (state_ != State::Browse) {
         auto memo = pendingMemos_.find(fieldIndex);
         if (memo != pendingMemos_.end())
-            return cp1250::decode(memo->second);
+            return table_.codePage().decode(memo->second);
         return table_.textFrom(buffer_.constData(), fieldIndex);
     }
     const int rec = physicalRecord();
@@ -325,7 +325,7 @@ void Dataset::setValue(const QString& field, const QString& text)
     requireEditing(field);
     const int f = requireField(field);
     if (table_.field(f).type == 'M') {
-        pendingMemos_[f] = encodeFieldText(text, field);
+        pendingMemos_[f] = table_.encodeText(text, field);
         return;
     }
     table_.encodeInto(buffer_, f, text);

@@ -240,7 +240,7 @@ bool UpgradeTableLayout(Dataset& ds, const TableLayout& layout, const QString& t
                     if (out.field(i).type == 'M') {
                         const QByteArray bytes = (inType == 'M' || inType == 'B' || inType == 'G')
                                                      ? in.memoBytes(rec, from)
-                                                     : cp1250::encode(in.text(rec, from)).value_or(QByteArray());
+                                                     : out.codePage().encode(in.text(rec, from)).value_or(QByteArray());
                         out.writeMemoInto(row, i, bytes);
                     } else {
                         out.encodeInto(row, i, in.text(rec, from));
