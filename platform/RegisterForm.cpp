@@ -219,10 +219,11 @@ bool RegisterForm::AddRecord()
         if (QLineEdit* preset = e->editFor(setup_.addPresetField))
             preset->setText(Edit1->text());
     }
-    if (ui().showModal(e) != mrOK)
-        return false;
-    writeRow(true, [&] { e->saveTo(*Dbf1); });
-    return true;
+    // A failed write shows its error and opens the editor again with what was typed.
+    while (ui().showModal(e) == mrOK)
+        if (writeFromEditor(true, [&] { e->saveTo(*Dbf1); }))
+            return true;
+    return false;
 }
 
 bool RegisterForm::EditRecord()
@@ -233,9 +234,9 @@ bool RegisterForm::EditRecord()
     e->setWindowTitle(setup_.editCaption);
     e->limitTo(*Dbf1);
     e->loadFrom(*Dbf1);
-    const int r = ui().showModal(e);
-    if (r == mrOK)
-        writeRow(false, [&] { e->saveTo(*Dbf1); });
+    int r = mrCancel;
+    while ((r = ui().showModal(e)) == mrOK && !writeFromEditor(false, [&] { e->saveTo(*Dbf1); })) {
+    }
     AfterEdit(r);
     return r == mrOK;
 }
@@ -259,6 +260,17 @@ bool RegisterForm::AskDelete()
 void RegisterForm::writeRow(bool append, const std::function<void()>& fill)
 {
     Dbf1->writeRow(append, fill);
+}
+
+bool RegisterForm::writeFromEditor(bool append, const std::function<void()>& fill)
+{
+    try {
+        writeRow(append, fill);
+        return true;
+    } catch (const std::exception& e) {
+        reportHandlerError(e);
+        return false;
+    }
 }
 
 void RegisterForm::showEvent(QShowEvent* e)

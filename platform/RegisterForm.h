@@ -17,7 +17,8 @@
 //   while the table is open; "Usuń", "Edytuj" and "&OK" while the list has a row.
 // - Add/edit through the editor: on OK the row is appended or edited, every editor field
 //   written in field order and posted before the handler returns; a failed write leaves the
-//   row as it was (the change is cancelled) and the error reaches the general error box.
+//   row as it was (the change is cancelled), shows the error and opens the editor again with
+//   what was typed (Anuluj then drops it).
 #pragma once
 #include "platform/DbGrid.h"
 
@@ -129,6 +130,9 @@ public:
     bool AskDelete();
     // Appends (or edits) a row, lets `fill` set its fields and posts; cancels on failure.
     void writeRow(bool append, const std::function<void()>& fill);
+    // writeRow() for an editor's OK: a failure is shown in the error box and false returned,
+    // and the caller opens the editor again with what was typed.
+    bool writeFromEditor(bool append, const std::function<void()>& fill);
 
     void done(int r) override;
     void reject() override;
