@@ -31,7 +31,13 @@ void Dataset::open()
 {
     if (active())
         return;
-    table_.open(path_);
+    try {
+        table_.open(path_);
+    } catch (const TableError& e) {
+        openError_ = e.message();
+        throw;
+    }
+    openError_.clear();
     state_ = State::Browse;
     rebuild();
     toFirst();
@@ -105,7 +111,7 @@ void Dataset::enableControls()
 void Dataset::requireActive() const
 {
     if (!active())
-        throw TableError(QStringLiteral("Tabela nie jest otwarta."));
+        throw TableError(openError_.isEmpty() ? QStringLiteral("Tabela nie jest otwarta.") : openError_);
 }
 
 int Dataset::requireField(const QString& name) const
