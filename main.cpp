@@ -2,12 +2,17 @@
 #include "app/Unit1.h"
 #include "platform/Application.h"
 #include "platform/Guard.h"
+#include "platform/ProgramLock.h"
 #include "platform/ProgramDir.h"
 
 int main(int argc, char** argv)
 {
     Application app(argc, argv);
     setProgramDir(QCoreApplication::applicationDirPath());
+    // A second copy in the same folder says so and ends before it reads or writes anything.
+    const auto lock = lockProgramFolder(programDir());
+    if (!lock)
+        return 1;
     if (!guarded([] { createAllForms(); }) || !Form1)
         return 1;
     Form1->showMaximized();

@@ -11,6 +11,7 @@
 #include "core/Errors.h"
 #include "platform/FileOps.h"
 #include "platform/Guard.h"
+#include "platform/TableStore.h"
 #include "platform/UiServices.h"
 
 #include <QDir>
@@ -110,7 +111,13 @@ void TForm16::OpenDocuments()
 {
     Dbf1->close();
     Dbf1->setFilePath(Form1->AppDir + QStringLiteral("dokumenty/dokumenty.dbf"));
-    Dbf1->open();
+    try {
+        openTableChecked(*Dbf1);
+    } catch (const TableError& e) {
+        // The settings stay usable; only the firm documents are out of reach.
+        ui().error(e.message() + QStringLiteral("\nDokumenty firmy w oknie „Ustawienia” nie będą dostępne; "
+                                                 "pozostałe okna działają."));
+    }
 }
 
 void TForm16::DataSource1DataChange()
@@ -118,6 +125,7 @@ void TForm16::DataSource1DataChange()
     const bool rows = Dbf1->active() && !Dbf1->isEmpty();
     for (QToolButton* b : {ToolButton2, ToolButton3, ToolButton5})
         b->setEnabled(rows);
+    ToolButton1->setEnabled(Dbf1->active());
 }
 
 void TForm16::ToolButton1Click()

@@ -117,6 +117,7 @@ void TForm1::AddMaterialFromStock()
     const bool found = Dbf1->locateAny("_klucz", key);  // one row per material, even under a search
     const Decimal total = found ? readDecimal(Dbf1->value("_ilosc")) + *q : *q;
     const JobLine line = lineFor(*Form3->Dbf1, total);
+    Dbf1->table().checkInPlace();  // a job file gone from its place takes nothing from the stock
     Form3->SetQuantity(inStock - *q);
     writeJobRow(*Dbf1, !found, line, inStock);
     if (!found)
@@ -154,6 +155,7 @@ void TForm1::EditMaterialQuantity()
     line.catalogue = Dbf1->value("_nr_kat");
     line.name = Dbf1->value("_naz_tow");
     line.unit = Dbf1->value("_jm");
+    Dbf1->table().checkInPlace();
     Form3->SetQuantity(available - *n);
     writeJobRow(*Dbf1, false, line, inStock);
     ShowTotals();
@@ -178,6 +180,7 @@ void TForm1::DeleteMaterialFromJob()
             return;
         if (answer == UiServices::Answer::Yes) {
             const Decimal inStock = Form3->Quantity();
+            Dbf1->table().checkInPlace();
             Form3->SetQuantity(readDecimal(Dbf1->value("_ilosc")) + inStock);
             try {
                 Dbf1->remove();

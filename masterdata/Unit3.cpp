@@ -185,7 +185,7 @@ bool TForm3::Dbf1FilterRecord(const RecordView& row) const
         return row.value(f).contains(SearchText);
     if (SearchText != searchFor_) {
         searchFor_ = SearchText;
-        const auto bytes = cp1250::encode(SearchText);
+        const auto bytes = Dbf1->table().codePage().encode(SearchText);
         searchable_ = bytes.has_value();  // a character no row can hold matches nothing
         searchBytes_ = bytes.value_or(QByteArray());
     }
@@ -302,25 +302,39 @@ void TForm3::ToolButton1Click()
     ComboBox1->setCurrentIndex(1);
     Dbf1->setFiltered(false);
     Form4->PresetForAdd();
-    const int result = ui().showModal(Form4);
-    // However the editor was closed, the list follows the search box again, and the box is
-    // emptied (the editor's name preview may have left the filter on).
-    Edit1->clear();
-    restoreSearch(-1);
-    if (result != mrOK)
-        return;
+    for (;;) {
+        const int result = ui().showModal(Form4);
+        // However the editor was closed, the list follows the search box again, and the box is
+        // emptied (the editor's name preview may have left the filter on).
+        Edit1->clear();
+        restoreSearch(-1);
+        if (result != mrOK)
+            return;
 
-    IniFile counter(CounterFile());
-    const qint64 n = nextStockNumber(counter.readString(QStringLiteral("MN"), QStringLiteral("No")).toLongLong(),
-                                     Dbf1->table());
-    writeRow(true, [&] {
-        Dbf1->setValue(QStringLiteral("_klucz"), stockKey(n));
-        Form4->SaveTo(*Dbf1);
-    });
-    Dbf1->last();
-    // The counter is written only after the row is in the table.
-    counter.writeString(QStringLiteral("MN"), QStringLiteral("No"), QString::number(n));
-    counter.save();
+        IniFile counter(CounterFile());
+        const qint64 n = nextStockNumber(counter.readString(QStringLiteral("MN"), QStringLiteral("No")).toLongLong(),
+                                         Dbf1->table());
+        // A row that could not be written: the error is shown and the editor opens again with
+        // what was typed.
+        if (!writeFromEditor(true, [&] {
+                Dbf1->setValue(QStringLiteral("_klucz"), stockKey(n));
+                Form4->SaveTo(*Dbf1);
+            }))
+            continue;
+        Dbf1->last();
+        // The counter is written only after the row is in the table. The next key is also
+        // found from the table, so a counter that could not be saved costs no key.
+        counter.writeString(QStringLiteral("MN"), QStringLiteral("No"), QString::number(n));
+        try {
+            counter.save();
+        } catch (const std::exception& e) {
+            throw AppError(QStringLiteral("Materiał „%1” został dodany do magazynu z kluczem %2; nie dodawaj go ponownie. "
+                                          "Nie udało się tylko zapisać licznika kluczy (%3); następny materiał i tak "
+                                          "dostanie nowy klucz.")
+                               .arg(Dbf1->value(QStringLiteral("_naz_tow")), stockKey(n), errorText(e)));
+        }
+        return;
+    }
 }
 
 void TForm3::ToolButton3Click()
@@ -336,15 +350,16 @@ void TForm3::EditStockMaterial()
     Form4->setWindowTitle(kEditMaterialCaption);
     Form4->SetPicture(CurrentPicture());
     Form4->LoadFrom(*Dbf1);
-    const int result = ui().showModal(Form4);
-    if (result == mrOK) {
+    while (ui().showModal(Form4) == mrOK) {
         // The editor may have switched the filter, which moves the cursor: write the row it showed.
         if (!Dbf1->gotoBookmark(row)) {
             Dbf1->setFiltered(false);
             if (!Dbf1->gotoBookmark(row))
                 throw TableError(QStringLiteral("Edytowany materiał nie jest już w magazynie."));
         }
-        writeRow(false, [&] { Form4->SaveTo(*Dbf1); });
+        // A failed write shows its error and opens the editor again with what was typed.
+        if (writeFromEditor(false, [&] { Form4->SaveTo(*Dbf1); }))
+            break;
     }
     restoreSearch(row);
 }

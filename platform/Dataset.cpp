@@ -31,7 +31,13 @@ void Dataset::open()
 {
     if (active())
         return;
-    table_.open(path_);
+    try {
+        table_.open(path_);
+    } catch (const TableError& e) {
+        openError_ = e.message();
+        throw;
+    }
+    openError_.clear();
     state_ = State::Browse;
     rebuild();
     toFirst();
@@ -105,7 +111,7 @@ void Dataset::enableControls()
 void Dataset::requireActive() const
 {
     if (!active())
-        throw TableError(QStringLiteral("Tabela nie jest otwarta."));
+        throw TableError(openError_.isEmpty() ? QStringLiteral("Tabela nie jest otwarta.") : openError_);
 }
 
 int Dataset::requireField(const QString& name) const
@@ -283,7 +289,7 @@ QString Dataset::value(int fieldIndex) const
     if (state_ != State::Browse) {
         auto memo = pendingMemos_.find(fieldIndex);
         if (memo != pendingMemos_.end())
-            return cp1250::decode(memo->second);
+            return table_.codePage().decode(memo->second);
         return table_.textFrom(buffer_.constData(), fieldIndex);
     }
     const int rec = physicalRecord();
@@ -325,7 +331,7 @@ void Dataset::setValue(const QString& field, const QString& text)
     requireEditing(field);
     const int f = requireField(field);
     if (table_.field(f).type == 'M') {
-        pendingMemos_[f] = encodeFieldText(text, field);
+        pendingMemos_[f] = table_.encodeText(text, field);
         return;
     }
     table_.encodeInto(buffer_, f, text);

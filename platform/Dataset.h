@@ -56,8 +56,12 @@ public:
     void setFilePath(const QString& path) { path_ = path; }
     const QString& filePath() const { return path_; }
 
-    void open();
+    void open();  // a failure is kept as openError() until the next open that succeeds
     void close();
+    // Why the table could not be opened (Polish, naming the file); empty once it is open. While
+    // set, every use of the closed data set is refused with this message.
+    const QString& openError() const { return openError_; }
+    void setOpenError(const QString& message) { openError_ = message; }
     bool active() const { return state_ != State::Inactive; }
     State state() const { return state_; }
     DbfTable& table() { return table_; }
@@ -139,6 +143,7 @@ private:
     bool accepts(int rec) const;
 
     QString path_;
+    QString openError_;
     DbfTable table_;
     State state_ = State::Inactive;
     std::vector<int> visible_;

@@ -1,6 +1,6 @@
 #include "platform/DbfTable.h"
 
-#include "platform/Cp1250.h"
+#include "platform/CodePage.h"
 #include "core/Errors.h"
 #include "platform/FileOps.h"
 
@@ -77,15 +77,39 @@ DbfField storedField(const FieldSpec& spec)
 
 QByteArray encodeFieldText(const QString& text, const QString& fieldName)
 {
-    QChar bad;
-    auto bytes = cp1250::encode(text, &bad);
+    return encodeFieldText(CodePage(), text, fieldName);
+}
+
+QByteArray encodeFieldText(const CodePage& codePage, const QString& text, const QString& fieldName)
+{
+    QString bad;
+    auto bytes = codePage.encode(text, &bad);
     if (!bytes)
-        throw TableError(QStringLiteral("Znaku „%1” nie można zapisać w tabeli (pole %2).").arg(bad).arg(fieldName));
+        throw TableError(QStringLiteral("Znaku „%1” nie można zapisać w tabeli (pole %2).").arg(bad, fieldName));
     return *bytes;
 }
 
 DbfTable::DbfTable() = default;
 DbfTable::~DbfTable() = default;
+
+QByteArray DbfTable::encodeText(const QString& text, const QString& fieldName) const
+{
+    return encodeFieldText(codePage_, text, fieldName);
+}
+
+QString DbfTable::findMemoFile(const QString& dbfPath)
+{
+    const QString expected = memoPathFor(dbfPath);
+    if (QFileInfo::exists(expected))
+        return expected;
+    // The same name in another letter case (AGENCIAS.DBT beside agencias.dbf).
+    const QFileInfo fi(expected);
+    const QStringList names = fi.dir().entryList(QDir::Files | QDir::Hidden);
+    for (const QString& n : names)
+        if (n.compare(fi.fileName(), Qt::CaseInsensitive) == 0)
+            return fi.path() + QLatin1Char('/') + n;
+    return expected;
+}
 
 QString DbfTable::memoPathFor(const QString& dbfPath)
 {
@@ -159,31 +183,55 @@ void DbfTable::open(const QString& path)
     if (fullHeader.size() != headerLength)
         malformed(path, QStringLiteral("nagłówek"));
 
+    const auto codePage = CodePage::forDriver(static_cast<unsigned char>(head[29]));
+    if (!codePage)
+        malformed(path, QStringLiteral("nieobsługiwana strona kodowa: bajt sterownika języka 0x%1")
+                            .arg(QString::number(static_cast<unsigned char>(head[29]), 16).toUpper().rightJustified(2, QLatin1Char('0'))));
+
+    // Field descriptors up to the terminator: 0x0D as dBase writes it; some tools end the
+    // header with 0x0A or 0x00 instead.
+    auto isTerminator = [](char c) { return c == '\x0D' || c == '\x0A' || c == '\0'; };
     std::vector<DbfField> fields;
-    int offset = 0;
     int pos = 32;
     bool hasMemoField = false;
-    while (pos + 32 <= headerLength && fullHeader[pos] != '\x0D') {
+    int highBytes = 0;  // the decimals bytes of character fields, counted as high length bytes
+    while (pos + 32 <= headerLength && !isTerminator(fullHeader[pos])) {
         const char* d = fullHeader.constData() + pos;
         DbfField f;
         f.name = QString::fromLatin1(d, static_cast<qsizetype>(strnlen(d, 11)));
         f.type = d[11];
         f.length = static_cast<unsigned char>(d[16]);
         f.decimals = static_cast<unsigned char>(d[17]);
-        if (f.type == 'C')  // character fields may use the decimals byte as the high byte
-            f.length += f.decimals * 256, f.decimals = 0;
-        f.offset = offset;
+        if (f.type == 'C')
+            highBytes += f.decimals * 256;
         if (f.name.isEmpty() || f.length <= 0)
             malformed(path, QStringLiteral("opis pola"));
-        offset += f.length;
         hasMemoField = hasMemoField || isMemoType(f.type);
         fields.push_back(f);
         pos += 32;
     }
-    if (fields.empty() || pos >= headerLength + 1 || (pos < headerLength && fullHeader[pos] != '\x0D'))
+    if (fields.empty() || pos >= headerLength + 1 || (pos < headerLength && !isTerminator(fullHeader[pos])))
         malformed(path, QStringLiteral("opis pól"));
+    // A character field longer than 255 keeps the high byte of its length in the decimals byte;
+    // that reading holds only when the record length in the header agrees with it.
+    int offset = 0;
+    for (const DbfField& f : fields)
+        offset += f.length;
+    if (offset + 1 != recordLength && highBytes > 0 && offset + highBytes + 1 == recordLength) {
+        for (DbfField& f : fields)
+            if (f.type == 'C')
+                f.length += f.decimals * 256;
+        offset += highBytes;
+    }
     if (offset + 1 != recordLength)
         malformed(path, QStringLiteral("długość rekordu"));
+    offset = 0;
+    for (DbfField& f : fields) {
+        if (f.type == 'C')
+            f.decimals = 0;
+        f.offset = offset;
+        offset += f.length;
+    }
     const qint64 needed = static_cast<qint64>(headerLength) + static_cast<qint64>(count) * recordLength;
     if (needed > size)
         malformed(path, QStringLiteral("plik obcięty"));
@@ -193,14 +241,7 @@ void DbfTable::open(const QString& path)
 
     std::unique_ptr<QFile> memo;
     if (hasMemoField) {
-        QString memoPath = memoPathFor(path);
-        if (!QFileInfo::exists(memoPath)) {
-            // The same name with the extension in the other case.
-            const QString other = memoPath.chopped(3) +
-                                  (memoPath.endsWith(QLatin1String("dbt")) ? QStringLiteral("DBT") : QStringLiteral("dbt"));
-            if (QFileInfo::exists(other))
-                memoPath = other;
-        }
+        const QString memoPath = findMemoFile(path);
         memo = std::make_unique<QFile>(memoPath);
         if (!memo->open(QIODevice::ReadWrite | QIODevice::ExistingOnly) && !memo->open(QIODevice::ReadOnly | QIODevice::ExistingOnly))
             throw TableError(QStringLiteral("Brak pliku notatek %1 tabeli.").arg(QDir::toNativeSeparators(memoPath)));
@@ -223,6 +264,7 @@ void DbfTable::open(const QString& path)
     recordLength_ = recordLength;
     recordCount_ = count;
     data_ = std::move(data);
+    codePage_ = *codePage;
     open_ = true;
 }
 
@@ -256,7 +298,7 @@ QString DbfTable::textFrom(const char* record, int fieldIdx) const
     const char* p = record + 1 + f.offset;
     if (isMemoType(f.type)) {
         const QByteArray bytes = memoBytesFrom(record, fieldIdx);
-        return cp1250::decode(bytes);
+        return codePage_.decode(bytes);
     }
     int len = f.length;
     if (f.type == 'C') {
@@ -267,7 +309,7 @@ QString DbfTable::textFrom(const char* record, int fieldIdx) const
             len -= 8;
         while (len > 0 && (p[len - 1] == ' ' || p[len - 1] == '\0'))
             --len;
-        return cp1250::decode(p, len);
+        return codePage_.decode(p, len);
     }
     if (f.type == 'L') {
         switch (p[0]) {
@@ -281,7 +323,14 @@ QString DbfTable::textFrom(const char* record, int fieldIdx) const
         ++start;
     while (len > start && (p[len - 1] == ' ' || p[len - 1] == '\0'))
         --len;
-    return cp1250::decode(p + start, len - start);
+    if (f.type == 'N' || f.type == 'F') {
+        // Stars mark a number that overflowed its field (some tools also pad with them).
+        while (start < len && p[start] == '*')
+            ++start;
+        while (len > start && p[len - 1] == '*')
+            --len;
+    }
+    return codePage_.decode(p + start, len - start);
 }
 
 int DbfTable::memoBlock(const char* record, int fieldIdx) const
@@ -391,7 +440,7 @@ void DbfTable::encodeInto(QByteArray& record, int fieldIdx, const QString& value
     }
     if (isMemoType(f.type))
         throw TableError(QStringLiteral("Pole %1 jest polem notatki.").arg(f.name));
-    const QByteArray bytes = encodeFieldText(value, f.name);
+    const QByteArray bytes = encodeText(value, f.name);
     const int n = static_cast<int>(std::min<qsizetype>(bytes.size(), f.length));
     std::memset(p, ' ', static_cast<size_t>(f.length));
     std::memcpy(p, bytes.constData(), static_cast<size_t>(n));
@@ -407,6 +456,7 @@ void DbfTable::writeMemoInto(QByteArray& record, int fieldIdx, const QByteArray&
         std::memset(p, ' ', static_cast<size_t>(f.length));
         return;
     }
+    checkInPlace();
     // A memo is never overwritten in place: changed bytes go to new blocks at the end of the
     // .dbt, and the record that refers to them (written by the caller) is the one step that makes
     // the change; until then the record keeps its old memo, whole. Unchanged bytes keep their blocks.
@@ -436,9 +486,25 @@ void DbfTable::writeMemoInto(QByteArray& record, int fieldIdx, const QByteArray&
     }
 }
 
+void DbfTable::checkInPlace() const
+{
+    if (!open_)
+        throw TableError(QStringLiteral("Tabela nie jest otwarta."));
+    auto refuse = [](const QString& p) {
+        throw TableError(QStringLiteral("Plik %1 został usunięty, przeniesiony lub zastąpiony innym, gdy program z niego "
+                                        "korzystał. Zmiana nie została zapisana.")
+                             .arg(QDir::toNativeSeparators(p)));
+    };
+    if (!fileops::stillAtPath(*file_, path_))
+        refuse(path_);
+    if (memo_ && !fileops::stillAtPath(*memo_, memo_->fileName()))
+        refuse(memo_->fileName());
+}
+
 void DbfTable::writeRecord(int rec, const QByteArray& record)
 {
     Q_ASSERT(record.size() == recordLength_);
+    checkInPlace();
     if (rec < 0 || rec > recordCount_)
         throw TableError(QStringLiteral("Nieprawidłowy numer rekordu."));
     const qint64 at = headerLength_ + static_cast<qint64>(rec) * recordLength_;

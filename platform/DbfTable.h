@@ -2,8 +2,14 @@
 // written through on every change. No indexes; deleted records stay in the file.
 //
 // Contract:
-// - Character fields hold at most 255 bytes; text is stored in Windows-1250 (language driver
-//   0xC8) and a character that has no byte there is refused with TableError.
+// - Character fields hold at most 255 bytes. Text is read and written in the code page the
+//   header's language-driver byte names (see CodePage; created tables say Windows-1250, 0xC8);
+//   a character that has no byte there is refused with TableError, and a table whose code page
+//   cannot be read is refused on open.
+// - Files of other dBase tools are read as other readers read them: the field descriptors may
+//   end with 0x0D, 0x0A or 0x00; the decimals byte of a character field is the high byte of its
+//   length only when the record length in the header agrees; the memo file may differ in letter
+//   case; a number field holding stars (an overflow) reads as empty.
 // - Memo and blob fields (type M) keep their bytes in the .dbt, in 512-byte blocks; each memo
 //   starts with FF FF 08 00 and a length that counts those 8 header bytes (as dBase IV does),
 //   and is followed by 0x1F bytes. Readers accept a length with or without the header bytes.
@@ -11,6 +17,8 @@
 // - A malformed or truncated file is refused on open with TableError; no read goes past
 //   the bytes the file holds.
 #pragma once
+#include "platform/CodePage.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -45,6 +53,9 @@ public:
     // The files appear whole or not at all; an existing file of the same name is replaced.
     static void create(const QString& path, const TableLayout& layout);
     static QString memoPathFor(const QString& dbfPath);
+    // The memo file of a table as it lies on the disk: memoPathFor() or the same name in
+    // another letter case; memoPathFor() when there is none.
+    static QString findMemoFile(const QString& dbfPath);
 
     void open(const QString& path);  // throws TableError
     void close();
@@ -57,6 +68,10 @@ public:
     int recordLength() const { return recordLength_; }
     int recordCount() const { return recordCount_; }  // deleted records included
     bool hasMemoFile() const { return memo_ != nullptr; }
+    const CodePage& codePage() const { return codePage_; }
+    // `text` in the table's code page; throws TableError naming the first character that has
+    // no byte there and the field `fieldName`.
+    QByteArray encodeText(const QString& text, const QString& fieldName) const;
 
     bool isDeleted(int rec) const { return recordPtr(rec)[0] == '*'; }
     // Text of a field: character fields without trailing blanks, numbers trimmed,
@@ -81,7 +96,11 @@ public:
     // Writes a record at `rec`; rec == recordCount() appends. A record is changed by one write;
     // an append cut short (error or crash) leaves no new live row for any reader, whether it
     // trusts the record count or reads up to the end mark.
+    // Before anything is written, the table's path (and its memo file's) must still name the
+    // files it opened; a file deleted, renamed or replaced behind the program's back is not
+    // written (TableError naming the file).
     void writeRecord(int rec, const QByteArray& record);
+    void checkInPlace() const;  // throws TableError as writeRecord() would
     void setDeleted(int rec, bool deleted);
 
 private:
@@ -101,6 +120,7 @@ private:
     QByteArray data_;
     quint32 memoNextBlock_ = 1;
     int memoBlockSize_ = 512;
+    CodePage codePage_;
 };
 
 // Field types and widths as they are stored for a layout entry.
@@ -109,3 +129,4 @@ DbfField storedField(const FieldSpec& spec);
 // `text` in Windows-1250; throws TableError naming the first character that has no byte there
 // and the field `fieldName`.
 QByteArray encodeFieldText(const QString& text, const QString& fieldName);
+QByteArray encodeFieldText(const CodePage& codePage, const QString& text, const QString& fieldName);

@@ -74,13 +74,13 @@ void CopyFileWithProgress(const QString& source, const QString& target)
                     fail(QStringLiteral("Błąd odczytu pliku"), source);
                 break;
             }
-            fileops::writeAt(out, copied, block);
+            fileops::writeAt(out, copied, block, target);
             copied += block.size();
             Form30->SetPosition(progressUnits(copied));
         }
-        fileops::syncFile(out);
+        fileops::syncFile(out, target);
         out.close();
-        fileops::renameReplacing(transit, target);
+        fileops::renameReplacing(transit, target, target);
     } catch (...) {
         if (out.isOpen())
             out.close();

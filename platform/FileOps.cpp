@@ -10,6 +10,7 @@
 #ifdef _WIN32
 #include <io.h>
 #else
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -39,36 +40,63 @@ std::filesystem::path fsPath(const QString& path)
     return std::filesystem::path(path.toStdU16String());
 }
 
-void syncFile(QFile& f)
+namespace {
+bool syncHandle(QFile& f)
 {
-    if (faultAt(Step::Sync, f.fileName()) || !f.flush())
-        fail(QStringLiteral("Nie można zapisać pliku na dysk"), f.fileName());
 #ifdef _WIN32
-    if (_commit(f.handle()) != 0)
+    return _commit(f.handle()) == 0;
 #else
-    if (::fsync(f.handle()) != 0)
+    return ::fsync(f.handle()) == 0;
 #endif
-        fail(QStringLiteral("Nie można zapisać pliku na dysk"), f.fileName());
+}
+}  // namespace
+
+void syncFile(QFile& f, const QString& shownAs)
+{
+    if (faultAt(Step::Sync, f.fileName()) || !f.flush() || !syncHandle(f))
+        fail(QStringLiteral("Nie można zapisać pliku na dysk"), shownAs.isEmpty() ? f.fileName() : shownAs);
 }
 
-void writeAt(QFile& f, qint64 offset, const QByteArray& bytes)
+bool stillAtPath(const QFile& f, const QString& path)
+{
+#ifdef _WIN32
+    Q_UNUSED(f);
+    return QFileInfo::exists(path);
+#else
+    struct stat open {}, named {};
+    if (::fstat(f.handle(), &open) != 0)
+        return false;
+    if (::stat(QFile::encodeName(path).constData(), &named) != 0)
+        return false;
+    return open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+#endif
+}
+
+void writeAt(QFile& f, qint64 offset, const QByteArray& bytes, const QString& shownAs)
 {
     if (faultAt(Step::Write, f.fileName()) || !f.seek(offset) || f.write(bytes) != bytes.size() || !f.flush())
-        fail(QStringLiteral("Błąd zapisu pliku"), f.fileName());
+        fail(QStringLiteral("Błąd zapisu pliku"), shownAs.isEmpty() ? f.fileName() : shownAs);
 }
 
 void writeFileAtomic(const QString& path, const QByteArray& bytes)
 {
+    // The messages name the file the user knows, never the temporary one.
     const QString tmp = path + QStringLiteral(".tmp");
     QFile f(tmp);
     if (faultAt(Step::Create, tmp) || !f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        fail(QStringLiteral("Nie można utworzyć pliku"), tmp);
+        fail(QStringLiteral("Nie można utworzyć pliku"), path);
     try {
         if (faultAt(Step::Write, tmp) || f.write(bytes) != bytes.size())
-            fail(QStringLiteral("Błąd zapisu pliku"), tmp);
-        syncFile(f);
+            fail(QStringLiteral("Błąd zapisu pliku"), path);
+        if (faultAt(Step::Sync, tmp) || !f.flush() || !syncHandle(f))
+            fail(QStringLiteral("Nie można zapisać pliku na dysk"), path);
         f.close();  // closed before the rename, which Windows requires
-        renameReplacing(tmp, path);
+        if (faultAt(Step::Rename, path))
+            fail(QStringLiteral("Nie można zapisać pliku"), path);
+        std::error_code ec;
+        std::filesystem::rename(fsPath(tmp), fsPath(path), ec);
+        if (ec)
+            fail(QStringLiteral("Nie można zapisać pliku"), path);
     } catch (...) {
         f.close();
         QFile::remove(tmp);
@@ -76,14 +104,15 @@ void writeFileAtomic(const QString& path, const QByteArray& bytes)
     }
 }
 
-void renameReplacing(const QString& from, const QString& to)
+void renameReplacing(const QString& from, const QString& to, const QString& shownAs)
 {
     std::error_code ec;
+    const QString shown = shownAs.isEmpty() ? from : shownAs;
     if (faultAt(Step::Rename, to))
-        fail(QStringLiteral("Nie można zmienić nazwy pliku"), from);
+        fail(QStringLiteral("Nie można zmienić nazwy pliku"), shown);
     std::filesystem::rename(fsPath(from), fsPath(to), ec);
     if (ec)
-        fail(QStringLiteral("Nie można zmienić nazwy pliku"), from);
+        fail(QStringLiteral("Nie można zmienić nazwy pliku"), shown);
 }
 
 void renameNew(const QString& from, const QString& to)

@@ -25,7 +25,8 @@ std::filesystem::path fsPath(const QString& path);
 void writeFileAtomic(const QString& path, const QByteArray& bytes);
 
 // Renames `from` to `to`, replacing `to` when it exists (one atomic step on one volume).
-void renameReplacing(const QString& from, const QString& to);
+// A failure names `shownAs` when given (the file the user knows), else `from`.
+void renameReplacing(const QString& from, const QString& to, const QString& shownAs = {});
 // Renames `from` to `to`; refuses when `to` exists.
 void renameNew(const QString& from, const QString& to);
 // Removes a file; a missing file is not an error.
@@ -36,8 +37,13 @@ bool removeDirIfEmpty(const QString& path);
 // Creates a folder (and its parents) when missing.
 void makeDir(const QString& path);
 // Pushes the written bytes of an open file to the disk.
-void syncFile(QFile& f);
+// A failure names `shownAs` when given, else the file's own name.
+void syncFile(QFile& f, const QString& shownAs = {});
+// True while `path` still names the file `f` has open: false once the file was deleted,
+// renamed or replaced behind the program's back. (On Windows an open file cannot be deleted
+// or renamed, so the name still existing is enough there.)
+bool stillAtPath(const QFile& f, const QString& path);
 // Writes `bytes` at `offset` of an open file and flushes; throws on a short write.
-void writeAt(QFile& f, qint64 offset, const QByteArray& bytes);
+void writeAt(QFile& f, qint64 offset, const QByteArray& bytes, const QString& shownAs = {});
 
 }  // namespace fileops

@@ -15,12 +15,36 @@ struct IniFile::Impl {
 
 namespace {
 std::string u8(const QString& s) { return s.toStdString(); }
+
+bool quoted(const QString& v)
+{
+    return v.size() >= 2 && v.startsWith(QLatin1Char('"')) && v.endsWith(QLatin1Char('"'));
+}
+
+// The text stored for a value. The INI reader trims the blanks around a value and has no
+// escapes, so a value with a blank at either end, or one that already looks quoted, is
+// written between double quotes; a line break (which would end the entry) becomes a blank.
+QString storedValue(QString v)
+{
+    v.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    v.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    v.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    const bool blankAtEnd = !v.isEmpty() && (v.front().isSpace() || v.back().isSpace());
+    return (blankAtEnd || quoted(v)) ? QLatin1Char('"') + v + QLatin1Char('"') : v;
+}
+
+QString loadedValue(const QString& v)
+{
+    return quoted(v) ? v.mid(1, v.size() - 2) : v;
+}
 }  // namespace
 
 IniFile::IniFile(const QString& path) : path_(path), d_(std::make_unique<Impl>())
 {
     d_->ini.SetSpaces(false);
-    d_->ini.SetMultiLine(true);
+    // Values are single lines: with multi-line values on, a value that begins with "<<<" would
+    // swallow the rest of the file on reading.
+    d_->ini.SetMultiLine(false);
     QFile f(path);
     if (f.open(QIODevice::ReadOnly)) {
         const QByteArray bytes = f.readAll();
@@ -36,7 +60,7 @@ bool IniFile::exists() const { return QFileInfo::exists(path_); }
 QString IniFile::readString(const QString& section, const QString& key, const QString& def) const
 {
     const char* v = d_->ini.GetValue(u8(section).c_str(), u8(key).c_str(), nullptr);
-    return v ? QString::fromUtf8(v) : def;
+    return v ? loadedValue(QString::fromUtf8(v)) : def;
 }
 
 int IniFile::readInteger(const QString& section, const QString& key, int def) const
@@ -83,7 +107,7 @@ QStringList IniFile::keys(const QString& section) const
 
 void IniFile::writeString(const QString& section, const QString& key, const QString& value)
 {
-    d_->ini.SetValue(u8(section).c_str(), u8(key).c_str(), u8(value).c_str());
+    d_->ini.SetValue(u8(section).c_str(), u8(key).c_str(), u8(storedValue(value)).c_str());
 }
 
 void IniFile::writeInteger(const QString& section, const QString& key, int value)

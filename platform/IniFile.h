@@ -2,7 +2,9 @@
 // Reads come from what was loaded at construction plus the writes made since; nothing reaches
 // the disk until save(), which replaces the file atomically (the old file stays whole until the
 // new one is complete). Sections and keys keep their file order; names are case-insensitive.
-// Leading and trailing blanks of values are not kept; values may span lines.
+// Every value reads back as it was written (blanks at its ends, "<<<", ";", "=", "[x]" and
+// Polish letters included), except that a line break in a value is stored as a blank: values
+// are single lines.
 #pragma once
 #include <QString>
 #include <QStringList>

@@ -4,6 +4,7 @@
 #include "core/Errors.h"
 #include "platform/FieldEditor.h"
 #include "platform/Guard.h"
+#include "platform/TableStore.h"
 #include "platform/UiServices.h"
 #include "platform/Widgets.h"
 
@@ -35,6 +36,15 @@ RegisterForm::RegisterForm(RegisterSetup setup, QWidget* parent) : QDialog(paren
 void RegisterForm::buildWindow()
 {
     auto* layout = new QVBoxLayout(this);
+
+    // Shown only while the window's table could not be opened: what is wrong with it.
+    ProblemLabel = new QLabel(this);
+    ProblemLabel->setObjectName(QStringLiteral("ProblemLabel"));
+    ProblemLabel->setWordWrap(true);
+    ProblemLabel->setTextFormat(Qt::PlainText);
+    ProblemLabel->setStyleSheet(QStringLiteral("background-color: #fde2e1; color: #8b0000; padding: 6px;"));
+    ProblemLabel->hide();
+    layout->addWidget(ProblemLabel);
 
     ToolBar1 = new QToolBar(this);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
@@ -129,7 +139,22 @@ void RegisterForm::openTable(const QString& path)
 {
     Dbf1->close();
     Dbf1->setFilePath(path);
-    Dbf1->open();
+    try {
+        openTableChecked(*Dbf1);
+    } catch (const TableError&) {
+        // The program goes on without this table: the user hears of it now, the window says so
+        // whenever it opens and offers nothing that would write to the table.
+        ui().error(TableProblem() + QStringLiteral("\nOkno „%1” pokaże tylko ten komunikat; pozostałe okna działają.")
+                                        .arg(setup_.caption));
+    }
+    ProblemLabel->setText(TableProblem());
+    ProblemLabel->setVisible(!TableProblem().isEmpty());
+    guarded([this] { DataSource1DataChange(); });
+}
+
+QString RegisterForm::TableProblem() const
+{
+    return Dbf1->active() ? QString() : Dbf1->openError();
 }
 
 bool RegisterForm::Choose()
@@ -145,6 +170,7 @@ void RegisterForm::DataSource1DataChange()
     if (ComboBox1)
         ComboBox1->setEnabled(open);
     const bool rows = !listEmpty();
+    ToolButton1->setEnabled(open);
     ToolButton2->setEnabled(rows);
     ToolButton3->setEnabled(rows);
     Button1->setEnabled(rows);
@@ -219,10 +245,11 @@ bool RegisterForm::AddRecord()
         if (QLineEdit* preset = e->editFor(setup_.addPresetField))
             preset->setText(Edit1->text());
     }
-    if (ui().showModal(e) != mrOK)
-        return false;
-    writeRow(true, [&] { e->saveTo(*Dbf1); });
-    return true;
+    // A failed write shows its error and opens the editor again with what was typed.
+    while (ui().showModal(e) == mrOK)
+        if (writeFromEditor(true, [&] { e->saveTo(*Dbf1); }))
+            return true;
+    return false;
 }
 
 bool RegisterForm::EditRecord()
@@ -233,9 +260,9 @@ bool RegisterForm::EditRecord()
     e->setWindowTitle(setup_.editCaption);
     e->limitTo(*Dbf1);
     e->loadFrom(*Dbf1);
-    const int r = ui().showModal(e);
-    if (r == mrOK)
-        writeRow(false, [&] { e->saveTo(*Dbf1); });
+    int r = mrCancel;
+    while ((r = ui().showModal(e)) == mrOK && !writeFromEditor(false, [&] { e->saveTo(*Dbf1); })) {
+    }
     AfterEdit(r);
     return r == mrOK;
 }
@@ -261,9 +288,22 @@ void RegisterForm::writeRow(bool append, const std::function<void()>& fill)
     Dbf1->writeRow(append, fill);
 }
 
+bool RegisterForm::writeFromEditor(bool append, const std::function<void()>& fill)
+{
+    try {
+        writeRow(append, fill);
+        return true;
+    } catch (const std::exception& e) {
+        reportHandlerError(e);
+        return false;
+    }
+}
+
 void RegisterForm::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
+    if (!TableProblem().isEmpty())
+        QMetaObject::invokeMethod(this, [this] { ui().error(TableProblem()); }, Qt::QueuedConnection);
     DBGrid1->setFocus();  // the list takes the keys first: arrows, Enter to choose, Tab onwards
     guarded([this] { FormShow(); });
 }

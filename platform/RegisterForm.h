@@ -13,11 +13,12 @@
 //   the chosen search column as a case-sensitive substring; an empty box switches the filter
 //   off; changing the text (also from code) or choosing a column filters again at once.
 //   Choosing the column from code (ComboBox1->setCurrentIndex) does not filter.
-// - Control states (DataSource1DataChange): the search box and the column choice are enabled
-//   while the table is open; "Usuń", "Edytuj" and "&OK" while the list has a row.
+// - Control states (DataSource1DataChange): "Dodaj", the search box and the column choice are
+//   enabled while the table is open; "Usuń", "Edytuj" and "&OK" while the list has a row.
 // - Add/edit through the editor: on OK the row is appended or edited, every editor field
 //   written in field order and posted before the handler returns; a failed write leaves the
-//   row as it was (the change is cancelled) and the error reaches the general error box.
+//   row as it was (the change is cancelled), shows the error and opens the editor again with
+//   what was typed (Anuluj then drops it).
 #pragma once
 #include "platform/DbGrid.h"
 
@@ -96,8 +97,14 @@ public:
     const RegisterSetup& setup() const { return setup_; }
     bool listEmpty() const;
 
-    // Opens the table file `path` into Dbf1 (the first row is current).
+    // Opens the table file `path` into Dbf1 (the first row is current). A table that cannot be
+    // opened (damaged, or a main table of a foreign layout) is not written: the error is shown
+    // at once, the window shows it in ProblemLabel and again each time it opens, and offers no
+    // add, edit or delete; the rest of the program goes on.
     void openTable(const QString& path);
+    // Why the window's table is not open (naming the file); empty while it is.
+    QString TableProblem() const;
+    QLabel* ProblemLabel = nullptr;
     // Adds tool button `n` with `caption` and `hint` after the existing ones (also in Tab order).
     QToolButton* addToolButton(int n, const QString& caption, const QString& hint);
     QToolButton* toolButton(int n) const;
@@ -129,6 +136,9 @@ public:
     bool AskDelete();
     // Appends (or edits) a row, lets `fill` set its fields and posts; cancels on failure.
     void writeRow(bool append, const std::function<void()>& fill);
+    // writeRow() for an editor's OK: a failure is shown in the error box and false returned,
+    // and the caller opens the editor again with what was typed.
+    bool writeFromEditor(bool append, const std::function<void()>& fill);
 
     void done(int r) override;
     void reject() override;

@@ -10,6 +10,32 @@
 #include <QFileInfo>
 
 namespace {
+TableLayout without(TableLayout layout, std::initializer_list<const char*> fields)
+{
+    for (const char* f : fields)
+        std::erase_if(layout, [f](const FieldSpec& s) { return s.name == QLatin1String(f); });
+    return layout;
+}
+
+// `layout` with the character fields named given other widths.
+TableLayout widths(TableLayout layout, std::initializer_list<std::pair<const char*, int>> changes)
+{
+    for (const auto& [name, width] : changes)
+        for (FieldSpec& f : layout)
+            if (f.name == QLatin1String(name))
+                f.width = width;
+    return layout;
+}
+
+// `layout` with the field `name` stored as `spec` instead.
+TableLayout replaced(TableLayout layout, const FieldSpec& spec)
+{
+    for (FieldSpec& f : layout)
+        if (f.name == spec.name)
+            f = spec;
+    return layout;
+}
+
 FieldSpec C(const char* n, int w) { return {QString::fromLatin1(n), FieldType::Char, w}; }
 FieldSpec L(const char* n) { return {QString::fromLatin1(n), FieldType::Logical, 1}; }
 FieldSpec N(const char* n, int w) { return {QString::fromLatin1(n), FieldType::Numeric, w}; }
@@ -117,24 +143,119 @@ TableLayout SwitchboardLayoutTable()
 const std::vector<MainTable>& mainTables()
 {
     static const std::vector<MainTable> tables = {
-        {QStringLiteral("datafile"), QStringLiteral("materiały.dbf"), layouts::stock(), QStringLiteral("convert_tmp.dbf")},
-        {QStringLiteral("datafile"), QStringLiteral("klienci.dbf"), layouts::clients(), QStringLiteral("convert_klienci_tmp.dbf")},
+        {QStringLiteral("datafile"), QStringLiteral("materiały.dbf"), layouts::stock(), QStringLiteral("convert_tmp.dbf"),
+         {without(layouts::stock(), {"_graphic"}), without(layouts::stock(), {"_cenazdnia"}),
+          without(layouts::stock(), {"_graphic", "_cenazdnia"}),
+          replaced(without(layouts::stock(), {"_graphic"}), {QStringLiteral("_opis"), FieldType::Memo, 0})}},
+        {QStringLiteral("datafile"), QStringLiteral("klienci.dbf"), layouts::clients(), QStringLiteral("convert_klienci_tmp.dbf"),
+         {without(layouts::clients(), {"_email"})}},
         {QStringLiteral("datafile"), QStringLiteral("hurtownie.dbf"), layouts::wholesalers(), {}},
         {QStringLiteral("datafile"), QStringLiteral("roboty.dbf"), layouts::jobs(), {}},
-        {QStringLiteral("datafile"), QStringLiteral("faktury_m.dbf"), layouts::invoiceHeads(), QStringLiteral("convert_faktury_m_tmp.dbf")},
-        {QStringLiteral("datafile"), QStringLiteral("faktury_d.dbf"), layouts::invoiceLines(), QStringLiteral("convert_faktury_d_tmp.dbf")},
+        {QStringLiteral("datafile"), QStringLiteral("faktury_m.dbf"), layouts::invoiceHeads(), QStringLiteral("convert_faktury_m_tmp.dbf"),
+         {widths(layouts::invoiceHeads(), {{"_no_fakt", 12}, {"_email", 40}}), widths(layouts::invoiceHeads(), {{"_no_fakt", 12}}),
+          widths(layouts::invoiceHeads(), {{"_email", 40}})}},
+        {QStringLiteral("datafile"), QStringLiteral("faktury_d.dbf"), layouts::invoiceLines(), QStringLiteral("convert_faktury_d_tmp.dbf"),
+         {widths(layouts::invoiceLines(), {{"_no_fakt", 12}})}},
         {QStringLiteral("datafile"), QStringLiteral("service.dbf"), layouts::services(), {}},
         {QStringLiteral("zamówienia"), QStringLiteral("zamówienia.dbf"), layouts::orders(), {}},
         {QStringLiteral("wyceny"), QStringLiteral("wyceny.dbf"), layouts::requests(), {}},
         {QStringLiteral("oferty"), QStringLiteral("oferty.dbf"), layouts::offers(), {}},
         {QStringLiteral("protokoły"), QStringLiteral("protokoły.dbf"), layouts::protocols(), {}},
         {QStringLiteral("protokoły_pv"), QStringLiteral("protokoły_pv.dbf"), layouts::protocolsPv(), {}},
-        {QStringLiteral("tablice"), QStringLiteral("tablice.dbf"), layouts::switchboards(), QStringLiteral("convert_tablice_tmp.dbf")},
+        {QStringLiteral("tablice"), QStringLiteral("tablice.dbf"), layouts::switchboards(), QStringLiteral("convert_tablice_tmp.dbf"),
+         {without(layouts::switchboards(), {"_status"})}},
         {QStringLiteral("dokumentacja"), QStringLiteral("dokumentacja.dbf"), layouts::documentation(), {}},
         {QStringLiteral("dokumenty"), QStringLiteral("dokumenty.dbf"), layouts::documents(), {}},
         {QStringLiteral("notatki"), QStringLiteral("notatki.dbf"), layouts::notes(), {}},
     };
     return tables;
+}
+
+const MainTable* mainTableAt(const QString& path)
+{
+    const QString p = QDir::cleanPath(QDir::fromNativeSeparators(path));
+    for (const MainTable& t : mainTables())
+        if (p.endsWith(QLatin1Char('/') + t.folder + QLatin1Char('/') + t.file, Qt::CaseInsensitive))
+            return &t;
+    return nullptr;
+}
+
+namespace {
+bool sameSpecs(const TableLayout& a, const TableLayout& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const DbfField x = storedField(a[i]), y = storedField(b[i]);
+        if (x.name != y.name || x.type != y.type || x.length != y.length)
+            return false;
+    }
+    return true;
+}
+
+QString describe(const DbfField& f) { return QStringLiteral("%1 %2").arg(QChar::fromLatin1(f.type)).arg(f.length); }
+
+// What differs between the table's fields and `layout`; empty when nothing does.
+QStringList differences(const DbfTable& t, const TableLayout& layout)
+{
+    QStringList out;
+    std::vector<bool> matched(static_cast<size_t>(t.fieldCount()), false);
+    for (const FieldSpec& spec : layout) {
+        const DbfField want = storedField(spec);
+        const int i = t.fieldIndex(want.name);
+        if (i < 0) {
+            out << QStringLiteral("brak pola %1").arg(want.name);
+            continue;
+        }
+        matched[static_cast<size_t>(i)] = true;
+        const DbfField& have = t.field(i);
+        if (have.type != want.type || have.length != want.length)
+            out << QStringLiteral("pole %1 jest typu %2 zamiast %3").arg(want.name, describe(have), describe(want));
+    }
+    for (int i = 0; i < t.fieldCount(); ++i)
+        if (!matched[static_cast<size_t>(i)])
+            out << QStringLiteral("nieznane pole %1").arg(t.field(i).name);
+    return out;
+}
+}  // namespace
+
+const MainTable* mainTableWithLayout(const TableLayout& layout)
+{
+    for (const MainTable& t : mainTables())
+        if (sameSpecs(t.layout, layout))
+            return &t;
+    return nullptr;
+}
+
+LayoutCheck checkLayout(const DbfTable& t, const TableLayout& current, const std::vector<TableLayout>& older,
+                        QString* difference)
+{
+    const QStringList diff = differences(t, current);
+    if (diff.isEmpty())
+        return LayoutCheck::Current;
+    for (const TableLayout& o : older)
+        if (differences(t, o).isEmpty())
+            return LayoutCheck::Older;
+    if (difference)
+        *difference = (diff.size() > 3 ? diff.mid(0, 3) + QStringList{QStringLiteral("…")} : diff).join(QStringLiteral(", "));
+    return LayoutCheck::Foreign;
+}
+
+void openTableChecked(Dataset& ds)
+{
+    ds.open();
+    const MainTable* main = mainTableAt(ds.filePath());
+    if (!main)
+        return;
+    QString difference;
+    if (checkLayout(ds.table(), main->layout, main->olderLayouts, &difference) != LayoutCheck::Foreign)
+        return;
+    const QString message = QStringLiteral("Tabela %1 ma inny układ pól niż ten, który zna program (%2). "
+                                           "Program nie zapisze w niej niczego.")
+                                .arg(QDir::toNativeSeparators(ds.filePath()), difference);
+    ds.close();
+    ds.setOpenError(message);
+    throw TableError(message);
 }
 
 void CreateTableFile(const QString& folder, const QString& fileName, const TableLayout& layout)
@@ -214,7 +335,11 @@ bool TableNeedsUpgrade(const DbfTable& table, const TableLayout& layout)
 
 bool UpgradeTableLayout(Dataset& ds, const TableLayout& layout, const QString& tmpName, bool hasMemo)
 {
-    if (!TableNeedsUpgrade(ds.table(), layout))
+    if (!ds.active())
+        return false;
+    // Only a layout the table once had is upgraded; a foreign one is left as it is.
+    const MainTable* main = mainTableWithLayout(layout);
+    if (!main || checkLayout(ds.table(), layout, main->olderLayouts) != LayoutCheck::Older)
         return false;
     const QString path = ds.filePath();
     const UpgradeFiles f = upgradeFiles(path, tmpName);
@@ -240,7 +365,7 @@ bool UpgradeTableLayout(Dataset& ds, const TableLayout& layout, const QString& t
                     if (out.field(i).type == 'M') {
                         const QByteArray bytes = (inType == 'M' || inType == 'B' || inType == 'G')
                                                      ? in.memoBytes(rec, from)
-                                                     : cp1250::encode(in.text(rec, from)).value_or(QByteArray());
+                                                     : out.codePage().encode(in.text(rec, from)).value_or(QByteArray());
                         out.writeMemoInto(row, i, bytes);
                     } else {
                         out.encodeInto(row, i, in.text(rec, from));

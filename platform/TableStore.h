@@ -34,18 +34,41 @@ struct MainTable {
     QString file;
     TableLayout layout;
     QString upgradeTmp;  // the temporary name its layout upgrade uses; empty: never upgraded
+    // Layouts this table had in earlier versions of the program: such a table is brought to
+    // `layout` when its window opens it. Any other layout is refused, never "upgraded".
+    std::vector<TableLayout> olderLayouts;
 };
 // The sixteen main tables in the order of their creation at first start.
 const std::vector<MainTable>& mainTables();
+
+// The main table whose folder and file name end `path`, or null.
+const MainTable* mainTableAt(const QString& path);
+// The main table whose current layout is `layout`, or null.
+const MainTable* mainTableWithLayout(const TableLayout& layout);
+
+enum class LayoutCheck { Current, Older, Foreign };
+// How the open table `t` stands to `current` and the known `older` layouts. A layout is the
+// same when the table has exactly its fields (names in any letter case, in any order) with
+// the stored types and widths. For Foreign, `difference` receives what differs, in Polish.
+LayoutCheck checkLayout(const DbfTable& t, const TableLayout& current, const std::vector<TableLayout>& older,
+                        QString* difference = nullptr);
+
+// Opens `ds`. A main table whose layout is neither its current nor a known older one is closed
+// again, never written, and refused with a TableError naming the file and what differs; the
+// data set keeps that message as its open error (Dataset::openError).
+void openTableChecked(Dataset& ds);
 
 // Creates one empty table `folder`/`fileName` (folder without a trailing separator).
 void CreateTableFile(const QString& folder, const QString& fileName, const TableLayout& layout);
 
 // True when the table has fewer fields than `layout` or a character field narrower than the
-// layout's (widths above 255 count as 255).
+// layout's (widths above 255 count as 255). Whether it is upgraded is decided by the known
+// older layouts (UpgradeTableLayout).
 bool TableNeedsUpgrade(const DbfTable& table, const TableLayout& layout);
 
-// Brings the open table of `ds` to `layout` when TableNeedsUpgrade(): every row is copied into
+// Brings the open table of `ds` to `layout` when its layout is a known older one of the main
+// table with that layout (MainTable::olderLayouts; nothing happens for any other table, nor
+// for a closed data set): every row is copied into
 // a complete new table `tmpName` beside it, which then takes the old one's place. At every
 // moment the folder holds the old table whole or the new one whole; a failure restores the old
 // table, reopens it and throws TableError. Returns true when the table was upgraded.

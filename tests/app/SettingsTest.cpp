@@ -300,3 +300,39 @@ TEST_F(SettingsTest, TheLiveSettingsAreWhatTheControlsHold)
     EXPECT_EQ(liveSettings().firmName, "ZAPISANA");
     EXPECT_TRUE(liveSettings().builtInAccount);
 }
+
+// Hostile values in every field survive OK and a restart, and a second OK writes them again
+// (a firm name beginning with "<<<" once swallowed the rest of the file).
+TEST_F(SettingsTest, HostileValuesRoundTripThroughOkAndRestart)
+{
+    const QStringList hostile = {QStringLiteral("<<<FIRMA"), QStringLiteral(";średnik"), QStringLiteral("a=b"),
+                                 QStringLiteral("[x]"), QStringLiteral("  blanki  "), QStringLiteral("Łąka Żółw"),
+                                 QStringLiteral("\"cudzysłów\""), QStringLiteral("<<<")};
+    auto edits = [](TForm16* f) {
+        return std::vector<QLineEdit*>{f->Edit1, f->Edit2, f->Edit9, f->Edit3, f->Edit4, f->Edit5, f->Edit6,
+                                       f->Edit7, f->Edit8, f->Edit10, f->Edit11, f->Edit12, f->Edit13, f->Edit14,
+                                       f->Edit15, f->Edit16, f->Edit17, f->Edit18, f->Edit19, f->Edit20,
+                                       f->Edit21, f->Edit22, f->Edit29};
+    };
+    std::vector<QString> typed;
+    editAndConfirm([&](TForm16* f) {
+        f->CheckBox1->setChecked(false);
+        int i = 0;
+        for (QLineEdit* e : edits(f)) {
+            e->setText(hostile[i % hostile.size()] + QString::number(i));
+            typed.push_back(e->text());  // as the field's own rule keeps it (some force upper case)
+            ++i;
+        }
+        // A line break pasted into the firm name becomes a blank.
+        f->Edit1->setText(QStringLiteral("<<<FIRMA\r\nSp. z o.o."));
+        typed[0] = f->Edit1->text().replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    });
+    for (int round = 0; round < 2; ++round) {
+        restart();
+        int i = 0;
+        for (QLineEdit* e : edits(Form16))
+            EXPECT_EQ(e->text(), typed[static_cast<size_t>(i++)]) << e->objectName().toStdString() << " round " << round;
+        EXPECT_FALSE(Form16->CheckBox1->isChecked());
+        editAndConfirm([](TForm16*) {});
+    }
+}

@@ -1,6 +1,7 @@
 #include "app/Program.h"
 #include "platform/TableStore.h"
 #include "app/Unit1.h"
+#include "support/ScriptedUi.h"
 #include "support/TestEnv.h"
 
 #include <QCryptographicHash>
@@ -64,7 +65,8 @@ TEST(StartupPartial, OnlyMissingTablesAreCreatedAndOldOnesStayAsTheyAre)
 {
     ProgramFolder folder;
     QDir().mkpath(folder.path("datafile"));
-    // A wholesalers table of an older layout stays as it is at start-up.
+    // A wholesalers table of another layout stays as it is at start-up (and, not being an
+    // older layout the program knows, is refused by its window with a message).
     TableLayout old = layouts::wholesalers();
     old.pop_back();
     CreateTableFile(folder.path("datafile"), "hurtownie.dbf", old);
@@ -72,7 +74,11 @@ TEST(StartupPartial, OnlyMissingTablesAreCreatedAndOldOnesStayAsTheyAre)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray oldBytes = f.readAll();
     f.close();
-    createAllForms();
+    {
+        ScriptedUi ui;
+        ui.expectError("Tabela " + QDir::toNativeSeparators(folder.path("datafile/hurtownie.dbf")) + " ma inny układ pól");
+        createAllForms();
+    }
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), oldBytes);
     EXPECT_TRUE(QFile::exists(folder.path("notatki/notatki.dbf")));

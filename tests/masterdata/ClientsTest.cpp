@@ -4,6 +4,7 @@
 #include "masterdata/RegisterTestUtil.h"
 #include "masterdata/Unit10.h"
 #include "masterdata/Unit11.h"
+#include "platform/FileOps.h"
 #include "support/ScriptedUi.h"
 
 #include <QClipboard>
@@ -418,4 +419,53 @@ TEST(ClientsUpgrade, SixFieldTableComesBackWithSevenFieldsEveryRowKept)
     }
     destroyAllForms();
     EXPECT_EQ(tableRows(table)[0].toObject()["_email"].toString(), "JAN@KOWALSKI.PL");
+}
+
+// A write that fails (a full disk, a read-only folder) shows its error and opens the editor
+// again with what was typed; once the disk takes it, OK stores the client.
+TEST_F(ClientsTest, AFailedWriteKeepsTheEditorOpenWithWhatWasTyped)
+{
+    addDirect({"", "STARY", "", "", "", "", ""});
+    const QByteArray before = fileBytes();
+    bool failing = true;
+    fileops::setFaultHook([&](fileops::Step step, const QString&) { return failing && step == fileops::Step::Write; });
+    {
+        ScriptedUi ui;
+        ui.expectModal("TForm11", [](QDialog* d) {
+            editOf(d, 2)->setText("NOWAK ŁUKASZ");
+            editOf(d, 3)->setText("UL. ŻÓŁTA 5");
+            return pressOk(d);
+        });
+        ui.expectError("Błąd zapisu pliku: " + QDir::toNativeSeparators(table()));
+        ui.expectModal("TForm11", [&](QDialog* d) {
+            EXPECT_EQ(editOf(d, 2)->text(), "NOWAK ŁUKASZ");
+            EXPECT_EQ(editOf(d, 3)->text(), "UL. ŻÓŁTA 5");
+            EXPECT_EQ(fileBytes(), before);
+            failing = false;
+            return pressOk(d);
+        });
+        Form10->ToolButton1Click();
+    }
+    fileops::setFaultHook({});
+    EXPECT_EQ(rowNamed(tableRows(table()), "NOWAK ŁUKASZ")["_adres"].toString(), "UL. ŻÓŁTA 5");
+
+    // An edit likewise: Anuluj after the failure leaves the row as it was.
+    ASSERT_TRUE(Form10->Dbf1->locate("_naz_klien", "STARY"));
+    failing = true;
+    fileops::setFaultHook([&](fileops::Step step, const QString&) { return failing && step == fileops::Step::Write; });
+    {
+        ScriptedUi ui;
+        ui.expectModal("TForm11", [](QDialog* d) {
+            editOf(d, 2)->setText("STARY ZMIENIONY");
+            return pressOk(d);
+        });
+        ui.expectError("Błąd zapisu pliku");
+        ui.expectModal("TForm11", [](QDialog* d) {
+            EXPECT_EQ(editOf(d, 2)->text(), "STARY ZMIENIONY");
+            return cancelDialog(d);
+        });
+        Form10->ToolButton3Click();
+    }
+    fileops::setFaultHook({});
+    EXPECT_FALSE(rowNamed(tableRows(table()), "STARY").isEmpty());
 }

@@ -52,6 +52,7 @@ struct Versions {
     QByteArray oldCounter, newCounter;
     QJsonArray oldRows, newRows;
     int steps = 0;
+    QStringList stepPaths;
 };
 
 // The files before and after a clean add, and the number of its file steps.
@@ -67,6 +68,8 @@ Versions cleanAdd(const QString& dir)
         faults::StepRecorder rec;
         addThroughEditor(kNewName);
         v.steps = rec.count();
+        for (const faults::FileStep& st : rec.steps())
+            v.stepPaths << st.path;
     }
     destroyAllForms();
     v.newCounter = fileBytes(counterPath(dir));
@@ -122,10 +125,28 @@ TEST(StockAddFault, EveryFailedStepLeavesStockAndCounterWholeAndTheNextKeyNew)
                 Form4->Edit4->setText(QStringLiteral("12,30"));
                 return pressOk(d);
             });
-            ui.expectError(QString());
+            const bool counterStep = v.stepPaths[n - 1].contains(QStringLiteral("mn.ini"));
+            if (counterStep) {
+                // The row is in: the message says so, names the counter file and no temporary file.
+                ui.expectError(QStringLiteral("Materiał „%1” został dodany do magazynu z kluczem MAG-4-MAG; nie dodawaj go ponownie.")
+                                   .arg(kNewName));
+            } else {
+                // The row is not in: the editor opens again with what was typed.
+                ui.expectError(QString());
+                ui.expectModal(QStringLiteral("TForm4"), [&](QDialog* d) {
+                    EXPECT_EQ(Form4->Edit2->text(), kNewName);
+                    EXPECT_EQ(Form4->Edit4->text(), QStringLiteral("12,30"));
+                    return cancelDialog(d);
+                });
+            }
             faults::FailStep fail(n);
             guarded([] { Form3->ToolButton1Click(); });
             EXPECT_TRUE(fail.fired());
+            for (const QString& seen : ui.seen()) {
+                EXPECT_FALSE(seen.contains(QStringLiteral(".tmp"))) << seen.toStdString();
+                if (counterStep)
+                    EXPECT_TRUE(seen.contains(QDir::toNativeSeparators(counterPath(dir)))) << seen.toStdString();
+            }
         }
         destroyAllForms();
         faults::copyFolderFiles(dir + QStringLiteral("/datafile"), dir + QStringLiteral("/failed"));

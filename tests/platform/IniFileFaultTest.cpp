@@ -72,7 +72,7 @@ TEST(IniFileFault, EveryFailedStepOfASaveLeavesTheOldFileAndNothingElse)
                 // The next save goes through.
                 writeSettings(path, QStringLiteral("nowy"));
                 IniFile again(path);
-                EXPECT_EQ(again.readString(QStringLiteral("ME"), QStringLiteral("Miernik1")), QStringLiteral("MPI-530\nnr 123 nowy"));
+                EXPECT_EQ(again.readString(QStringLiteral("ME"), QStringLiteral("Miernik1")), QStringLiteral("MPI-530 nr 123 nowy"));  // a line break is stored as a blank
             }
         }
     }

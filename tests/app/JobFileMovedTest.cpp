@@ -1,0 +1,101 @@
+// The open job's file deleted or renamed behind the program's back: taking material into the
+// job is refused with a message naming the file, and the stock keeps its quantity.
+#include "platform/TableStore.h"
+#include "app/Unit1.h"
+#include "masterdata/Unit3.h"
+#include "platform/Unit5.h"
+#include "support/ScriptedUi.h"
+#include "support/TestEnv.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+class JobFileMovedTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        Dataset* s = Form3->Dbf1;
+        s->append();
+        s->setValue("_klucz", "MAG-1-MAG");
+        s->setValue("_naz_tow", "SKRZYNKA");
+        s->setValue("_ilosc", "10");
+        s->setValue("_cena_nett", "10,00");
+        s->setValue("_st_vat", "23");
+        s->post();
+        CreateTableFile(path("data"), "ALFA KUCHNIA.dbf", layouts::JobMaterialTable());
+        Form1->ReopenJob(path("data/ALFA KUCHNIA.dbf"), "ALFA", "KUCHNIA");
+        Form1->JobEditable = true;
+    }
+    void scriptTake(ScriptedUi& s, const QString& qty)
+    {
+        s.expectModal("TForm3", [](QDialog*) {
+            EXPECT_TRUE(Form3->Dbf1->locate("_klucz", "MAG-1-MAG"));
+            Form3->Button1->click();
+            return -1;
+        });
+        s.expectModal("TForm5", [qty](QDialog*) {
+            Form5->Edit1->setText(qty);
+            Form5->Button1->click();
+            return -1;
+        });
+    }
+    QString stockQty() const
+    {
+        const auto rows = QJsonDocument::fromJson(dbfreadJson(path("datafile/materiały.dbf")).toUtf8()).object()["rows"].toArray();
+        return rows.isEmpty() ? QString("?") : rows[0].toObject()["_ilosc"].toString();
+    }
+};
+
+}  // namespace
+
+TEST_F(JobFileMovedTest, ATakeIntoAJobFileDeletedOrRenamedIsRefusedAndTheStockStays)
+{
+    const QString job = path("data/ALFA KUCHNIA.dbf");
+    const QString moved = path("data/INNA.dbf");
+    const QString native = QDir::toNativeSeparators(job);
+    for (const bool deleted : {false, true}) {
+        SCOPED_TRACE(deleted ? "deleted" : "renamed");
+        if (deleted)
+            ASSERT_TRUE(QFile::remove(job));
+        else
+            ASSERT_TRUE(QFile::rename(job, moved));
+        const QByteArray movedBefore = fileBytes(moved);
+        {
+            ScriptedUi s;
+            scriptTake(s, "2");
+            s.expectError("Plik " + native + " został usunięty, przeniesiony lub zastąpiony");
+            Form1->MenuAdd->trigger();
+        }
+        EXPECT_EQ(stockQty(), "10");
+        EXPECT_EQ(Form3->Quantity(), Decimal::fromInt(10));
+        EXPECT_EQ(fileBytes(moved), movedBefore);  // the renamed file got nothing
+        EXPECT_FALSE(QFile::exists(job));          // and nothing made a new one
+        // Back in place, the same take works.
+        if (deleted)
+            CreateTableFile(path("data"), "ALFA KUCHNIA.dbf", layouts::JobMaterialTable());
+        else
+            ASSERT_TRUE(QFile::rename(moved, job));
+        Form1->ReopenJob(job, "ALFA", "KUCHNIA");
+        Form1->JobEditable = true;
+        {
+            ScriptedUi s;
+            scriptTake(s, "2");
+            Form1->MenuAdd->trigger();
+        }
+        EXPECT_EQ(stockQty(), "8");
+        Form3->SetQuantity(Decimal::fromInt(10));
+        ASSERT_TRUE(QFile::remove(job));
+        CreateTableFile(path("data"), "ALFA KUCHNIA.dbf", layouts::JobMaterialTable());
+        Form1->ReopenJob(job, "ALFA", "KUCHNIA");
+        Form1->JobEditable = true;
+    }
+}
