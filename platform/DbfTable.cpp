@@ -1,5 +1,7 @@
 #include "platform/DbfTable.h"
 
+#include "platform/FieldCaptions.h"
+
 #include "platform/Cp1250.h"
 #include "core/Errors.h"
 #include "platform/FileOps.h"
@@ -80,7 +82,7 @@ QByteArray encodeFieldText(const QString& text, const QString& fieldName)
     QChar bad;
     auto bytes = cp1250::encode(text, &bad);
     if (!bytes)
-        throw TableError(QStringLiteral("Znaku „%1” nie można zapisać w tabeli (pole %2).").arg(bad).arg(fieldName));
+        throw TableError(unstorableCharacterMessage(fieldCaption(fieldName), wholeCharacter(text, bad)));
     return *bytes;
 }
 
