@@ -6,6 +6,7 @@
 #include "platform/FlowLayout.h"
 #include "platform/Guard.h"
 #include "platform/ProgramDir.h"
+#include "platform/Icons.h"
 #include "platform/Widgets.h"
 
 #include <QAction>
@@ -23,6 +24,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 #include <QVBoxLayout>
 
 TForm1* Form1 = nullptr;
@@ -49,12 +51,13 @@ protected:
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("TForm1"));
-    resize(1280, 760);
     Dbf1 = new Dataset(this);
     Dbf1->setObjectName(QStringLiteral("Dbf1"));
     buildMenu();
     buildToolBar();
     buildCentral();
+    // Every column of a job's material list shows at the window's first size.
+    resizeWithinScreen(this, QSize(std::max(1280, DBGrid1->sizeHint().width() + 24), 760));
     connect(Dbf1, &Dataset::afterOpen, this, handler([this] { Dbf1AfterOpen(); }));
     connect(Dbf1, &Dataset::afterClose, this, handler([this] { Dbf1AfterClose(); }));
     connect(Dbf1, &Dataset::dataChange, this, handler([this] { DataSource1DataChange(); }));
@@ -158,7 +161,7 @@ QToolButton* TForm1::addButton(int n, const QString& caption, const QString& hin
 {
     auto* b = new QToolButton(ToolBar1);
     b->setIcon(icon);
-    b->setIconSize(QSize(20, 20));
+    b->setIconSize(QSize(22, 22));
     b->setObjectName(QStringLiteral("ToolButton%1").arg(n));
     b->setText(caption);
     b->setToolTip(hint);
@@ -186,50 +189,48 @@ void TForm1::buildToolBar()
     ToolBar1 = new QWidget(this);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     new FlowLayout(ToolBar1);
-    const QColor job(0x2e, 0x7d, 0x32), nav(0x45, 0x5a, 0x64), row(0x15, 0x65, 0xc0), reg(0x6a, 0x1b, 0x9a),
-        doc(0xc6, 0x28, 0x28), trade(0xef, 0x6c, 0x00);
-    addButton(1, QStringLiteral("Nowa robota"), QStringLiteral("Nowa robota (Ctrl+N)"), MenuNew, tileIcon(QStringLiteral("+R"), job));
-    addButton(2, QStringLiteral("Roboty (Otwórz)"), QStringLiteral("Wykaz robót - otwórz robotę (CTRL+O)"), MenuOpen, tileIcon(QStringLiteral("R"), job));
-    addButton(16, QStringLiteral("Zamknij"), QStringLiteral("Zamknij dokument"), nullptr, tileIcon(QStringLiteral("×"), job));
+    addButton(1, QStringLiteral("Nowa robota"), QStringLiteral("Nowa robota (Ctrl+N)"), MenuNew, commandIcon(QStringLiteral("document-new")));
+    addButton(2, QStringLiteral("Roboty (Otwórz)"), QStringLiteral("Wykaz robót - otwórz robotę (CTRL+O)"), MenuOpen, commandIcon(QStringLiteral("document-open")));
+    addButton(16, QStringLiteral("Zamknij"), QStringLiteral("Zamknij dokument"), nullptr, commandIcon(QStringLiteral("process-stop")));
     connect(toolButton(16), &QToolButton::clicked, this, handler([this] { CloseJob(); }));
     addSeparator();
     Dataset* table = Dbf1;
     auto move = [this, table](int n, const QString& c, const QString& h, const QIcon& icon, void (Dataset::*fn)()) {
         connect(addButton(n, c, h, nullptr, icon), &QToolButton::clicked, this, handler([table, fn] { (table->*fn)(); }));
     };
-    move(3, QStringLiteral("Pierwszy"), QStringLiteral("Pierwszy wpis"), tileIcon(QStringLiteral("|◀"), nav), &Dataset::first);
-    move(5, QStringLiteral("Poprzedni"), QStringLiteral("Poprzedni wpis"), tileIcon(QStringLiteral("◀"), nav), &Dataset::prior);
-    move(6, QStringLiteral("Następny"), QStringLiteral("Następny wpis"), tileIcon(QStringLiteral("▶"), nav), &Dataset::next);
-    move(7, QStringLiteral("Ostatni"), QStringLiteral("Ostatni  wpis"), tileIcon(QStringLiteral("▶|"), nav), &Dataset::last);
-    connect(addButton(8, QStringLiteral("Dodaj"), QStringLiteral("Dodaj nowy wpis (Ins)"), nullptr, tileIcon(QStringLiteral("+"), row)),
+    move(3, QStringLiteral("Pierwszy"), QStringLiteral("Pierwszy wpis"), commandIcon(QStringLiteral("go-first")), &Dataset::first);
+    move(5, QStringLiteral("Poprzedni"), QStringLiteral("Poprzedni wpis"), commandIcon(QStringLiteral("go-previous")), &Dataset::prior);
+    move(6, QStringLiteral("Następny"), QStringLiteral("Następny wpis"), commandIcon(QStringLiteral("go-next")), &Dataset::next);
+    move(7, QStringLiteral("Ostatni"), QStringLiteral("Ostatni  wpis"), commandIcon(QStringLiteral("go-last")), &Dataset::last);
+    connect(addButton(8, QStringLiteral("Dodaj"), QStringLiteral("Dodaj nowy wpis (Ins)"), nullptr, commandIcon(QStringLiteral("list-add"))),
             &QToolButton::clicked, this, handler([this] { AddMaterialFromStock(); }));
-    connect(addButton(9, QStringLiteral("Usuń"), QStringLiteral("Usuń istniejący wpis (Del)"), nullptr, tileIcon(QStringLiteral("−"), row)),
+    connect(addButton(9, QStringLiteral("Usuń"), QStringLiteral("Usuń istniejący wpis (Del)"), nullptr, commandIcon(QStringLiteral("list-remove"))),
             &QToolButton::clicked, this, handler([this] { DeleteMaterialFromJob(); }));
-    connect(addButton(10, QStringLiteral("Edytuj"), QStringLiteral("Edytuj istniejący wpis (Ctrl+E)"), nullptr, tileIcon(QStringLiteral("E"), row)),
+    connect(addButton(10, QStringLiteral("Edytuj"), QStringLiteral("Edytuj istniejący wpis (Ctrl+E)"), nullptr, commandIcon(QStringLiteral("accessories-text-editor"))),
             &QToolButton::clicked, this, handler([this] { EditMaterialQuantity(); }));
-    QToolButton* search = addButton(20, QStringLiteral("Szukaj"), QStringLiteral("Szukaj towar w otwartym dokumencie (Ctrl+F)"), nullptr, tileIcon(QStringLiteral("?"), row));
+    QToolButton* search = addButton(20, QStringLiteral("Szukaj"), QStringLiteral("Szukaj towar w otwartym dokumencie (Ctrl+F)"), nullptr, commandIcon(QStringLiteral("edit-find")));
     search->setCheckable(true);
     connect(search, &QToolButton::clicked, this, handler([this] { ToolButton20Click(); }));
-    connect(addButton(11, QStringLiteral("Drukuj"), QStringLiteral("Drukuj dokument (Ctrl+P)"), nullptr, tileIcon(QStringLiteral("Dr"), row)),
+    connect(addButton(11, QStringLiteral("Drukuj"), QStringLiteral("Drukuj dokument (Ctrl+P)"), nullptr, commandIcon(QStringLiteral("document-print"))),
             &QToolButton::clicked, this, handler([this] { ToolButton11Click(); }));
-    connect(addButton(28, QStringLiteral("Wyślij"), QStringLiteral("Wyślij zestawienie materiałów do klienta"), nullptr, tileIcon(QStringLiteral("@"), row)),
+    connect(addButton(28, QStringLiteral("Wyślij"), QStringLiteral("Wyślij zestawienie materiałów do klienta"), nullptr, commandIcon(QStringLiteral("mail-forward"))),
             &QToolButton::clicked, this, handler([this] { ToolButton28Click(); }));
     addSeparator();
-    addButton(13, QStringLiteral("Magazyn"), QStringLiteral("Magazyn"), MenuStock, tileIcon(QStringLiteral("Mg"), reg));
-    addButton(15, QStringLiteral("Hurtownie"), QStringLiteral("Hurtownie elektryczne"), MenuWholesalers, tileIcon(QStringLiteral("Hu"), reg));
-    addButton(21, QStringLiteral("Zamówienia"), QStringLiteral("Zamówienia materiałów do hurtowni elektrycznych"), MenuOrders, tileIcon(QStringLiteral("Za"), trade));
-    addButton(22, QStringLiteral("Wyceny"), QStringLiteral("Prośby o wycenę materiałów do hurtowni elektrycznych"), MenuRequests, tileIcon(QStringLiteral("Wy"), trade));
+    addButton(13, QStringLiteral("Magazyn"), QStringLiteral("Magazyn"), MenuStock, commandIcon(QStringLiteral("package-x-generic")));
+    addButton(15, QStringLiteral("Hurtownie"), QStringLiteral("Hurtownie elektryczne"), MenuWholesalers, commandIcon(QStringLiteral("x-office-address-book")));
+    addButton(21, QStringLiteral("Zamówienia"), QStringLiteral("Zamówienia materiałów do hurtowni elektrycznych"), MenuOrders, commandIcon(QStringLiteral("edit-paste")));
+    addButton(22, QStringLiteral("Wyceny"), QStringLiteral("Prośby o wycenę materiałów do hurtowni elektrycznych"), MenuRequests, commandIcon(QStringLiteral("accessories-calculator")));
     addSeparator();
-    addButton(23, QStringLiteral("Protokoły"), QStringLiteral("Protokoły z pomiarów elektrycznych"), MenuProtocols, tileIcon(QStringLiteral("Pr"), doc));
+    addButton(23, QStringLiteral("Protokoły"), QStringLiteral("Protokoły z pomiarów elektrycznych"), MenuProtocols, commandIcon(QStringLiteral("utilities-system-monitor")));
     addButton(26, QStringLiteral("Dokumentacja"),
               QStringLiteral("Dokumentacja - archiwizacja  robót (zdjęcia, zeskanowane plany w formacie A4, inne dokumenty w formacie *.jpg)"),
-              MenuDocumentation, tileIcon(QStringLiteral("Do"), doc));
-    addButton(25, QStringLiteral("Rozdzielnice"), QStringLiteral("Opisy rozdzielnic elektrycznych"), MenuSwitchboards, tileIcon(QStringLiteral("Ro"), doc));
+              MenuDocumentation, commandIcon(QStringLiteral("camera-photo")));
+    addButton(25, QStringLiteral("Rozdzielnice"), QStringLiteral("Opisy rozdzielnic elektrycznych"), MenuSwitchboards, commandIcon(QStringLiteral("network-wired")));
     addSeparator();
-    addButton(27, QStringLiteral("Oferty dla klientów"), QStringLiteral("Wyceny dla klientów"), MenuOffers, tileIcon(QStringLiteral("Of"), trade));
-    addButton(14, QStringLiteral("Klienci"), QStringLiteral("Klienci"), MenuClients, tileIcon(QStringLiteral("Kl"), reg));
-    addButton(18, QStringLiteral("Usługi"), QStringLiteral("Usługi"), MenuServices, tileIcon(QStringLiteral("Us"), reg));
-    addButton(17, QStringLiteral("Faktury"), QStringLiteral("Faktury"), MenuInvoices, tileIcon(QStringLiteral("Fa"), trade));
+    addButton(27, QStringLiteral("Oferty dla klientów"), QStringLiteral("Wyceny dla klientów"), MenuOffers, commandIcon(QStringLiteral("x-office-presentation")));
+    addButton(14, QStringLiteral("Klienci"), QStringLiteral("Klienci"), MenuClients, commandIcon(QStringLiteral("system-users")));
+    addButton(18, QStringLiteral("Usługi"), QStringLiteral("Usługi"), MenuServices, commandIcon(QStringLiteral("preferences-system")));
+    addButton(17, QStringLiteral("Faktury"), QStringLiteral("Faktury"), MenuInvoices, commandIcon(QStringLiteral("x-office-spreadsheet")));
     for (int n : {16, 3, 5, 6, 7, 8, 9, 10, 20, 11, 28})
         toolButton(n)->setEnabled(false);
 }

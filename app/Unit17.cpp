@@ -75,7 +75,7 @@ void TForm17::FormCreate() { Label6->setText(QStringLiteral("Wersja 2.1.0")); }
 
 void TForm17::Button1Click() { done(mrCancel); }
 
-void TForm17::Label3Click() { ui().openUrl(QUrl(MakerAddress())); }
+void TForm17::Label3Click() { openAddress(QUrl(MakerAddress())); }
 
 void TForm17::Label3MouseEnter()
 {

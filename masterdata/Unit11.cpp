@@ -1,6 +1,7 @@
 #include "masterdata/Unit11.h"
 
 #include "platform/NumberField.h"
+#include "platform/Widgets.h"
 
 #include <QLineEdit>
 
@@ -25,6 +26,7 @@ TForm11::TForm11(QWidget* parent) : FieldEditor(QStringLiteral("TForm11"), QStri
     taxNumberField(edit(1));
     taxNumberField(edit(4));
     taxNumberField(edit(6));
+    emailField(editFor(QStringLiteral("_email")), true);
 }
 
 TForm11::~TForm11()

@@ -1,5 +1,7 @@
 #include "masterdata/Unit13.h"
 
+#include "platform/Widgets.h"
+
 TForm13* Form13 = nullptr;
 
 namespace {
@@ -22,6 +24,7 @@ std::vector<EditorField> wholesalerFields()
 TForm13::TForm13(QWidget* parent)
     : FieldEditor(QStringLiteral("TForm13"), QStringLiteral("Hurtownia"), wholesalerFields(), parent)
 {
+    emailField(editFor(QStringLiteral("_mail_hand")), true);
 }
 
 TForm13::~TForm13()

@@ -10,6 +10,7 @@
 #include "platform/Guard.h"
 #include "platform/IniFile.h"
 #include "platform/UiServices.h"
+#include "platform/Widgets.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -147,7 +148,7 @@ void TForm3::buildStockWindow()
     connect(MenuItem5, &QAction::triggered, this, handler([this] { MenuItem5Click(); }));
     connect(MenuItem6, &QAction::triggered, this, handler([this] { MenuItem6Click(); }));
     connect(MenuItem3, &QAction::triggered, this, handler([this] { MenuItem3Click(); }));
-    resize(1280, 640);
+    resizeWithinScreen(this, QSize(std::max(1280, sizeHint().width()), 640));
 }
 
 QString TForm3::CounterFile() const
@@ -394,7 +395,7 @@ void TForm3::MenuItem1Click()
         return;
     const QString text = Dbf1->value(QStringLiteral("_nr_kat"));
     if (!text.isEmpty())
-        ui().openUrl(webSearchUrl(text));
+        openAddress(webSearchUrl(text));
 }
 
 void TForm3::MenuItem2Click()
@@ -403,7 +404,7 @@ void TForm3::MenuItem2Click()
         return;
     const QString text = Dbf1->value(QStringLiteral("_naz_tow"));
     if (!text.isEmpty())
-        ui().openUrl(webSearchUrl(text));
+        openAddress(webSearchUrl(text));
 }
 
 void TForm3::MenuItem5Click()

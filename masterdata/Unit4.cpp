@@ -7,6 +7,7 @@
 #include "masterdata/Unit3.h"
 #include "platform/Cp1250.h"
 #include "platform/Dataset.h"
+#include "platform/FieldCaptions.h"
 #include "platform/FileOps.h"
 #include "platform/Guard.h"
 #include "platform/UiServices.h"
@@ -59,7 +60,7 @@ QAction* menuItem(QMenu* menu, const QString& name, const QString& text)
 void searchFor(const QLineEdit* box, QUrl (*url)(const QString&))
 {
     if (!box->text().isEmpty())
-        ui().openUrl(url(box->text()));
+        openAddress(url(box->text()));
 }
 }  // namespace
 
@@ -313,7 +314,8 @@ void TForm4::buildWindow()
     for (QLineEdit* e : {Edit3, Edit5, ComboBox1->lineEdit()})
         connect(e, &QLineEdit::textChanged, this, handler([this] { UpdateOkButton(); }));
     connect(ComboBox2->lineEdit(), &QLineEdit::textChanged, this, handler([this] { ComboBox2Change(); }));
-    ComboBox2->lineEdit()->installEventFilter(this);
+    // An editable list keeps the focus itself (not its edit box): leaving is seen on the list.
+    ComboBox2->installEventFilter(this);
 
     connect(SpeedButton1, &QToolButton::clicked, this, handler([this] { SpeedButton1Click(); }));
     connect(SpeedButton2, &QToolButton::clicked, this, handler([this] { SpeedButton2Click(); }));
@@ -474,14 +476,14 @@ void TForm4::Edit9Change()
 
 void TForm4::Edit4Change()
 {
-    UpdateOkButton();
     UpdateMaterialGross();
+    UpdateOkButton();
 }
 
 void TForm4::Edit6Change()
 {
-    UpdateOkButton();
     UpdateMaterialGross();
+    UpdateOkButton();
 }
 
 void TForm4::UpdateMaterialGross()
@@ -489,14 +491,25 @@ void TForm4::UpdateMaterialGross()
     // A price or rate that is not a number yet leaves the gross as it is (OK is off then).
     if (!fieldValid(Edit4) || !fieldValid(Edit6))
         return;
-    Edit7->setText(GrossFromNet(Edit4->text(), Edit6->text()));
+    try {
+        Edit7->setText(GrossFromNet(Edit4->text(), Edit6->text()));
+        grossValid_ = true;
+    } catch (const MoneyError& e) {
+        // No gross for this net price: none is shown and OK stays off until the price is less.
+        const bool wasValid = grossValid_;
+        grossValid_ = false;
+        Edit7->clear();
+        UpdateOkButton();
+        if (wasValid)
+            ui().message(e.message());
+    }
 }
 
 void TForm4::UpdateOkButton()
 {
     if (!Button1)
         return;
-    const bool prices = fieldValid(Edit4) && fieldValid(Edit8) && fieldValid(Edit6);
+    const bool prices = fieldValid(Edit4) && fieldValid(Edit8) && fieldValid(Edit6) && grossValid_;
     const bool named = !Edit5->text().isEmpty() || !Edit1->text().isEmpty() || !Edit9->text().isEmpty() ||
                        !Edit2->text().isEmpty();
     const bool priced = prices && !readDecimal(Edit4->text()).isZero();
@@ -540,7 +553,7 @@ void TForm4::writeProducers()
 
 bool TForm4::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == ComboBox2->lineEdit() && event->type() == QEvent::FocusOut) {
+    if (watched == ComboBox2 && event->type() == QEvent::FocusOut) {
         const Qt::FocusReason r = static_cast<QFocusEvent*>(event)->reason();
         if (r != Qt::PopupFocusReason && r != Qt::ActiveWindowFocusReason)
             guarded([this] { ComboBox2Exit(); });
@@ -658,6 +671,11 @@ void TForm4::done(int r)
     if (r == mrOK) {
         if (!Button1->isEnabled())
             return;
+        // Enter and Alt+O close without leaving the field: every way to OK stores the same texts.
+        ComboBox2Exit();
+        NormaliseTexts();
+        if (!Button1->isEnabled())
+            return;
         static const QStringList captions = {
             QStringLiteral("Symbol/Indeks"), QStringLiteral("Nr.katalogowy"), QStringLiteral("Kod kreskowy"),
             QStringLiteral("Producent"), QStringLiteral("Nazwa materiału"), QStringLiteral("Opis"),
@@ -668,8 +686,7 @@ void TForm4::done(int r)
             QLineEdit* e = editFor(Fields()[i]);
             QChar bad;
             if (!cp1250::encode(e->text(), &bad)) {
-                ui().message(QStringLiteral("Pole „%1” zawiera znak „%2”, którego nie można zapisać. Usuń go lub zamień.")
-                                 .arg(captions[i], QString(bad)));
+                ui().message(unstorableCharacterMessage(captions[i], wholeCharacter(e->text(), bad)));
                 e->setFocus();
                 return;
             }
@@ -678,6 +695,17 @@ void TForm4::done(int r)
         Form3->Dbf1->setFiltered(false);
     }
     QDialog::done(r);
+}
+
+void TForm4::NormaliseTexts()
+{
+    for (QLineEdit* amount : {Edit8, Edit4})
+        if (const auto v = parseDecimal(amount->text()); v && formatMoney(*v) != amount->text())
+            amount->setText(formatMoney(*v));
+    if (const auto vat = parseVatPercent(Edit6->text()); vat && QString::number(*vat) != Edit6->text())
+        Edit6->setText(QString::number(*vat));
+    // The gross stored is the one of the net price and rate stored beside it.
+    UpdateMaterialGross();
 }
 
 void TForm4::reject()

@@ -6,9 +6,11 @@
 //   (PresetForAdd) or loads (SetPicture, LoadFrom) the controls, shows it modally and on
 //   modal result 1 writes the row with SaveTo. The editor writes nothing to the stock table.
 // - Fields(): the 13 stock fields the editor holds, in the order they are loaded and saved.
-// - OK is enabled while the net price, the purchase price and the VAT rate are numbers and
-//   at least one of symbol, catalogue number, barcode and name holds text or the net price
-//   is not 0. A text the table cannot store keeps the dialog open with a message.
+// - OK is enabled while the net price, the purchase price and the VAT rate are numbers, the
+//   net price has a gross price (not too large), and at least one of symbol, catalogue
+//   number, barcode and name holds text or the net price is not 0. OK (button, Enter, Alt+O)
+//   stores normalised texts (NormaliseTexts) and a new producer. A text the table cannot
+//   store keeps the dialog open with a message naming the field's caption.
 // - While adding, typing a name filters the stock list behind the dialog to the names that
 //   contain it (the register has chosen its name column); an empty name, Anuluj, Esc and the
 //   close box switch the stock filter off.
@@ -120,6 +122,9 @@ public:
     void MenuItem5Click();
     void UpdateMaterialGross();
     void UpdateOkButton();
+    // The texts OK stores: prices as money ("2,5" -> "2,50"), the rate as a whole number
+    // ("05" -> "5"), the gross computed from them.
+    void NormaliseTexts();
 
     void done(int r) override;
     void reject() override;
@@ -134,6 +139,7 @@ private:
     void writeProducers();
     std::vector<std::pair<QString, QLineEdit*>> fieldEdits_;
     StockPicture picture_;
+    bool grossValid_ = true;  // the net price has a gross price (not too large)
 };
 
 extern TForm4* Form4;

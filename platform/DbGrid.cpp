@@ -5,6 +5,8 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScrollBar>
+#include <algorithm>
 
 DatasetModel::DatasetModel(Dataset* ds, std::vector<GridColumn> columns, QObject* parent)
     : QAbstractTableModel(parent), ds_(ds), columns_(std::move(columns))
@@ -87,10 +89,10 @@ void DbGrid::bind(Dataset* ds, std::vector<GridColumn> columns)
 {
     model_ = new DatasetModel(ds, std::move(columns), this);
     setModel(model_);
+    QHeaderView* header = horizontalHeader();
     for (int i = 0; i < model_->columnCount(); ++i) {
         const int w = model_->columns()[static_cast<size_t>(i)].width;
-        if (w > 0)
-            setColumnWidth(i, w);
+        setColumnWidth(i, std::max(w > 0 ? w : header->defaultSectionSize(), header->sectionSizeHint(i)));
     }
     connect(ds, &Dataset::currentRowChanged, this, &DbGrid::followCursor);
     connect(model_, &QAbstractItemModel::modelReset, this, [this, ds] { followCursor(ds->recNo()); });
@@ -100,6 +102,16 @@ void DbGrid::bind(Dataset* ds, std::vector<GridColumn> columns)
                     return;
                 guarded([&] { ds->moveTo(cur.row()); });
             });
+}
+
+QSize DbGrid::sizeHint() const
+{
+    QSize hint = QTableView::sizeHint();
+    int w = 2 * frameWidth() + horizontalHeader()->length() + verticalScrollBar()->sizeHint().width();
+    if (!verticalHeader()->isHidden())
+        w += verticalHeader()->width();
+    hint.setWidth(std::max(hint.width(), w));
+    return hint;
 }
 
 void DbGrid::followCursor(int row)

@@ -1,6 +1,7 @@
 // The data-aware grid: a QTableView over a Dataset. The model answers from the dataset's
 // visible records without moving the cursor; the current row follows the cursor and a click
-// moves the cursor. Read-only, whole-row selection; Tab and Shift+Tab leave the grid.
+// moves the cursor. Read-only, whole-row selection; Tab and Shift+Tab leave the grid. Each
+// column is at least as wide as its title.
 #pragma once
 #include <QAbstractTableModel>
 #include <QColor>
@@ -13,7 +14,7 @@ struct GridColumn {
     QString field;
     QString title;
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
-    int width = 0;  // pixels; 0 leaves the view's default
+    int width = 0;  // pixels; 0 leaves the view's default; never narrower than the title
     QColor background = {};  // cell background of the column; invalid: the grid's own
 };
 
@@ -42,6 +43,8 @@ public:
     explicit DbGrid(QWidget* parent = nullptr);
     void bind(Dataset* ds, std::vector<GridColumn> columns);
     DatasetModel* datasetModel() const { return model_; }
+    // Wide enough to show every column whole, without a horizontal scroll bar.
+    QSize sizeHint() const override;
 
 signals:
     void enterPressed();

@@ -1,6 +1,8 @@
 #include "platform/DbfTable.h"
 
 #include "platform/CodePage.h"
+#include "platform/Cp1250.h"
+#include "platform/FieldCaptions.h"
 #include "core/Errors.h"
 #include "platform/FileOps.h"
 
@@ -85,7 +87,8 @@ QByteArray encodeFieldText(const CodePage& codePage, const QString& text, const 
     QString bad;
     auto bytes = codePage.encode(text, &bad);
     if (!bytes)
-        throw TableError(QStringLiteral("Znaku „%1” nie można zapisać w tabeli (pole %2).").arg(bad, fieldName));
+        throw TableError(unstorableCharacterMessage(fieldCaption(fieldName),
+                                                    bad.isEmpty() ? bad : wholeCharacter(text, bad.front())));
     return *bytes;
 }
 

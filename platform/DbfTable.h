@@ -127,6 +127,6 @@ private:
 DbfField storedField(const FieldSpec& spec);
 
 // `text` in Windows-1250; throws TableError naming the first character that has no byte there
-// and the field `fieldName`.
+// (whole) and the field `fieldName` by its caption.
 QByteArray encodeFieldText(const QString& text, const QString& fieldName);
 QByteArray encodeFieldText(const CodePage& codePage, const QString& text, const QString& fieldName);

@@ -2,6 +2,7 @@
 
 #include "platform/Cp1250.h"
 #include "platform/Dataset.h"
+#include "platform/FieldCaptions.h"
 #include "platform/Guard.h"
 #include "platform/UiServices.h"
 #include "platform/Widgets.h"
@@ -128,8 +129,7 @@ void FieldEditor::done(int r)
         for (size_t i = 0; i < fields_.size(); ++i) {
             QChar bad;
             if (!cp1250::encode(edits_[i]->text(), &bad)) {
-                ui().message(QStringLiteral("Pole „%1” zawiera znak „%2”, którego nie można zapisać. Usuń go lub zamień.")
-                                 .arg(fields_[i].caption, QString(bad)));
+                ui().message(unstorableCharacterMessage(fields_[i].caption, wholeCharacter(edits_[i]->text(), bad)));
                 edits_[i]->setFocus();
                 return;
             }

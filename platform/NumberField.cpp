@@ -75,10 +75,8 @@ bool NumberField::allowed(QChar c) const
     return false;
 }
 
-bool NumberField::wouldExceedVat(const QString& inserted) const
+QString NumberField::textWith(const QString& inserted) const
 {
-    if (kind_ != Kind::Vat)
-        return false;
     QString t = edit_->text();
     int pos = edit_->cursorPosition();
     if (edit_->hasSelectedText()) {
@@ -86,7 +84,21 @@ bool NumberField::wouldExceedVat(const QString& inserted) const
         t.remove(pos, edit_->selectedText().size());
     }
     t.insert(pos, inserted);
-    return !t.isEmpty() && allDigits(t) && !parseVatPercent(t);
+    return t;
+}
+
+QString NumberField::refusal(const QString& inserted) const
+{
+    const QString t = textWith(inserted);
+    if (kind_ == Kind::Vat && !t.isEmpty() && allDigits(t) && !parseVatPercent(t))
+        return kBadVatMessage;
+    if (kind_ == Kind::Amount || kind_ == Kind::Quantity) {
+        const qsizetype comma = t.indexOf(QLatin1Char(','));
+        if (comma >= 0 && t.size() - comma - 1 > kMaxDecimals &&
+            t.indexOf(QLatin1Char(','), comma + 1) < 0)
+            return kTooManyDecimalsMessage;
+    }
+    return {};
 }
 
 bool NumberField::insertFiltered(const QString& text)
@@ -99,8 +111,8 @@ bool NumberField::insertFiltered(const QString& text)
             kept += c;
     if (kept.isEmpty())
         return false;
-    if (wouldExceedVat(kept)) {
-        ui().message(kBadVatMessage);
+    if (const QString why = refusal(kept); !why.isEmpty()) {
+        ui().message(why);
         return false;
     }
     edit_->insert(kept);
@@ -124,15 +136,15 @@ bool NumberField::eventFilter(QObject* watched, QEvent* event)
         for (QChar c : t)
             if (!isControl(c) && !allowed(c))
                 return true;
-        if (wouldExceedVat(t)) {
-            guarded([] { ui().message(kBadVatMessage); });
+        if (const QString why = refusal(t); !why.isEmpty()) {
+            guarded([&why] { ui().message(why); });
             return true;
         }
         return false;
     }
     case QEvent::InputMethod: {
         const QString t = static_cast<QInputMethodEvent*>(event)->commitString();
-        return std::any_of(t.begin(), t.end(), [this](QChar c) { return !allowed(c); }) || wouldExceedVat(t);
+        return std::any_of(t.begin(), t.end(), [this](QChar c) { return !allowed(c); }) || !refusal(t).isEmpty();
     }
     case QEvent::ContextMenu: {
         // The edit's own menu, with a paste that keeps to the field's characters.

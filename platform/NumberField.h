@@ -13,6 +13,9 @@
 //   (Tab, mouse, short-cut; not when another window takes the focus) a number is written back as
 //   money ("12" -> "12,00", "12,5" -> "12,50"); two or more commas give the message again and
 //   the focus goes back into the field.
+// - amountField and quantityField: a key or paste that would put more than four digits after
+//   the comma (kMaxDecimals, what the program stores exactly) is dropped and
+//   kTooManyDecimalsMessage is shown; nothing is rounded without a word.
 // - quantityField: digits and the comma; a non-empty `refill` replaces an emptied text, selected.
 // - vatField: digits only, a whole rate from 0 to 100 ("05" is 5). A key or paste that would
 //   make the rate greater than 100 is dropped and kBadVatMessage is shown. `refill` as above.
@@ -31,6 +34,10 @@
 #include <QString>
 
 class QLineEdit;
+
+// Digits after the comma that an amount or quantity may have (the program's exact unit).
+inline constexpr int kMaxDecimals = 4;
+inline const QString kTooManyDecimalsMessage = QStringLiteral("Można wpisać najwyżej 4 cyfry po przecinku.");
 
 class NumberField : public QObject {
     Q_OBJECT
@@ -58,7 +65,10 @@ private:
     bool allowed(QChar c) const;
     // Inserts `text` as a paste would, keeping only allowed characters; false when refused.
     bool insertFiltered(const QString& text);
-    bool wouldExceedVat(const QString& inserted) const;
+    // The text as it would be with `inserted` typed or pasted at the cursor.
+    QString textWith(const QString& inserted) const;
+    // Why the field refuses `inserted` (the message to show); empty when it takes it.
+    QString refusal(const QString& inserted) const;
     void textChanged();
     void leave();
 

@@ -103,7 +103,8 @@ void RegisterForm::buildWindow()
     addOkCancel(this, BottomLayout, Button1, Button2);
     layout->addLayout(BottomLayout);
 
-    resize(960, 540);
+    // Every column of the grid shows at the window's first size.
+    resizeWithinScreen(this, QSize(std::max(960, sizeHint().width()), 540));
 }
 
 QToolButton* RegisterForm::addToolButton(int n, const QString& caption, const QString& hint)

@@ -286,7 +286,7 @@ private:
                 p.image = v.picture_;
             }
             if (o.kind == ReportView::Kind::Text)
-                p.laid = breakLines(p.text, o, o.rect.width() - 2 * o.padding);
+                p.laid = breakLines(p.text, o, o.rect.width() - 2 * o.paddingX);
             ps.push_back(std::move(p));
         }
 
@@ -327,7 +327,7 @@ private:
             it.content = PreparedReport::Item::Content::Text;
             it.font = o.font;
             it.color = o.color;
-            const QRectF inner = p.rect.adjusted(o.padding, o.padding, -o.padding, -o.padding);
+            const QRectF inner = p.rect.adjusted(o.paddingX, o.padding, -o.paddingX, -o.padding);
             const double ls = o.metrics->lineSpacing();
             const double asc = o.metrics->ascent();
             const int fit = std::max(1, static_cast<int>(std::floor((inner.height() + kEps) / ls)));

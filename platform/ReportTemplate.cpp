@@ -2,6 +2,7 @@
 // template can be mended by hand.
 #include "platform/ReportTemplate.h"
 
+#include <algorithm>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -466,6 +467,9 @@ private:
             o.metrics.emplace(f);
             o.color = color("color", Qt::black);
             o.padding = length("padding", 50);
+            o.paddingX = o.padding;
+            if (o.frameSides != 0 || o.fill.isValid())
+                o.paddingX = std::max(o.paddingX, kCellPadding);
             o.wrap = flag("wrap", true);
             o.expr = parseExprOrThrow(readText());
             for (const Part& p : o.expr.parts)

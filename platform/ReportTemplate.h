@@ -11,6 +11,9 @@
 namespace report {
 
 constexpr double kUnitsPerMm = 100.0;
+// The least distance between a cell's text and its left and right border (1.2 mm): text never
+// touches a frame, in any template.
+constexpr double kCellPadding = 120.0;
 
 enum class PartKind { Literal, Variable, Field, Page, Pages, Line, Title, Date, Time };
 
@@ -46,7 +49,8 @@ struct Object {
     Qt::Alignment halign = Qt::AlignLeft;
     Qt::Alignment valign = Qt::AlignTop;
     bool wrap = true;
-    double padding = 50;  // 0.5 mm
+    double padding = 50;   // 0.5 mm, above and below the text
+    double paddingX = 50;  // left and right: a cell (framed or filled) keeps kCellPadding
     // Picture.
     QImage picture;
     QString pictureDataset, pictureField;

@@ -11,7 +11,12 @@
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QGuiApplication>
+#include <QPageLayout>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QScreen>
+#include <algorithm>
 #include <QPrinter>
 #include <QProcess>
 #include <QToolBar>
@@ -112,20 +117,42 @@ public:
             printer.setPageOrientation(report.page(0).layout.orientation());
         }
         QPrintPreviewDialog dlg(&printer, activeParent());
-        dlg.setObjectName(QStringLiteral("frPreview"));
-        dlg.setWindowTitle(report.title().isEmpty() ? QStringLiteral("Podgląd wydruku") : report.title());
         QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg,
                          [&report](QPrinter* p) { guarded([&] { report.print(p); }); });
-        if (auto* bar = dlg.findChild<QToolBar*>()) {
-            bar->addSeparator();
-            QAction* close = bar->addAction(QStringLiteral("Zamknij"));
-            close->setObjectName(QStringLiteral("previewClose"));
-            QObject::connect(close, &QAction::triggered, &dlg, &QDialog::reject);
-        }
-        dlg.setWindowState(dlg.windowState() | Qt::WindowMaximized);
+        setUpPreviewWindow(dlg, report.title(), printer.pageLayout());
         dlg.exec();
     }
 };
+
+}  // namespace
+
+void setUpPreviewWindow(QPrintPreviewDialog& dlg, const QString& title, const QPageLayout& page)
+{
+    dlg.setObjectName(QStringLiteral("frPreview"));
+    dlg.setWindowTitle(title.isEmpty() ? QStringLiteral("Podgląd wydruku") : title);
+    if (auto* bar = dlg.findChild<QToolBar*>()) {
+        bar->addSeparator();
+        QAction* close = bar->addAction(QStringLiteral("Zamknij"));
+        close->setObjectName(QStringLiteral("previewClose"));
+        QObject::connect(close, &QAction::triggered, &dlg, &QDialog::reject);
+    }
+    // The window as tall as the screen allows and as wide as a whole page needs, the page
+    // fitted into it: the user sees a whole page at once.
+    const QScreen* screen = dlg.screen() ? dlg.screen() : QGuiApplication::primaryScreen();
+    const QRect room = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    const QSizeF paper = page.fullRect(QPageLayout::Millimeter).size();
+    const int height = std::max(240, room.height() - 60);
+    const int chrome = 90;  // tool bar, scroll bars and margins around the page
+    const double aspect = paper.height() > 0 ? paper.width() / paper.height() : 0.707;
+    const int width = std::clamp(static_cast<int>((height - chrome) * aspect) + chrome, std::min(800, room.width() - 20),
+                                 std::max(320, room.width() - 20));
+    dlg.resize(width, height);
+    dlg.move(room.center() - QPoint(width / 2, height / 2));
+    if (auto* view = dlg.findChild<QPrintPreviewWidget*>())
+        view->fitInView();
+}
+
+namespace {
 
 UiServices*& current()
 {
@@ -142,6 +169,16 @@ UiServices& ui()
 }
 
 void setUi(UiServices* services) { current() = services; }
+
+bool openAddress(const QUrl& url)
+{
+    if (ui().openUrl(url))
+        return true;
+    ui().message(QStringLiteral("Nie można otworzyć adresu %1. Sprawdź, czy w systemie jest ustawiona domyślna "
+                                "przeglądarka internetowa.")
+                     .arg(url.toString(QUrl::FullyEncoded)));
+    return false;
+}
 
 void reportHandlerError(const std::exception& e) { ui().error(errorText(e)); }
 void reportUnknownHandlerError() { ui().error(QStringLiteral("Wystąpił nieznany błąd.")); }

@@ -39,7 +39,18 @@ public:
     virtual void showPreview(const PreparedReport& report) = 0;
 };
 
+class QPageLayout;
+class QPrintPreviewDialog;
+// The desktop preview window of a report: `title` (or "Podgląd wydruku"), a "Zamknij" button on
+// its tool bar, and a first size that shows a whole page of `page`'s paper: as tall as the
+// screen's free area allows, as wide as the page needs, centred, the page fitted in the view.
+void setUpPreviewWindow(QPrintPreviewDialog& dialog, const QString& title, const QPageLayout& page);
+
 UiServices& ui();
+
+// Opens `url` in the default browser through ui(); when it cannot be opened (no browser), the
+// user is told so, with the address. True when it was opened.
+bool openAddress(const QUrl& url);
 // Installs another implementation (tests); nullptr restores the desktop one.
 void setUi(UiServices* services);
 

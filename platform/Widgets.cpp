@@ -9,6 +9,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QLineEdit>
+#include <QGuiApplication>
+#include <QScreen>
+#include <utility>
 
 QValidator::State UpperCaseValidator::validate(QString& input, int& pos) const
 {
@@ -20,6 +23,56 @@ QValidator::State UpperCaseValidator::validate(QString& input, int& pos) const
 void forceUpperCase(QLineEdit* edit)
 {
     edit->setValidator(new UpperCaseValidator(edit));
+}
+
+namespace {
+class AddressValidator : public QValidator {
+public:
+    AddressValidator(bool upperCase, QObject* parent) : QValidator(parent), upper_(upperCase) {}
+    State validate(QString& input, int& pos) const override
+    {
+        Q_UNUSED(pos);
+        for (QChar c : input) {
+            const char16_t u = c.unicode();
+            if (u < 0x20 || (u >= 0x7f && u <= 0x9f) || u == 0x2028 || u == 0x2029) {
+                refused_ = true;
+                return Invalid;
+            }
+        }
+        if (upper_)
+            input = input.toUpper();
+        return Acceptable;
+    }
+    bool takeRefused() const { return std::exchange(refused_, false); }
+
+private:
+    bool upper_;
+    mutable bool refused_ = false;
+};
+}  // namespace
+
+void emailField(QLineEdit* edit, bool upperCase)
+{
+    auto* v = new AddressValidator(upperCase, edit);
+    edit->setValidator(v);
+    QObject::connect(edit, &QLineEdit::inputRejected, edit, handler([v] {
+                         if (v->takeRefused())
+                             ui().message(kAddressControlMessage);
+                     }));
+    // A text set from code is not refused; forget any check made for it.
+    QObject::connect(edit, &QLineEdit::textChanged, v, [v] { v->takeRefused(); });
+}
+
+void resizeWithinScreen(QWidget* window, const QSize& wanted)
+{
+    QSize size = wanted;
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+        // Room for the window's frame and title bar.
+        const QSize room = screen->availableGeometry().size() - QSize(16, 40);
+        size = size.boundedTo(room.expandedTo(QSize(320, 240)));
+    }
+    window->resize(size);
 }
 
 QLabel* captionFor(QWidget* input, const QString& text, QWidget* parent)

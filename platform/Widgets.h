@@ -14,6 +14,18 @@ public:
 };
 void forceUpperCase(QLineEdit* edit);
 
+// An e-mail address box: a line break or another control character cannot be typed or pasted
+// (Ctrl+V, the context menu, a drop): the change is refused whole with kAddressControlMessage,
+// and the box keeps what it had. `upperCase` keeps the box's upper-case rule.
+inline const QString kAddressControlMessage =
+    QStringLiteral("Adres e-mail nie może zawierać końca wiersza ani innych znaków sterujących.");
+void emailField(QLineEdit* edit, bool upperCase);
+
+// Resizes a top-level window to `wanted`, but no larger than the free area of the screen it
+// opens on (a window never opens partly off the screen).
+class QSize;
+void resizeWithinScreen(QWidget* window, const QSize& wanted);
+
 // A caption label for an input: its text names the input for screen readers (buddy).
 QLabel* captionFor(QWidget* input, const QString& text, QWidget* parent);
 

@@ -282,7 +282,9 @@ TEST_F(JobMaterialsTest, MaterialListPdfCarriesTheRowsAndTotals)
     EXPECT_TRUE(text.contains("36,90"));
     EXPECT_TRUE(text.contains("36,25zł"));
     EXPECT_TRUE(text.contains("43,65zł"));
-    EXPECT_TRUE(text.contains("Tworzenie dokumentu"));
+    // A client's copy: the internal report title is not printed; the footer names the list.
+    EXPECT_FALSE(text.contains("Tworzenie dokumentu"));
+    EXPECT_TRUE(text.contains("Zestawienie materiałów: ALFA KUCHNIA, sporządzone"));
     // Printing under a search prints the rows shown, titled with the job.
     Form1->Edit1->setEnabled(true);
     Form1->Edit1->setText("PRZEWÓD");

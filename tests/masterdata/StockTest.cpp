@@ -176,7 +176,7 @@ TEST_F(StockTest, AddGivesKeysOneAndTwoAndACancelledAddLeavesTheCounter)
     const QJsonObject r = rows[0].toObject();
     const QStringList want = {"MAG-1-MAG", "S-100", "YDY315", "5901000000011", "TELEFONIKA",
                               "KABEL YDY 3X1,5 ŻÓŁTO-ZIELONY", "Przewód do instalacji podtynkowych", "MB.", "0",
-                              "1,2", "2,5", "8", "2,70", today};
+                              "1,20", "2,50", "8", "2,70", today};  // OK stores the prices as money
     for (qsizetype i = 0; i < kAllFields.size(); ++i)
         EXPECT_EQ(r[kAllFields[i]].toString(), want[i]) << kAllFields[i].toStdString();
     EXPECT_EQ(r["_graphic"].toString(), "");

@@ -12,6 +12,8 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 
@@ -474,4 +476,76 @@ TEST_F(ReportTest, PdfPagesKeepTheirTemplatePageSizeAndOrientation)
     EXPECT_TRUE(pages[0].contains(QStringLiteral("Pionowa A4")));
     EXPECT_TRUE(pages[1].contains(QStringLiteral("Pozioma A4")));  // drawn inside the wide sheet
     EXPECT_TRUE(pages[2].contains(QStringLiteral("Etykieta 100x50")));
+}
+
+// The desktop preview opens at a size that shows a whole page, not as a strip: as tall as the
+// screen's free area allows, the page fitted into the view at a readable scale.
+TEST_F(ReportTest, DesktopPreviewOpensShowingAWholePage)
+{
+    struct DesktopUi {
+        UiServices* previous = &ui();
+        DesktopUi() { setUi(nullptr); }
+        ~DesktopUi() { setUi(previous); }
+    } desktop;
+    report.loadFromFile(sourcePath(QStringLiteral("tests/data/reports/lista.lrf")));
+    report.setTitle(QStringLiteral("Podgląd"));
+    report.prepareReport();
+    bool checked = false;
+    QTimer::singleShot(0, [&] {
+        auto* dlg = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        if (!dlg) {
+            ADD_FAILURE() << "no preview window";
+            if (QWidget* w = QApplication::activeModalWidget())
+                w->close();
+            return;
+        }
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(dlg));
+        const QRect room = dlg->screen()->availableGeometry();
+        EXPECT_GE(dlg->height(), room.height() * 8 / 10);
+        // Its own size, not a window manager's maximising, shows the page.
+        EXPECT_GE(dlg->normalGeometry().height(), room.height() * 8 / 10);
+        EXPECT_GE(dlg->normalGeometry().width(), 600);
+        EXPECT_LE(dlg->height(), room.height());
+        EXPECT_LE(dlg->width(), room.width());
+        EXPECT_TRUE(room.contains(dlg->geometry().center()));
+        auto* view = dlg->findChild<QPrintPreviewWidget*>();
+        ASSERT_NE(view, nullptr);
+        view->updatePreview();
+        EXPECT_EQ(view->zoomMode(), QPrintPreviewWidget::FitInView);
+        // The page (A4 portrait: 210 x 297 mm) at the view's zoom, in screen pixels.
+        const double mm = view->logicalDpiY() / 25.4;
+        const double pageHeight = 297 * mm * view->zoomFactor();
+        EXPECT_LE(pageHeight, view->height());
+        EXPECT_GE(pageHeight, view->height() * 0.6);
+        checked = true;
+        dlg->reject();
+    });
+    report.showPreparedReport();
+    EXPECT_TRUE(checked);
+}
+
+// Text in a table cell (a framed or filled text) keeps clear of the cell's left and right
+// borders, whatever its alignment, in the report layer itself; a text without a frame keeps
+// the template's padding.
+TEST_F(ReportTest, CellTextKeepsClearOfTheCellBorders)
+{
+    report.loadFromFile(sourcePath(QStringLiteral("tests/data/reports/lista.lrf")));
+    report.prepareReport();
+    const PreparedReport& r = report.prepared();
+    int cells = 0;
+    for (int p = 0; p < r.pageCount(); ++p) {
+        for (const auto& it : r.page(p).items) {
+            if (it.content != PreparedReport::Item::Content::Text || (it.frameSides == 0 && !it.fill.isValid()))
+                continue;
+            const QFontMetricsF fm(it.font);
+            for (const auto& l : it.lines) {
+                const double left = l.baseline.x() - it.rect.left();
+                const double right = it.rect.right() - (l.baseline.x() + fm.horizontalAdvance(l.text));
+                EXPECT_GE(left, report::kCellPadding - 1) << l.text.toStdString();
+                EXPECT_GE(right, report::kCellPadding - 1) << l.text.toStdString();
+            }
+            ++cells;
+        }
+    }
+    EXPECT_GT(cells, 100);
 }

@@ -88,9 +88,9 @@ ScriptedUi& ScriptedUi::expectViewer(const QString& program, std::function<void(
     add(Kind::Viewer, program).args = std::move(checkArgs);
     return *this;
 }
-ScriptedUi& ScriptedUi::expectUrl(const QString& url)
+ScriptedUi& ScriptedUi::expectUrl(const QString& url, bool opens)
 {
-    add(Kind::Url, url);
+    add(Kind::Url, url).answer = opens ? Answer::Yes : Answer::No;
     return *this;
 }
 
@@ -175,8 +175,7 @@ bool ScriptedUi::runViewer(const QString& program, const QStringList& args)
 }
 bool ScriptedUi::openUrl(const QUrl& url)
 {
-    take(Kind::Url, url.toString(QUrl::FullyEncoded));
-    return true;
+    return take(Kind::Url, url.toString(QUrl::FullyEncoded)).answer == Answer::Yes;
 }
 
 void ScriptedUi::showPreview(const PreparedReport& report)

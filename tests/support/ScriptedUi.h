@@ -39,7 +39,8 @@ public:
     ScriptedUi& expectOpenPicture(const QString& answerPath);
     ScriptedUi& expectFolder(const QString& answerPath);
     ScriptedUi& expectViewer(const QString& program, std::function<void(const QStringList&)> checkArgs = {});
-    ScriptedUi& expectUrl(const QString& url);
+    // An address opened in the browser; `opens` false: no browser could open it.
+    ScriptedUi& expectUrl(const QString& url, bool opens = true);
     // A report preview with this title; `check` may look at the prepared pages (their text,
     // or write them with writePdf() for pdftotext).
     ScriptedUi& expectPreview(const QString& title, std::function<void(const PreparedReport&)> check = {});

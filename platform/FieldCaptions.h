@@ -1,0 +1,18 @@
+// Texts for messages about stored fields: a user reads a field's caption, never its internal
+// name, and a character the tables cannot hold is shown whole.
+#pragma once
+#include <QChar>
+#include <QString>
+
+// The caption a user knows a table field by ("_naz_rob" -> "Nazwa roboty"); empty for a name
+// the program does not know.
+QString fieldCaption(const QString& field);
+
+// The whole character of `text` that holds the code unit `unit` (its first occurrence): a
+// surrogate pair (emoji) and a letter with its combining marks stay together. `unit` itself
+// when it does not occur in `text`.
+QString wholeCharacter(const QString& text, QChar unit);
+
+// "Pole „<caption>” zawiera znak „<character>”, którego nie można zapisać. Usuń go lub
+// zamień." With an empty caption: "Tekst zawiera znak „…”, …".
+QString unstorableCharacterMessage(const QString& caption, const QString& character);

@@ -1,0 +1,375 @@
+// The material editor and the quantity dialog driven as a user drives them: the focus moved by
+// Tab, a mouse click or a short-cut, text typed and pasted key by key. What is stored is read
+// back from the files with python3-dbfread.
+#include "app/Program.h"
+#include "app/Unit6.h"
+#include "masterdata/RegisterTestUtil.h"
+#include "masterdata/Unit10.h"
+#include "masterdata/Unit11.h"
+#include "masterdata/Unit13.h"
+#include "masterdata/Unit3.h"
+#include "masterdata/Unit4.h"
+#include "masterdata/StockRules.h"
+#include "platform/FieldCaptions.h"
+#include "platform/NumberField.h"
+#include "platform/Unit2.h"
+#include "platform/Unit31.h"
+#include "platform/Unit5.h"
+#include "platform/Widgets.h"
+#include "support/ScriptedUi.h"
+#include "support/TestEnv.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QTest>
+#include <QToolButton>
+#include <functional>
+
+namespace {
+
+// Types `text` into whatever has the keyboard focus, key by key.
+void typeKeys(const QString& text)
+{
+    for (QChar c : text)
+        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+}
+
+void showAndActivate(QWidget* w)
+{
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+}
+
+class MaterialEditorKeysTest : public AppTest {
+protected:
+    QString table() const { return path("datafile/materiały.dbf"); }
+    QString producers() const { return path("datafile/producent.txt"); }
+    QJsonObject lastRow() const
+    {
+        const QJsonArray rows = tableRows(table());
+        return rows.isEmpty() ? QJsonObject() : rows.last().toObject();
+    }
+    // Enters a field as the user does: the focus moves in and the text is selected.
+    static void enter(QWidget* field)
+    {
+        field->setFocus(Qt::TabFocusReason);
+        if (auto* e = qobject_cast<QLineEdit*>(field))
+            e->selectAll();
+        else if (auto* c = qobject_cast<QComboBox*>(field))
+            c->lineEdit()->selectAll();
+    }
+};
+
+// The producer typed is added to datafile/producent.txt however the list is left: Tab, a
+// click into another field, Enter (OK at once) and Alt+O.
+TEST_F(MaterialEditorKeysTest, AProducerIsKeptHoweverTheFieldIsLeft)
+{
+    struct Case {
+        const char* how;
+        const char* producer;
+        std::function<void(QDialog*)> leave;
+        bool closes;
+    };
+    const std::vector<Case> cases = {
+        {"Tab", "HAGER", [](QDialog*) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); }, false},
+        {"click elsewhere", "LEGRAND",
+         [](QDialog*) { QTest::mouseClick(Form4->Edit10, Qt::LeftButton, {}, QPoint(5, 5)); }, false},
+        {"Enter", "EATON", [](QDialog*) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }, true},
+        {"Alt+O", "ABB",
+         [](QDialog* d) {
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::AltModifier);
+             QTRY_VERIFY(!d->isVisible());
+         },
+         true},
+    };
+    QStringList kept;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        ScriptedUi ui;
+        ui.expectModal("TForm4", [&](QDialog* d) {
+            showAndActivate(d);
+            Form4->Edit2->setText("KABEL");
+            enter(Form4->ComboBox2);
+            typeKeys(QString::fromLatin1(c.producer).toLower());
+            EXPECT_EQ(Form4->ComboBox2->currentText(), c.producer);
+            c.leave(d);
+            kept << c.producer;
+            EXPECT_EQ(fileBytes(producers()), (kept.join("\r\n") + "\r\n").toUtf8());
+            EXPECT_EQ(d->isVisible(), !c.closes);
+            if (!c.closes)
+                Form4->Button2->click();
+            return -1;
+        });
+        Form3->ToolButton1Click();
+        if (c.closes)
+            EXPECT_EQ(lastRow()["_producent"].toString(), c.producer);
+    }
+    EXPECT_EQ(tableRows(table()).size(), 2);
+}
+
+// OK by the button, by Enter in the price box and by Alt+O store the same normalised texts:
+// prices as money, the rate as a whole number, the gross computed from what is stored.
+TEST_F(MaterialEditorKeysTest, EveryWayToOkStoresTheSameNormalisedTexts)
+{
+    struct Case {
+        const char* how;
+        std::function<void(QDialog*)> ok;
+    };
+    const std::vector<Case> cases = {
+        {"button", [](QDialog*) { QTest::mouseClick(Form4->Button1, Qt::LeftButton); }},
+        {"Enter", [](QDialog*) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }},
+        {"Alt+O",
+         [](QDialog* d) {
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::AltModifier);
+             QTRY_VERIFY(!d->isVisible());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        ScriptedUi ui;
+        ui.expectModal("TForm4", [&](QDialog* d) {
+            showAndActivate(d);
+            Form4->Edit2->setText(QStringLiteral("WYŁĄCZNIK %1").arg(c.how));
+            enter(Form4->Edit6);
+            typeKeys("05");
+            enter(Form4->Edit8);
+            typeKeys("1,5");
+            enter(Form4->Edit4);
+            typeKeys("2,5");  // the focus stays in the net price
+            c.ok(d);
+            EXPECT_FALSE(d->isVisible());
+            return -1;
+        });
+        Form3->ToolButton1Click();
+        const QJsonObject r = lastRow();
+        EXPECT_EQ(r["_naz_tow"].toString(), QStringLiteral("WYŁĄCZNIK %1").arg(c.how).toUpper());
+        EXPECT_EQ(r["_ce_zak_ne"].toString(), "1,50");
+        EXPECT_EQ(r["_cena_nett"].toString(), "2,50");
+        EXPECT_EQ(r["_st_vat"].toString(), "5");
+        EXPECT_EQ(r["_cena_brut"].toString(), GrossFromNet("2,50", "5"));
+    }
+    EXPECT_EQ(tableRows(table()).size(), 3);
+}
+
+// A net price whose gross does not fit says so once, shows no gross and keeps OK disabled;
+// one digit less makes it valid again and the gross stored is the one of the stored net.
+TEST_F(MaterialEditorKeysTest, ANetPriceTooLargeForItsGrossDisablesOk)
+{
+    ScriptedUi ui;
+    ui.expectModal("TForm4", [&ui](QDialog* d) {
+        showAndActivate(d);
+        Form4->Edit2->setText("TRANSFORMATOR");
+        enter(Form4->Edit4);
+        typeKeys("90000000000000");
+        EXPECT_TRUE(Form4->Button1->isEnabled());
+        EXPECT_EQ(Form4->Edit7->text(), GrossFromNet("90000000000000", "23"));
+        ui.expectMessage("Kwota lub ilość jest zbyt duża.");
+        typeKeys("0");
+        EXPECT_TRUE(ui.done());
+        EXPECT_EQ(Form4->Edit7->text(), "");
+        EXPECT_FALSE(Form4->Button1->isEnabled());
+        typeKeys("0");  // not a number any more: no second message
+        EXPECT_FALSE(Form4->Button1->isEnabled());
+        QTest::keyClick(Form4->Edit4, Qt::Key_Return);  // refused while OK is off
+        EXPECT_TRUE(d->isVisible());
+        QTest::keyClick(Form4->Edit4, Qt::Key_Backspace);
+        QTest::keyClick(Form4->Edit4, Qt::Key_Backspace);
+        EXPECT_TRUE(Form4->Button1->isEnabled());
+        EXPECT_EQ(Form4->Edit7->text(), GrossFromNet("90000000000000", "23"));
+        QTest::keyClick(Form4->Edit4, Qt::Key_Return);
+        EXPECT_FALSE(d->isVisible());
+        return -1;
+    });
+    Form3->ToolButton1Click();
+    const QJsonObject r = lastRow();
+    EXPECT_EQ(r["_cena_nett"].toString(), "90000000000000,00");
+    EXPECT_EQ(r["_cena_brut"].toString(), GrossFromNet("90000000000000,00", "23"));
+}
+
+// A fifth decimal is refused where it is typed or pasted, in a quantity and in a price, with
+// a message; nothing is rounded behind the user's back.
+TEST_F(MaterialEditorKeysTest, AFifthDecimalIsRefusedWhereItIsTyped)
+{
+    struct Case {
+        const char* name;
+        QWidget* window;
+        QLineEdit* field;
+    };
+    for (const Case& c : {Case{"quantity", Form5, Form5->Edit1}, Case{"net price", Form4, Form4->Edit4},
+                          Case{"purchase price", Form4, Form4->Edit8}}) {
+        SCOPED_TRACE(c.name);
+        showAndActivate(c.window);
+        enter(c.field);
+        ScriptedUi ui;
+        typeKeys("0,1234");
+        ui.expectMessage(kTooManyDecimalsMessage);
+        typeKeys("5");
+        EXPECT_TRUE(ui.done());
+        EXPECT_EQ(c.field->text(), "0,1234");
+        // A paste that would give five decimals is refused whole.
+        c.field->setCursorPosition(3);
+        QApplication::clipboard()->setText("9");
+        ui.expectMessage(kTooManyDecimalsMessage);
+        QTest::keyClick(c.field, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(c.field->text(), "0,1234");
+        // Before the comma a digit is fine, and so is a comma that leaves four decimals.
+        c.field->setCursorPosition(1);
+        QTest::keyClick(c.field, Qt::Key_7);
+        EXPECT_EQ(c.field->text(), "07,1234");
+        c.field->setText("1234567");
+        c.field->setCursorPosition(2);
+        ui.expectMessage(kTooManyDecimalsMessage);
+        QTest::keyClick(c.field, Qt::Key_Comma);
+        EXPECT_EQ(c.field->text(), "1234567");
+        c.field->setCursorPosition(3);
+        QTest::keyClick(c.field, Qt::Key_Comma);
+        EXPECT_EQ(c.field->text(), "123,4567");
+        c.window->hide();
+    }
+}
+
+// The whole quantity path of the stock: a quantity typed with five decimals cannot reach the
+// stock; four are stored exactly.
+TEST_F(MaterialEditorKeysTest, TheStockTakesAQuantityWithFourDecimalsExactly)
+{
+    ScriptedUi ui;
+    ui.expectModal("TForm4", [&ui](QDialog* d) {
+        Form4->Edit2->setText("PRZEWÓD");
+        ui.expectModal("TForm5", [&ui](QDialog* q) {
+            showAndActivate(q);
+            enter(Form5->Edit1);
+            typeKeys("0,1234");
+            ui.expectMessage(kTooManyDecimalsMessage);
+            typeKeys("5");
+            QTest::keyClick(Form5->Edit1, Qt::Key_Return);
+            return -1;
+        });
+        Form4->MenuItem3->trigger();
+        EXPECT_EQ(Form4->Edit3->text(), "0,1234");
+        return pressOk(d);
+    });
+    Form3->ToolButton1Click();
+    EXPECT_EQ(lastRow()["_ilosc"].toString(), "0,1234");
+}
+
+// A character the tables cannot hold is named whole (an emoji is two code units), in a
+// message that names the field by its caption, never by its internal name.
+TEST_F(MaterialEditorKeysTest, AnUnstorableCharacterIsShownWholeWithTheFieldCaption)
+{
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");  // U+1F600
+    EXPECT_EQ(wholeCharacter("AB" + emoji + "C", emoji[1]), emoji);
+    EXPECT_EQ(wholeCharacter("AB" + emoji + "C", emoji[0]), emoji);
+    EXPECT_EQ(wholeCharacter(QString::fromUtf8("xe\xCC\x81y"), QChar(0x0301)), QString::fromUtf8("e\xCC\x81"));
+    EXPECT_EQ(wholeCharacter("abc", QChar(u'z')), "z");
+
+    // The material editor.
+    {
+        ScriptedUi ui;
+        ui.expectModal("TForm4", [&](QDialog* d) {
+            Form4->Edit2->setText("LAMPA " + emoji);
+            ui.expectMessage("Pole „Nazwa materiału” zawiera znak „" + emoji +
+                             "”, którego nie można zapisać. Usuń go lub zamień.");
+            pressOk(d);
+            EXPECT_EQ(d->result(), 0);
+            return cancelDialog(d);
+        });
+        Form3->ToolButton1Click();
+    }
+    // The client editor.
+    {
+        ScriptedUi ui;
+        ui.expectModal("TForm11", [&](QDialog* d) {
+            editOf(d, 2)->setText("KLIENT " + emoji);
+            ui.expectMessage("Pole „Nazwa firmy/klienta” zawiera znak „" + emoji +
+                             "”, którego nie można zapisać. Usuń go lub zamień.");
+            pressOk(d);
+            EXPECT_EQ(d->result(), 0);
+            return cancelDialog(d);
+        });
+        Form10->ToolButton1->click();
+    }
+    // A job name: the register refuses it, with the caption, and nothing is left behind.
+    Form10->Dbf1->append();
+    Form10->Dbf1->setValue("_naz_klien", "ALFA");
+    Form10->Dbf1->post();
+    {
+        ScriptedUi ui;
+        ui.expectModal("TForm2", [&](QDialog*) {
+            Form2->Edit1->setText("DOM " + emoji);
+            return acceptDialog(Form2);
+        });
+        ui.expectModal("TForm10", [](QDialog*) {
+            Form10->Dbf1->locate("_naz_klien", "ALFA");
+            return acceptDialog(Form10);
+        });
+        ui.expectModal("TForm31", [](QDialog*) { return acceptDialog(Form31); });
+        ui.expectError("Pole „Nazwa roboty” zawiera znak „" + emoji + "”, którego nie można zapisać. Usuń go lub zamień.");
+        Form6->ToolButton1->click();
+    }
+    EXPECT_EQ(tableRows(path("datafile/roboty.dbf")).size(), 0);
+    EXPECT_EQ(QDir(path("data")).entryList(QDir::Files).size(), 0);
+}
+
+}  // namespace
+
+namespace {
+class AddressFieldTest : public AppTest {};
+}  // namespace
+
+// With no browser to open a search, the user is told so; nothing happens silently.
+TEST_F(MaterialEditorKeysTest, AWebSearchWithNoBrowserSaysSo)
+{
+    const QString url = webSearchUrl("KABEL YDY").toString(QUrl::FullyEncoded);
+    ScriptedUi ui;
+    ui.expectModal("TForm4", [&](QDialog* d) {
+        Form4->Edit2->setText("KABEL YDY");
+        ui.expectUrl(url, false);
+        ui.expectMessage("Nie można otworzyć adresu " + url +
+                         ". Sprawdź, czy w systemie jest ustawiona domyślna przeglądarka internetowa.");
+        Form4->SpeedButton2->click();
+        EXPECT_TRUE(ui.done());
+        ui.expectUrl(url);  // with a browser: no message
+        Form4->SpeedButton2->click();
+        return cancelDialog(d);
+    });
+    Form3->ToolButton1Click();
+}
+
+// An e-mail box of the client and the wholesaler editors refuses a line break, typed or
+// pasted (a pasted "Bcc:" line), with a message; the box keeps what it had.
+TEST_F(AddressFieldTest, EmailBoxesRefuseLineBreaks)
+{
+    struct Case {
+        const char* name;
+        QDialog* editor;
+        QLineEdit* email;
+    };
+    for (const Case& c : {Case{"client", Form11, Form11->editFor("_email")},
+                          Case{"wholesaler", Form13, Form13->editFor("_mail_hand")}}) {
+        SCOPED_TRACE(c.name);
+        showAndActivate(c.editor);
+        c.email->setFocus();
+        c.email->clear();
+        ScriptedUi ui;
+        QTest::keyClicks(c.email, "biuro@alfa.pl");
+        EXPECT_EQ(c.email->text(), "BIURO@ALFA.PL");
+        for (const char* pasted : {"x@y.pl\r\nBcc: z@w.pl", "x@y.pl\nBcc: z@w.pl", "\t"}) {
+            QApplication::clipboard()->setText(QString::fromLatin1(pasted));
+            ui.expectMessage(kAddressControlMessage);
+            QTest::keyClick(c.email, Qt::Key_V, Qt::ControlModifier);
+            EXPECT_TRUE(ui.done());
+            EXPECT_EQ(c.email->text(), "BIURO@ALFA.PL");
+        }
+        // Through the box's own menu the paste is refused in the same way.
+        ui.expectMessage(kAddressControlMessage);
+        QApplication::clipboard()->setText("a@b.pl\r\n");
+        c.email->paste();
+        EXPECT_EQ(c.email->text(), "BIURO@ALFA.PL");
+        // A stored address is shown as it is.
+        c.email->setText("STARY@ADRES.PL");
+        EXPECT_EQ(c.email->text(), "STARY@ADRES.PL");
+        c.editor->hide();
+    }
+}
