@@ -8,7 +8,7 @@
 #include "platform/Cp1250.h"
 #include "core/Errors.h"
 #include "platform/Guard.h"
-#include "platform/IniFile.h"
+#include "platform/Counters.h"
 #include "platform/UiServices.h"
 
 #include <QAction>
@@ -246,7 +246,7 @@ void TForm3::showPicture()
     DBImage1->setPixmap(pixmap);
 }
 
-// ---- For other windows ----
+// For other windows.
 
 void TForm3::ResetSearch()
 {
@@ -285,7 +285,7 @@ void TForm3::SetQuantity(Decimal quantity)
     writeRow(false, [&] { Dbf1->setValue(QStringLiteral("_ilosc"), formatQuantity(quantity)); });
 }
 
-// ---- Add and edit ----
+// Add and edit.
 
 void TForm3::restoreSearch(Dataset::Bookmark keep)
 {
@@ -310,17 +310,15 @@ void TForm3::ToolButton1Click()
     if (result != mrOK)
         return;
 
-    IniFile counter(CounterFile());
-    const qint64 n = nextStockNumber(counter.readString(QStringLiteral("MN"), QStringLiteral("No")).toLongLong(),
-                                     Dbf1->table());
+    // A missing or unreadable counter file reads as 0: the keys in the table keep the next one new.
+    const qint64 n = nextStockNumber(readCounter(CounterFile(), QStringLiteral("MN")).no, Dbf1->table());
     writeRow(true, [&] {
         Dbf1->setValue(QStringLiteral("_klucz"), stockKey(n));
         Form4->SaveTo(*Dbf1);
     });
     Dbf1->last();
     // The counter is written only after the row is in the table.
-    counter.writeString(QStringLiteral("MN"), QStringLiteral("No"), QString::number(n));
-    counter.save();
+    writeCounter(CounterFile(), QStringLiteral("MN"), usedCounter(n, 0, 0), NumberRestart::Never);
 }
 
 void TForm3::ToolButton3Click()
@@ -349,7 +347,7 @@ void TForm3::EditStockMaterial()
     restoreSearch(row);
 }
 
-// ---- Print, picture, web search, quantities, purchase price ----
+// Print, picture, web search, quantities, purchase price.
 
 void TForm3::ToolButton4Click()
 {
