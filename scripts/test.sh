@@ -24,7 +24,6 @@ step "tests under sanitizers: build"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DZELVORA_SANITIZE=ON
 cmake --build build-asan
 step "tests under sanitizers: run"
-# Many tests wait on local servers and child processes: twice as many at once as cores.
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-asan --output-on-failure -j "$((jobs * 2))"
+  ctest --test-dir build-asan --output-on-failure -j "$jobs"
 step "done"
