@@ -142,33 +142,33 @@ TForm16::TForm16(QWidget* parent) : QDialog(parent)
     TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
     {
         auto* page = new QVBoxLayout(TabSheet1);
-        auto* data = new QGroupBox(QStringLiteral("Dane"), TabSheet1);
-        auto* form = new QFormLayout(data);
+        auto* firm = new QGroupBox(QStringLiteral("Dane"), TabSheet1);
+        auto* form = new QFormLayout(firm);
         auto row = [&](const char* name, const QString& caption, bool upper) {
-            QLineEdit* e = makeEdit(data, name);
+            QLineEdit* e = makeEdit(firm, name);
             if (upper)
                 forceUpperCase(e);
-            form->addRow(captionFor(e, caption, data), e);
+            form->addRow(captionFor(e, caption, firm), e);
             return e;
         };
         Edit1 = row("Edit1", QStringLiteral("Nazwa firmy"), true);
         // The number sits beside the address.
-        Edit2 = makeEdit(data, "Edit2");
+        Edit2 = makeEdit(firm, "Edit2");
         forceUpperCase(Edit2);
-        Edit9 = makeEdit(data, "Edit9");
+        Edit9 = makeEdit(firm, "Edit9");
         Edit9->setMaximumWidth(90);
         auto* address = new QHBoxLayout();
         address->addWidget(Edit2, 1);
-        address->addWidget(captionFor(Edit9, QStringLiteral("Numer"), data));
+        address->addWidget(captionFor(Edit9, QStringLiteral("Numer"), firm));
         address->addWidget(Edit9);
-        form->addRow(captionFor(Edit2, QStringLiteral("Adres"), data), address);
+        form->addRow(captionFor(Edit2, QStringLiteral("Adres"), firm), address);
         Edit3 = row("Edit3", QStringLiteral("Kod pocztowy"), true);
         Edit4 = row("Edit4", QStringLiteral("Poczta"), true);
         Edit5 = row("Edit5", QStringLiteral("NIP"), true);
         Edit6 = row("Edit6", QStringLiteral("REGON"), true);
         Edit7 = row("Edit7", QStringLiteral("Nazwa banku"), true);
         Edit8 = row("Edit8", QStringLiteral("Numer konta bankowego"), true);
-        page->addWidget(data);
+        page->addWidget(firm);
 
         auto* logo = new QGroupBox(QStringLiteral("Logo"), TabSheet1);
         auto* logoLayout = new QVBoxLayout(logo);

@@ -225,7 +225,7 @@ Decimal vatAmount(Decimal net, int vatPercent)
     return Decimal::fromUnits(mulDiv(net.units(), vatPercent, 100, Rounding::TowardZero));
 }
 
-Decimal grossFromNet(Decimal net, int vatPercent) { return net + vatAmount(net, vatPercent); }
+Decimal grossAmount(Decimal net, int vatPercent) { return net + vatAmount(net, vatPercent); }
 
 Decimal netFromGross(Decimal gross, int vatPercent)
 {
@@ -236,5 +236,5 @@ Decimal netFromGross(Decimal gross, int vatPercent)
 QString GrossFromNet(const QString& netText, const QString& vatText)
 {
     const Decimal net = readDecimal(netText);
-    return formatMoney(grossFromNet(net, readVatPercent(vatText)));
+    return formatMoney(grossAmount(net, readVatPercent(vatText)));
 }

@@ -16,7 +16,7 @@
 // - A VAT rate is the whole number v from 0 to 100 and means v %. parseVatPercent accepts
 //   digits only, blanks around ignored ("05" is 5, "100" is 100); anything else is nullopt,
 //   readVatPercent throws.
-//   vatAmount(net, v) = net * v / 100 truncated towards zero to 1/10000; grossFromNet = net +
+//   vatAmount(net, v) = net * v / 100 truncated towards zero to 1/10000; grossAmount = net +
 //   vatAmount; v == 0 gives gross == net. Functions taking v throw MoneyError outside 0..100.
 #pragma once
 #include "core/Errors.h"
@@ -77,7 +77,7 @@ QString formatTotal(Decimal value);
 std::optional<int> parseVatPercent(QStringView text);
 int readVatPercent(const QString& text);
 Decimal vatAmount(Decimal net, int vatPercent);
-Decimal grossFromNet(Decimal net, int vatPercent);
+Decimal grossAmount(Decimal net, int vatPercent);
 // The inverse for a gross amount: gross * 100 / (100 + v), halves to even.
 Decimal netFromGross(Decimal gross, int vatPercent);
 

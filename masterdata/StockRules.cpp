@@ -1,7 +1,8 @@
 #include "masterdata/StockRules.h"
 
-#include "platform/DbfTable.h"
+#include "core/DocumentNumbers.h"
 #include "core/Errors.h"
+#include "platform/DbfTable.h"
 #include "platform/FileOps.h"
 
 #include <QBuffer>
@@ -10,8 +11,6 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QtEndian>
-
-// ---- Stock keys ---------------------------------------------------------------------------
 
 QString stockKey(qint64 n)
 {
@@ -46,10 +45,8 @@ qint64 highestStockNumber(const DbfTable& table)
 
 qint64 nextStockNumber(qint64 counter, const DbfTable& table)
 {
-    return std::max<qint64>(std::max<qint64>(counter, 0), highestStockNumber(table)) + 1;
+    return nextDocumentNumber(CounterValues{counter, 0, 0}, NumberRestart::Never, 0, 0, {highestStockNumber(table)});
 }
-
-// ---- Quantities ---------------------------------------------------------------------------
 
 QString raisedQuantity(const QString& stock, Decimal q)
 {
@@ -70,7 +67,7 @@ QString tooMuchRemovedMessage(const QString& stock)
         .arg(formatQuantity(readDecimal(stock)));
 }
 
-// ---- Web and image search -----------------------------------------------------------------
+// Web and image search.
 
 namespace {
 const QByteArray kSearchAddress = QByteArrayLiteral("https://www.google.com/search");
@@ -92,7 +89,7 @@ QUrl imageSearchUrl(const QString& text)
                      "&client=firefox-b-d&source=lnms&tbm=isch&sa=X&biw=1536&bih=698&dpr=1.25");
 }
 
-// ---- Pictures -----------------------------------------------------------------------------
+// Pictures.
 
 namespace {
 // The reader's format name for a file extension or a stored extension ("jpg" -> "jpeg").

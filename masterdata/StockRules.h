@@ -11,7 +11,7 @@
 
 class DbfTable;
 
-// ---- Stock keys ---------------------------------------------------------------------------
+// Stock keys.
 // "MAG-" + n + "-MAG", n in decimal without leading zeros.
 QString stockKey(qint64 n);
 // The n of a key written as above (leading zeros tolerated); nullopt for any other text.
@@ -24,7 +24,7 @@ qint64 highestStockNumber(const DbfTable& table);
 // file is missing or behind.
 qint64 nextStockNumber(qint64 counter, const DbfTable& table);
 
-// ---- Quantities ---------------------------------------------------------------------------
+// Quantities.
 // The stock text `stock` plus `q`, in the shortest form ("10" + 2,5 -> "12,5"). Throws
 // MoneyError when `stock` is not a number.
 QString raisedQuantity(const QString& stock, Decimal q);
@@ -34,13 +34,13 @@ std::optional<QString> loweredQuantity(const QString& stock, Decimal q);
 // "Nie możesz usunąć więcej niż 12,5. Usuwana ilość jest większa od stanu magazynowego."
 QString tooMuchRemovedMessage(const QString& stock);
 
-// ---- Web and image search -----------------------------------------------------------------
+// Web and image search.
 // Search addresses with `text` percent-encoded as one query value (UTF-8; "&", "+", "#", "%"
 // and blanks cannot break the query). The query keys and their order are fixed.
 QUrl webSearchUrl(const QString& text);    // .../search?client=firefox-b-d&q=TEXT
 QUrl imageSearchUrl(const QString& text);  // .../search?q=TEXT&client=firefox-b-d&source=lnms&tbm=isch&...
 
-// ---- Pictures -----------------------------------------------------------------------------
+// Pictures.
 // A material's picture: the bytes of an image file and the reader's name of its format
 // ("jpeg", "png"). Null when there is no picture.
 struct StockPicture {

@@ -85,7 +85,7 @@ std::optional<std::pair<Decimal, Decimal>> servicePrices(const QString& netText,
     if (!net || !rate)
         return std::nullopt;
     try {
-        return std::make_pair(vatAmount(*net, *rate), grossFromNet(*net, *rate));
+        return std::make_pair(vatAmount(*net, *rate), grossAmount(*net, *rate));
     } catch (const MoneyError&) {
         return std::nullopt;
     }

@@ -8,7 +8,7 @@
 #include "platform/Cp1250.h"
 #include "core/Errors.h"
 #include "platform/Guard.h"
-#include "platform/IniFile.h"
+#include "platform/Counters.h"
 #include "platform/UiServices.h"
 #include "platform/Widgets.h"
 
@@ -247,7 +247,7 @@ void TForm3::showPicture()
     DBImage1->setPixmap(pixmap);
 }
 
-// ---- For other windows ----
+// For other windows.
 
 void TForm3::ResetSearch()
 {
@@ -286,7 +286,7 @@ void TForm3::SetQuantity(Decimal quantity)
     writeRow(false, [&] { Dbf1->setValue(QStringLiteral("_ilosc"), formatQuantity(quantity)); });
 }
 
-// ---- Add and edit ----
+// Add and edit.
 
 void TForm3::restoreSearch(Dataset::Bookmark keep)
 {
@@ -312,9 +312,8 @@ void TForm3::ToolButton1Click()
         if (result != mrOK)
             return;
 
-        IniFile counter(CounterFile());
-        const qint64 n = nextStockNumber(counter.readString(QStringLiteral("MN"), QStringLiteral("No")).toLongLong(),
-                                         Dbf1->table());
+        // A missing or unreadable counter file reads as 0: the keys in the table keep the next one new.
+        const qint64 n = nextStockNumber(readCounter(CounterFile(), QStringLiteral("MN")).no, Dbf1->table());
         // A row that could not be written: the error is shown and the editor opens again with
         // what was typed.
         if (!writeFromEditor(true, [&] {
@@ -325,9 +324,8 @@ void TForm3::ToolButton1Click()
         Dbf1->last();
         // The counter is written only after the row is in the table. The next key is also
         // found from the table, so a counter that could not be saved costs no key.
-        counter.writeString(QStringLiteral("MN"), QStringLiteral("No"), QString::number(n));
         try {
-            counter.save();
+            writeCounter(CounterFile(), QStringLiteral("MN"), usedCounter(n, 0, 0), NumberRestart::Never);
         } catch (const std::exception& e) {
             throw AppError(QStringLiteral("Materiał „%1” został dodany do magazynu z kluczem %2; nie dodawaj go ponownie. "
                                           "Nie udało się tylko zapisać licznika kluczy (%3); następny materiał i tak "
@@ -365,7 +363,7 @@ void TForm3::EditStockMaterial()
     restoreSearch(row);
 }
 
-// ---- Print, picture, web search, quantities, purchase price ----
+// Print, picture, web search, quantities, purchase price.
 
 void TForm3::ToolButton4Click()
 {

@@ -53,7 +53,7 @@ public:
     Report frReport1;                    // data set frDBDataSet1 over Dbf1
     SaveDialog SavePictureDialog1;
 
-    // ---- For other windows ----
+    // For other windows.
     // Empties the search box and switches the filter off: the list shows every material.
     void ResetSearch();
     // The chooser: ResetSearch(), the row with `key` made current when given and found, then

@@ -28,7 +28,6 @@ bool ReportView::loadPicture(const QString& path)
     return true;
 }
 
-// ---------------------------------------------------------------------------------------------
 // Preparation
 
 namespace {
@@ -526,7 +525,6 @@ private:
     bool hasContent_ = false;
 };
 
-// ---------------------------------------------------------------------------------------------
 // Prepared pages
 
 QString PreparedReport::pageText(int i) const
@@ -665,7 +663,6 @@ void PreparedReport::writePdf(const QString& path) const
     fileops::writeFileAtomic(path, bytes);
 }
 
-// ---------------------------------------------------------------------------------------------
 // The component
 
 Report::Report() = default;

@@ -1,20 +1,29 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test (headless): the normal build, then the same tests
-# under AddressSanitizer and UndefinedBehaviorSanitizer, with a bounded fuzz run of the dBase reader between.
+# Sets up, builds and runs every test (headless), within 30 minutes on 2 cores:
+#  1. the program as it ships (RelWithDebInfo, build/): the program only;
+#  2. a bounded fuzz run of the dBase reader (libFuzzer, AddressSanitizer + UBSan);
+#  3. the one build of the tests, under AddressSanitizer and UndefinedBehaviorSanitizer
+#     (build-asan/), and every test run there: that run is the test pass.
+# A developer runs the tests without sanitizers in build/ (README, "Build").
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 export QT_QPA_PLATFORM=offscreen
 jobs="$(nproc)"
+step() { echo "== $(date +%T) $*"; }
 
+step "program build"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build
-ctest --test-dir build --output-on-failure -j "$jobs"
+cmake --build build --target zelvora zelvora_data
 
-# The dBase reader under libFuzzer (clang, AddressSanitizer + UBSan), for a bounded time.
+step "fuzz run"
 scripts/fuzz.sh "${FUZZ_SECONDS:-60}"
 
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZELVORA_SANITIZE=ON
+# -O1 -g1: the tests run several times faster than at -O0 and the reports keep file and line.
+step "tests under sanitizers: build"
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DZELVORA_SANITIZE=ON
 cmake --build build-asan
+step "tests under sanitizers: run"
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
+step "done"

@@ -57,8 +57,8 @@ TEST(GrossFromNet, RefusesRatesOutsideZeroToHundredAndNetsThatAreNotNumbers)
             EXPECT_EQ(s(e.message()), "\"" + std::string(net) + "\" nie jest poprawną liczbą.");
         }
     }
-    EXPECT_THROW(grossFromNet(d("1"), 101), MoneyError);
-    EXPECT_THROW(grossFromNet(d("1"), -1), MoneyError);
+    EXPECT_THROW(grossAmount(d("1"), 101), MoneyError);
+    EXPECT_THROW(grossAmount(d("1"), -1), MoneyError);
 }
 
 TEST(Money, ReadingTexts)
@@ -153,12 +153,12 @@ TEST(Money, OverflowIsRefusedNotWrapped)
     EXPECT_THROW(-min, MoneyError);
     EXPECT_THROW(Decimal::fromInt(std::numeric_limits<std::int64_t>::max() / 1000), MoneyError);
     EXPECT_THROW(mulTrunc(max, d("2")), MoneyError);
-    EXPECT_THROW(grossFromNet(max, 1), MoneyError);
+    EXPECT_THROW(grossAmount(max, 1), MoneyError);
     EXPECT_THROW(divRound(max, d("0,5")), MoneyError);
     // Large values that fit are exact, with no detour through floating point.
     EXPECT_EQ(mulTrunc(max, d("1")), max);
     EXPECT_EQ(mulTrunc(d("12345678,9012"), d("12345,6789")).units(), 1524157875167200);
-    EXPECT_EQ(grossFromNet(d("900000000000000"), 0), d("900000000000000"));
+    EXPECT_EQ(grossAmount(d("900000000000000"), 0), d("900000000000000"));
     EXPECT_EQ(s(GrossFromNet(QStringLiteral("700000000000000"), QStringLiteral("23"))), "861000000000000,00");
     EXPECT_THROW(GrossFromNet(QStringLiteral("800000000000000"), QStringLiteral("23")), MoneyError);
 }

@@ -231,6 +231,7 @@ TEST_F(StockTest, ANewKeyNeverRepeatsOneInTheTable)
         {"counter ahead", {"MAG-4-MAG"}, "[MN]\nNo=20\n", "MAG-21-MAG"},
         {"counter not a number", {"MAG-5-MAG", "INNY KLUCZ", "MAG-X-MAG"}, "[MN]\nNo=abc\n", "MAG-6-MAG"},
         {"empty table, no counter", {}, nullptr, "MAG-1-MAG"},
+        {"counter of bytes that are no text", {"MAG-2-MAG"}, "[MN]\nNo=\xff\xfe\n", "MAG-3-MAG"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
