@@ -44,6 +44,7 @@
 #include "protocols/Unit44.h"
 #include "techdocs/Unit27.h"
 #include "techdocs/Unit29.h"
+#include "techdocs/Unit45.h"
 
 #include <QLineEdit>
 
@@ -100,6 +101,7 @@ void createAllForms()
     create(Form37);
     create(Form38);
     create(Form39);
+    create(Form45);
     create(Form46);
     // Protocols: the point dialogs, the instrument picker, both editors, then the register.
     create(Form22);

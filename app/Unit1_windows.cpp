@@ -15,6 +15,7 @@
 #include "trade/Unit20.h"
 #include "trade/Unit32.h"
 #include "techdocs/Unit27.h"
+#include "techdocs/Unit45.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -79,9 +80,8 @@ void TForm1::MenuProtocolsClick()
 {
     ui().showModal(Form21);
 }
+void TForm1::MenuNotesClick() { ui().showModal(Form45); }
 
-// The windows of works documentation and notes come later; until then their entries do
-// nothing.
+// The window of works documentation comes later; until then its entry does nothing.
 void TForm1::MenuDocumentationClick() {}
-void TForm1::MenuNotesClick() {}
 
