@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPrintPreviewDialog>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QToolBar>
@@ -142,6 +143,19 @@ UiServices& ui()
 }
 
 void setUi(UiServices* services) { current() = services; }
+
+QPrinter& UiServices::printer()
+{
+    static QPrinter p(QPrinter::HighResolution);
+    return p;
+}
+
+bool UiServices::printerDialog()
+{
+    QPrintDialog dlg(&printer(), activeParent());
+    dlg.setObjectName(QStringLiteral("PrintDialog1"));
+    return dlg.exec() == QDialog::Accepted;
+}
 
 void reportHandlerError(const std::exception& e) { ui().error(errorText(e)); }
 void reportUnknownHandlerError() { ui().error(QStringLiteral("Wystąpił nieznany błąd.")); }
