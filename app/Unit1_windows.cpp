@@ -15,6 +15,7 @@
 #include "trade/Unit20.h"
 #include "trade/Unit32.h"
 #include "techdocs/Unit27.h"
+#include "techdocs/Unit28.h"
 #include "techdocs/Unit45.h"
 
 #include <QAction>
@@ -82,6 +83,6 @@ void TForm1::MenuProtocolsClick()
 }
 void TForm1::MenuNotesClick() { ui().showModal(Form45); }
 
-// The window of works documentation comes later; until then its entry does nothing.
-void TForm1::MenuDocumentationClick() {}
+// The register keeps its open documentation between showings.
+void TForm1::MenuDocumentationClick() { ui().showModal(Form28); }
 
