@@ -44,6 +44,8 @@
 #include "protocols/Unit44.h"
 #include "techdocs/Unit27.h"
 #include "techdocs/Unit29.h"
+#include "techdocs/Unit28.h"
+#include "techdocs/Unit45.h"
 
 #include <QLineEdit>
 
@@ -90,6 +92,13 @@ void createAllForms()
     create(Form17);
     create(Form18);
     create(Form20);
+    create(Form28);
+    // A new documentation is made for a job chosen in the jobs register.
+    Form28->ChooseJob = []() -> std::optional<TForm28::Job> {
+        if (!Form6->Choose())
+            return std::nullopt;
+        return TForm28::Job{Form6->Dbf1->value(QStringLiteral("_naz_klien")), Form6->Dbf1->value(QStringLiteral("_naz_rob"))};
+    };
     create(Form32);
     create(Form27);
     create(Form29);
@@ -100,6 +109,7 @@ void createAllForms()
     create(Form37);
     create(Form38);
     create(Form39);
+    create(Form45);
     create(Form46);
     // Protocols: the point dialogs, the instrument picker, both editors, then the register.
     create(Form22);

@@ -15,6 +15,8 @@
 #include "trade/Unit20.h"
 #include "trade/Unit32.h"
 #include "techdocs/Unit27.h"
+#include "techdocs/Unit28.h"
+#include "techdocs/Unit45.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -79,9 +81,8 @@ void TForm1::MenuProtocolsClick()
 {
     ui().showModal(Form21);
 }
+void TForm1::MenuNotesClick() { ui().showModal(Form45); }
 
-// The windows of works documentation and notes come later; until then their entries do
-// nothing.
-void TForm1::MenuDocumentationClick() {}
-void TForm1::MenuNotesClick() {}
+// The register keeps its open documentation between showings.
+void TForm1::MenuDocumentationClick() { ui().showModal(Form28); }
 

@@ -69,4 +69,16 @@ bool canEncode(const QString& text)
     return encode(text).has_value();
 }
 
+QString firstUnencodable(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype n = (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ? 2 : 1;
+        const QString ch = text.mid(i, n);
+        if (!encode(ch))
+            return ch;
+        i += n - 1;
+    }
+    return {};
+}
+
 }  // namespace cp1250

@@ -16,4 +16,8 @@ std::optional<QByteArray> encode(const QString& text, QChar* bad = nullptr);
 // True when every character of `text` can be stored.
 bool canEncode(const QString& text);
 
+// The first character of `text` that has no Windows-1250 byte, whole (an emoji is one
+// character of two UTF-16 units); empty when every character can be stored.
+QString firstUnencodable(const QString& text);
+
 }  // namespace cp1250

@@ -38,7 +38,7 @@ void Dataset::open()
         throw;
     }
     openError_.clear();
-    state_ = State::Browse;
+    setState(State::Browse);
     rebuild();
     toFirst();
     emit afterOpen();
@@ -55,7 +55,8 @@ void Dataset::close()
     visible_.clear();
     pos_ = -1;
     bof_ = eof_ = true;
-    state_ = State::Inactive;
+    modified_ = false;
+    setState(State::Inactive);
     emit rowsChanged();
     emit afterClose();
 }
@@ -131,14 +132,14 @@ void Dataset::toFirst()
 
 void Dataset::first()
 {
-    post();
+    checkBrowseMode();
     toFirst();
     notify(false);
 }
 
 void Dataset::last()
 {
-    post();
+    checkBrowseMode();
     pos_ = static_cast<int>(visible_.size()) - 1;
     eof_ = true;
     bof_ = visible_.empty();
@@ -147,7 +148,7 @@ void Dataset::last()
 
 void Dataset::next()
 {
-    post();
+    checkBrowseMode();
     if (pos_ + 1 < static_cast<int>(visible_.size())) {
         ++pos_;
         bof_ = eof_ = false;
@@ -159,7 +160,7 @@ void Dataset::next()
 
 void Dataset::prior()
 {
-    post();
+    checkBrowseMode();
     if (pos_ > 0) {
         --pos_;
         bof_ = eof_ = false;
@@ -175,7 +176,7 @@ void Dataset::moveTo(int row)
     if (row < 0 || row >= static_cast<int>(visible_.size()))
         return;
     if (state_ != State::Browse)
-        post();
+        checkBrowseMode();
     if (row == pos_)
         return;
     pos_ = row;
@@ -195,7 +196,7 @@ bool Dataset::locate(const QString& field, const QString& value)
     for (size_t i = 0; i < visible_.size(); ++i) {
         if (table_.text(visible_[i], f) == value) {
             if (state_ != State::Browse)
-                post();
+                checkBrowseMode();
             pos_ = static_cast<int>(i);
             bof_ = eof_ = false;
             notify(false);
@@ -213,7 +214,7 @@ bool Dataset::locateAny(const QString& field, const QString& value)
         if (table_.isDeleted(rec) || table_.text(rec, f) != value)
             continue;
         if (state_ != State::Browse)
-            post();
+            checkBrowseMode();
         auto it = std::lower_bound(visible_.begin(), visible_.end(), rec);
         const bool shown = it != visible_.end() && *it == rec;
         if (!shown)
@@ -233,7 +234,7 @@ bool Dataset::gotoBookmark(Bookmark b)
     if (it == visible_.end())
         return false;
     const int row = static_cast<int>(it - visible_.begin());
-    post();  // a posted new row goes after every other, so `row` stays where it was
+    checkBrowseMode();  // a posted new row goes after every other, so `row` stays where it was
     pos_ = row;
     bof_ = eof_ = false;
     notify(false);
@@ -254,7 +255,7 @@ void Dataset::setFiltered(bool on)
     filtered_ = on;
     if (!active())
         return;
-    post();
+    checkBrowseMode();
     rebuild();
     toFirst();
     notify(true);
@@ -300,7 +301,7 @@ QString Dataset::valueAt(int row, int fieldIndex) const
 {
     if (row < 0 || row >= static_cast<int>(visible_.size()))
         return {};
-    if (row == pos_ && state_ != State::Browse)
+    if (row == pos_ && state_ == State::Edit)
         return value(fieldIndex);
     return table_.text(visible_[static_cast<size_t>(row)], fieldIndex);
 }
@@ -332,9 +333,11 @@ void Dataset::setValue(const QString& field, const QString& text)
     const int f = requireField(field);
     if (table_.field(f).type == 'M') {
         pendingMemos_[f] = table_.encodeText(text, field);
+        modified_ = true;
         return;
     }
     table_.encodeInto(buffer_, f, text);
+    modified_ = true;
 }
 
 void Dataset::setBlob(const QString& field, const QByteArray& bytes)
@@ -344,15 +347,17 @@ void Dataset::setBlob(const QString& field, const QByteArray& bytes)
     if (table_.field(f).type != 'M')
         throw TableError(QStringLiteral("Pole %1 nie jest polem notatki.").arg(field));
     pendingMemos_[f] = bytes;
+    modified_ = true;
 }
 
 void Dataset::append()
 {
-    post();
+    checkBrowseMode();
     buffer_ = table_.blankRecord();
     pendingMemos_.clear();
     editRecord_ = -1;
-    state_ = State::Insert;
+    modified_ = false;
+    setState(State::Insert);
 }
 
 void Dataset::edit()
@@ -368,7 +373,8 @@ void Dataset::edit()
     buffer_ = table_.record(rec);
     pendingMemos_.clear();
     editRecord_ = rec;
-    state_ = State::Edit;
+    modified_ = false;
+    setState(State::Edit);
 }
 
 void Dataset::post()
@@ -376,14 +382,16 @@ void Dataset::post()
     requireActive();
     if (state_ == State::Browse)
         return;
+    runUpdateHooks();
     QByteArray rec = buffer_;
     for (const auto& [f, bytes] : pendingMemos_)
         table_.writeMemoInto(rec, f, bytes);
     const int target = state_ == State::Insert ? table_.recordCount() : editRecord_;
     table_.writeRecord(target, rec);
-    state_ = State::Browse;
     buffer_.clear();
     pendingMemos_.clear();
+    modified_ = false;
+    setState(State::Browse);
     // Keep the posted record current even when the filter would hide it (as a dataset does
     // until it is refreshed); otherwise place it where it belongs in file order.
     auto it = std::lower_bound(visible_.begin(), visible_.end(), target);
@@ -413,10 +421,53 @@ void Dataset::cancel()
 {
     if (state_ == State::Browse || state_ == State::Inactive)
         return;
-    state_ = State::Browse;
     buffer_.clear();
     pendingMemos_.clear();
+    modified_ = false;
+    setState(State::Browse);
     notify(false);
+}
+
+void Dataset::setState(State s)
+{
+    if (state_ == s)
+        return;
+    state_ = s;
+    emit stateChanged();
+}
+
+void Dataset::checkBrowseMode()
+{
+    if (state_ == State::Browse || state_ == State::Inactive)
+        return;
+    runUpdateHooks();
+    if (state_ == State::Insert && !modified_)
+        cancel();
+    else
+        post();
+}
+
+void Dataset::addUpdateHook(QObject* owner, std::function<void()> hook)
+{
+    hooks_.emplace_back(owner, std::move(hook));
+    connect(owner, &QObject::destroyed, this, [this, owner] {
+        std::erase_if(hooks_, [owner](const auto& h) { return h.first == owner; });
+    });
+}
+
+void Dataset::runUpdateHooks()
+{
+    if (inHooks_ || state_ == State::Browse || state_ == State::Inactive)
+        return;
+    inHooks_ = true;
+    try {
+        for (const auto& h : std::vector(hooks_))
+            h.second();
+    } catch (...) {
+        inHooks_ = false;
+        throw;
+    }
+    inHooks_ = false;
 }
 
 void Dataset::remove()
@@ -426,7 +477,10 @@ void Dataset::remove()
         cancel();
         return;
     }
-    state_ = State::Browse;
+    buffer_.clear();
+    pendingMemos_.clear();
+    modified_ = false;
+    setState(State::Browse);
     const int rec = physicalRecord();
     if (rec < 0)
         throw TableError(QStringLiteral("Brak rekordu do usunięcia."));

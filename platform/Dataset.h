@@ -12,7 +12,14 @@
 //   browsing throws TableError.
 // - remove() marks the current record deleted (the table is never packed).
 // - Signals: afterOpen, afterClose, dataChange (on open, scroll, filter, post, delete) and
-//   rowsChanged when the set of visible records changed (grids rebuild then).
+//   rowsChanged when the set of visible records changed (grids rebuild then); stateChanged
+//   whenever state() changes (a change started, posted or cancelled).
+// - Moving to another record (first, next, moveTo, locate, gotoBookmark, a new filter, append)
+//   ends a pending change as checkBrowseMode() does: a new record nobody wrote into is dropped,
+//   anything else is posted.
+// - Data-aware controls that keep typed text of their own register an update hook: post() and
+//   checkBrowseMode() run the hooks first, so the text reaches the change buffer; a hook that
+//   throws stops the post and the change stays pending.
 #pragma once
 #include "platform/DbfTable.h"
 
@@ -116,6 +123,14 @@ public:
     void edit();
     void post();
     void cancel();
+    // True once a field was set since the change started (append or edit).
+    bool modified() const { return modified_; }
+    // Ends a pending change: runs the update hooks, then drops a new record nobody wrote into
+    // (cancel) or posts the change. Nothing happens while browsing.
+    void checkBrowseMode();
+    // Update hooks of data-aware controls (see above); removed when `owner` is destroyed.
+    void addUpdateHook(QObject* owner, std::function<void()> hook);
+    void runUpdateHooks();
     void remove();
     // Appends (or edits the current record), lets `fill` set the fields and posts; when
     // anything throws, the change is cancelled before the exception goes on.
@@ -131,6 +146,7 @@ signals:
     void dataChange();
     void rowsChanged();
     void currentRowChanged(int row);
+    void stateChanged();
 
 private:
     friend class RecordView;
@@ -158,4 +174,8 @@ private:
     QByteArray buffer_;
     int editRecord_ = -1;
     std::map<int, QByteArray> pendingMemos_;
+    bool modified_ = false;
+    bool inHooks_ = false;
+    std::vector<std::pair<QObject*, std::function<void()>>> hooks_;
+    void setState(State s);
 };

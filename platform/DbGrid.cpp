@@ -1,18 +1,116 @@
 #include "platform/DbGrid.h"
 
+#include "platform/Cp1250.h"
 #include "platform/Dataset.h"
 #include "platform/Guard.h"
+#include "platform/UiServices.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <algorithm>
+#include <QLineEdit>
+#include <QPointer>
+#include <QStyledItemDelegate>
+#include <QTimer>
+#include <optional>
+
+namespace {
+// The message for a typed character the table cannot store, naming the field by its caption.
+QString unstorableMessage(const QString& caption, const QString& ch)
+{
+    return QStringLiteral("Pole „%1” zawiera znak „%2”, którego nie można zapisać. Usuń go lub zamień.").arg(caption, ch);
+}
+
+// The in-place editor of an editable grid column: a line edit limited to the field's width.
+class GridEditDelegate : public QStyledItemDelegate {
+public:
+    explicit GridEditDelegate(DbGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
+    {
+        auto* e = new QLineEdit(parent);
+        e->setObjectName(QStringLiteral("InplaceEditor"));
+        e->setFrame(false);
+        const int w = grid_->datasetModel()->fieldWidth(index.column());
+        if (w > 0)
+            e->setMaxLength(w);
+        e->setAccessibleName(grid_->datasetModel()->headerData(index.column(), Qt::Horizontal, Qt::DisplayRole).toString());
+        editor_ = e;
+        return e;
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        auto* e = static_cast<QLineEdit*>(editor);
+        if (reopenText_ && (reopening_ || e->property("reopened").toBool())) {
+            // The refused text, kept until the editor hands it over again: the model's own
+            // text must not replace it.
+            e->setProperty("reopened", true);
+            if (e->text() != *reopenText_)
+                e->setText(*reopenText_);
+        } else {
+            e->setText(index.data(Qt::EditRole).toString());
+        }
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        auto* e = static_cast<QLineEdit*>(editor);
+        const QString text = e->text();
+        reopenText_.reset();
+        if (!check(text, index.column())) {
+            // The editor closes after this; it opens again with the typed text.
+            reopenText_ = text;
+            QPointer<DbGrid> grid = grid_;
+            const QPersistentModelIndex at(index);
+            QTimer::singleShot(0, grid_, [this, grid, at] {
+                if (grid && at.isValid()) {
+                    grid->setFocus();
+                    reopening_ = true;
+                    grid->edit(at);
+                    reopening_ = false;
+                }
+            });
+            return;
+        }
+        model->setData(index, text, Qt::EditRole);
+    }
+
+    // False (and the user told) when `text` holds a character the table cannot store.
+    bool check(const QString& text, int column) const
+    {
+        const QString bad = cp1250::firstUnencodable(text);
+        if (bad.isEmpty())
+            return true;
+        ui().message(unstorableMessage(
+            grid_->datasetModel()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString(), bad));
+        return false;
+    }
+
+    QLineEdit* openEditor() const { return editor_; }
+
+private:
+    DbGrid* grid_;
+    mutable QPointer<QLineEdit> editor_;
+    mutable std::optional<QString> reopenText_;
+    mutable bool reopening_ = false;
+};
+}  // namespace
 
 DatasetModel::DatasetModel(Dataset* ds, std::vector<GridColumn> columns, QObject* parent)
     : QAbstractTableModel(parent), ds_(ds), columns_(std::move(columns))
 {
+    for (const auto& c : columns_)
+        editable_ = editable_ || c.editable;
     connect(ds_, &Dataset::rowsChanged, this, &DatasetModel::reset);
     connect(ds_, &Dataset::afterOpen, this, &DatasetModel::reset);
+    if (editable_) {
+        connect(ds_, &Dataset::stateChanged, this, [this] {
+            if ((ds_->state() == Dataset::State::Insert) != insertShown_)
+                reset();
+        });
+    }
     connect(ds_, &Dataset::dataChange, this, [this] {
         if (ds_->recordCount() != rows_) {
             reset();
@@ -32,12 +130,57 @@ void DatasetModel::reset()
     for (const auto& c : columns_)
         fieldIdx_.push_back(ds_->active() ? ds_->fieldIndex(c.field) : -1);
     rows_ = ds_->active() ? ds_->recordCount() : 0;
+    insertShown_ = editable_ && ds_->state() == Dataset::State::Insert;
     endResetModel();
+}
+
+int DatasetModel::currentRow() const
+{
+    return insertShown_ ? rows_ : ds_->recNo();
+}
+
+int DatasetModel::fieldWidth(int col) const
+{
+    if (col < 0 || col >= columnCount())
+        return 0;
+    const int f = fieldIdx_[static_cast<size_t>(col)];
+    if (f < 0)
+        return 0;
+    const DbfField& field = ds_->table().field(f);
+    return field.type == 'C' ? field.length : 0;
+}
+
+Qt::ItemFlags DatasetModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags fl = QAbstractTableModel::flags(index);
+    if (index.isValid() && columns_[static_cast<size_t>(index.column())].editable)
+        fl |= Qt::ItemIsEditable;
+    return fl;
+}
+
+bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::EditRole || !index.isValid() || !columns_[static_cast<size_t>(index.column())].editable)
+        return false;
+    const int f = fieldIdx_[static_cast<size_t>(index.column())];
+    if (f < 0 || !ds_->active())
+        return false;
+    const QString text = value.toString();
+    const bool ok = guarded([&] {
+        if (index.row() != insertRow() && index.row() != ds_->recNo())
+            ds_->moveTo(index.row());
+        if (ds_->state() == Dataset::State::Browse && (ds_->isEmpty() || ds_->value(f) == text))
+            return;  // nothing typed: no change is started
+        ds_->edit();
+        ds_->setValue(columns_[static_cast<size_t>(index.column())].field, text);
+    });
+    emit dataChanged(index, index);
+    return ok;
 }
 
 int DatasetModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : rows_;
+    return parent.isValid() ? 0 : rows_ + (insertShown_ ? 1 : 0);
 }
 
 int DatasetModel::columnCount(const QModelIndex& parent) const
@@ -50,9 +193,9 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= rows_)
         return {};
     const auto col = static_cast<size_t>(index.column());
-    if (role == Qt::DisplayRole) {
+    if (role == Qt::DisplayRole || role == Qt::EditRole) {
         const int f = fieldIdx_[col];
-        return f < 0 ? QVariant() : QVariant(ds_->valueAt(index.row(), f));
+        return f < 0 ? QVariant() : QVariant(index.row() == insertRow() ? ds_->value(f) : ds_->valueAt(index.row(), f));
     }
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(columns_[col].align);
@@ -94,13 +237,21 @@ void DbGrid::bind(Dataset* ds, std::vector<GridColumn> columns)
         const int w = model_->columns()[static_cast<size_t>(i)].width;
         setColumnWidth(i, std::max(w > 0 ? w : header->defaultSectionSize(), header->sectionSizeHint(i)));
     }
-    connect(ds, &Dataset::currentRowChanged, this, &DbGrid::followCursor);
-    connect(model_, &QAbstractItemModel::modelReset, this, [this, ds] { followCursor(ds->recNo()); });
+    if (model_->editable()) {
+        setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                        QAbstractItemView::AnyKeyPressed);
+        setItemDelegate(new GridEditDelegate(this));
+    }
+    connect(ds, &Dataset::currentRowChanged, this, [this](int) { followCursor(model_->currentRow()); });
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] { followCursor(model_->currentRow()); });
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this, ds](const QModelIndex& cur) {
                 if (syncing_ || !cur.isValid() || !ds->active())
                     return;
-                guarded([&] { ds->moveTo(cur.row()); });
+                if (!guarded([&] { ds->moveTo(cur.row()); })) {
+                    // The pending change could not be posted: the cursor stayed; so does the grid.
+                    QTimer::singleShot(0, this, [this] { followCursor(model_->currentRow()); });
+                }
             });
 }
 
@@ -112,6 +263,60 @@ QSize DbGrid::sizeHint() const
         w += verticalHeader()->width();
     hint.setWidth(std::max(hint.width(), w));
     return hint;
+}
+
+void DbGrid::editCurrent()
+{
+    if (!model_)
+        return;
+    const int row = model_->currentRow();
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        if (!model_->columns()[static_cast<size_t>(c)].editable)
+            continue;
+        if (row < 0 || row >= model_->rowCount())
+            return;
+        const QModelIndex idx = model_->index(row, c);
+        syncing_ = true;
+        selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        syncing_ = false;
+        setFocus();
+        edit(idx);
+        return;
+    }
+}
+
+bool DbGrid::commitEditor()
+{
+    auto* d = dynamic_cast<GridEditDelegate*>(itemDelegate());
+    QLineEdit* e = d ? d->openEditor() : nullptr;
+    if (!e || !editing())
+        return true;
+    if (!d->check(e->text(), currentIndex().column())) {
+        e->setFocus();
+        return false;
+    }
+    emit d->commitData(e);
+    emit d->closeEditor(e, QAbstractItemDelegate::NoHint);
+    return true;
+}
+
+void DbGrid::cancelEditor()
+{
+    auto* d = dynamic_cast<GridEditDelegate*>(itemDelegate());
+    QLineEdit* e = d ? d->openEditor() : nullptr;
+    if (e && editing())
+        emit d->closeEditor(e, QAbstractItemDelegate::RevertModelCache);
+}
+
+void DbGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    // Tab in the editor leaves the grid as Tab does elsewhere, instead of editing the next cell.
+    if (hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem) {
+        QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+        focusNextPrevChild(hint == QAbstractItemDelegate::EditNextItem);
+        return;
+    }
+    QTableView::closeEditor(editor, hint);
 }
 
 void DbGrid::followCursor(int row)
@@ -131,6 +336,11 @@ void DbGrid::followCursor(int row)
 
 void DbGrid::keyPressEvent(QKeyEvent* e)
 {
+    // Keys the in-place editor passed on (Enter after it handed its text over) are not the grid's.
+    if (state() == QAbstractItemView::EditingState) {
+        QTableView::keyPressEvent(e);
+        return;
+    }
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
         emit enterPressed();
         return;

@@ -17,6 +17,7 @@
 #include <QPrintPreviewWidget>
 #include <QScreen>
 #include <algorithm>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QToolBar>
@@ -178,6 +179,19 @@ bool openAddress(const QUrl& url)
                                 "przeglądarka internetowa.")
                      .arg(url.toString(QUrl::FullyEncoded)));
     return false;
+}
+
+QPrinter& UiServices::printer()
+{
+    static QPrinter p(QPrinter::HighResolution);
+    return p;
+}
+
+bool UiServices::printerDialog()
+{
+    QPrintDialog dlg(&printer(), activeParent());
+    dlg.setObjectName(QStringLiteral("PrintDialog1"));
+    return dlg.exec() == QDialog::Accepted;
 }
 
 void reportHandlerError(const std::exception& e) { ui().error(errorText(e)); }

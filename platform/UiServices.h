@@ -8,6 +8,7 @@
 
 class PreparedReport;
 class QDialog;
+class QPrinter;
 class QWidget;
 class QUrl;
 
@@ -37,6 +38,11 @@ public:
     // Shows prepared report pages in the preview window (zoom, print, close) titled with the
     // report's title; returns when the window is closed. Printing is done from the preview.
     virtual void showPreview(const PreparedReport& report) = 0;
+    // The printer that direct printing goes to: the system's default printer at first, as the
+    // printer dialog left it afterwards. Tests get a PDF printer.
+    virtual QPrinter& printer();
+    // The printer dialog ("Drukuj") for printer(); true when the user confirmed it.
+    virtual bool printerDialog();
 };
 
 class QPageLayout;

@@ -3,6 +3,7 @@
 #include "platform/Report.h"
 
 #include <QDialog>
+#include <QPrinter>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@ const char* kindName(ScriptedUi::Kind k)
     case ScriptedUi::Kind::Viewer: return "viewer";
     case ScriptedUi::Kind::Url: return "URL";
     case ScriptedUi::Kind::Preview: return "report preview";
+    case ScriptedUi::Kind::PrinterDialog: return "printer dialog";
     }
     return "?";
 }
@@ -114,7 +116,7 @@ ScriptedUi::Step ScriptedUi::take(Kind kind, const QString& what)
     Step s = steps_.front();
     steps_.pop_front();
     const bool textOk = s.kind == Kind::OpenFile || s.kind == Kind::SaveFile || s.kind == Kind::OpenPicture ||
-                        s.kind == Kind::Folder || (s.textIsPrefix ? what.startsWith(s.text) : what == s.text);
+                        s.kind == Kind::Folder || s.kind == Kind::PrinterDialog || (s.textIsPrefix ? what.startsWith(s.text) : what == s.text);
     if (s.kind != kind || !textOk) {
         ADD_FAILURE() << "expected " << kindName(s.kind) << " \"" << s.text.toStdString() << "\" but got "
                       << kindName(kind) << " \"" << what.toStdString() << "\"";
@@ -183,6 +185,40 @@ void ScriptedUi::showPreview(const PreparedReport& report)
     Step s = take(Kind::Preview, report.title());
     if (s.kind == Kind::Preview && s.preview)
         s.preview(report);
+}
+
+ScriptedUi& ScriptedUi::expectPrinterDialog(Answer answer, std::function<void(QPrinter&)> change)
+{
+    Step& s = add(Kind::PrinterDialog);
+    s.answer = answer;
+    s.printer = std::move(change);
+    return *this;
+}
+
+void ScriptedUi::usePdfPrinter(const QString& pdfPath)
+{
+    printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer_->setOutputFormat(QPrinter::PdfFormat);
+    printer_->setOutputFileName(pdfPath);
+}
+
+QPrinter& ScriptedUi::printer()
+{
+    if (!printer_) {
+        ADD_FAILURE() << "printing without usePdfPrinter()";
+        usePdfPrinter(QString());
+    }
+    return *printer_;
+}
+
+bool ScriptedUi::printerDialog()
+{
+    Step s = take(Kind::PrinterDialog, QString());
+    if (s.kind != Kind::PrinterDialog || s.answer != Answer::Yes)
+        return false;
+    if (s.printer)
+        s.printer(printer());
+    return true;
 }
 
 int acceptDialog(QDialog* d)

@@ -7,12 +7,14 @@
 #include <QString>
 #include <deque>
 #include <functional>
+#include <memory>
 
 class QDialog;
+class QPrinter;
 
 class ScriptedUi : public UiServices {
 public:
-    enum class Kind { Message, Error, Question, Modal, OpenFile, SaveFile, OpenPicture, Folder, Viewer, Url, Preview };
+    enum class Kind { Message, Error, Question, Modal, OpenFile, SaveFile, OpenPicture, Folder, Viewer, Url, Preview, PrinterDialog };
     struct Step {
         Kind kind;
         QString text;  // message/question text, dialog object name, viewer program, URL
@@ -21,6 +23,7 @@ public:
         std::function<int(QDialog*)> modal;            // drives a modal window, returns its result
         std::function<void(const QStringList&)> args;  // checks viewer arguments
         std::function<void(const PreparedReport&)> preview;  // checks the previewed pages
+        std::function<void(QPrinter&)> printer;              // what the printer dialog changes
         bool textIsPrefix = false;
     };
 
@@ -45,6 +48,11 @@ public:
     // or write them with writePdf() for pdftotext).
     ScriptedUi& expectPreview(const QString& title, std::function<void(const PreparedReport&)> check = {});
 
+    // The printer dialog; on Yes `change` may set the printer as the user would.
+    ScriptedUi& expectPrinterDialog(Answer answer, std::function<void(QPrinter&)> change = {});
+    // Direct printing goes to a PDF file at `pdfPath` (a fresh printer of the system's defaults).
+    void usePdfPrinter(const QString& pdfPath);
+
     bool done() const { return steps_.empty(); }
     // Every message, error and question text seen, in order.
     const QStringList& seen() const { return seen_; }
@@ -60,12 +68,15 @@ public:
     bool runViewer(const QString& program, const QStringList& args) override;
     bool openUrl(const QUrl& url) override;
     void showPreview(const PreparedReport& report) override;
+    QPrinter& printer() override;
+    bool printerDialog() override;
 
 private:
     Step take(Kind kind, const QString& what);
     // Appends an expected step and returns it for its answer to be filled in.
     Step& add(Kind kind, const QString& text = {});
     std::deque<Step> steps_;
+    std::unique_ptr<QPrinter> printer_;
     UiServices* previous_ = nullptr;
     QStringList seen_;
 };

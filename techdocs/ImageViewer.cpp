@@ -1,0 +1,154 @@
+#include "techdocs/ImageViewer.h"
+
+#include "core/Errors.h"
+#include "platform/UiServices.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QImageReader>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPrinter>
+#include <QScrollBar>
+
+namespace {
+// The hourglass while a picture is loaded or built.
+struct BusyCursor {
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+};
+}  // namespace
+
+ImageViewer::ImageViewer(QWidget* parent) : QScrollArea(parent)
+{
+    setObjectName(QStringLiteral("ScrollBox1"));
+    setAccessibleName(QStringLiteral("Obraz dokumentu"));
+    Image1 = new QLabel;
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Image1->installEventFilter(this);
+    setWidget(Image1);
+    setWidgetResizable(false);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    PopupMenu1 = new QMenu(this);
+    MenuItem3 = PopupMenu1->addAction(QStringLiteral("Pełny widok / Normalny widok"));
+    MenuItem3->setObjectName(QStringLiteral("MenuItem3"));
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { PopupMenu1->popup(mapToGlobal(p)); });
+    connect(MenuItem3, &QAction::triggered, this, &ImageViewer::fullViewRequested);
+}
+
+void ImageViewer::setShown(const QImage& img)
+{
+    ShownPicture = img;
+    Image1->setPixmap(QPixmap::fromImage(img));
+    Image1->resize(img.size());
+}
+
+bool ImageViewer::showFile(const QString& path)
+{
+    BusyCursor busy;
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    QImage img = reader.read();
+    if (img.isNull() || img.width() > kMaxZoomSide || img.height() > kMaxZoomSide)
+        return false;
+    SourcePicture = img;
+    Scale = 1.0f;
+    setShown(img);
+    horizontalScrollBar()->setValue(0);
+    verticalScrollBar()->setValue(0);
+    return true;
+}
+
+ZoomStep ImageViewer::zoom(double factor)
+{
+    if (SourcePicture.isNull()) {
+        ZoomStep none;
+        none.refused = true;
+        return none;
+    }
+    const ZoomStep step = zoomStep(SourcePicture.size(), Scale, factor);
+    if (step.refused)
+        return step;
+    BusyCursor busy;
+    Scale = step.scale;
+    if (step.snapped) {
+        setShown(SourcePicture);
+    } else {
+        setShown(SourcePicture.convertToFormat(QImage::Format_RGB888)
+                     .scaled(step.size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    }
+    return step;
+}
+
+int ImageViewer::fitFactor() const
+{
+    if (!hasPicture())
+        return 0;
+    QPrinter& p = ui().printer();
+    return printFitFactor(ShownPicture.size(), p.pageLayout().paintRectPixels(p.resolution()).size());
+}
+
+void ImageViewer::print()
+{
+    const int k = fitFactor();
+    if (k < 1)
+        throw AppError(QStringLiteral("Obraz nie mieści się na stronie drukarki. Pomniejsz go przed wydrukiem."));
+    QPrinter& printer = ui().printer();
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw AppError(QStringLiteral("Nie można rozpocząć wydruku na drukarce."));
+    painter.drawImage(QRect(0, 0, ShownPicture.width() * k, ShownPicture.height() * k), ShownPicture);
+    painter.end();
+}
+
+void ImageViewer::clear()
+{
+    SourcePicture = QImage();
+    ShownPicture = QImage();
+    Scale = 1.0f;
+    Image1->clear();
+    Image1->resize(0, 0);
+}
+
+bool ImageViewer::eventFilter(QObject* o, QEvent* e)
+{
+    if (o != Image1)
+        return QScrollArea::eventFilter(o, e);
+    switch (e->type()) {
+    case QEvent::MouseButtonPress:
+        DragAnchor = static_cast<QMouseEvent*>(e)->globalPosition().toPoint();
+        return true;
+    case QEvent::MouseMove: {
+        auto* m = static_cast<QMouseEvent*>(e);
+        if (!(m->buttons() & Qt::LeftButton) || DragAnchor.x() < 0)
+            return false;
+        Image1->setCursor(Qt::SizeAllCursor);
+        const QPoint p = m->globalPosition().toPoint();
+        verticalScrollBar()->setValue(verticalScrollBar()->value() + DragAnchor.y() - p.y());
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() + DragAnchor.x() - p.x());
+        DragAnchor = p;
+        return true;
+    }
+    case QEvent::MouseButtonRelease:
+        DragAnchor = QPoint(-1, -1);
+        Image1->unsetCursor();
+        return true;
+    case QEvent::MouseButtonDblClick:
+        emit fullViewRequested();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void ImageViewer::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    e->accept();
+    emit fullViewRequested();
+}

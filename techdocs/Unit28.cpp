@@ -1,0 +1,536 @@
+#include "techdocs/Unit28.h"
+
+#include "core/DocumentNumbers.h"
+#include "core/Errors.h"
+#include "core/SafeNames.h"
+#include "platform/Cp1250.h"
+#include "platform/FileCopy.h"
+#include "platform/FileOps.h"
+#include "platform/Guard.h"
+#include "platform/OpenDocument.h"
+#include "platform/UiServices.h"
+#include "platform/Unit2.h"
+#include "platform/Unit30.h"
+#include "platform/Unit35.h"
+#include "platform/Widgets.h"
+#include "techdocs/ImageViewer.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSplitter>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TForm28* Form28 = nullptr;
+
+namespace layouts {
+TableLayout DocumentationFileTable()
+{
+    return {{QStringLiteral("_numer"), FieldType::Char, 100}, {QStringLiteral("_doc_name"), FieldType::Char, 100}};
+}
+}  // namespace layouts
+
+namespace {
+// The window's texts.
+namespace msg {
+const QString kCaption = QStringLiteral("Dokumentacja robót elektrycznych");
+const QString kFullCaption =
+    QStringLiteral("Dokumentacja robót elektrycznych (kliknij podwójnie, żeby powrócić do normalnego widoku)");
+const QString kExists = QStringLiteral("Plik o podanej nazwie już istnieje");
+const QString kCopied = QStringLiteral("Kopiowanie pliku ukończone.");
+const QString kImported = QStringLiteral("Kopiowanie plików ukończone. Możesz usunąć folder źródłowy");
+const QString kCopying = QStringLiteral("Kopiowanie plików...");
+const QString kCannotOpen = QStringLiteral("Nie można otworzyć pliku.");
+const QString kNameCaption = QStringLiteral("Nazwa dokumentu");
+const QString kDeleteDocumentation = QStringLiteral("Czy chcesz usunąć dokumentację dla %1 %2?");
+const QString kDeleteDocument = QStringLiteral("Czy chcesz usunąć dokument %1?");
+const QString kTooLong = QStringLiteral("Nazwa dokumentu może mieć najwyżej %1 znaków.");
+const QString kUnstorable = QStringLiteral("Nazwa dokumentu zawiera znak „%1”, którego nie można zapisać.");
+const QString kSkipped = QStringLiteral("Plik „%1” nie został dodany: %2");
+const QString kZoomInLimit = QStringLiteral("Obrazu nie można bardziej powiększyć.");
+const QString kZoomOutLimit = QStringLiteral("Obrazu nie można bardziej pomniejszyć.");
+}  // namespace msg
+
+constexpr int kDocNameWidth = 100;
+
+// Empty when `name` may name a document (and its file); otherwise the Polish reason.
+QString documentNameError(const QString& name)
+{
+    QString e = fileBaseNameError(name, QStringLiteral("nazwa dokumentu"));
+    if (!e.isEmpty())
+        return e;
+    if (name.size() > kDocNameWidth)
+        return msg::kTooLong.arg(kDocNameWidth);
+    const QString bad = cp1250::firstUnencodable(name);
+    if (!bad.isEmpty())
+        return msg::kUnstorable.arg(bad);
+    return {};
+}
+
+// A step that undoes a failed command; its own failure is not reported over the first one.
+template <class F>
+void undo(F&& f)
+{
+    try {
+        f();
+    } catch (...) {
+    }
+}
+
+// A plain copy: the bytes go into a new file beside `target`, which then takes its name.
+void copyPlain(const QString& source, const QString& target)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        throw FileError(QStringLiteral("Nie można otworzyć pliku: %1").arg(QDir::toNativeSeparators(source)));
+    const QByteArray bytes = in.readAll();
+    if (in.error() != QFileDevice::NoError)
+        throw FileError(QStringLiteral("Błąd odczytu pliku: %1").arg(QDir::toNativeSeparators(source)));
+    fileops::writeFileAtomic(target, bytes);
+}
+
+// The JPG files of `folder` (any letter case of the extension), in name order.
+QFileInfoList jpgFiles(const QString& folder)
+{
+    QFileInfoList out;
+    for (const QFileInfo& fi : QDir(folder).entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase))
+        if (fi.suffix().compare(QLatin1String("jpg"), Qt::CaseInsensitive) == 0)
+            out << fi;
+    return out;
+}
+
+DocumentRegisterSetup documentationSetup()
+{
+    DocumentRegisterSetup s;
+    s.objectName = QStringLiteral("TForm28");
+    s.caption = msg::kCaption;
+    s.kind = {QStringLiteral("dokumentacja"), QStringLiteral("dokumentacja.dbf"), QStringLiteral("_numer"),
+              QStringLiteral("DE"),           QStringLiteral("dn.ini"),           QStringLiteral("DN")};
+    s.registerHeading = QStringLiteral("Lista robót elektrycznych");
+    s.linesHeading = QStringLiteral("Zawartość dokumentów roboty elektrycznej");
+    const auto left = Qt::AlignLeft | Qt::AlignVCenter;
+    s.registerColumns = {{QStringLiteral("_nazwa_inw"), QStringLiteral("Nazwa (imię i nazwisko) inwestora"), left, 280},
+                         {QStringLiteral("_naz_rob"), QStringLiteral("Nazwa roboty"), left, 250}};
+    s.lineColumns = {{QStringLiteral("_doc_name"), QStringLiteral("Nazwa dokumentu"), left, 500}};
+    s.lineLayout = layouts::DocumentationFileTable();
+    return s;
+}
+}  // namespace
+
+// Marks the window busy for the length of a long command (copy, import).
+struct BusyScope {
+    explicit BusyScope(TForm28* f) : form(f)
+    {
+        form->busy_ = true;
+        form->UpdateControls();
+    }
+    ~BusyScope()
+    {
+        form->busy_ = false;
+        form->UpdateControls();
+    }
+    TForm28* form;
+};
+
+TForm28::TForm28(QWidget* parent) : DocumentRegisterForm(documentationSetup(), parent)
+{
+    setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
+    setSizeGripEnabled(true);
+
+    ToolButton1 = addToolButton(1, QStringLiteral("Nowa robota"), QStringLiteral("Nowa robota (dokumentacja)"));
+    ToolButton2 = addToolButton(2, QStringLiteral("Usuń robotę"), QStringLiteral("Usuń robotę (dokumentację)"));
+    addSeparator();
+    ToolButton3 = addToolButton(3, QStringLiteral("Dodaj dokument"), QStringLiteral("Dodaj nowy dokument (Tylko pliki jpg)"));
+    ToolButton11 = addToolButton(11, QStringLiteral("Dodaj dokumenty"),
+                                 QStringLiteral("Dodaj do dokumentów całą zawartość folderu (Tylko pliki jpg)"));
+    ToolButton5 = addToolButton(5, QStringLiteral("Usuń dokument"), QStringLiteral("Usuń dokument"));
+    ToolButton6 = addToolButton(6, QStringLiteral("Edycja dokumentu"), QStringLiteral("Edytuj dokument"));
+    addSeparator();
+    ToolButton7 = addToolButton(
+        7, QStringLiteral("Drukuj"),
+        QStringLiteral("Drukuj dokument (Przed wydrukiem odpowiednio pomniejsz lub powiększ wyświetlony obraz)"));
+    ToolButton12 = addToolButton(12, QStringLiteral("Ustawienia drukarki"), QStringLiteral("Ustawienia drukarki"));
+    addSeparator();
+    ToolButton4 = addToolButton(4, QStringLiteral("Powiększ"), QString());
+    ToolButton8 = addToolButton(8, QStringLiteral("Zmniejsz"), QString());
+    ToolButton10 = addToolButton(10, QStringLiteral("Pełny widok"), QStringLiteral("Powiększ zdjęcie do pełnego formularza"));
+    for (QToolButton* b : {ToolButton7, ToolButton12, ToolButton4, ToolButton8})
+        b->setEnabled(false);
+
+    // The lists on the left, the image on the right.
+    Panel1 = DBGrid1->parentWidget()->parentWidget();
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    ScrollBox1 = new ImageViewer;
+    Splitter2 = new QSplitter(Qt::Horizontal, this);
+    Splitter2->setObjectName(QStringLiteral("Splitter2"));
+    layout()->replaceWidget(Panel1, Splitter2);
+    Splitter2->addWidget(Panel1);
+    Splitter2->addWidget(ScrollBox1);
+    Splitter2->setChildrenCollapsible(false);
+    Splitter2->setStretchFactor(0, 0);
+    Splitter2->setStretchFactor(1, 1);
+    Splitter2->setSizes({570, 1372 - 570});
+
+    // The search under the lists.
+    Panel2 = new QWidget(this);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    auto* search = new QHBoxLayout(Panel2);
+    search->setContentsMargins(0, 0, 0, 0);
+    Label3 = new QLabel(QStringLiteral("Wyszukiwanie"), Panel2);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label3->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    ComboBox1 = new QComboBox(Panel2);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->addItems({QStringLiteral("Nazwa inwestora"), QStringLiteral("Nazwa roboty")});
+    ComboBox1->setCurrentIndex(1);
+    Edit1 = new QLineEdit(Panel2);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setMaxLength(100);
+    forceUpperCase(Edit1);
+    Edit1->installEventFilter(this);
+    search->addWidget(Label3);
+    search->addWidget(captionFor(ComboBox1, QStringLiteral("&Szukaj w"), Panel2));
+    search->addWidget(ComboBox1);
+    search->addWidget(captionFor(Edit1, QStringLiteral("&Tekst"), Panel2));
+    search->addWidget(Edit1, 1);
+    BottomLayout->insertWidget(0, Panel2, 1);
+    QWidget::setTabOrder(DBGrid2, ComboBox1);
+    QWidget::setTabOrder(ComboBox1, Edit1);
+
+    Dbf1->setOnFilterRecord([this](const RecordView& row) {
+        return row.value(SearchMode == 0 ? QStringLiteral("_nazwa_inw") : QStringLiteral("_naz_rob")).contains(SearchText);
+    });
+
+    connect(ToolButton1, &QToolButton::clicked, this, handler([this] { ToolButton1Click(); }));
+    connect(ToolButton2, &QToolButton::clicked, this, handler([this] { ToolButton2Click(); }));
+    connect(ToolButton3, &QToolButton::clicked, this, handler([this] { ToolButton3Click(); }));
+    connect(ToolButton11, &QToolButton::clicked, this, handler([this] { ToolButton11Click(); }));
+    connect(ToolButton5, &QToolButton::clicked, this, handler([this] { ToolButton5Click(); }));
+    connect(ToolButton6, &QToolButton::clicked, this, handler([this] { ToolButton6Click(); }));
+    connect(ToolButton7, &QToolButton::clicked, this, handler([this] { ToolButton7Click(); }));
+    connect(ToolButton12, &QToolButton::clicked, this, handler([this] { ToolButton12Click(); }));
+    connect(ToolButton4, &QToolButton::clicked, this, handler([this] { ToolButton4Click(); }));
+    connect(ToolButton8, &QToolButton::clicked, this, handler([this] { ToolButton8Click(); }));
+    connect(ToolButton10, &QToolButton::clicked, this, handler([this] { ToolButton10Click(); }));
+    connect(ScrollBox1, &ImageViewer::fullViewRequested, this, handler([this] { ToggleFullView(); }));
+    connect(ComboBox1, &QComboBox::activated, this, handler([this] { ComboBox1Change(); }));
+    connect(Edit1, &QLineEdit::textChanged, this, handler([this] { Edit1Change(); }));
+
+    setRegisterCommands({ToolButton2});
+    setDocumentCommands({ToolButton3, ToolButton11});
+    setLineCommands({ToolButton5, ToolButton6});
+    resize(1372, 688);
+    FormCreate();
+    DocumentationDir = moduleDir() + QLatin1Char('/');
+}
+
+TForm28::~TForm28()
+{
+    if (Form28 == this)
+        Form28 = nullptr;
+}
+
+void TForm28::UpdateControls()
+{
+    DocumentRegisterForm::UpdateControls();
+    if (busy_) {
+        for (QToolButton* b : {ToolButton1, ToolButton2, ToolButton3, ToolButton11, ToolButton5, ToolButton6})
+            if (b)
+                b->setEnabled(false);
+    } else if (ToolButton1) {
+        ToolButton1->setEnabled(true);
+    }
+}
+
+void TForm28::reject()
+{
+    if (busy_)
+        return;  // a copy is running
+    DocumentRegisterForm::reject();
+}
+
+// --- register ---
+
+void TForm28::ToolButton1Click()
+{
+    if (busy_ || !ChooseJob)
+        return;
+    const std::optional<Job> job = ChooseJob();
+    if (!job)
+        return;
+    Edit1->clear();  // the whole register: the new row is shown
+    const QString number = CreateDocument([&](Dataset& d) {
+        d.setValue(QStringLiteral("_nazwa_inw"), job->client);
+        d.setValue(QStringLiteral("_naz_rob"), job->job);
+    });
+    DocumentationDir = documentDir(number);
+}
+
+void TForm28::ToolButton2Click()
+{
+    if (busy_ || registerEmpty())
+        return;
+    const QString q = msg::kDeleteDocumentation.arg(Dbf1->value(QStringLiteral("_nazwa_inw")),
+                                                    Dbf1->value(QStringLiteral("_naz_rob")));
+    if (ui().question(q) != UiServices::Answer::Yes)
+        return;
+    DeleteCurrentDocument();
+    for (QToolButton* b : {ToolButton7, ToolButton12, ToolButton4, ToolButton8})
+        b->setEnabled(false);
+    ScrollBox1->clear();
+}
+
+void TForm28::DBGrid1DblClick()
+{
+    if (busy_)
+        return;
+    DocumentationDir = moduleDir() + QLatin1Char('/');
+    OpenCurrentDocument();
+}
+
+// --- documents ---
+
+void TForm28::ToolButton3Click()
+{
+    if (busy_ || !documentOpen())
+        return;
+    const QString source = ui().openPicture(QStringLiteral("Wybierz plik JPG"), QString(), QStringLiteral("JPG (*.jpg *.JPG)"));
+    if (source.isEmpty())
+        return;
+    const std::optional<QString> name = Form2->AskName(msg::kNameCaption, QString());
+    if (!name)
+        return;
+    if (const QString e = documentNameError(*name); !e.isEmpty()) {
+        ui().message(e);
+        return;
+    }
+    CopyTarget = QDir(Document->folder()).filePath(*name + QStringLiteral(".jpg"));
+    if (QFileInfo::exists(CopyTarget)) {
+        ui().message(msg::kExists);
+        return;
+    }
+    BusyScope busy(this);
+    const QString number = Document->number();
+    CopyFileWithProgress(source, CopyTarget);
+    try {
+        writeLine(true, [&](Dataset& d) {
+            d.setValue(QStringLiteral("_numer"), number);
+            d.setValue(QStringLiteral("_doc_name"), *name);
+        });
+    } catch (...) {
+        Form30->Finish();
+        undo([&] { fileops::removeFile(CopyTarget); });
+        throw;
+    }
+    Form30->Finish();
+    ui().message(msg::kCopied);
+}
+
+void TForm28::ToolButton11Click()
+{
+    if (busy_ || !documentOpen())
+        return;
+    Form35->DirectoryEdit1->clear();
+    if (ui().showModal(Form35) != mrOK)
+        return;
+    const QString sourceDir = Form35->Folder();
+    const QString folder = Document->folder();
+    const QString number = Document->number();
+    BusyScope busy(this);
+    const QFileInfoList files = jpgFiles(sourceDir);
+    Form30->Start();
+    struct Progress {
+        ~Progress() { Form30->Finish(); }
+    } progress;
+    Form30->SetText(msg::kCopying);
+    Form30->SetMaximum(static_cast<int>(files.size()));
+    Form30->SetPosition(0);
+    TForm30::ProcessPendingEvents();
+    int copied = 0;
+    for (const QFileInfo& fi : files) {
+        const QString name = fi.completeBaseName();
+        if (const QString e = documentNameError(name); !e.isEmpty()) {
+            ui().message(msg::kSkipped.arg(fi.fileName(), e));
+            continue;
+        }
+        CopyTarget = QDir(folder).filePath(name + QStringLiteral(".jpg"));
+        if (QFileInfo::exists(CopyTarget)) {
+            ui().message(msg::kExists);
+            continue;
+        }
+        copyPlain(fi.filePath(), CopyTarget);
+        try {
+            writeLine(true, [&](Dataset& d) {
+                d.setValue(QStringLiteral("_numer"), number);
+                d.setValue(QStringLiteral("_doc_name"), name);
+            });
+        } catch (...) {
+            undo([&] { fileops::removeFile(CopyTarget); });
+            throw;
+        }
+        Form30->SetPosition(++copied);
+        TForm30::ProcessPendingEvents();
+    }
+    Form30->Finish();
+    ui().message(msg::kImported);
+}
+
+QString TForm28::documentImage(QString* problem) const
+{
+    const QString number = Dbf2->value(QStringLiteral("_numer"));
+    if (!parseYearlyNumber(kind().prefix, number)) {
+        *problem = docmsg::kBadNumber.arg(number);
+        return {};
+    }
+    return QDir(documentDir(number)).filePath(Dbf2->value(QStringLiteral("_doc_name")) + QStringLiteral(".jpg"));
+}
+
+void TForm28::ToolButton6Click()
+{
+    if (busy_ || !documentHasLines())
+        return;
+    const QString old = Dbf2->value(QStringLiteral("_doc_name"));
+    QString problem;
+    RenameSource = documentImage(&problem);
+    if (!problem.isEmpty()) {
+        ui().message(problem);
+        return;
+    }
+    const std::optional<QString> name = Form2->AskName(msg::kNameCaption, old);
+    if (!name)
+        return;
+    if (const QString e = documentNameError(*name); !e.isEmpty()) {
+        ui().message(e);
+        return;
+    }
+    CopyTarget = QFileInfo(RenameSource).dir().filePath(*name + QStringLiteral(".jpg"));
+    if (QFileInfo::exists(CopyTarget)) {
+        ui().message(msg::kExists);
+        return;
+    }
+    fileops::renameNew(RenameSource, CopyTarget);
+    try {
+        writeLine(false, [&](Dataset& d) { d.setValue(QStringLiteral("_doc_name"), *name); });
+    } catch (...) {
+        undo([&] { fileops::renameNew(CopyTarget, RenameSource); });
+        throw;
+    }
+}
+
+void TForm28::ToolButton5Click()
+{
+    if (busy_ || !documentHasLines())
+        return;
+    if (ui().question(msg::kDeleteDocument.arg(Dbf2->value(QStringLiteral("_doc_name")))) != UiServices::Answer::Yes)
+        return;
+    Dbf2->remove();
+}
+
+// --- viewer ---
+
+void TForm28::DBGrid2DblClick()
+{
+    if (!documentHasLines())
+        return;
+    QString problem;
+    const QString path = documentImage(&problem);
+    if (!problem.isEmpty()) {
+        ui().message(problem);
+        return;
+    }
+    if (!ScrollBox1->showFile(path)) {
+        ui().message(msg::kCannotOpen);
+        return;
+    }
+    ToolButton12->setEnabled(true);
+    ToolButton4->setEnabled(true);
+    ToolButton8->setEnabled(true);
+    ToolButton7->setEnabled(false);  // until a zoom step or the printer setup finds it fits
+}
+
+void TForm28::zoom(double factor)
+{
+    const ZoomStep step = ScrollBox1->zoom(factor);
+    if (step.refused) {
+        if (ScrollBox1->hasPicture())
+            ui().message(factor > 1 ? msg::kZoomInLimit : msg::kZoomOutLimit);
+        return;
+    }
+    if (!step.snapped)
+        ToolButton7->setEnabled(ScrollBox1->fitFactor() >= 1);
+}
+
+void TForm28::ToolButton4Click() { zoom(kZoomIn); }
+void TForm28::ToolButton8Click() { zoom(kZoomOut); }
+
+void TForm28::ToolButton7Click()
+{
+    ScrollBox1->print();
+}
+
+void TForm28::ToolButton12Click()
+{
+    if (!ui().printerDialog())
+        return;
+    ToolButton7->setEnabled(ScrollBox1->fitFactor() >= 1);
+}
+
+bool TForm28::switchPanels()
+{
+    const bool show = !Panel1->isVisibleTo(this);
+    ToolBar1->setVisible(show);
+    Panel1->setVisible(show);
+    Panel2->setVisible(show);
+    return show;
+}
+
+void TForm28::ToolButton10Click()
+{
+    switchPanels();
+    setWindowTitle(msg::kFullCaption);
+}
+
+void TForm28::ToggleFullView()
+{
+    setWindowTitle(switchPanels() ? msg::kCaption : msg::kFullCaption);
+}
+
+// --- search ---
+
+void TForm28::ComboBox1Change()
+{
+    const int i = ComboBox1->currentIndex();
+    if (i != 0 && i != 1)
+        return;
+    SearchMode = i;
+    ApplySearchFilter();
+}
+
+void TForm28::Edit1Change() { ApplySearchFilter(); }
+
+void TForm28::ApplySearchFilter()
+{
+    Dbf1->setFiltered(false);
+    SearchText = Edit1->text();
+    if (!SearchText.isEmpty()) {
+        Dbf1->setFiltered(true);
+        Dbf1->refresh();
+    }
+}
+
+bool TForm28::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == Edit1 && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
+        Edit1->clear();  // the whole register again; the window stays
+        return true;
+    }
+    return DocumentRegisterForm::eventFilter(o, e);
+}

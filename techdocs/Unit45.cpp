@@ -1,0 +1,161 @@
+#include "techdocs/Unit45.h"
+
+#include "platform/Dataset.h"
+#include "platform/DbGrid.h"
+#include "platform/DbMemo.h"
+#include "platform/DbNavigator.h"
+#include "platform/Guard.h"
+#include "platform/ProgramDir.h"
+#include "platform/UiServices.h"
+#include "platform/Widgets.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+TForm45* Form45 = nullptr;
+
+TForm45::TForm45(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TForm45"));
+    setWindowTitle(QStringLiteral("Notatki"));
+    Dbf1 = new Dataset(this);
+
+    DBNavigator1 = new DbNavigator(this);
+    DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
+
+    DBGrid1 = new DbGrid;
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBMemo1 = new DbMemo;
+    DBMemo1->setObjectName(QStringLiteral("DBMemo1"));
+
+    auto* listPane = new QWidget;
+    auto* listBox = new QVBoxLayout(listPane);
+    listBox->setContentsMargins(0, 0, 0, 0);
+    listBox->addWidget(captionFor(DBGrid1, QStringLiteral("&Lista notatek"), listPane));
+    listBox->addWidget(DBGrid1);
+    auto* textPane = new QWidget;
+    auto* textBox = new QVBoxLayout(textPane);
+    textBox->setContentsMargins(0, 0, 0, 0);
+    textBox->addWidget(captionFor(DBMemo1, QStringLiteral("&Treść notatki"), textPane));
+    textBox->addWidget(DBMemo1);
+
+    Splitter1 = new QSplitter(Qt::Horizontal, this);
+    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    Splitter1->addWidget(listPane);
+    Splitter1->addWidget(textPane);
+    Splitter1->setChildrenCollapsible(false);
+    Splitter1->setSizes({285, 892 - 285});
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    MenuItem1 = PopupMenu1->addAction(QStringLiteral("Nowa notatka"));
+    MenuItem1->setObjectName(QStringLiteral("MenuItem1"));
+    MenuItem1->setShortcut(QKeySequence(Qt::Key_Insert));
+    MenuItem2 = PopupMenu1->addAction(QStringLiteral("Usuń notatkę"));
+    MenuItem2->setObjectName(QStringLiteral("MenuItem2"));
+    MenuItem2->setShortcut(QKeySequence(Qt::Key_Delete));
+    MenuItem2->setEnabled(false);
+    // The short-cuts act only while the list itself has the focus (not its title editor).
+    for (QAction* a : {MenuItem1, MenuItem2}) {
+        a->setShortcutContext(Qt::WidgetShortcut);
+        DBGrid1->addAction(a);
+    }
+    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGrid1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(p)); });
+    connect(MenuItem1, &QAction::triggered, this, handler([this] { MenuItem1Click(); }));
+    connect(MenuItem2, &QAction::triggered, this, handler([this] { MenuItem2Click(); }));
+
+    auto* box = new QVBoxLayout(this);
+    box->addWidget(DBNavigator1);
+    box->addWidget(Splitter1, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    addOkCancel(this, buttons, Button1, Button2);
+    Button1->setText(QStringLiteral("OK"));
+    Button2->setText(QStringLiteral("Anuluj"));
+    box->addLayout(buttons);
+    setFixedSize(892, 470);
+
+    setTabOrder(DBGrid1, DBMemo1);
+    setTabOrder(DBMemo1, Button1);
+    setTabOrder(Button1, Button2);
+
+    FormCreate();
+}
+
+TForm45::~TForm45()
+{
+    if (Form45 == this)
+        Form45 = nullptr;
+}
+
+void TForm45::FormCreate()
+{
+    Dbf1->setFilePath(programDir() + QStringLiteral("notatki/notatki.dbf"));
+    Dbf1->open();
+    DBGrid1->bind(Dbf1, {{QStringLiteral("_nazwa"), QStringLiteral("Tytuł notatki"), Qt::AlignLeft | Qt::AlignVCenter,
+                          240, {}, true}});
+    DBMemo1->bind(Dbf1, QStringLiteral("_notatka"), QStringLiteral("Treść notatki"));
+    DBNavigator1->bind(Dbf1);
+    DBNavigator1->setInsertHandler([this] { MenuItem1Click(); });
+    DBNavigator1->setDeleteHandler([this] { MenuItem2Click(); });
+    for (auto sig : {&Dataset::dataChange, &Dataset::stateChanged, &Dataset::rowsChanged})
+        connect(Dbf1, sig, this, [this] { DataSource1DataChange(); });
+    DataSource1DataChange();
+}
+
+void TForm45::DataSource1DataChange()
+{
+    MenuItem2->setEnabled(Dbf1->active() && (!Dbf1->isEmpty() || Dbf1->state() == Dataset::State::Insert));
+}
+
+void TForm45::MenuItem1Click()
+{
+    if (!DBGrid1->commitEditor())
+        return;
+    Dbf1->append();
+    DBGrid1->editCurrent();
+}
+
+void TForm45::MenuItem2Click()
+{
+    if (!DBGrid1->commitEditor())
+        return;
+    if (!MenuItem2->isEnabled())
+        return;
+    const QString title = Dbf1->value(QStringLiteral("_nazwa"));
+    if (ui().question(QStringLiteral("Czy chcesz usunąć notatkę ") + title + QStringLiteral(" z bazy danych?")) !=
+        UiServices::Answer::Yes)
+        return;
+    Dbf1->remove();
+}
+
+bool TForm45::SaveEdits()
+{
+    if (!DBGrid1->commitEditor())
+        return false;
+    return guarded([this] {
+        DBMemo1->updateRecord();
+        Dbf1->checkBrowseMode();
+    });
+}
+
+void TForm45::done(int r)
+{
+    if (r == mrOK) {
+        if (SaveEdits())
+            QDialog::done(mrOK);
+        return;
+    }
+    DBGrid1->cancelEditor();
+    Dbf1->cancel();
+    QDialog::done(mrCancel);
+}
+
+void TForm45::reject() { done(mrCancel); }

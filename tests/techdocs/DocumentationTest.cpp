@@ -1,0 +1,429 @@
+#include "app/Unit1.h"
+#include "app/Unit6.h"
+#include "platform/Counters.h"
+#include "masterdata/RegisterTestUtil.h"
+#include "platform/OpenDocument.h"
+#include "platform/Unit2.h"
+#include "platform/Unit30.h"
+#include "platform/Unit35.h"
+#include "support/Faults.h"
+#include "support/ScriptedUi.h"
+#include "techdocs/ImageViewer.h"
+#include "techdocs/Unit28.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPrinter>
+#include <QProgressBar>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+QString year() { return QString::number(QDate::currentDate().year()); }
+QString num(int n) { return QStringLiteral("DE%1-%2").arg(n).arg(year()); }
+
+QString makeJpg(const QString& path, QSize size, QColor color = Qt::darkGreen)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QImage img(size, QImage::Format_RGB32);
+    img.fill(color);
+    QPainter p(&img);
+    p.fillRect(QRect(QPoint(0, 0), size / 2), Qt::yellow);
+    p.end();
+    EXPECT_TRUE(img.save(path, "JPG"));
+    return path;
+}
+
+QStringList docNames(const QString& dbf)
+{
+    QStringList out;
+    for (const auto& r : tableRows(dbf))
+        out << r.toObject()["_doc_name"].toString();
+    return out;
+}
+}  // namespace
+
+class DocumentationTest : public AppTest {
+protected:
+    QString dok(const QString& rel) const { return path(QStringLiteral("dokumentacja/") + rel); }
+    QString listFile(int n) const { return dok(num(n) + "/" + num(n) + ".dbf"); }
+
+    void addJob(const QString& client, const QString& job)
+    {
+        Form6->writeRow(true, [&] {
+            Form6->Dbf1->setValue("_naz_klien", client);
+            Form6->Dbf1->setValue("_naz_rob", job);
+        });
+    }
+    void expectJobChosen(ScriptedUi& ui, int row)
+    {
+        ui.expectModal("TForm6", [row](QDialog* d) {
+            Form6->Dbf1->moveTo(row);
+            return acceptDialog(d);
+        });
+    }
+    void expectName(ScriptedUi& ui, const QString& name)
+    {
+        ui.expectModal("TForm2", [name](QDialog* d) {
+            EXPECT_EQ(d->windowTitle(), "Nazwa dokumentu");
+            Form2->Edit1->setText(name);
+            return pressOk(d);
+        });
+    }
+    void expectFolder(ScriptedUi& ui, const QString& folder)
+    {
+        ui.expectModal("TForm35", [folder](QDialog* d) {
+            EXPECT_TRUE(Form35->DirectoryEdit1->text().isEmpty());
+            Form35->DirectoryEdit1->setText(folder);
+            return pressOk(d);
+        });
+    }
+    // Every row of the open list has its image file beside it.
+    void expectEveryRowHasItsFile()
+    {
+        if (!Form28->documentOpen())
+            return;
+        for (const auto& r : tableRows(Form28->Dbf2->filePath())) {
+            const auto o = r.toObject();
+            EXPECT_TRUE(QFileInfo::exists(dok(o["_numer"].toString() + "/" + o["_doc_name"].toString() + ".jpg")))
+                << o["_doc_name"].toString().toStdString();
+        }
+    }
+};
+
+TEST_F(DocumentationTest, WalkCreateAddImportRenameDeleteShowZoomPrintAndDelete)
+{
+    addJob("JAN KOWALSKI", "DOM");
+    addJob("ANNA NOWAK", "GARAŻ");
+    ScriptedUi ui;
+    ui.usePdfPrinter(path("wydruk.pdf"));
+
+    // Two documentations for the same job: DE1 and DE2 of this year, each with its folder and list.
+    for (int n : {1, 2}) {
+        expectJobChosen(ui, 0);
+        Form28->ToolButton1->click();
+        ASSERT_TRUE(QFileInfo::exists(listFile(n))) << n;
+        EXPECT_TRUE(Form28->documentOpen());
+        EXPECT_EQ(Form28->Document->number(), num(n));
+        EXPECT_TRUE(Form28->ToolButton3->isEnabled());
+    }
+    const QJsonArray reg = tableRows(dok("dokumentacja.dbf"));
+    ASSERT_EQ(reg.size(), 2);
+    EXPECT_EQ(reg[1].toObject()["_numer"].toString(), num(2));
+    EXPECT_EQ(reg[1].toObject()["_nazwa_inw"].toString(), "JAN KOWALSKI");
+    EXPECT_EQ(reg[1].toObject()["_naz_rob"].toString(), "DOM");
+    const CounterValues counter = readCounter(dok("dn.ini"), "DN");
+    EXPECT_EQ(counter.no, 2);
+    EXPECT_EQ(counter.year, QDate::currentDate().year());
+
+    // One image under a typed name.
+    const QString photo = makeJpg(path("zdjecia/foto.jpg"), {640, 480});
+    ui.expectOpenPicture(photo);
+    expectName(ui, "ZDJĘCIE 1");
+    ui.expectMessage("Kopiowanie pliku ukończone.");
+    Form28->ToolButton3->click();
+    EXPECT_EQ(fileBytes(dok(num(2) + "/ZDJĘCIE 1.jpg")), fileBytes(photo));
+    EXPECT_EQ(docNames(listFile(2)), QStringList({"ZDJĘCIE 1"}));
+    EXPECT_EQ(tableRows(listFile(2))[0].toObject()["_numer"].toString(), num(2));
+    // The same name again changes nothing.
+    ui.expectOpenPicture(photo);
+    expectName(ui, "ZDJĘCIE 1");
+    ui.expectMessage("Plik o podanej nazwie już istnieje");
+    Form28->ToolButton3->click();
+    EXPECT_EQ(docNames(listFile(2)), QStringList({"ZDJĘCIE 1"}));
+
+    // A folder: JPG files in any letter case, in name order, stored as <name>.jpg.
+    makeJpg(path("import/a.jpg"), {32, 32});
+    makeJpg(path("import/B.JPG"), {32, 32});
+    makeJpg(path("import/x.png"), {32, 32});
+    expectFolder(ui, path("import"));
+    ui.expectMessage("Kopiowanie plików ukończone. Możesz usunąć folder źródłowy");
+    Form28->ToolButton11->click();
+    EXPECT_EQ(Form30->ProgressBar1->maximum(), 2);
+    EXPECT_FALSE(Form30->isVisible());
+    EXPECT_EQ(docNames(listFile(2)), QStringList({"ZDJĘCIE 1", "a", "B"}));
+    EXPECT_TRUE(QFileInfo::exists(dok(num(2) + "/a.jpg")));
+    EXPECT_TRUE(QFileInfo::exists(dok(num(2) + "/B.jpg")));
+    EXPECT_TRUE(QFileInfo::exists(path("import/B.JPG")));  // the source stays
+
+    // Rename: the file and the row; an existing name is refused.
+    ASSERT_TRUE(Form28->Dbf2->locate("_doc_name", "a"));
+    expectName(ui, "PLAN");
+    Form28->ToolButton6->click();
+    EXPECT_TRUE(QFileInfo::exists(dok(num(2) + "/PLAN.jpg")));
+    EXPECT_FALSE(QFileInfo::exists(dok(num(2) + "/a.jpg")));
+    ASSERT_TRUE(Form28->Dbf2->locate("_doc_name", "B"));
+    expectName(ui, "PLAN");
+    ui.expectMessage("Plik o podanej nazwie już istnieje");
+    Form28->ToolButton6->click();
+    EXPECT_EQ(docNames(listFile(2)), QStringList({"ZDJĘCIE 1", "PLAN", "B"}));
+
+    // Delete a document: the row goes, the image stays on disk.
+    ASSERT_TRUE(Form28->Dbf2->locate("_doc_name", "PLAN"));
+    ui.expectQuestion("Czy chcesz usunąć dokument PLAN?", UiServices::Answer::Yes);
+    Form28->ToolButton5->click();
+    EXPECT_EQ(docNames(listFile(2)), QStringList({"ZDJĘCIE 1", "B"}));
+    EXPECT_TRUE(QFileInfo::exists(dok(num(2) + "/PLAN.jpg")));
+
+    // Show, zoom, print.
+    ASSERT_TRUE(Form28->Dbf2->locate("_doc_name", "ZDJĘCIE 1"));
+    Form28->DBGrid2DblClick();
+    EXPECT_EQ(Form28->ScrollBox1->Image1->size(), QSize(640, 480));
+    EXPECT_TRUE(Form28->ToolButton4->isEnabled());
+    EXPECT_TRUE(Form28->ToolButton8->isEnabled());
+    EXPECT_TRUE(Form28->ToolButton12->isEnabled());
+    EXPECT_FALSE(Form28->ToolButton7->isEnabled());
+    Form28->ToolButton4->click();
+    EXPECT_EQ(Form28->ScrollBox1->Image1->size(), QSize(704, 528));
+    EXPECT_TRUE(Form28->ToolButton7->isEnabled());
+    Form28->ToolButton7->click();
+    const QString images = runTool("pdfimages", {"-list", path("wydruk.pdf")});
+    EXPECT_TRUE(images.contains(QRegularExpression("\\s704\\s+528\\s"))) << images.toStdString();
+    // A printer on which it does not fit disables printing.
+    ui.expectPrinterDialog(UiServices::Answer::Yes, [](QPrinter& p) { p.setResolution(72); });
+    Form28->ToolButton12->click();
+    EXPECT_FALSE(Form28->ToolButton7->isEnabled());
+    ui.expectPrinterDialog(UiServices::Answer::Yes, [](QPrinter& p) { p.setResolution(1200); });
+    Form28->ToolButton12->click();
+    EXPECT_TRUE(Form28->ToolButton7->isEnabled());
+
+    // Another register row: the list closes.
+    Form28->Dbf1->first();
+    EXPECT_FALSE(Form28->documentOpen());
+    EXPECT_EQ(Form28->DBGrid2->model()->rowCount(), 0);
+    EXPECT_FALSE(Form28->ToolButton3->isEnabled());
+    EXPECT_FALSE(Form28->ToolButton5->isEnabled());
+
+    // Delete the documentation of the current row.
+    ui.expectQuestion("Czy chcesz usunąć dokumentację dla JAN KOWALSKI DOM?", UiServices::Answer::Yes);
+    Form28->ToolButton2->click();
+    const QJsonArray left = tableRows(dok("dokumentacja.dbf"));
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_EQ(left[0].toObject()["_numer"].toString(), num(2));
+    EXPECT_FALSE(QFileInfo::exists(dok(num(1))));
+    EXPECT_FALSE(Form28->ToolButton7->isEnabled());
+    EXPECT_FALSE(Form28->ScrollBox1->hasPicture());
+    EXPECT_TRUE(QFileInfo::exists(dok(num(2) + "/ZDJĘCIE 1.jpg")));
+}
+
+TEST_F(DocumentationTest, ImportSkipsWhatCannotBeStoredAndTakesTheLastExtensionOff)
+{
+    addJob("JAN KOWALSKI", "DOM");
+    ScriptedUi ui;
+    expectJobChosen(ui, 0);
+    Form28->ToolButton1->click();
+    makeJpg(path("import/a.b.jpg"), {8, 8});
+    makeJpg(path("import/c.jpg"), {8, 8});
+    makeJpg(path("import/" + QString(101, 'x') + ".jpg"), {8, 8});
+    makeJpg(path("import/COM1.jpg"), {8, 8});
+    makeJpg(dok(num(1) + "/c.jpg"), {8, 8});  // already there
+    expectFolder(ui, path("import"));
+    ui.expectMessage("Plik o podanej nazwie już istnieje");
+    ui.expectMessage("Plik „COM1.jpg” nie został dodany: Pole nazwa dokumentu: „COM1” jest nazwą zastrzeżoną przez system Windows.");
+    ui.expectMessage("Plik „" + QString(101, 'x') + ".jpg” nie został dodany: Nazwa dokumentu może mieć najwyżej 100 znaków.");
+    ui.expectMessage("Kopiowanie plików ukończone. Możesz usunąć folder źródłowy");
+    Form28->ToolButton11->click();
+    EXPECT_EQ(Form30->ProgressBar1->maximum(), 4);
+    EXPECT_EQ(docNames(listFile(1)), QStringList({"a.b"}));
+    EXPECT_TRUE(QFileInfo::exists(dok(num(1) + "/a.b.jpg")));
+}
+
+TEST_F(DocumentationTest, NoOtherCommandStartsWhileACopyRuns)
+{
+    addJob("JAN KOWALSKI", "DOM");
+    ScriptedUi ui;
+    expectJobChosen(ui, 0);
+    Form28->ToolButton1->click();
+    makeJpg(path("import/a.jpg"), {8, 8});
+    expectFolder(ui, path("import"));
+    ui.expectMessage("Kopiowanie plików ukończone. Możesz usunąć folder źródłowy");
+    bool checked = false;
+    fileops::setFaultHook([&](fileops::Step, const QString&) {
+        if (!checked) {
+            checked = true;
+            EXPECT_TRUE(Form28->Busy());
+            for (QToolButton* b : {Form28->ToolButton1, Form28->ToolButton2, Form28->ToolButton3, Form28->ToolButton11})
+                EXPECT_FALSE(b->isEnabled());
+            // Nothing starts: no question, no dialog.
+            Form28->ToolButton2Click();
+            Form28->ToolButton11Click();
+            Form28->reject();
+        }
+        return false;
+    });
+    Form28->ToolButton11->click();
+    fileops::setFaultHook({});
+    EXPECT_TRUE(checked);
+    EXPECT_FALSE(Form28->Busy());
+    EXPECT_TRUE(Form28->ToolButton2->isEnabled());
+    EXPECT_EQ(docNames(listFile(1)), QStringList({"a"}));
+}
+
+TEST_F(DocumentationTest, EachFailedFileStepOfCreatingAndCopyingLeavesNoRowWithoutItsFile)
+{
+    addJob("JAN KOWALSKI", "DOM");
+    // Creation.
+    int steps = 0;
+    {
+        ScriptedUi ui;
+        expectJobChosen(ui, 0);
+        faults::StepRecorder rec;
+        Form28->ToolButton1->click();
+        steps = rec.count();
+        ui.expectQuestion("Czy chcesz usunąć dokumentację dla JAN KOWALSKI DOM?", UiServices::Answer::Yes);
+        Form28->ToolButton2->click();
+    }
+    ASSERT_GT(steps, 2);
+    for (int n = 1; n <= steps; ++n) {
+        ScriptedUi ui;
+        expectJobChosen(ui, 0);
+        ui.expectError("");
+        faults::FailStep fail(n);
+        Form28->ToolButton1->click();
+        EXPECT_TRUE(fail.fired()) << n;
+        for (const auto& r : tableRows(dok("dokumentacja.dbf"))) {
+            const QString number = r.toObject()["_numer"].toString();
+            EXPECT_TRUE(QFileInfo::exists(dok(number + "/" + number + ".dbf"))) << n;
+        }
+    }
+    ScriptedUi ui;
+    expectJobChosen(ui, 0);
+    Form28->ToolButton1->click();
+    ASSERT_TRUE(Form28->documentOpen());
+
+    // Adding one image and importing a folder.
+    const QString photo = makeJpg(path("zdjecia/foto.jpg"), {64, 48});
+    makeJpg(path("import/a.jpg"), {8, 8});
+    auto addOne = [&](ScriptedUi& s, const QString& name, bool ok) {
+        s.expectOpenPicture(photo);
+        expectName(s, name);
+        if (ok)
+            s.expectMessage("Kopiowanie pliku ukończone.");
+        else
+            s.expectError("");
+        Form28->ToolButton3->click();
+    };
+    auto importOne = [&](ScriptedUi& s, bool ok) {
+        expectFolder(s, path("import"));
+        if (ok)
+            s.expectMessage("Kopiowanie plików ukończone. Możesz usunąć folder źródłowy");
+        else
+            s.expectError("");
+        Form28->ToolButton11->click();
+    };
+    int addSteps = 0, importSteps = 0;
+    {
+        faults::StepRecorder rec;
+        addOne(ui, "PROBA", true);
+        addSteps = rec.count();
+    }
+    {
+        faults::StepRecorder rec;
+        importOne(ui, true);
+        importSteps = rec.count();
+    }
+    ASSERT_GT(addSteps, 1);
+    ASSERT_GT(importSteps, 1);
+    for (int n = 1; n <= addSteps; ++n) {
+        ScriptedUi s;
+        faults::FailStep fail(n);
+        addOne(s, QStringLiteral("FOTO %1").arg(n), false);
+        EXPECT_TRUE(fail.fired()) << n;
+        expectEveryRowHasItsFile();
+        EXPECT_FALSE(QFileInfo::exists(dok(Form28->Document->number() + QStringLiteral("/FOTO %1.jpg").arg(n)))) << n;
+    }
+    QFile::remove(dok(Form28->Document->number() + "/a.jpg"));
+    Form28->Dbf2->locate("_doc_name", "a");
+    Form28->Dbf2->remove();
+    for (int n = 1; n <= importSteps; ++n) {
+        ScriptedUi s;
+        faults::FailStep fail(n);
+        importOne(s, false);
+        EXPECT_TRUE(fail.fired()) << n;
+        expectEveryRowHasItsFile();
+        EXPECT_FALSE(QFileInfo::exists(dok(Form28->Document->number() + "/a.jpg"))) << n;
+    }
+    EXPECT_EQ(docNames(Form28->Dbf2->filePath()), QStringList({"PROBA"}));
+    const QStringList left = QDir(dok(Form28->Document->number())).entryList(QDir::Files);
+    for (const QString& f : left)
+        EXPECT_FALSE(f.contains(".tmp")) << f.toStdString();
+}
+
+TEST_F(DocumentationTest, AFailedLoadKeepsThePictureAndZoomStopsAtTheLimits)
+{
+    addJob("JAN KOWALSKI", "DOM");
+    ScriptedUi ui;
+    ui.usePdfPrinter(path("wydruk.pdf"));
+    expectJobChosen(ui, 0);
+    Form28->ToolButton1->click();
+    for (const char* name : {"DUZE", "ZEPSUTE", "KROPKA"}) {
+        ui.expectOpenPicture(makeJpg(path(QStringLiteral("src/%1.jpg").arg(name)), name == QString("KROPKA") ? QSize(1, 1) : QSize(1024, 768)));
+        expectName(ui, name);
+        ui.expectMessage("Kopiowanie pliku ukończone.");
+        Form28->ToolButton3->click();
+    }
+    writeBytes(dok(num(1) + "/ZEPSUTE.jpg"), "to nie jest obraz");
+
+    ASSERT_TRUE(Form28->Dbf2->locate("_doc_name", "DUZE"));
+    Form28->DBGrid2DblClick();
+    Form28->ToolButton4->click();
+    EXPECT_EQ(Form28->ScrollBox1->Image1->size(), QSize(1126, 844));
+    Form28->ToolButton8->click();
+    EXPECT_EQ(Form28->ScrollBox1->Image1->size(), QSize(1024, 768));
+    EXPECT_EQ(Form28->ScrollBox1->Scale, 1.0f);
+    Form28->ToolButton8->click();
+    Form28->ToolButton4->click();
+    EXPECT_EQ(Form28->ScrollBox1->Image1->size(), QSize(1013, 760));
+    const float scale = Form28->ScrollBox1->Scale;
+
+    ASSERT_TRUE(Form28->Dbf2->locate("_doc_name", "ZEPSUTE"));
+    ui.expectMessage("Nie można otworzyć pliku.");
+    Form28->DBGrid2DblClick();
+    EXPECT_EQ(Form28->ScrollBox1->Image1->size(), QSize(1013, 760));
+    EXPECT_EQ(Form28->ScrollBox1->Scale, scale);
+
+    ASSERT_TRUE(Form28->Dbf2->locate("_doc_name", "KROPKA"));
+    Form28->DBGrid2DblClick();
+    ui.expectMessage("Obrazu nie można bardziej pomniejszyć.");
+    Form28->ToolButton8->click();
+    EXPECT_EQ(Form28->ScrollBox1->Image1->size(), QSize(1, 1));
+}
+
+TEST_F(DocumentationTest, EscInTheSearchBoxShowsTheWholeRegisterAndKeepsTheWindow)
+{
+    addJob("JAN KOWALSKI", "DOM");
+    addJob("ANNA NOWAK", "GARAŻ");
+    ScriptedUi ui;
+    expectJobChosen(ui, 0);
+    Form28->ToolButton1->click();
+    expectJobChosen(ui, 1);
+    Form28->ToolButton1->click();
+    ui.expectModal("TForm28", [](QDialog* d) {
+        d->show();
+        QApplication::setActiveWindow(d);
+        Form28->Edit1->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(Form28->Edit1, "dom");
+        EXPECT_EQ(Form28->Edit1->text(), "DOM");
+        EXPECT_EQ(Form28->DBGrid1->model()->rowCount(), 1);
+        QTest::keyClick(Form28->Edit1, Qt::Key_Escape);
+        EXPECT_TRUE(Form28->Edit1->text().isEmpty());
+        EXPECT_EQ(Form28->DBGrid1->model()->rowCount(), 2);
+        EXPECT_TRUE(d->isVisible());
+        // Full view and back by a double click.
+        Form28->ToolButton10->click();
+        EXPECT_FALSE(Form28->Panel1->isVisible());
+        EXPECT_EQ(d->windowTitle(), "Dokumentacja robót elektrycznych (kliknij podwójnie, żeby powrócić do normalnego widoku)");
+        QTest::mouseDClick(Form28->ScrollBox1->viewport(), Qt::LeftButton);
+        EXPECT_TRUE(Form28->Panel1->isVisible());
+        EXPECT_EQ(d->windowTitle(), "Dokumentacja robót elektrycznych");
+        d->hide();
+        return 2;
+    });
+    Form1->MenuDocumentation->trigger();
+}

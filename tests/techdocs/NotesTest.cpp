@@ -1,0 +1,300 @@
+#include "app/Program.h"
+#include "app/Unit1.h"
+#include "masterdata/RegisterTestUtil.h"
+#include "platform/DbMemo.h"
+#include "platform/DbNavigator.h"
+#include "support/ScriptedUi.h"
+#include "techdocs/Unit45.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <functional>
+
+namespace {
+// Types text holding Polish letters or emoji into `w` (QTest::keyClicks cannot send them).
+void typeText(QWidget* w, const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('\n')) {
+            QTest::keyClick(w, Qt::Key_Return);
+            continue;
+        }
+        const qsizetype n = text[i].isHighSurrogate() ? 2 : 1;
+        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, text.mid(i, n), Qt::NoModifier);
+        i += n - 1;
+    }
+}
+
+// The open title editor of the list (editors being closed are hidden first).
+QLineEdit* titleEditor()
+{
+    for (auto* e : Form45->DBGrid1->findChildren<QLineEdit*>("InplaceEditor"))
+        if (e->isVisible())
+            return e;
+    return nullptr;
+}
+
+// Enter in the title editor; the editor hands its text over once the event loop runs.
+void enterTitle()
+{
+    QTest::keyClick(titleEditor(), Qt::Key_Return);
+    QApplication::processEvents();
+}
+}  // namespace
+
+class NotesTest : public AppTest {
+protected:
+    QString table() const { return path("notatki/notatki.dbf"); }
+    QString memoFile() const { return path("notatki/notatki.dbt"); }
+
+    // Opens "Dodatki" › "Notatki" and runs `walk` in the shown window with the list focused;
+    // the window's own result goes back.
+    int inNotes(const std::function<void(QDialog*)>& walk, ScriptedUi& ui)
+    {
+        int result = -2;
+        ui.expectModal("TForm45", [&](QDialog* d) {
+            d->show();
+            QApplication::setActiveWindow(d);
+            Form45->DBGrid1->setFocus(Qt::TabFocusReason);
+            walk(d);
+            result = d->isVisible() ? -1 : d->result();
+            d->hide();
+            return -1;
+        });
+        Form1->MenuNotes->trigger();
+        return result;
+    }
+
+    // A new note through the list's Insert key, the title typed in place, the text in the memo.
+    void writeNote(const QString& title, const QString& text)
+    {
+        QTest::keyClick(Form45->DBGrid1, Qt::Key_Insert);
+        ASSERT_TRUE(titleEditor());
+        typeText(titleEditor(), title);
+        enterTitle();
+        QTest::keyClick(Form45->DBGrid1, Qt::Key_Tab);
+        ASSERT_TRUE(Form45->DBMemo1->hasFocus());
+        typeText(Form45->DBMemo1, text);
+        Form45->DBGrid1->setFocus(Qt::MouseFocusReason);
+    }
+};
+
+TEST_F(NotesTest, EmptyListInsertMakesTheFirstNoteAndOkStoresIt)
+{
+    ScriptedUi ui;
+    const int r = inNotes([&](QDialog*) {
+        EXPECT_FALSE(Form45->MenuItem2->isEnabled());
+        EXPECT_TRUE(Form45->MenuItem1->isEnabled());
+        writeNote("ZAKUPY", "Kabel YDY 3x2,5 – żółty\nPuszki fi 60");
+        EXPECT_TRUE(Form45->MenuItem2->isEnabled());
+        EXPECT_EQ(Form45->DBGrid1->model()->rowCount(), 1);
+        // Typing in the text wrote nothing yet; OK stores the note.
+        EXPECT_EQ(tableRows(table()).size(), 0);
+        Form45->Button1->click();
+    }, ui);
+    EXPECT_EQ(r, mrOK);
+    const QJsonArray rows = tableRows(table());
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].toObject()["_nazwa"].toString(), "ZAKUPY");
+    EXPECT_EQ(rows[0].toObject()["_notatka"].toString(), "Kabel YDY 3x2,5 – żółty\r\nPuszki fi 60");
+}
+
+TEST_F(NotesTest, TitleTakesHundredCharactersAndALongTextReadsBackWhole)
+{
+    const QString longTitle = QString(120, QLatin1Char('T'));
+    QString text;
+    for (int i = 0; text.size() < 1000; ++i)
+        text += QStringLiteral("linia %1 <<<;=& ").arg(i);
+    text = text.left(1000);
+    ScriptedUi ui;
+    inNotes([&](QDialog*) {
+        writeNote(longTitle, text);
+        Form45->Button1->click();
+    }, ui);
+    const QJsonArray rows = tableRows(table());
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].toObject()["_nazwa"].toString(), QString(100, QLatin1Char('T')));
+    EXPECT_EQ(rows[0].toObject()["_notatka"].toString(), text);
+    const QString dumped = runTool("dbf_dump", {"--fields", "_notatka", "--rs", "\n", table()});
+    EXPECT_EQ(dumped.trimmed(), text.trimmed());
+
+    // Shown again after a restart: the same title and text.
+    destroyAllForms();
+    createAllForms();
+    EXPECT_EQ(Form45->Dbf1->value("_nazwa"), QString(100, QLatin1Char('T')));
+    EXPECT_EQ(Form45->DBMemo1->toPlainText(), text);
+}
+
+TEST_F(NotesTest, AnulujEscAndTheCloseBoxDropPendingEdits)
+{
+    ScriptedUi setup;
+    inNotes([&](QDialog*) {
+        writeNote("ZAKUPY", "stary tekst");
+        Form45->Button1->click();
+    }, setup);
+    const QByteArray dbf = fileBytes(table());
+    const QByteArray dbt = fileBytes(memoFile());
+
+    const std::vector<std::pair<const char*, std::function<void(QDialog*)>>> closers = {
+        {"Anuluj", [](QDialog*) { Form45->Button2->click(); }},
+        {"Esc", [](QDialog*) { QTest::keyClick(Form45->DBMemo1, Qt::Key_Escape); }},
+        {"close box", [](QDialog* d) { d->close(); }},
+    };
+    for (const auto& [name, close] : closers) {
+        ScriptedUi ui;
+        const int r = inNotes([&](QDialog* d) {
+            QTest::keyClick(Form45->DBGrid1, Qt::Key_F2);
+            ASSERT_TRUE(titleEditor());
+            titleEditor()->selectAll();
+            QTest::keyClicks(titleEditor(), "INNY");
+            enterTitle();
+            Form45->DBMemo1->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(Form45->DBMemo1, " dopisek");
+            close(d);
+        }, ui);
+        EXPECT_EQ(r, mrCancel) << name;
+        EXPECT_EQ(fileBytes(table()), dbf) << name;
+        EXPECT_EQ(fileBytes(memoFile()), dbt) << name;
+        EXPECT_EQ(Form45->Dbf1->value("_nazwa"), "ZAKUPY") << name;
+        EXPECT_EQ(Form45->DBMemo1->toPlainText(), "stary tekst") << name;
+    }
+}
+
+TEST_F(NotesTest, DeleteAsksByTitleAndOnlyYesMarksTheRowDeleted)
+{
+    ScriptedUi setup;
+    inNotes([&](QDialog*) {
+        writeNote("ZAKUPY", "a");
+        writeNote("", "bez tytułu");
+        Form45->Button1->click();
+    }, setup);
+    ScriptedUi ui;
+    inNotes([&](QDialog*) {
+        Form45->Dbf1->first();
+        for (auto answer : {UiServices::Answer::No, UiServices::Answer::Closed}) {
+            ui.expectQuestion("Czy chcesz usunąć notatkę ZAKUPY z bazy danych?", answer);
+            QTest::keyClick(Form45->DBGrid1, Qt::Key_Delete);
+        }
+        EXPECT_EQ(Form45->Dbf1->recordCount(), 2);
+        // Delete and Insert while typing the text or the title are plain keys.
+        Form45->DBMemo1->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(Form45->DBMemo1, Qt::Key_Delete);
+        QTest::keyClick(Form45->DBMemo1, Qt::Key_Insert);
+        Form45->DBGrid1->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(Form45->DBGrid1, Qt::Key_F2);
+        ASSERT_TRUE(titleEditor());
+        QTest::keyClick(titleEditor(), Qt::Key_Home);
+        QTest::keyClick(titleEditor(), Qt::Key_Delete);
+        QTest::keyClick(titleEditor(), Qt::Key_Insert);
+        QTest::keyClick(titleEditor(), Qt::Key_Escape);
+        EXPECT_EQ(Form45->Dbf1->recordCount(), 2);
+        EXPECT_EQ(Form45->Dbf1->value("_nazwa"), "ZAKUPY");
+        // The navigator's delete asks the same question.
+        ui.expectQuestion("Czy chcesz usunąć notatkę ZAKUPY z bazy danych?", UiServices::Answer::Yes);
+        Form45->DBNavigator1->click(DbNavigator::Delete);
+        EXPECT_EQ(Form45->Dbf1->value("_notatka"), "bez tytułu");
+        ui.expectQuestion("Czy chcesz usunąć notatkę  z bazy danych?", UiServices::Answer::No);
+        Form45->DBGrid1->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(Form45->DBGrid1, Qt::Key_Delete);
+        Form45->Button1->click();
+    }, ui);
+    const QJsonArray rows = tableRows(table());
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].toObject()["_notatka"].toString(), "bez tytułu");
+    // Marked deleted, not packed away.
+    const QJsonArray deleted = QJsonDocument::fromJson(dbfreadJson(table(), true).toUtf8()).object()["rows"].toArray();
+    ASSERT_EQ(deleted.size(), 1);
+    EXPECT_EQ(deleted[0].toObject()["_nazwa"].toString(), "ZAKUPY");
+}
+
+TEST_F(NotesTest, TheTextIsWrittenOnceWhenLeftNotPerKeyAndUnchangedTextKeepsItsBlocks)
+{
+    ScriptedUi ui;
+    inNotes([&](QDialog*) {
+        writeNote("A", QString(600, QLatin1Char('x')));  // 600 key presses
+        Form45->Button1->click();
+    }, ui);
+    // Header block plus the blocks of one 608-byte memo.
+    EXPECT_EQ(QFileInfo(memoFile()).size(), 512 + 1024);
+    const QByteArray dbt = fileBytes(memoFile());
+
+    ScriptedUi again;
+    inNotes([&](QDialog*) {
+        // Only the title changes; the text is visited and left as it was.
+        QTest::keyClick(Form45->DBGrid1, Qt::Key_F2);
+        ASSERT_TRUE(titleEditor());
+        QTest::keyClick(titleEditor(), Qt::Key_End);
+        QTest::keyClicks(titleEditor(), "B");
+        enterTitle();
+        Form45->DBMemo1->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(Form45->DBMemo1, Qt::Key_End);
+        QTest::keyClick(Form45->DBMemo1, Qt::Key_Y);
+        QTest::keyClick(Form45->DBMemo1, Qt::Key_Backspace);
+        Form45->DBGrid1->setFocus(Qt::MouseFocusReason);
+        Form45->Button1->click();
+    }, again);
+    EXPECT_EQ(fileBytes(memoFile()), dbt);
+    EXPECT_EQ(tableRows(table())[0].toObject()["_nazwa"].toString(), "AB");
+}
+
+TEST_F(NotesTest, AnUnstorableCharacterIsRefusedAndTheTypedTextStays)
+{
+    ScriptedUi ui;
+    const int r = inNotes([&](QDialog* d) {
+        QTest::keyClick(Form45->DBGrid1, Qt::Key_Insert);
+        typeText(titleEditor(), "SKLEP 😀");
+        ui.expectMessage("Pole „Tytuł notatki” zawiera znak „😀”, którego nie można zapisać. Usuń go lub zamień.");
+        enterTitle();
+        QTRY_VERIFY(titleEditor() != nullptr);  // the editor opens again with the typed text
+        EXPECT_EQ(titleEditor()->text(), "SKLEP 😀");
+        QTest::keyClick(titleEditor(), Qt::Key_End);  // the text opens selected
+        QTest::keyClick(titleEditor(), Qt::Key_Backspace);
+        enterTitle();
+        EXPECT_EQ(Form45->Dbf1->value("_nazwa"), "SKLEP");
+
+        Form45->DBMemo1->setFocus(Qt::TabFocusReason);
+        typeText(Form45->DBMemo1, "lista Ω ok");
+        ui.expectError("Pole „Treść notatki” zawiera znak „Ω”, którego nie można zapisać. Usuń go lub zamień.");
+        Form45->Button1->click();
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(Form45->DBMemo1->toPlainText(), "lista Ω ok");
+        EXPECT_EQ(tableRows(table()).size(), 0);
+        Form45->DBMemo1->setPlainText("lista ok");
+        Form45->Button1->click();
+    }, ui);
+    EXPECT_EQ(r, mrOK);
+    const QJsonArray rows = tableRows(table());
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].toObject()["_nazwa"].toString(), "SKLEP");
+    EXPECT_EQ(rows[0].toObject()["_notatka"].toString(), "lista ok");
+}
+
+TEST_F(NotesTest, ANewNoteLeftUntouchedIsNotStored)
+{
+    ScriptedUi setup;
+    inNotes([&](QDialog*) {
+        writeNote("ZAKUPY", "a");
+        Form45->Button1->click();
+    }, setup);
+    const QByteArray dbf = fileBytes(table());
+    ScriptedUi ui;
+    inNotes([&](QDialog*) {
+        // A new note, its title editor left with Esc, then another row chosen.
+        QTest::keyClick(Form45->DBGrid1, Qt::Key_Insert);
+        EXPECT_EQ(Form45->DBGrid1->model()->rowCount(), 2);
+        QTest::keyClick(titleEditor(), Qt::Key_Escape);
+        QTest::keyClick(Form45->DBGrid1, Qt::Key_Up);
+        EXPECT_EQ(Form45->DBGrid1->model()->rowCount(), 1);
+        EXPECT_EQ(Form45->Dbf1->value("_nazwa"), "ZAKUPY");
+        // Another, left by OK.
+        Form45->DBNavigator1->click(DbNavigator::Insert);
+        QTest::keyClick(titleEditor(), Qt::Key_Escape);
+        Form45->Button1->click();
+    }, ui);
+    EXPECT_EQ(fileBytes(table()), dbf);
+}
