@@ -352,6 +352,7 @@ void Dataset::setBlob(const QString& field, const QByteArray& bytes)
 
 void Dataset::append()
 {
+    requireActive();  // a table that could not be opened takes no new row
     checkBrowseMode();
     buffer_ = table_.blankRecord();
     pendingMemos_.clear();

@@ -39,9 +39,7 @@ QByteArray foreignTwoFieldTable(const QString& dir)
 
 }  // namespace
 
-// Disabled: since the windows added last the start-up no longer reports the damaged table in this
-// walk; to be found and mended before it is enabled again.
-TEST(DamagedTable, DISABLED_TheProgramStartsTheOwnerSaysSoOtherWindowsWorkAndTheFileStaysUntouched)
+TEST(DamagedTable, TheProgramStartsTheOwnerSaysSoOtherWindowsWorkAndTheFileStaysUntouched)
 {
     QTemporaryDir scratch;
     const QByteArray foreign = foreignTwoFieldTable(scratch.path());
