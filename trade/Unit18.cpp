@@ -25,17 +25,7 @@ DocumentRegisterSetup ordersSetup()
               QStringLiteral("Z"),          QStringLiteral("zn.ini"),         QStringLiteral("ZN")};
     s.registerHeading = QStringLiteral("Lista zamówień");
     s.linesHeading = QStringLiteral("Zawartość zamówienia");
-    const auto left = Qt::AlignLeft | Qt::AlignVCenter;
-    s.registerColumns = {{QStringLiteral("_date"), QStringLiteral("Data"), left, 90},
-                         {QStringLiteral("_zam_numer"), QStringLiteral("Nr. zamówienia"), left, 120},
-                         {QStringLiteral("_naz_hurt"), QStringLiteral("Hurtownia"), left, 260},
-                         {QStringLiteral("_naz_hand"), QStringLiteral("Handlowiec"), left, 180},
-                         {QStringLiteral("_mail_hand"), QStringLiteral("E-mail"), left, 200},
-                         {QStringLiteral("_status"), QStringLiteral("Status wysyłki"), left, 130}};
-    s.lineColumns = {{QStringLiteral("_nr_kat"), QStringLiteral("Nr. katalogowy"), left, 160},
-                     {QStringLiteral("_naz_tow"), QStringLiteral("Nazwa towaru"), left, 500},
-                     {QStringLiteral("_jm"), QStringLiteral("J.m."), Qt::AlignCenter, 60},
-                     {QStringLiteral("_ilosc"), QStringLiteral("Ilość"), Qt::AlignRight | Qt::AlignVCenter, 90}};
+    setWholesalerColumns(s, QStringLiteral("Nr. zamówienia"));
     s.lineLayout = layouts::OrderLineTable();
     return s;
 }

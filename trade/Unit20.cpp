@@ -16,17 +16,7 @@ DocumentRegisterSetup requestsSetup()
               QStringLiteral("W"),      QStringLiteral("wn.ini"),     QStringLiteral("WN")};
     s.registerHeading = QStringLiteral("Lista wycen");
     s.linesHeading = QStringLiteral("Zawartość wyceny");
-    const auto left = Qt::AlignLeft | Qt::AlignVCenter;
-    s.registerColumns = {{QStringLiteral("_date"), QStringLiteral("Data"), left, 90},
-                         {QStringLiteral("_wyc_numer"), QStringLiteral("Nr. wyceny"), left, 120},
-                         {QStringLiteral("_naz_hurt"), QStringLiteral("Hurtownia"), left, 260},
-                         {QStringLiteral("_naz_hand"), QStringLiteral("Handlowiec"), left, 180},
-                         {QStringLiteral("_mail_hand"), QStringLiteral("E-mail"), left, 200},
-                         {QStringLiteral("_status"), QStringLiteral("Status wysyłki"), left, 130}};
-    s.lineColumns = {{QStringLiteral("_nr_kat"), QStringLiteral("Nr. katalogowy"), left, 160},
-                     {QStringLiteral("_naz_tow"), QStringLiteral("Nazwa towaru"), left, 500},
-                     {QStringLiteral("_jm"), QStringLiteral("J.m."), Qt::AlignCenter, 60},
-                     {QStringLiteral("_ilosc"), QStringLiteral("Ilość"), Qt::AlignRight | Qt::AlignVCenter, 90}};
+    setWholesalerColumns(s, QStringLiteral("Nr. wyceny"));
     s.lineLayout = layouts::ValuationRequestLineTable();
     return s;
 }

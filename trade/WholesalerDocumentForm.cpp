@@ -20,6 +20,21 @@ const QStringList kStockFields = {QStringLiteral("_klucz"), QStringLiteral("_nr_
                                   QStringLiteral("_jm")};
 }  // namespace
 
+void setWholesalerColumns(DocumentRegisterSetup& setup, const QString& numberTitle)
+{
+    const auto left = Qt::AlignLeft | Qt::AlignVCenter;
+    setup.registerColumns = {{QStringLiteral("_date"), QStringLiteral("Data"), left, 90},
+                             {setup.kind.numberField, numberTitle, left, 120},
+                             {QStringLiteral("_naz_hurt"), QStringLiteral("Hurtownia"), left, 260},
+                             {QStringLiteral("_naz_hand"), QStringLiteral("Handlowiec"), left, 180},
+                             {QStringLiteral("_mail_hand"), QStringLiteral("E-mail"), left, 200},
+                             {QStringLiteral("_status"), QStringLiteral("Status wysyłki"), left, 130}};
+    setup.lineColumns = {{QStringLiteral("_nr_kat"), QStringLiteral("Nr. katalogowy"), left, 160},
+                         {QStringLiteral("_naz_tow"), QStringLiteral("Nazwa towaru"), left, 500},
+                         {QStringLiteral("_jm"), QStringLiteral("J.m."), Qt::AlignCenter, 60},
+                         {QStringLiteral("_ilosc"), QStringLiteral("Ilość"), Qt::AlignRight | Qt::AlignVCenter, 90}};
+}
+
 WholesalerDocumentForm::WholesalerDocumentForm(DocumentRegisterSetup setup, WholesalerDocumentTexts texts, QWidget* parent)
     : DocumentRegisterForm(std::move(setup), parent), texts_(std::move(texts))
 {

@@ -36,6 +36,11 @@ struct WholesalerDocumentTexts {
     bool editLineResetsSearch = true;
 };
 
+// The columns every document to a wholesaler shows: the register (date, the number under
+// `numberTitle`, wholesaler, representative, e-mail, send status) and the lines (catalogue
+// number, name, unit, quantity). The number's field is `setup.kind.numberField`.
+void setWholesalerColumns(DocumentRegisterSetup& setup, const QString& numberTitle);
+
 class WholesalerDocumentForm : public DocumentRegisterForm {
     Q_OBJECT
 public:
