@@ -300,16 +300,25 @@ void TForm32::MenuItem4Click()
 {
     if (!documentOpen())
         return;
+    writeServiceLine(true);
+}
+
+void TForm32::writeServiceLine(bool append)
+{
     OfferKind = documentValue(QStringLiteral("_oferta")).toInt();
     Form15->OfferKind = OfferKind;
-    Form15->PrepareAdd(QStringLiteral("Dodaj usługę do wyceny"), TForm15::OfferCaller, kLineNameWidth);
+    if (append)
+        Form15->PrepareAdd(QStringLiteral("Dodaj usługę do wyceny"), TForm15::OfferCaller, kLineNameWidth);
+    else
+        Form15->PrepareEdit(QStringLiteral("Edytuj usługę do wyceny"), TForm15::OfferCaller, kLineNameWidth, storedService(*Dbf2));
     if (ui().showModal(Form15) != mrOK)
         return;
     const LineItem li = Form15->Line();
     const QString number = Document->number();
-    writeLine(true, [&](Dataset& line) {
+    writeLine(append, [&](Dataset& line) {
         line.setValue(QStringLiteral("_ofk_numer"), number);
-        line.setValue(QStringLiteral("_rodzaj"), kService);
+        if (append)
+            line.setValue(QStringLiteral("_rodzaj"), kService);
         line.setValue(QStringLiteral("_naz_tow"), li.name);
         line.setValue(QStringLiteral("_jm"), li.unit);
         line.setValue(QStringLiteral("_ilosc"), li.quantity);
@@ -334,27 +343,8 @@ void TForm32::ToolButton7Click()
             RecalcOfferTotals();
         return;
     }
-    if (kind != kService)
-        return;
-    OfferKind = documentValue(QStringLiteral("_oferta")).toInt();
-    Form15->OfferKind = OfferKind;
-    Form15->PrepareEdit(QStringLiteral("Edytuj usługę do wyceny"), TForm15::OfferCaller, kLineNameWidth, storedService(*Dbf2));
-    if (ui().showModal(Form15) != mrOK)
-        return;
-    const LineItem li = Form15->Line();
-    const QString number = Document->number();
-    writeLine(false, [&](Dataset& line) {
-        line.setValue(QStringLiteral("_ofk_numer"), number);
-        line.setValue(QStringLiteral("_naz_tow"), li.name);
-        line.setValue(QStringLiteral("_jm"), li.unit);
-        line.setValue(QStringLiteral("_ilosc"), li.quantity);
-        line.setValue(QStringLiteral("_jm_netto"), li.unitNet);
-        line.setValue(QStringLiteral("_wart_nett"), li.net);
-        line.setValue(QStringLiteral("_st_podat"), li.rate);
-        line.setValue(QStringLiteral("_wart_pod"), li.vat);
-        line.setValue(QStringLiteral("_wart_brut"), li.gross);
-    });
-    RecalcOfferTotals();
+    if (kind == kService)
+        writeServiceLine(false);
 }
 
 void TForm32::DBGrid2DblClick()

@@ -72,6 +72,8 @@ private:
     void buildOfferWindow();
     void setTotals(const QString& net, const QString& vat, const QString& gross);
     bool writeMaterialLine(bool append);
+    // A service line through the line-item dialog: a new one, or the current line edited.
+    void writeServiceLine(bool append);
 };
 
 extern TForm32* Form32;
