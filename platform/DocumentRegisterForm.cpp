@@ -136,17 +136,7 @@ void DocumentRegisterForm::buildWindow()
 
 QToolButton* DocumentRegisterForm::addToolButton(int n, const QString& caption, const QString& hint)
 {
-    auto* b = new QToolButton(ToolBar1);
-    b->setObjectName(QStringLiteral("ToolButton%1").arg(n));
-    b->setText(caption);
-    b->setToolTip(hint);
-    b->setAccessibleName(caption);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    ToolBar1->addWidget(b);
-    if (!buttons_.empty())
-        QWidget::setTabOrder(buttons_.back().second, b);
-    buttons_.emplace_back(n, b);
-    return b;
+    return buttons_.add(ToolBar1, n, caption, hint);
 }
 
 void DocumentRegisterForm::addSeparator()
@@ -156,10 +146,7 @@ void DocumentRegisterForm::addSeparator()
 
 QToolButton* DocumentRegisterForm::toolButton(int n) const
 {
-    for (const auto& [num, b] : buttons_)
-        if (num == n)
-            return b;
-    return nullptr;
+    return buttons_.find(n);
 }
 
 void DocumentRegisterForm::setRegisterCommands(std::vector<QWidget*> commands)

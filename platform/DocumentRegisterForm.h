@@ -25,6 +25,7 @@
 #pragma once
 #include "platform/Dataset.h"
 #include "platform/DbGrid.h"
+#include "platform/ToolButtons.h"
 #include "platform/DocumentFolder.h"
 
 #include <QDialog>
@@ -150,7 +151,7 @@ protected:
 private:
     void buildWindow();
     DocumentRegisterSetup setup_;
-    std::vector<std::pair<int, QToolButton*>> buttons_;
+    ToolButtons buttons_;
     std::vector<QWidget*> registerCommands_, documentCommands_, lineCommands_;
 };
 

@@ -109,26 +109,12 @@ void RegisterForm::buildWindow()
 
 QToolButton* RegisterForm::addToolButton(int n, const QString& caption, const QString& hint)
 {
-    auto* b = new QToolButton(ToolBar1);
-    b->setObjectName(QStringLiteral("ToolButton%1").arg(n));
-    b->setText(caption);
-    b->setToolTip(hint);
-    b->setAccessibleName(caption);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    ToolBar1->addWidget(b);
-    // Tab goes along the tool bar: a button added later still comes right after the last one.
-    if (!buttons_.empty())
-        QWidget::setTabOrder(buttons_.back().second, b);
-    buttons_.emplace_back(n, b);
-    return b;
+    return buttons_.add(ToolBar1, n, caption, hint);
 }
 
 QToolButton* RegisterForm::toolButton(int n) const
 {
-    for (const auto& [num, b] : buttons_)
-        if (num == n)
-            return b;
-    return nullptr;
+    return buttons_.find(n);
 }
 
 bool RegisterForm::listEmpty() const

@@ -21,6 +21,7 @@
 //   what was typed (Anuluj then drops it).
 #pragma once
 #include "platform/DbGrid.h"
+#include "platform/ToolButtons.h"
 
 #include <QDialog>
 #include <QString>
@@ -149,5 +150,5 @@ protected:
 private:
     void buildWindow();
     RegisterSetup setup_;
-    std::vector<std::pair<int, QToolButton*>> buttons_;
+    ToolButtons buttons_;
 };
