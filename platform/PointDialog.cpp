@@ -8,9 +8,12 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QVBoxLayout>
 
 namespace {
 const char* kStoredText = "zelvoraStoredText";
@@ -51,6 +54,23 @@ PointDialog::PointDialog(const QString& objectName, QWidget* parent) : QDialog(p
 void PointDialog::addButtons(QBoxLayout* row)
 {
     addOkCancel(this, row, Button1, Button2, false);
+}
+
+QGridLayout* PointDialog::beginRows()
+{
+    box_ = new QVBoxLayout(this);
+    auto* grid = new QGridLayout;
+    box_->addLayout(grid);
+    return grid;
+}
+
+void PointDialog::endRows()
+{
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    addButtons(buttons);
+    box_->addLayout(buttons);
+    box_->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void PointDialog::bindControls(std::vector<PointControl> controls)

@@ -26,6 +26,8 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QBoxLayout;
+class QGridLayout;
+class QVBoxLayout;
 
 struct PointControl {
     QString field;
@@ -79,10 +81,18 @@ protected:
     static void fillIfEmpty(QLineEdit* edit, const QString& text);
     // Adds "&OK" and "&Anuluj" to `row`.
     void addButtons(QBoxLayout* row);
+    // The dialog's layout: a column that starts with the grid of rows returned here; what
+    // goes under the rows is added to dialogBox().
+    QGridLayout* beginRows();
+    QVBoxLayout* dialogBox() const { return box_; }
+    // Ends the column with "&OK" and "&Anuluj" at the right; the dialog keeps the size of
+    // what it shows.
+    void endRows();
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool checkTexts();
     std::vector<PointControl> controls_;
     const Dataset* table_ = nullptr;
+    QVBoxLayout* box_ = nullptr;
 };

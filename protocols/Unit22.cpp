@@ -24,9 +24,7 @@ const QString kUisoHint = QStringLiteral("Uiso [V] - Napięcie probiercze prądu
 TForm22::TForm22(QWidget* parent) : PointDialog(QStringLiteral("TForm22"), parent)
 {
     setWindowTitle(QStringLiteral("Nowy punkt [Badanie rezystancji obwodów]"));
-    auto* box = new QVBoxLayout(this);
-    auto* grid = new QGridLayout;
-    box->addLayout(grid);
+    QGridLayout* grid = beginRows();
     const char* names[15] = {nullptr, "Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Edit7",
                              "Edit8", "Edit9", "Edit10", "Edit11", "Edit12", "Edit13", "Edit14"};
     Edit[1] = pointEdit(this, names[1]);
@@ -47,9 +45,9 @@ TForm22::TForm22(QWidget* parent) : PointDialog(QStringLiteral("TForm22"), paren
 
     auto* line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
-    box->addWidget(line);
+    dialogBox()->addWidget(line);
     auto* defaults = new QGridLayout;
-    box->addLayout(defaults);
+    dialogBox()->addLayout(defaults);
     CheckBox1 = new QCheckBox(QStringLiteral("Automatycznie wstaw wartość domyślną"), this);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     CheckBox1->setChecked(true);
@@ -65,11 +63,7 @@ TForm22::TForm22(QWidget* parent) : PointDialog(QStringLiteral("TForm22"), paren
     ComboBox3->setCurrentIndex(1);
     placeRow(defaults, 3, 0, ComboBox3, QStringLiteral("Uiso"), QStringLiteral("[V]"));
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    addButtons(buttons);
-    box->addLayout(buttons);
-    box->setSizeConstraint(QLayout::SetFixedSize);
+    endRows();
 
     std::vector<PointControl> controls = {{QStringLiteral("_point"), Edit[1], QStringLiteral("Badany punkt")}};
     static const char* fields[10] = {"_L1L2", "_L2L3", "_L1L3", "_L1N", "_L2N", "_L3N", "_L1PE", "_L2PE", "_L3PE", "_NPE"};

@@ -23,9 +23,7 @@ TForm23* Form23 = nullptr;
 TForm23::TForm23(QWidget* parent) : PointDialog(QStringLiteral("TForm23"), parent)
 {
     setWindowTitle(QStringLiteral("Nowy punkt [Badanie skuteczności przeciwporażeniowej]"));
-    auto* box = new QVBoxLayout(this);
-    auto* grid = new QGridLayout;
-    box->addLayout(grid);
+    QGridLayout* grid = beginRows();
     Edit1 = pointEdit(this, "Edit1");
     Edit1->setMinimumWidth(260);
     placeRow(grid, 0, 0, Edit1, QStringLiteral("Badany punkt"));
@@ -67,11 +65,7 @@ TForm23::TForm23(QWidget* parent) : PointDialog(QStringLiteral("TForm23"), paren
     for (QLineEdit* e : {Edit3, Edit4, Edit5})
         quantityField(e);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    addButtons(buttons);
-    box->addLayout(buttons);
-    box->setSizeConstraint(QLayout::SetFixedSize);
+    endRows();
 
     bindControls({{QStringLiteral("_point"), Edit1, QStringLiteral("Badany punkt")},
                   {QStringLiteral("_wyl"), ComboBox1, QStringLiteral("Wyłącznik")},

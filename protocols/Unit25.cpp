@@ -15,9 +15,7 @@ TForm25* Form25 = nullptr;
 TForm25::TForm25(QWidget* parent) : PointDialog(QStringLiteral("TForm25"), parent)
 {
     setWindowTitle(QStringLiteral("Nowy punkt [Badania działania wyłączników różnicowoprądowych]"));
-    auto* box = new QVBoxLayout(this);
-    auto* grid = new QGridLayout;
-    box->addLayout(grid);
+    QGridLayout* grid = beginRows();
     Edit[1] = pointEdit(this, "Edit1");
     Edit[1]->setMinimumWidth(260);
     placeRow(grid, 0, 0, Edit[1], QStringLiteral("Badany punkt"));
@@ -50,11 +48,7 @@ TForm25::TForm25(QWidget* parent) : PointDialog(QStringLiteral("TForm25"), paren
     ComboBox4 = pointList(this, "ComboBox4", kVerdicts);
     placeRow(grid, 10, 0, ComboBox4, QStringLiteral("Ocena"));
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    addButtons(buttons);
-    box->addLayout(buttons);
-    box->setSizeConstraint(QLayout::SetFixedSize);
+    endRows();
 
     bindControls({{QStringLiteral("_point"), Edit[1], QStringLiteral("Badany punkt")},
                   {QStringLiteral("_rcd"), Edit[8], QStringLiteral("RCD")},

@@ -21,9 +21,7 @@ TForm26* Form26 = nullptr;
 TForm26::TForm26(QWidget* parent) : PointDialog(QStringLiteral("TForm26"), parent)
 {
     setWindowTitle(QStringLiteral("Nowy punkt [Badanie rezystancji uziemienia]"));
-    auto* box = new QVBoxLayout(this);
-    auto* grid = new QGridLayout;
-    box->addLayout(grid);
+    QGridLayout* grid = beginRows();
     Edit[1] = pointEdit(this, "Edit1");
     Edit[1]->setMinimumWidth(260);
     placeRow(grid, 0, 0, Edit[1], QStringLiteral("Badany punkt"));
@@ -48,11 +46,7 @@ TForm26::TForm26(QWidget* parent) : PointDialog(QStringLiteral("TForm26"), paren
     ComboBox2 = pointList(this, "ComboBox2", kVerdicts);
     placeRow(grid, 6, 0, ComboBox2, QStringLiteral("Ocena"));
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    addButtons(buttons);
-    box->addLayout(buttons);
-    box->setSizeConstraint(QLayout::SetFixedSize);
+    endRows();
 
     bindControls({{QStringLiteral("_point"), Edit[1], QStringLiteral("Badany punkt")},
                   {QStringLiteral("_Rs"), Edit[2], QStringLiteral("Rs")},

@@ -14,21 +14,10 @@
 
 TForm42* Form42 = nullptr;
 
-namespace {
-QGridLayout* startDialog(PointDialog* d, QVBoxLayout*& box)
-{
-    box = new QVBoxLayout(d);
-    auto* grid = new QGridLayout;
-    box->addLayout(grid);
-    return grid;
-}
-}  // namespace
-
 TForm42::TForm42(QWidget* parent) : PointDialog(QStringLiteral("TForm42"), parent)
 {
     setWindowTitle(QStringLiteral("Inwerter fotowoltaiczny"));
-    QVBoxLayout* box = nullptr;
-    QGridLayout* grid = startDialog(this, box);
+    QGridLayout* grid = beginRows();
     Edit1 = pointEdit(this, "Edit1");
     Edit1->setMinimumWidth(260);
     placeRow(grid, 0, 0, Edit1, QStringLiteral("Producent inwertera"));
@@ -42,13 +31,9 @@ TForm42::TForm42(QWidget* parent) : PointDialog(QStringLiteral("TForm42"), paren
     placeRow(grid, 4, 0, ComboBox2, QStringLiteral("Ilość wejść MPPT"));
     ComboBox3 = pointList(this, "ComboBox3", kVerdicts);
     placeRow(grid, 5, 0, ComboBox3, QStringLiteral("Ocena"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    addButtons(buttons);
+    endRows();
     Button1->setText(QStringLiteral("OK"));
     Button2->setText(QStringLiteral("Anuluj"));
-    box->addLayout(buttons);
-    box->setSizeConstraint(QLayout::SetFixedSize);
     bindControls({{QStringLiteral("_producent"), Edit1, QStringLiteral("Producent inwertera")},
                   {QStringLiteral("_model"), Edit2, QStringLiteral("Model/Typ")},
                   {QStringLiteral("_moc"), Edit3, QStringLiteral("Moc znamionowa")},

@@ -14,21 +14,10 @@
 
 TForm43* Form43 = nullptr;
 
-namespace {
-QGridLayout* startDialog(PointDialog* d, QVBoxLayout*& box)
-{
-    box = new QVBoxLayout(d);
-    auto* grid = new QGridLayout;
-    box->addLayout(grid);
-    return grid;
-}
-}  // namespace
-
 TForm43::TForm43(QWidget* parent) : PointDialog(QStringLiteral("TForm43"), parent)
 {
     setWindowTitle(QStringLiteral("Badanie rezystancji izolacji obwodów DC"));
-    QVBoxLayout* box = nullptr;
-    QGridLayout* grid = startDialog(this, box);
+    QGridLayout* grid = beginRows();
     Edit1 = pointEdit(this, "Edit1");
     Edit1->setMinimumWidth(260);
     placeRow(grid, 0, 0, Edit1, QStringLiteral("Badany obwód"));
@@ -58,15 +47,11 @@ TForm43::TForm43(QWidget* parent) : PointDialog(QStringLiteral("TForm43"), paren
     ComboBox3 = pointList(group, "ComboBox3", {QStringLiteral("250"), QStringLiteral("500"), QStringLiteral("1000")}, true);
     ComboBox3->setCurrentIndex(2);
     placeRow(dg, 3, 0, ComboBox3, QStringLiteral("Uiso"), QStringLiteral("[V]"));
-    box->addWidget(group);
+    dialogBox()->addWidget(group);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    addButtons(buttons);
+    endRows();
     Button1->setText(QStringLiteral("OK"));
     Button2->setText(QStringLiteral("Anuluj"));
-    box->addLayout(buttons);
-    box->setSizeConstraint(QLayout::SetFixedSize);
     bindControls({{QStringLiteral("_point"), Edit1, QStringLiteral("Badany obwód")},
                   {QStringLiteral("_PLUS_PE"), Edit2, QStringLiteral("PLUS - PE")},
                   {QStringLiteral("_MINUS_PE"), Edit3, QStringLiteral("MINUS - PE")},

@@ -14,21 +14,10 @@
 
 TForm44* Form44 = nullptr;
 
-namespace {
-QGridLayout* startDialog(PointDialog* d, QVBoxLayout*& box)
-{
-    box = new QVBoxLayout(d);
-    auto* grid = new QGridLayout;
-    box->addLayout(grid);
-    return grid;
-}
-}  // namespace
-
 TForm44::TForm44(QWidget* parent) : PointDialog(QStringLiteral("TForm44"), parent)
 {
     setWindowTitle(QStringLiteral("Wyłącznik P.Poż."));
-    QVBoxLayout* box = nullptr;
-    QGridLayout* grid = startDialog(this, box);
+    QGridLayout* grid = beginRows();
     Edit1 = pointEdit(this, "Edit1");
     Edit1->setMinimumWidth(260);
     placeRow(grid, 0, 0, Edit1, QStringLiteral("Nazwa wyłącznika"));
@@ -36,14 +25,10 @@ TForm44::TForm44(QWidget* parent) : PointDialog(QStringLiteral("TForm44"), paren
     placeRow(grid, 1, 0, ComboBox1, QStringLiteral("Poprawność rozłączenia obwodu DC"));
     ComboBox2 = pointList(this, "ComboBox2", {QStringLiteral("Sprawny"), QStringLiteral("Nie sprawny")});
     placeRow(grid, 2, 0, ComboBox2, QStringLiteral("Ocena"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    addButtons(buttons);
+    endRows();
     Button1->setText(QStringLiteral("OK"));
     Button2->setText(QStringLiteral("Anuluj"));
     Button1->setEnabled(true);
-    box->addLayout(buttons);
-    box->setSizeConstraint(QLayout::SetFixedSize);
     bindControls({{QStringLiteral("_point"), Edit1, QStringLiteral("Nazwa wyłącznika")},
                   {QStringLiteral("_correct"), ComboBox1, QStringLiteral("Poprawność rozłączenia obwodu DC")},
                   {QStringLiteral("_ocena"), ComboBox2, QStringLiteral("Ocena")}});
