@@ -1,7 +1,7 @@
 #include "platform/DbGrid.h"
 
-#include "platform/Cp1250.h"
 #include "platform/Dataset.h"
+#include "platform/FieldCaptions.h"
 #include "platform/Guard.h"
 #include "platform/UiServices.h"
 
@@ -16,12 +16,6 @@
 #include <optional>
 
 namespace {
-// The message for a typed character the table cannot store, naming the field by its caption.
-QString unstorableMessage(const QString& caption, const QString& ch)
-{
-    return QStringLiteral("Pole „%1” zawiera znak „%2”, którego nie można zapisać. Usuń go lub zamień.").arg(caption, ch);
-}
-
 // The in-place editor of an editable grid column: a line edit limited to the field's width.
 class GridEditDelegate : public QStyledItemDelegate {
 public:
@@ -77,14 +71,16 @@ public:
         model->setData(index, text, Qt::EditRole);
     }
 
-    // False (and the user told) when `text` holds a character the table cannot store.
+    // False (and the user told) when `text` holds a character the table cannot store in its
+    // own code page.
     bool check(const QString& text, int column) const
     {
-        const QString bad = cp1250::firstUnencodable(text);
-        if (bad.isEmpty())
+        const DatasetModel* model = grid_->datasetModel();
+        QString bad;
+        if (model->dataset()->table().codePage().encode(text, &bad))
             return true;
-        ui().message(unstorableMessage(
-            grid_->datasetModel()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString(), bad));
+        ui().message(unstorableCharacterMessage(model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString(),
+                                                bad.isEmpty() ? bad : wholeCharacter(text, bad.front())));
         return false;
     }
 

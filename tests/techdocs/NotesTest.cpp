@@ -274,6 +274,38 @@ TEST_F(NotesTest, AnUnstorableCharacterIsRefusedAndTheTypedTextStays)
     EXPECT_EQ(rows[0].toObject()["_notatka"].toString(), "lista ok");
 }
 
+// A notes table in code page 852 (copied from another installation): "€" has a byte in
+// Windows-1250 but none in 852, so a title holding it is refused at Enter and kept for
+// correcting, and nothing reaches the file.
+TEST_F(NotesTest, ATitleTheTablesOwnCodePageCannotHoldIsRefusedInTheList)
+{
+    ScriptedUi setup;
+    inNotes([&](QDialog*) {
+        writeNote("ZAKUPY", "a");
+        Form45->Button1->click();
+    }, setup);
+    destroyAllForms();
+    QByteArray bytes = fileBytes(table());
+    bytes[29] = char(0x64);
+    writeBytes(table(), bytes);
+    createAllForms();
+    const QByteArray dbf = fileBytes(table());
+
+    ScriptedUi ui;
+    inNotes([&](QDialog*) {
+        QTest::keyClick(Form45->DBGrid1, Qt::Key_Insert);
+        typeText(titleEditor(), "CENA 5€");
+        ui.expectMessage("Pole „Tytuł notatki” zawiera znak „€”, którego nie można zapisać. Usuń go lub zamień.");
+        enterTitle();
+        QTRY_VERIFY(titleEditor() != nullptr);
+        EXPECT_EQ(titleEditor()->text(), "CENA 5€");
+        QTest::keyClick(titleEditor(), Qt::Key_Escape);
+        Form45->Button1->click();
+    }, ui);
+    EXPECT_EQ(fileBytes(table()), dbf);
+    ASSERT_EQ(tableRows(table()).size(), 1);
+}
+
 TEST_F(NotesTest, ANewNoteLeftUntouchedIsNotStored)
 {
     ScriptedUi setup;
