@@ -13,9 +13,9 @@ const QString kNoAddress = QStringLiteral("Brak adreau e-mail.");
 const QString kBadAddress = QStringLiteral("Sprawdź poprawność adresu e-mail.");
 }  // namespace
 
-QString MaterialListAddressProblem(const QString& address) { return mailAddressProblem(address, kNoAddress, kBadAddress); }
+QString materialListAddressProblem(const QString& address) { return mailAddressProblem(address, kNoAddress, kBadAddress); }
 
-QString MaterialListQuestion(const QString& jobName, const QString& address, const QString& sendStatus)
+QString materialListQuestion(const QString& jobName, const QString& address, const QString& sendStatus)
 {
     if (sendStatus == QStringLiteral("Wysłane"))
         return QStringLiteral("Zestawienie materiałów dla roboty: ") + jobName +
@@ -25,7 +25,7 @@ QString MaterialListQuestion(const QString& jobName, const QString& address, con
            QStringLiteral(" na adres e-mail: ") + address + QStringLiteral("?");
 }
 
-QString MaterialListSubject(const QString& jobName) { return QStringLiteral("Zestawienie materiałów ") + jobName; }
+QString materialListSubject(const QString& jobName) { return QStringLiteral("Zestawienie materiałów ") + jobName; }
 
 QStringList BuildMaterialListMailBody(Dataset& job, const QString& jobName, const QString& netTotal, const QString& grossTotal)
 {
@@ -43,12 +43,12 @@ QStringList BuildMaterialListMailBody(Dataset& job, const QString& jobName, cons
                     {QStringLiteral("Wartość brutto"), QStringLiteral("_wart_brut"), right}};
     part.totals = {{}, {}, {}, {}, {QStringLiteral("Razem:")}, {netTotal}, {}, {grossTotal}};
     QStringList l = mailBodyStart();
-    l << BuildMailDocumentPart(part, job);
+    l << buildMailDocumentPart(part, job);
     AppendMailSignature(l);
     return l;
 }
 
-Dataset::Bookmark FindJobRow(const Dataset& jobs, const QString& jobTablePath)
+Dataset::Bookmark findJobRow(const Dataset& jobs, const QString& jobTablePath)
 {
     const DbfTable& t = jobs.table();
     const int client = t.fieldIndex(QStringLiteral("_naz_klien"));
@@ -66,7 +66,7 @@ void SendMaterialListMail(Dataset& jobs, Dataset& job, const QString& netTotal, 
 {
     if (!job.active() || !jobs.active())
         return;
-    const Dataset::Bookmark row = FindJobRow(jobs, job.filePath());
+    const Dataset::Bookmark row = findJobRow(jobs, job.filePath());
     if (row < 0) {
         ui().message(QStringLiteral("Brak otwartej roboty w wykazie robót."));
         return;
@@ -80,10 +80,10 @@ void SendMaterialListMail(Dataset& jobs, Dataset& job, const QString& netTotal, 
     mail.noAddressMessage = kNoAddress;
     mail.badAddressMessage = kBadAddress;
     mail.confirm = [&] {
-        return ui().question(MaterialListQuestion(jobName, address, sendStatus)) == UiServices::Answer::Yes;
+        return ui().question(materialListQuestion(jobName, address, sendStatus)) == UiServices::Answer::Yes;
     };
     mail.body = [&] { return BuildMaterialListMailBody(job, jobName, netTotal, grossTotal); };
-    mail.subject = MaterialListSubject(jobName);
+    mail.subject = materialListSubject(jobName);
     mail.status = statusInRow(jobs, row, QStringLiteral("_stat_send"), QStringLiteral("Wysyłanie zestawienia..."));
     mail.successMessage =
         QStringLiteral("Zestawienie zostało wysłane. Można powiadomić odbiorcę, że wiadomość może być w folderze SPAM.");

@@ -9,10 +9,10 @@
 
 // Empty when `address` may be sent to; otherwise the message to show
 // ("Brak adreau e-mail." or "Sprawdź poprawność adresu e-mail.").
-QString MaterialListAddressProblem(const QString& address);
+QString materialListAddressProblem(const QString& address);
 // The question before sending; `sendStatus` "Wysłane" gives the question about sending again.
-QString MaterialListQuestion(const QString& jobName, const QString& address, const QString& sendStatus);
-QString MaterialListSubject(const QString& jobName);
+QString materialListQuestion(const QString& jobName, const QString& address, const QString& sendStatus);
+QString materialListSubject(const QString& jobName);
 
 // The body lines: the style block, heading, the header row, one row per row of `job` as it is
 // shown (its filter applies; its current row is kept), the totals row, the signature and the
@@ -22,7 +22,7 @@ QStringList BuildMaterialListMailBody(Dataset& job, const QString& jobName, cons
 
 // The jobs register row of the job whose table is `jobTablePath` (its bookmark), looked up
 // among all rows that are not deleted whatever the register's filter; -1 when there is none.
-Dataset::Bookmark FindJobRow(const Dataset& jobs, const QString& jobTablePath);
+Dataset::Bookmark findJobRow(const Dataset& jobs, const QString& jobTablePath);
 
 // "Wyślij": finds the open job's own register row, then the document mail path
 // (platform/DocumentMail.h): checks its address, asks, builds the body and sends it with the

@@ -346,7 +346,7 @@ void TForm1::FormCreate()
         const QString path = AppDir + t.folder + QLatin1Char('/') + t.file;
         // An upgrade cut short by a crash is finished or rolled back before anything looks for the file.
         if (!t.upgradeTmp.isEmpty())
-            RecoverTableUpgrade(path, t.upgradeTmp);
+            recoverTableUpgrade(path, t.upgradeTmp);
         if (!QFileInfo::exists(path))
             CreateTableFile(AppDir + t.folder, t.file, t.layout);
     }

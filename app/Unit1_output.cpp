@@ -19,7 +19,7 @@ std::optional<QString> TForm1::frReport1GetValue(const QString& name) const
 
 void TForm1::ToolButton11Click()
 {
-    ShowReportPreview(frReport1, kTemplate, JobName);
+    showReportPreview(frReport1, kTemplate, JobName);
 }
 
 void TForm1::MenuItem5Click() { ToolButton11Click(); }

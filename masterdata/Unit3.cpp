@@ -367,7 +367,7 @@ void TForm3::EditStockMaterial()
 
 void TForm3::ToolButton4Click()
 {
-    ShowReportPreview(frReport1, kTemplate, kReportTitle);
+    showReportPreview(frReport1, kTemplate, kReportTitle);
 }
 
 void TForm3::ToolButton8Click()

@@ -3,7 +3,7 @@
 #include "platform/Dataset.h"
 #include "platform/MailSender.h"
 
-QString HtmlParagraph(const QString& text)
+QString htmlParagraph(const QString& text)
 {
     QString t = text;
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -11,7 +11,7 @@ QString HtmlParagraph(const QString& text)
     return htmlEscape(t).replace(QLatin1Char('\n'), QStringLiteral("<br>"));
 }
 
-QStringList BuildMailDocumentPart(const MailDocumentPart& part, const Dataset& rows)
+QStringList buildMailDocumentPart(const MailDocumentPart& part, const Dataset& rows)
 {
     QStringList l;
     l << QStringLiteral("<h4><b>") + htmlEscape(part.heading) + QStringLiteral("</b></h4>");

@@ -4,7 +4,7 @@
 //
 // Contract:
 // - Every text taken from the data set, the heading and the totals is HTML-escaped; line
-//   breaks in a paragraph text become "<br>" (HtmlParagraph()).
+//   breaks in a paragraph text become "<br>" (htmlParagraph()).
 // - Rows are those the data set shows, in its order, read without moving its cursor (the grid
 //   bound to it does not scroll).
 // - Lines: "<h4><b>heading</b></h4>", "<table class=\"styled-table\">", "<thead>", "<tr>", one
@@ -41,7 +41,7 @@ struct MailDocumentPart {
 };
 
 // The lines of the document part over the rows `rows` shows.
-QStringList BuildMailDocumentPart(const MailDocumentPart& part, const Dataset& rows);
+QStringList buildMailDocumentPart(const MailDocumentPart& part, const Dataset& rows);
 
 // A paragraph's text: escaped (htmlEscape of platform/MailSender.h), each line break (CR LF, LF or CR) as "<br>".
-QString HtmlParagraph(const QString& text);
+QString htmlParagraph(const QString& text);

@@ -5,21 +5,21 @@
 
 #include <QFileInfo>
 
-QString ReportTemplatePath(const QString& templateFile)
+QString reportTemplatePath(const QString& templateFile)
 {
     return programDir() + QString(templateFile).replace(QLatin1Char('\\'), QLatin1Char('/'));
 }
 
-void ShowReportPreview(Report& report, const QString& templateFile, const QString& title)
+void showReportPreview(Report& report, const QString& templateFile, const QString& title)
 {
-    report.loadFromFile(ReportTemplatePath(templateFile));
+    report.loadFromFile(reportTemplatePath(templateFile));
     report.setTitle(title);
     report.showReport();
 }
 
-void WriteReportPdf(Report& report, const QString& templateFile, const QString& pdfPath)
+void writeReportPdf(Report& report, const QString& templateFile, const QString& pdfPath)
 {
-    report.loadFromFile(ReportTemplatePath(templateFile));
+    report.loadFromFile(reportTemplatePath(templateFile));
     report.setTitle(kPdfReportTitle);
     report.prepareReport();
     report.exportToPdf(pdfPath);
@@ -34,12 +34,12 @@ bool ExportReportToPdf(Report& report, SaveDialog& dialog, const QString& templa
         ui().question(QStringLiteral("Plik o podanej nazwie już istnieje. Czy chcesz go zastąpić?")) !=
             UiServices::Answer::Yes)
         return false;
-    WriteReportPdf(report, templateFile, path);
+    writeReportPdf(report, templateFile, path);
     ui().message(QStringLiteral("Plik PDF został utworzony"));
     return true;
 }
 
-void ApplyCompanyLogo(ReportView& view, const QStringList& pictureNames)
+void applyCompanyLogo(ReportView& view, const QStringList& pictureNames)
 {
     if (view.kind() != ReportView::Kind::Picture || !pictureNames.contains(view.name()))
         return;

@@ -11,20 +11,20 @@ inline const QString kPdfReportTitle = QStringLiteral("Tworzenie dokumentu");
 
 // Program folder + a template's relative name; "lrfs\\zestawienie.lrf" and
 // "lrfs/zestawienie.lrf" give the same path.
-QString ReportTemplatePath(const QString& templateFile);
+QString reportTemplatePath(const QString& templateFile);
 
 // Loads the template, sets the title, prepares and shows the preview (printing is done from
 // there). A missing or broken template throws ReportError before anything is shown.
-void ShowReportPreview(Report& report, const QString& templateFile, const QString& title);
+void showReportPreview(Report& report, const QString& templateFile, const QString& title);
 
 // Loads the template, sets the title "Tworzenie dokumentu", prepares and writes the PDF at
 // exactly `pdfPath`, replacing a file there; asks nothing and shows nothing (invoices, mail
 // attachments).
-void WriteReportPdf(Report& report, const QString& templateFile, const QString& pdfPath);
+void writeReportPdf(Report& report, const QString& templateFile, const QString& pdfPath);
 
 // The PDF export of a document: the save dialog (cancel ends silently), the question
 // "Plik o podanej nazwie już istnieje. Czy chcesz go zastąpić?" for an existing file (anything
-// but Yes ends silently), then WriteReportPdf to the name exactly as entered and the message
+// but Yes ends silently), then writeReportPdf to the name exactly as entered and the message
 // "Plik PDF został utworzony". True when the file was written. Errors of the template or the
 // file throw (the handler's error box) and show no final message.
 bool ExportReportToPdf(Report& report, SaveDialog& dialog, const QString& templateFile);
@@ -32,4 +32,4 @@ bool ExportReportToPdf(Report& report, SaveDialog& dialog, const QString& templa
 // The logo rule of the enter-rectangle handlers: when logo.jpg exists in the program folder and
 // the view is a picture named exactly one of `pictureNames`, the view shows logo.jpg. Anything
 // else (other views, no file, an unreadable file) is left as the template has it.
-void ApplyCompanyLogo(ReportView& view, const QStringList& pictureNames = {QStringLiteral("Picture1")});
+void applyCompanyLogo(ReportView& view, const QStringList& pictureNames = {QStringLiteral("Picture1")});

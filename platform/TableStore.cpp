@@ -149,24 +149,24 @@ const std::vector<MainTable>& mainTables()
           replaced(without(layouts::stock(), {"_graphic"}), {QStringLiteral("_opis"), FieldType::Memo, 0})}},
         {QStringLiteral("datafile"), QStringLiteral("klienci.dbf"), layouts::clients(), QStringLiteral("convert_klienci_tmp.dbf"),
          {without(layouts::clients(), {"_email"})}},
-        {QStringLiteral("datafile"), QStringLiteral("hurtownie.dbf"), layouts::wholesalers(), {}},
-        {QStringLiteral("datafile"), QStringLiteral("roboty.dbf"), layouts::jobs(), {}},
+        {QStringLiteral("datafile"), QStringLiteral("hurtownie.dbf"), layouts::wholesalers(), {}, {}},
+        {QStringLiteral("datafile"), QStringLiteral("roboty.dbf"), layouts::jobs(), {}, {}},
         {QStringLiteral("datafile"), QStringLiteral("faktury_m.dbf"), layouts::invoiceHeads(), QStringLiteral("convert_faktury_m_tmp.dbf"),
          {widths(layouts::invoiceHeads(), {{"_no_fakt", 12}, {"_email", 40}}), widths(layouts::invoiceHeads(), {{"_no_fakt", 12}}),
           widths(layouts::invoiceHeads(), {{"_email", 40}})}},
         {QStringLiteral("datafile"), QStringLiteral("faktury_d.dbf"), layouts::invoiceLines(), QStringLiteral("convert_faktury_d_tmp.dbf"),
          {widths(layouts::invoiceLines(), {{"_no_fakt", 12}})}},
-        {QStringLiteral("datafile"), QStringLiteral("service.dbf"), layouts::services(), {}},
-        {QStringLiteral("zamówienia"), QStringLiteral("zamówienia.dbf"), layouts::orders(), {}},
-        {QStringLiteral("wyceny"), QStringLiteral("wyceny.dbf"), layouts::requests(), {}},
-        {QStringLiteral("oferty"), QStringLiteral("oferty.dbf"), layouts::offers(), {}},
-        {QStringLiteral("protokoły"), QStringLiteral("protokoły.dbf"), layouts::protocols(), {}},
-        {QStringLiteral("protokoły_pv"), QStringLiteral("protokoły_pv.dbf"), layouts::protocolsPv(), {}},
+        {QStringLiteral("datafile"), QStringLiteral("service.dbf"), layouts::services(), {}, {}},
+        {QStringLiteral("zamówienia"), QStringLiteral("zamówienia.dbf"), layouts::orders(), {}, {}},
+        {QStringLiteral("wyceny"), QStringLiteral("wyceny.dbf"), layouts::requests(), {}, {}},
+        {QStringLiteral("oferty"), QStringLiteral("oferty.dbf"), layouts::offers(), {}, {}},
+        {QStringLiteral("protokoły"), QStringLiteral("protokoły.dbf"), layouts::protocols(), {}, {}},
+        {QStringLiteral("protokoły_pv"), QStringLiteral("protokoły_pv.dbf"), layouts::protocolsPv(), {}, {}},
         {QStringLiteral("tablice"), QStringLiteral("tablice.dbf"), layouts::switchboards(), QStringLiteral("convert_tablice_tmp.dbf"),
          {without(layouts::switchboards(), {"_status"})}},
-        {QStringLiteral("dokumentacja"), QStringLiteral("dokumentacja.dbf"), layouts::documentation(), {}},
-        {QStringLiteral("dokumenty"), QStringLiteral("dokumenty.dbf"), layouts::documents(), {}},
-        {QStringLiteral("notatki"), QStringLiteral("notatki.dbf"), layouts::notes(), {}},
+        {QStringLiteral("dokumentacja"), QStringLiteral("dokumentacja.dbf"), layouts::documentation(), {}, {}},
+        {QStringLiteral("dokumenty"), QStringLiteral("dokumenty.dbf"), layouts::documents(), {}, {}},
+        {QStringLiteral("notatki"), QStringLiteral("notatki.dbf"), layouts::notes(), {}, {}},
     };
     return tables;
 }
@@ -297,7 +297,7 @@ void syncPath(const QString& path)
 
 }  // namespace
 
-void RecoverTableUpgrade(const QString& dbfPath, const QString& tmpName)
+void recoverTableUpgrade(const QString& dbfPath, const QString& tmpName)
 {
     const UpgradeFiles f = upgradeFiles(dbfPath, tmpName);
     if (exists(f.tmpDbf) || exists(f.tmpDbt)) {
@@ -318,7 +318,7 @@ void RecoverTableUpgrade(const QString& dbfPath, const QString& tmpName)
     fileops::removeFile(f.tmpDbt + QStringLiteral(".tmp"));
 }
 
-bool TableNeedsUpgrade(const DbfTable& table, const TableLayout& layout)
+bool tableNeedsUpgrade(const DbfTable& table, const TableLayout& layout)
 {
     if (table.fieldCount() < static_cast<int>(layout.size()))
         return true;
@@ -344,7 +344,7 @@ bool UpgradeTableLayout(Dataset& ds, const TableLayout& layout, const QString& t
     const QString path = ds.filePath();
     const UpgradeFiles f = upgradeFiles(path, tmpName);
     try {
-        RecoverTableUpgrade(path, tmpName);
+        recoverTableUpgrade(path, tmpName);
         CreateTableFile(QFileInfo(f.tmpDbf).path(), QFileInfo(f.tmpDbf).fileName(), layout);
         {
             DbfTable out;
@@ -389,7 +389,7 @@ bool UpgradeTableLayout(Dataset& ds, const TableLayout& layout, const QString& t
     } catch (const std::exception& e) {
         const QString reason = errorText(e);
         try {
-            RecoverTableUpgrade(path, tmpName);
+            recoverTableUpgrade(path, tmpName);
         } catch (...) {
         }
         try {

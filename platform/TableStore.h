@@ -64,7 +64,7 @@ void CreateTableFile(const QString& folder, const QString& fileName, const Table
 // True when the table has fewer fields than `layout` or a character field narrower than the
 // layout's (widths above 255 count as 255). Whether it is upgraded is decided by the known
 // older layouts (UpgradeTableLayout).
-bool TableNeedsUpgrade(const DbfTable& table, const TableLayout& layout);
+bool tableNeedsUpgrade(const DbfTable& table, const TableLayout& layout);
 
 // Brings the open table of `ds` to `layout` when its layout is a known older one of the main
 // table with that layout (MainTable::olderLayouts; nothing happens for any other table, nor
@@ -76,4 +76,4 @@ bool UpgradeTableLayout(Dataset& ds, const TableLayout& layout, const QString& t
 
 // Finishes or rolls back an upgrade that was cut short (the program died half-way): run
 // before the table is opened or created. `dbfPath` is the table, `tmpName` its temporary name.
-void RecoverTableUpgrade(const QString& dbfPath, const QString& tmpName);
+void recoverTableUpgrade(const QString& dbfPath, const QString& tmpName);

@@ -71,17 +71,17 @@ ProtocolEditor::ProtocolEditor(const QString& objectName, const QString& caption
     auto* top = new QHBoxLayout;
     page->addLayout(top);
 
-    auto row = [this](QGridLayout* grid, int r, const char* name, const QString& label, QWidget* parent,
+    auto row = [this](QGridLayout* grid, int r, const char* name, const QString& label, QWidget* owner,
                       const QString& unit = {}) {
-        QLineEdit* e = makeEdit(name, parent);
-        grid->addWidget(captionFor(e, label, parent), r, 0);
+        QLineEdit* e = makeEdit(name, owner);
+        grid->addWidget(captionFor(e, label, owner), r, 0);
         grid->addWidget(e, r, 1);
         if (!unit.isEmpty())
-            grid->addWidget(new QLabel(unit, parent), r, 2);
+            grid->addWidget(new QLabel(unit, owner), r, 2);
         return e;
     };
-    auto importButton = [this](const char* name, const QString& hint, QWidget* parent) {
-        auto* b = new QToolButton(parent);
+    auto importButton = [](const char* name, const QString& hint, QWidget* owner) {
+        auto* b = new QToolButton(owner);
         b->setObjectName(QString::fromLatin1(name));
         b->setText(QStringLiteral("…"));
         b->setToolTip(hint);
@@ -338,7 +338,7 @@ std::optional<QString> ProtocolEditor::frReport1GetValue(const QString& name) co
     return Binding.variable(name);
 }
 
-void ProtocolEditor::frReport1EnterRect(ReportView& view) const { ApplyCompanyLogo(view); }
+void ProtocolEditor::frReport1EnterRect(ReportView& view) const { applyCompanyLogo(view); }
 
 void ProtocolEditor::done(int r)
 {

@@ -170,7 +170,7 @@ void TForm19::ToolButton27Click()
 
 void TForm19::SpeedButton1Click()
 {
-    frReport1.loadFromFile(ReportTemplatePath(QStringLiteral("lrfs/protokół.lrf")));
+    frReport1.loadFromFile(reportTemplatePath(QStringLiteral("lrfs/protokół.lrf")));
     frReport1.setTitle(QStringLiteral("Protokół z przeprowadzonych pomiarów elektrycznych"));
     const QCheckBox* boxes[4] = {CheckBox3, CheckBox4, CheckBox5, CheckBox7};
     for (int i = 0; i < 4; ++i)

@@ -266,7 +266,7 @@ void TForm41::ResetScope()
 
 void TForm41::SpeedButton3Click()
 {
-    frReport1.loadFromFile(ReportTemplatePath(QStringLiteral("lrfs/protokół_pv.lrf")));
+    frReport1.loadFromFile(reportTemplatePath(QStringLiteral("lrfs/protokół_pv.lrf")));
     frReport1.setTitle(QStringLiteral("Protokół z przeprowadzonych pomiarów ochronnych instalacji fotowoltaicznej"));
     const int boxes[7] = {13, 7, 8, 9, 10, 11, 12};
     for (int page = 1; page <= 7; ++page)

@@ -440,8 +440,6 @@ std::optional<QString> TForm27::askRegisterText(const QString& caption, const QS
     }
 }
 
-// ---- the register ----
-
 void TForm27::ToolButton1Click()
 {
     const QString root = programDir() + QStringLiteral("tablice");
@@ -611,8 +609,6 @@ std::optional<QStringList> TForm27::ChooseSwitchboardCircuits()
     return texts;
 }
 
-// ---- the layout editor ----
-
 switchboard::Entry TForm27::currentEntry(const Dataset& ds) const
 {
     switchboard::Entry e;
@@ -777,8 +773,6 @@ void TForm27::setWidthCommands(int n, bool rows)
         MenuItem(item)->setEnabled(rows);
 }
 
-// ---- printing ----
-
 void TForm27::PrintMenuItemClick(int n)
 {
     const PrintItem* p = printItem(n);
@@ -811,7 +805,7 @@ void TForm27::PrintMenuItemClick(int n)
     if (p->pdf)
         ExportReportToPdf(*report, SaveDialog1, tpl);
     else
-        ShowReportPreview(*report, tpl, title);
+        showReportPreview(*report, tpl, title);
 }
 
 void TForm27::ToolButton4Click()
@@ -850,7 +844,7 @@ void TForm27::ToolButton4Click()
         return lines;
     };
     mail.makeAttachment = [this](const QString& path) {
-        WriteReportPdf(frReport1, QStringLiteral("lrfs\\tablice.lrf"), path);
+        writeReportPdf(frReport1, QStringLiteral("lrfs\\tablice.lrf"), path);
     };
     mail.attachmentName = QStringLiteral("Rozpiska ") + name + QStringLiteral(".pdf");
     mail.noAttachmentMessage = QStringLiteral("Brak pliku \"Rozpiska ") + name + QStringLiteral(".pdf\" do wysłania");

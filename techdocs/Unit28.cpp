@@ -257,8 +257,6 @@ void TForm28::reject()
     DocumentRegisterForm::reject();
 }
 
-// --- register ---
-
 void TForm28::ToolButton1Click()
 {
     if (busy_ || !ChooseJob)
@@ -295,8 +293,6 @@ void TForm28::DBGrid1DblClick()
     DocumentationDir = moduleDir() + QLatin1Char('/');
     OpenCurrentDocument();
 }
-
-// --- documents ---
 
 void TForm28::ToolButton3Click()
 {
@@ -434,8 +430,6 @@ void TForm28::ToolButton5Click()
     Dbf2->remove();
 }
 
-// --- viewer ---
-
 void TForm28::DBGrid2DblClick()
 {
     if (!documentHasLines())
@@ -502,8 +496,6 @@ void TForm28::ToggleFullView()
 {
     setWindowTitle(switchPanels() ? msg::kCaption : msg::kFullCaption);
 }
-
-// --- search ---
 
 void TForm28::ComboBox1Change()
 {

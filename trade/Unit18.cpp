@@ -128,7 +128,7 @@ void TForm18::ToolButton9Click()
 {
     if (!documentHasLines())
         return;
-    ShowReportPreview(frReport1, QStringLiteral("lrfs/zamówienie.lrf"), QStringLiteral("Zamówienie do hurtowni elektrycznej"));
+    showReportPreview(frReport1, QStringLiteral("lrfs/zamówienie.lrf"), QStringLiteral("Zamówienie do hurtowni elektrycznej"));
 }
 
 bool TForm18::mayBook() const

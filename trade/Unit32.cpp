@@ -423,7 +423,7 @@ void TForm32::ToolButton5Click()
 {
     if (!documentHasLines())
         return;
-    ShowReportPreview(frReport1, QStringLiteral("lrfs/oferta.lrf"), QStringLiteral("Wycena usługowa"));
+    showReportPreview(frReport1, QStringLiteral("lrfs/oferta.lrf"), QStringLiteral("Wycena usługowa"));
 }
 
 std::optional<QString> TForm32::frReport1GetValue(const QString& name) const
@@ -469,10 +469,10 @@ QStringList TForm32::BuildOfferMailBody() const
                     {QStringLiteral("Wartość podatku"), QStringLiteral("_wart_pod"), right},
                     {QStringLiteral("Wartość brutto"), QStringLiteral("_wart_brut"), right}};
     part.totals = {{}, {}, {}, {QStringLiteral("Razem:")}, {Label21->text()}, {}, {Label19->text()}, {Label17->text()}};
-    part.trailing = {QStringLiteral("<p style=\"text-indent: 50px;\">") + HtmlParagraph(documentValue(QStringLiteral("_remarks"))) +
+    part.trailing = {QStringLiteral("<p style=\"text-indent: 50px;\">") + htmlParagraph(documentValue(QStringLiteral("_remarks"))) +
                      QStringLiteral("</p>")};
     QStringList lines = mailBodyStart();
-    lines << BuildMailDocumentPart(part, *Dbf2);
+    lines << buildMailDocumentPart(part, *Dbf2);
     AppendMailSignature(lines);
     return lines;
 }

@@ -163,9 +163,9 @@ void TForm8::runReport(Copy copy, const QString& pdfPath)
             RecalcInvoiceTotals();
         NumberUsed = true;  // the invoice leaves the program
         if (pdfPath.isEmpty())
-            ShowReportPreview(frReport1, TemplateFile(kind(), copy), previewTitle(kind()));
+            showReportPreview(frReport1, TemplateFile(kind(), copy), previewTitle(kind()));
         else
-            WriteReportPdf(frReport1, TemplateFile(kind(), copy), pdfPath);
+            writeReportPdf(frReport1, TemplateFile(kind(), copy), pdfPath);
     }
     Dbf1->gotoBookmark(current);
 }
@@ -253,5 +253,5 @@ std::optional<QString> TForm8::frReport1GetValue(const QString& name) const
 
 void TForm8::frReport1EnterRect(ReportView& view) const
 {
-    ApplyCompanyLogo(view, {QStringLiteral("Picture1"), QStringLiteral("Picture2")});
+    applyCompanyLogo(view, {QStringLiteral("Picture1"), QStringLiteral("Picture2")});
 }

@@ -182,7 +182,7 @@ QStringList WholesalerDocumentForm::BuildMailBody() const
                     {QStringLiteral("J.m."), QStringLiteral("_jm")},
                     {QStringLiteral("Ilość"), QStringLiteral("_ilosc")}};
     QStringList lines = mailBodyStart();
-    lines << BuildMailDocumentPart(part, *Dbf2);
+    lines << buildMailDocumentPart(part, *Dbf2);
     AppendMailSignature(lines);
     return lines;
 }

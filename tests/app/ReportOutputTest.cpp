@@ -160,7 +160,7 @@ TEST_F(ReportOutputTest, PreviewLoadsTheTemplateAtEachUse)
         ui.expectPreview(QStringLiteral("Mąż Żaneta — Kraków"), [](const PreparedReport& r) {
             EXPECT_TRUE(r.text().contains(QStringLiteral("Gniazdo ścienne nr 120")));
         });
-        ShowReportPreview(frReport1, QStringLiteral("lrfs/zestawienie.lrf"), QStringLiteral("Mąż Żaneta — Kraków"));
+        showReportPreview(frReport1, QStringLiteral("lrfs/zestawienie.lrf"), QStringLiteral("Mąż Żaneta — Kraków"));
     }
     // A changed template file takes effect at the next use.
     QByteArray tpl = fileBytes(path(QStringLiteral("lrfs/zestawienie.lrf")));
@@ -170,7 +170,7 @@ TEST_F(ReportOutputTest, PreviewLoadsTheTemplateAtEachUse)
     ui.expectPreview(QStringLiteral("Druga"), [](const PreparedReport& r) {
         EXPECT_TRUE(r.pageText(0).contains(QStringLiteral("Lista dla: Mąż Żaneta — Kraków")));
     });
-    ShowReportPreview(frReport1, QStringLiteral("lrfs/zestawienie.lrf"), QStringLiteral("Druga"));
+    showReportPreview(frReport1, QStringLiteral("lrfs/zestawienie.lrf"), QStringLiteral("Druga"));
 }
 
 // logo.jpg goes into the picture views the window names, and nowhere else.
@@ -193,8 +193,8 @@ TEST_F(ReportOutputTest, LogoRuleFillsOnlyTheNamedPictures)
         return out;
     };
     auto run = [&](QStringList names) {
-        frReport1.onEnterRect = [names](ReportView& v) { ApplyCompanyLogo(v, names); };
-        frReport1.loadFromFile(ReportTemplatePath(QStringLiteral("lrfs/logo_test.lrf")));
+        frReport1.onEnterRect = [names](ReportView& v) { applyCompanyLogo(v, names); };
+        frReport1.loadFromFile(reportTemplatePath(QStringLiteral("lrfs/logo_test.lrf")));
         frReport1.prepareReport();
         return images();
     };

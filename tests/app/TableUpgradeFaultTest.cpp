@@ -1,7 +1,7 @@
 // The layout upgrade under faults: every file step of a clean upgrade is failed in turn (once,
 // and from that step on), and the upgrading process is killed at every step; each time the
 // table must be whole, in its old or its new layout, with every row, as python3-dbfread reads it,
-// also after RecoverTableUpgrade and after a start of the program.
+// also after recoverTableUpgrade and after a start of the program.
 #include "app/Program.h"
 #include "platform/TableStore.h"
 #include "platform/Dataset.h"
@@ -247,7 +247,7 @@ TEST_P(UpgradeFault, EveryFailedStepLeavesTheTableWholeWithEveryRow)
         ds.close();
         // The folder as the failure left it, then after the recovery a start-up runs.
         faults::copyFolderFiles(o.dir, o.dir + QStringLiteral("-failed"));
-        RecoverTableUpgrade(dbf, c.tmp);
+        recoverTableUpgrade(dbf, c.tmp);
         faults::copyFolderFiles(o.dir, o.dir + QStringLiteral("-recovered"));
         // A later upgrade (the next start) completes.
         Dataset again;
@@ -297,8 +297,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, UpgradeFault,
                          ::testing::Values(FaultParam{"StockWithoutPictures", false}, FaultParam{"StockWithoutPictures", true},
                                            FaultParam{"StockWithPictures", false}, FaultParam{"StockWithPictures", true},
                                            FaultParam{"Clients", false}, FaultParam{"Clients", true}),
-                         [](const auto& info) {
-                             return std::string(info.param.caseName) + (info.param.persist ? "_FailingFromStep" : "_FailingOneStep");
+                         [](const auto& p) {
+                             return std::string(p.param.caseName) + (p.param.persist ? "_FailingFromStep" : "_FailingOneStep");
                          });
 
 // The child: upgrades the stock table of the folder the parent prepared, and is ended at the
@@ -356,4 +356,4 @@ TEST_P(UpgradeCrash, KilledAtEveryStepTheNextStartFindsTheStockWhole)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, UpgradeCrash, ::testing::Values("StockWithoutPictures", "StockWithPictures"),
-                         [](const auto& info) { return std::string(info.param); });
+                         [](const auto& p) { return std::string(p.param); });

@@ -123,7 +123,7 @@ TEST(UpgradeTest, AFailureAtAnyFileStepNeverLosesTheTable)
         EXPECT_EQ(s.fields, upgraded ? 15 : 14);
         EXPECT_EQ(s.keys, kKeys);
         ds.close();
-        RecoverTableUpgrade(path, "convert_tmp.dbf");
+        recoverTableUpgrade(path, "convert_tmp.dbf");
         s = readStock(path);
         EXPECT_EQ(s.keys, kKeys);
         const QStringList files = QDir(dir.path()).entryList(QDir::Files);
@@ -140,7 +140,7 @@ TEST(UpgradeTest, RecoveryAfterACrashInTheSwap)
     // Simulate: the new table complete as convert_tmp, the old one already stepped aside.
     CreateTableFile(dir.path(), "convert_tmp.dbf", layouts::stock());
     QFile::rename(path, dir.path() + "/convert_tmp_old.dbf");
-    RecoverTableUpgrade(path, "convert_tmp.dbf");
+    recoverTableUpgrade(path, "convert_tmp.dbf");
     EXPECT_EQ(readStock(path).keys, kKeys);
     EXPECT_FALSE(QFile::exists(dir.path() + "/convert_tmp.dbf"));
     EXPECT_FALSE(QFile::exists(dir.path() + "/convert_tmp_old.dbf"));

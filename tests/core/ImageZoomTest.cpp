@@ -32,8 +32,9 @@ TEST(ImageZoom, StepsFromTheLoadedPicture)
         }
         EXPECT_EQ(s.size, c.expected) << c.name;
         EXPECT_EQ(s.snapped, c.snapped) << c.name;
-        if (c.snapped)
+        if (c.snapped) {
             EXPECT_EQ(s.scale, 1.0f) << c.name;
+        }
     }
 }
 

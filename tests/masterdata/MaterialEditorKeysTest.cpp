@@ -103,8 +103,9 @@ TEST_F(MaterialEditorKeysTest, AProducerIsKeptHoweverTheFieldIsLeft)
             return -1;
         });
         Form3->ToolButton1Click();
-        if (c.closes)
+        if (c.closes) {
             EXPECT_EQ(lastRow()["_producent"].toString(), c.producer);
+        }
     }
     EXPECT_EQ(tableRows(table()).size(), 2);
 }

@@ -144,8 +144,9 @@ TEST(StockAddFault, EveryFailedStepLeavesStockAndCounterWholeAndTheNextKeyNew)
             EXPECT_TRUE(fail.fired());
             for (const QString& seen : ui.seen()) {
                 EXPECT_FALSE(seen.contains(QStringLiteral(".tmp"))) << seen.toStdString();
-                if (counterStep)
+                if (counterStep) {
                     EXPECT_TRUE(seen.contains(QDir::toNativeSeparators(counterPath(dir)))) << seen.toStdString();
+                }
             }
         }
         destroyAllForms();

@@ -20,7 +20,7 @@ TEST(MailBody, EveryTextIsEscapedAndLineBreaksBecomeBr)
     };
     for (const Case& c : cases)
         EXPECT_EQ(htmlEscape(c.in), c.out) << c.in.toStdString();
-    EXPECT_EQ(HtmlParagraph("a\r\nb\nc\rd<e>"), "a<br>b<br>c<br>d&lt;e&gt;");
+    EXPECT_EQ(htmlParagraph("a\r\nb\nc\rd<e>"), "a<br>b<br>c<br>d&lt;e&gt;");
 }
 
 TEST(MailBody, TableOfTheShownRowsWithAndWithoutTotals)
@@ -42,7 +42,7 @@ TEST(MailBody, TableOfTheShownRowsWithAndWithoutTotals)
     MailDocumentPart part;
     part.heading = "Nagłówek & nr";
     part.columns = {{"A", "_a"}, {"B<", "_b", "<td align=\"right\">"}};
-    const QStringList plain = BuildMailDocumentPart(part, ds);
+    const QStringList plain = buildMailDocumentPart(part, ds);
     const QStringList want = {"<h4><b>Nagłówek &amp; nr</b></h4>", "<table class=\"styled-table\">", "<thead>", "<tr>",
                               "<th>A</th>", "<th>B&lt;</th>", "</tr>", "</thead>", "<tbody>",
                               "<tr>", "<td>1</td>", "<td align=\"right\">x&lt;y</td>", "</tr>",
@@ -53,7 +53,7 @@ TEST(MailBody, TableOfTheShownRowsWithAndWithoutTotals)
 
     part.totals = {{}, {"1,00&"}};
     part.trailing = {"<p>koniec</p>"};
-    const QStringList withTotals = BuildMailDocumentPart(part, ds);
+    const QStringList withTotals = buildMailDocumentPart(part, ds);
     const QStringList tail = withTotals.mid(want.size() - 1);
     EXPECT_EQ(tail, QStringList({" </tbody>", "<thead>", "<tr>", "<th></th>", "<th align=\"right\">1,00&amp;</th>", "</tr>",
                                  "</thead>", " </table>", "<p>koniec</p>"}));

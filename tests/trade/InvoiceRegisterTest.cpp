@@ -345,10 +345,12 @@ TEST(InvoiceTablesUpgrade, TwelveCharacterNumbersAreWidenedEveryRowKept)
     const QJsonObject t = QJsonDocument::fromJson(dbfreadJson(folder.path("datafile/faktury_m.dbf")).toUtf8()).object();
     for (const auto& f : t["fields"].toArray()) {
         const QJsonArray a = f.toArray();
-        if (a[0].toString() == "_no_fakt")
+        if (a[0].toString() == "_no_fakt") {
             EXPECT_EQ(a[2].toInt(), 20);
-        if (a[0].toString() == "_email")
+        }
+        if (a[0].toString() == "_email") {
             EXPECT_EQ(a[2].toInt(), 50);
+        }
     }
     const QJsonArray rows = t["rows"].toArray();
     ASSERT_EQ(rows.size(), 2);
@@ -356,9 +358,11 @@ TEST(InvoiceTablesUpgrade, TwelveCharacterNumbersAreWidenedEveryRowKept)
     EXPECT_EQ(rows[1].toObject()["_no_fakt"].toString(), "FV12\\11\\202");
     const QJsonObject d = QJsonDocument::fromJson(dbfreadJson(folder.path("datafile/faktury_d.dbf")).toUtf8()).object();
     EXPECT_EQ(d["rows"].toArray()[0].toObject()["_naz_tow"].toString(), "GNIAZDO");
-    for (const auto& f : d["fields"].toArray())
-        if (f.toArray()[0].toString() == "_no_fakt")
+    for (const auto& f : d["fields"].toArray()) {
+        if (f.toArray()[0].toString() == "_no_fakt") {
             EXPECT_EQ(f.toArray()[2].toInt(), 20);
+        }
+    }
     // The editor shows the old invoice's lines.
     Form8->Edit1->setText("F1\\3\\2026");
     EXPECT_EQ(Form8->Dbf1->recordCount(), 1);
