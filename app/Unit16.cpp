@@ -202,7 +202,7 @@ TForm16::TForm16(QWidget* parent) : QDialog(parent)
         auto* account = new QGroupBox(QStringLiteral("Ustawienia serwera konta e-mail"), TabSheet2);
         auto* form = new QFormLayout(account);
         Edit10 = makeEdit(account, "Edit10");
-        forceLowerCase(Edit10);
+        emailField(Edit10, AddressCase::Lower);
         form->addRow(captionFor(Edit10, QStringLiteral("Adres e-mail"), account), Edit10);
         Edit11 = makeEdit(account, "Edit11");
         forceLowerCase(Edit11);
@@ -233,7 +233,7 @@ TForm16::TForm16(QWidget* parent) : QDialog(parent)
         digitsOnly(Edit16);
         sform->addRow(captionFor(Edit16, QStringLiteral("Telefon"), signature), Edit16);
         Edit17 = makeEdit(signature, "Edit17");
-        forceLowerCase(Edit17);
+        emailField(Edit17, AddressCase::Lower);
         sform->addRow(captionFor(Edit17, QStringLiteral("E-mail"), signature), Edit17);
         page->addWidget(signature);
 

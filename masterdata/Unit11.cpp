@@ -26,7 +26,7 @@ TForm11::TForm11(QWidget* parent) : FieldEditor(QStringLiteral("TForm11"), QStri
     taxNumberField(edit(1));
     taxNumberField(edit(4));
     taxNumberField(edit(6));
-    emailField(editFor(QStringLiteral("_email")), true);
+    emailField(editFor(QStringLiteral("_email")), AddressCase::Upper);
 }
 
 TForm11::~TForm11()

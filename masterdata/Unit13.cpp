@@ -24,7 +24,7 @@ std::vector<EditorField> wholesalerFields()
 TForm13::TForm13(QWidget* parent)
     : FieldEditor(QStringLiteral("TForm13"), QStringLiteral("Hurtownia"), wholesalerFields(), parent)
 {
-    emailField(editFor(QStringLiteral("_mail_hand")), true);
+    emailField(editFor(QStringLiteral("_mail_hand")), AddressCase::Upper);
 }
 
 TForm13::~TForm13()

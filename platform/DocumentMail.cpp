@@ -1,5 +1,6 @@
 #include "platform/DocumentMail.h"
 
+#include "core/MailAddress.h"
 #include "core/SafeNames.h"
 #include "platform/BusyGuard.h"
 #include "platform/FileOps.h"
@@ -34,10 +35,9 @@ DocumentMailResult sendHtmlMailResult(const HtmlMail& m)
 
 QString mailAddressProblem(const QString& address, const QString& noAddressMessage, const QString& badAddressMessage)
 {
-    const QString a = address.trimmed();
-    if (a.isEmpty())
+    if (address.trimmed().isEmpty())
         return noAddressMessage;
-    if (!a.contains(QLatin1Char('@')))
+    if (!isSendableMailAddress(address))
         return badAddressMessage;
     return {};
 }

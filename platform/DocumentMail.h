@@ -1,7 +1,8 @@
 // A document's mail: the one order every document sender follows.
 //
-//  1. The recipient (trimmed) is checked: empty gives `noAddressMessage`, without "@" gives
-//     `badAddressMessage`; nothing else happens.
+//  1. The recipient is checked (mailAddressProblem): empty gives `noAddressMessage`, anything
+//     that is not one sendable address (a line break, blanks inside, no "@"...) gives
+//     `badAddressMessage`; nothing else happens, no question is asked.
 //  2. `confirm` runs (the sender's questions, a dialog for the message text); false stops
 //     with nothing made.
 //  3. Only then, when `makeAttachment` is set, the attachment is made by it into a temporary
@@ -42,7 +43,8 @@ enum class DocumentMailResult { Busy, NoAddress, Cancelled, NoAttachment, Sent, 
 
 DocumentMailResult sendDocumentMail(const DocumentMail& mail);
 
-// Empty when `address` may be sent to; otherwise the message of `mail` that refuses it.
+// Empty when `address` may be sent to; otherwise the message that refuses it: the first for an
+// empty (or blank) address, the second for one that is not sendable (isSendableMailAddress).
 QString mailAddressProblem(const QString& address, const QString& noAddressMessage, const QString& badAddressMessage);
 
 // True while a document mail runs.

@@ -1,6 +1,7 @@
 #include "platform/MailSender.h"
 
 #include "core/Errors.h"
+#include "core/MailAddress.h"
 #include "core/ProgramInfo.h"
 #include "platform/Curl.h"
 #include "platform/IniFile.h"
@@ -71,6 +72,7 @@ QString failureMessage(MailResult r)
     case MailResult::LoginFailed: return QStringLiteral("Błąd logowania. Sprawdź ustawienia.");
     case MailResult::AuthFailed: return QStringLiteral("Błąd autoryzacji. Sprawdź ustawienia.");
     case MailResult::DataFailed: return QStringLiteral("Błąd. Sprawdź ustawienia.");
+    case MailResult::BadRecipient:
     case MailResult::Sent: break;
     }
     return {};
@@ -159,6 +161,11 @@ SendStatus statusInRow(Dataset& table, Dataset::Bookmark row, const QString& fie
 
 MailResult SendHtmlMail(const HtmlMail& mail)
 {
+    // A recipient that is not one address is the document's fault, not the settings'.
+    if (!isSendableMailAddress(mail.recipient)) {
+        ui().message(QStringLiteral("Brak adresu e-mail lub jest niepoprawny."));
+        return MailResult::BadRecipient;
+    }
     const MailAccount account = currentMailAccount();
     const QString to = asciiLower(mail.recipient.trimmed());
 

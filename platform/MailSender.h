@@ -54,9 +54,11 @@ struct HtmlMail {
     QString successMessage;  // empty: none
 };
 
-enum class MailResult { Sent, LoginFailed, AuthFailed, DataFailed };
+enum class MailResult { Sent, LoginFailed, AuthFailed, DataFailed, BadRecipient };
 
-// Sends the mail and reports the result to the user: the success message, or one of
+// Sends the mail and reports the result to the user. A recipient that is not one sendable
+// address (isSendableMailAddress) is refused first with "Brak adresu e-mail lub jest
+// niepoprawny." (nothing connects, no status is written). Otherwise: the success message, or one of
 // "Błąd logowania. Sprawdź ustawienia." (connection, TLS, greeting, EHLO, STARTTLS),
 // "Błąd autoryzacji. Sprawdź ustawienia." (the account was not authenticated) and
 // "Błąd. Sprawdź ustawienia." (sender, recipient or message refused). The server's reasons

@@ -50,11 +50,23 @@ int trace(CURL*, curl_infotype type, char* data, size_t size, void* user)
     return 0;
 }
 
+// Runs once the connection is set up (greeting, EHLO, STARTTLS and AUTH done) and before
+// MAIL FROM: an account that has a login and was not authenticated (the server offered no
+// way, curl then goes on without one) goes no further.
+int beforeMail(void* user, char*, char*, int, int)
+{
+    auto* t = static_cast<Transfer*>(user);
+    if (t->needsAuth && !t->authOk) {
+        t->abortedForAuth = true;
+        return CURL_PREREQFUNC_ABORT;
+    }
+    return CURL_PREREQFUNC_OK;
+}
+
 size_t readMessage(char* buffer, size_t size, size_t count, void* user)
 {
     auto* t = static_cast<Transfer*>(user);
-    // The data phase starts only after MAIL, RCPT and DATA; a server that offered no way to
-    // authenticate must not get the message when an account was given.
+    // A second guard: the message never goes to a server that did not authenticate the account.
     if (t->sent == 0 && t->needsAuth && !t->authOk) {
         t->abortedForAuth = true;
         return CURL_READFUNC_ABORT;
@@ -152,6 +164,8 @@ Result send(const Account& account, const QString& from, const QString& to, cons
         curl_easy_setopt(h, CURLOPT_PASSWORD, password.constData());
         curl_easy_setopt(h, CURLOPT_LOGIN_OPTIONS, "AUTH=CRAM-MD5;AUTH=PLAIN;AUTH=LOGIN");
     }
+    curl_easy_setopt(h, CURLOPT_PREREQFUNCTION, beforeMail);
+    curl_easy_setopt(h, CURLOPT_PREREQDATA, &t);
     curl_easy_setopt(h, CURLOPT_MAIL_FROM, mailFrom.constData());
     CurlSlist rcpts;
     rcpts.list = curl_slist_append(nullptr, rcpt.constData());

@@ -43,7 +43,9 @@ struct Result {
 
 // Sends `message` (complete MIME text with CRLF line ends; curl does the dot-stuffing) from
 // `from` to `to`. Authenticates with CRAM-MD5, PLAIN or LOGIN, whichever the server offers,
-// when user or password is set; with neither, sends without authenticating.
+// when user or password is set; with neither, sends without authenticating. With user or
+// password set and no authentication done (the server offered none), it stops before MAIL FROM
+// (AuthFailed).
 Result send(const Account& account, const QString& from, const QString& to, const QByteArray& message,
             const Options& options = {});
 

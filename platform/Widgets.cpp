@@ -1,5 +1,6 @@
 #include "platform/Widgets.h"
 
+#include "core/MailAddress.h"
 #include "platform/Guard.h"
 #include "platform/UiServices.h"
 
@@ -28,32 +29,31 @@ void forceUpperCase(QLineEdit* edit)
 namespace {
 class AddressValidator : public QValidator {
 public:
-    AddressValidator(bool upperCase, QObject* parent) : QValidator(parent), upper_(upperCase) {}
+    AddressValidator(AddressCase letterCase, QObject* parent) : QValidator(parent), case_(letterCase) {}
     State validate(QString& input, int& pos) const override
     {
         Q_UNUSED(pos);
-        for (QChar c : input) {
-            const char16_t u = c.unicode();
-            if (u < 0x20 || (u >= 0x7f && u <= 0x9f) || u == 0x2028 || u == 0x2029) {
-                refused_ = true;
-                return Invalid;
-            }
+        if (hasAddressControlCharacter(input)) {
+            refused_ = true;
+            return Invalid;
         }
-        if (upper_)
+        if (case_ == AddressCase::Upper)
             input = input.toUpper();
+        else
+            input = input.toLower();
         return Acceptable;
     }
     bool takeRefused() const { return std::exchange(refused_, false); }
 
 private:
-    bool upper_;
+    AddressCase case_;
     mutable bool refused_ = false;
 };
 }  // namespace
 
-void emailField(QLineEdit* edit, bool upperCase)
+void emailField(QLineEdit* edit, AddressCase letterCase)
 {
-    auto* v = new AddressValidator(upperCase, edit);
+    auto* v = new AddressValidator(letterCase, edit);
     edit->setValidator(v);
     QObject::connect(edit, &QLineEdit::inputRejected, edit, handler([v] {
                          if (v->takeRefused())

@@ -16,10 +16,12 @@ void forceUpperCase(QLineEdit* edit);
 
 // An e-mail address box: a line break or another control character cannot be typed or pasted
 // (Ctrl+V, the context menu, a drop): the change is refused whole with kAddressControlMessage,
-// and the box keeps what it had. `upperCase` keeps the box's upper-case rule.
+// and the box keeps what it had. Typed letters become upper or lower case as the box keeps its
+// addresses (registers in upper case, the settings in lower case).
 inline const QString kAddressControlMessage =
     QStringLiteral("Adres e-mail nie może zawierać końca wiersza ani innych znaków sterujących.");
-void emailField(QLineEdit* edit, bool upperCase);
+enum class AddressCase { Upper, Lower };
+void emailField(QLineEdit* edit, AddressCase letterCase);
 
 // Resizes a top-level window to `wanted`, but no larger than the free area of the screen it
 // opens on (a window never opens partly off the screen).

@@ -278,6 +278,9 @@ TEST_F(MailTest, EveryFailureEndsWithItsMessageAndNotSent)
         EXPECT_EQ(during, "Wysyłanie zestawienia...");
         EXPECT_EQ(storedStatus(static_cast<int>(row)), "Nie wysłane");
         EXPECT_EQ(server.messageCount(), 0);
+        if (c.message != kDataFailed) {
+            EXPECT_EQ(server.mailCommandCount(), 0);  // stopped before MAIL FROM
+        }
         EXPECT_TRUE(script.done());
     }
 }
@@ -334,7 +337,11 @@ TEST_F(MailTest, AddressChecksAndNoSendNothing)
         QString address;
         QString message;
     };
-    const Case cases[] = {{"", "Brak adreau e-mail."}, {"jan.klient.test", "Sprawdź poprawność adresu e-mail."}};
+    // A line break (pasted in an older row) is refused before the question, which would show it.
+    const Case cases[] = {{"", "Brak adreau e-mail."},
+                          {"jan.klient.test", "Sprawdź poprawność adresu e-mail."},
+                          {"a@b.test\r\nBcc: x@y.test", "Sprawdź poprawność adresu e-mail."},
+                          {"a@b.test; x@y.test", "Sprawdź poprawność adresu e-mail."}};
     for (const Case& c : cases) {
         jobs.close();
         QFile::remove(path("datafile/roboty.dbf"));
@@ -414,6 +421,15 @@ TEST_F(MailTest, SendStatusWindowFollowsTheSend)
     EXPECT_EQ(Form38->Label1->text(), "Status wysyłania: Wysyłanie faktury...");
     EXPECT_TRUE(Form38->Button1->isEnabled());
     Form38->Button1->click();
+    EXPECT_TRUE(script.done());
+
+    // A recipient that is not one address is the document's fault: told so, nothing connects.
+    status.clear();
+    mail.recipient = "klient@firma.test\r\nBcc: x@y.test";
+    script.expectMessage("Brak adresu e-mail lub jest niepoprawny.");
+    EXPECT_EQ(SendHtmlMail(mail), MailResult::BadRecipient);
+    EXPECT_EQ(status, "");
+    EXPECT_EQ(server.mailCommandCount(), 1);  // only the message that was sent
 }
 
 TEST(PublicAddress, ReplyParsing)

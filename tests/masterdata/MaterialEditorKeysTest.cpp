@@ -2,6 +2,7 @@
 // Tab, a mouse click or a short-cut, text typed and pasted key by key. What is stored is read
 // back from the files with python3-dbfread.
 #include "app/Program.h"
+#include "app/Unit16.h"
 #include "app/Unit6.h"
 #include "masterdata/RegisterTestUtil.h"
 #include "masterdata/Unit10.h"
@@ -20,9 +21,11 @@
 #include "support/TestEnv.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
 #include <functional>
@@ -338,39 +341,45 @@ TEST_F(MaterialEditorKeysTest, AWebSearchWithNoBrowserSaysSo)
     Form3->ToolButton1Click();
 }
 
-// An e-mail box of the client and the wholesaler editors refuses a line break, typed or
-// pasted (a pasted "Bcc:" line), with a message; the box keeps what it had.
+// An e-mail box of the client and the wholesaler editors and of the settings window refuses a
+// line break, typed or pasted (a pasted "Bcc:" line), with a message; the box keeps what it had.
 TEST_F(AddressFieldTest, EmailBoxesRefuseLineBreaks)
 {
     struct Case {
         const char* name;
         QDialog* editor;
         QLineEdit* email;
+        QString typed;  // "Biuro@Alfa.pl" as the box keeps it
     };
-    for (const Case& c : {Case{"client", Form11, Form11->editFor("_email")},
-                          Case{"wholesaler", Form13, Form13->editFor("_mail_hand")}}) {
+    Form16->PageControl1->setCurrentWidget(Form16->TabSheet2);
+    Form16->CheckBox1->setChecked(false);  // the own account's boxes are enabled
+    for (const Case& c : {Case{"client", Form11, Form11->editFor("_email"), "BIURO@ALFA.PL"},
+                          Case{"wholesaler", Form13, Form13->editFor("_mail_hand"), "BIURO@ALFA.PL"},
+                          Case{"settings: account", Form16, Form16->Edit10, "biuro@alfa.pl"},
+                          Case{"settings: signature", Form16, Form16->Edit17, "biuro@alfa.pl"}}) {
         SCOPED_TRACE(c.name);
         showAndActivate(c.editor);
         c.email->setFocus();
         c.email->clear();
         ScriptedUi ui;
-        QTest::keyClicks(c.email, "biuro@alfa.pl");
-        EXPECT_EQ(c.email->text(), "BIURO@ALFA.PL");
+        QTest::keyClicks(c.email, "Biuro@Alfa.pl");
+        EXPECT_EQ(c.email->text(), c.typed);
         for (const char* pasted : {"x@y.pl\r\nBcc: z@w.pl", "x@y.pl\nBcc: z@w.pl", "\t"}) {
             QApplication::clipboard()->setText(QString::fromLatin1(pasted));
             ui.expectMessage(kAddressControlMessage);
             QTest::keyClick(c.email, Qt::Key_V, Qt::ControlModifier);
             EXPECT_TRUE(ui.done());
-            EXPECT_EQ(c.email->text(), "BIURO@ALFA.PL");
+            EXPECT_EQ(c.email->text(), c.typed);
         }
         // Through the box's own menu the paste is refused in the same way.
         ui.expectMessage(kAddressControlMessage);
         QApplication::clipboard()->setText("a@b.pl\r\n");
         c.email->paste();
-        EXPECT_EQ(c.email->text(), "BIURO@ALFA.PL");
+        EXPECT_EQ(c.email->text(), c.typed);
         // A stored address is shown as it is.
-        c.email->setText("STARY@ADRES.PL");
-        EXPECT_EQ(c.email->text(), "STARY@ADRES.PL");
+        const QString stored = c.typed == c.typed.toUpper() ? "STARY@ADRES.PL" : "stary@adres.pl";
+        c.email->setText(stored);
+        EXPECT_EQ(c.email->text(), stored);
         c.editor->hide();
     }
 }

@@ -104,6 +104,11 @@ TEST_F(DocumentMailTest, ARefusedAddressOrANoStopsBeforeAnythingIsMade)
         {"", true, DocumentMailResult::NoAddress, "Brak adresu e-mail lub jest niepoprawny."},
         {"   ", true, DocumentMailResult::NoAddress, "Brak adresu e-mail lub jest niepoprawny."},
         {"klient.firma.test", true, DocumentMailResult::NoAddress, "Brak adresu e-mail lub jest niepoprawny."},
+        // A pasted line break never reaches a question or the server, and never blames the settings.
+        {"klient@firma.test\r\nBcc: x@y.test", true, DocumentMailResult::NoAddress, "Brak adresu e-mail lub jest niepoprawny."},
+        {"klient@firma.test\n", true, DocumentMailResult::NoAddress, "Brak adresu e-mail lub jest niepoprawny."},
+        {"Jan <klient@firma.test>", true, DocumentMailResult::NoAddress, "Brak adresu e-mail lub jest niepoprawny."},
+        {"klient@firma.test; x@y.test", true, DocumentMailResult::NoAddress, "Brak adresu e-mail lub jest niepoprawny."},
         {"klient@firma.test", false, DocumentMailResult::Cancelled, ""},
     };
     for (const Case& c : cases) {

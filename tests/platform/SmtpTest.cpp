@@ -106,6 +106,10 @@ TEST(Smtp, FailuresAreToldByTheStepThatFailed)
                                           c.trustCert ? trusting() : smtp::Options{});
         EXPECT_EQ(r.outcome, c.want) << r.curlCode;
         EXPECT_EQ(server.messageCount(), 0);
+        // An account that was not let in never gets as far as naming a sender.
+        if (c.want != smtp::Outcome::DataFailed) {
+            EXPECT_EQ(server.mailCommandCount(), 0);
+        }
     }
 }
 

@@ -94,6 +94,12 @@ int LocalSmtpServer::messageCount() const
     return static_cast<int>(QDir(out_.path()).entryList({QStringLiteral("*.json")}, QDir::Files).size());
 }
 
+int LocalSmtpServer::mailCommandCount() const
+{
+    QFile f(out_.filePath(QStringLiteral("mail_commands.txt")));
+    return f.open(QIODevice::ReadOnly) ? static_cast<int>(f.readAll().count('\n')) : 0;
+}
+
 QJsonObject LocalSmtpServer::message(int n) const
 {
     QFile f(out_.filePath(QStringLiteral("%1.json").arg(n)));

@@ -44,6 +44,8 @@ public:
     int port() const { return server_->port(); }
     QString portText() const { return QString::number(port()); }
     int messageCount() const;
+    // MAIL FROM commands the server was sent, accepted or not.
+    int mailCommandCount() const;
     // The n-th accepted message (1-based): envelope, login, TLS and the parsed message.
     QJsonObject message(int n = 1) const;
     QByteArray rawMessage(int n = 1) const;

@@ -49,6 +49,14 @@ class Handler:
                 responses[-1] = "250 " + responses[-1][4:]
         return responses
 
+    async def handle_MAIL(self, server, session, envelope, address, mail_options):
+        # Every MAIL command is counted (one line each), accepted or not, before it is answered.
+        with open(os.path.join(args.outdir, "mail_commands.txt"), "a", encoding="utf-8") as f:
+            f.write(address + "\n")
+        envelope.mail_from = address
+        envelope.mail_options.extend(mail_options)
+        return "250 OK"
+
     async def handle_DATA(self, server, session, envelope):
         if args.refuse_data:
             return "554 Transaction failed"

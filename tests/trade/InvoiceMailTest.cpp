@@ -163,6 +163,15 @@ TEST_F(InvoiceMailTest, NoAddressAFailureOrANoLeaveNoFiles)
     }
     EXPECT_FALSE(Form8->NumberUsed);  // no PDF was made
     EXPECT_EQ(Form8->InvoiceSendStatus, "");
+    // A line break in the address: the same message, before the memo or any question.
+    Form8->BuyerEmail = "k@f.test\r\nBcc: x@y.test";
+    {
+        ScriptedUi ui;
+        ui.expectMessage("Brak adresu e-mail lub jest niepoprawny.");
+        Form8->ToolButton6Click();
+    }
+    EXPECT_FALSE(Form8->NumberUsed);
+    EXPECT_EQ(Form8->InvoiceSendStatus, "");
     Form8->BuyerEmail = "k@f.test";
     {
         ScriptedUi ui;

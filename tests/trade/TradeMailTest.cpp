@@ -227,3 +227,47 @@ TEST_F(TradeMailTest, OfferMailHasEscapedRowsTotalsAndRemarks)
         EXPECT_TRUE(html.contains(want)) << want.toStdString() << "\n" << html.toStdString();
     EXPECT_EQ(status("oferty/oferty.dbf"), "Wysłane");
 }
+
+// A representative's or a client's address with a line break (pasted into an older row) is
+// refused before any question, as a bad address, never as the settings' fault; nothing is sent.
+TEST_F(TradeMailTest, ABadRecipientIsRefusedBeforeAnyQuestion)
+{
+    LocalSmtpServer server({.mode = Mode::Plain, .user = kUser, .password = kPassword});
+    useOwnAccount(server);
+    Form12->writeRow(false, [] { Form12->Dbf1->setValue("_mail_hand", "JAN@HURT.PL\r\nBCC: X@Y.PL"); });
+    makeDocument(Form18, "2");
+    {
+        ScriptedUi s;
+        s.expectMessage("Brak adresu e-mail lub jest niepoprawny.");
+        Form18->ToolButton6->click();
+        EXPECT_TRUE(s.done());
+    }
+    EXPECT_EQ(status("zamówienia/zamówienia.dbf"), "Nie wysłane");
+
+    Form10->writeRow(true, [] {
+        Form10->Dbf1->setValue("_naz_klien", "JAN KOWALSKI");
+        Form10->Dbf1->setValue("_email", "JAN@KOWALSKI.PL\r\nBCC: X@Y.PL");
+    });
+    Form3->writeRow(false, [] {
+        Form3->Dbf1->setValue("_cena_nett", "10,00");
+        Form3->Dbf1->setValue("_st_vat", "23");
+    });
+    ScriptedUi s;
+    s.expectModal("TForm2", [](QDialog* d) {
+        Form2->Edit1->setText("KUCHNIA");
+        return pressOk(d);
+    });
+    s.expectModal("TForm10", pressOk);
+    Form32->ToolButton1->click();
+    s.expectModal("TForm3", pressOk);
+    s.expectModal("TForm5", [](QDialog* d) {
+        Form5->Edit1->setText("3");
+        return pressOk(d);
+    });
+    Form32->MenuItem3->trigger();
+    s.expectMessage("Brak adresu e-mail lub jest niepoprawny.");
+    Form32->ToolButton6->click();
+    EXPECT_TRUE(s.done());
+    EXPECT_EQ(server.messageCount(), 0);
+    EXPECT_EQ(server.mailCommandCount(), 0);
+}
