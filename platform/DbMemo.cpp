@@ -1,8 +1,8 @@
 #include "platform/DbMemo.h"
 
 #include "core/Errors.h"
-#include "platform/Cp1250.h"
 #include "platform/Dataset.h"
+#include "platform/FieldCaptions.h"
 #include "platform/Guard.h"
 
 #include <QFocusEvent>
@@ -62,9 +62,9 @@ void DbMemo::updateRecord()
     if (!modified_ || !ds_ || ds_->state() == Dataset::State::Browse || ds_->state() == Dataset::State::Inactive)
         return;
     QString text = toPlainText();
-    const QString bad = cp1250::firstUnencodable(text);
-    if (!bad.isEmpty())
-        throw AppError(QStringLiteral("Pole „%1” zawiera znak „%2”, którego nie można zapisać. Usuń go lub zamień.").arg(caption_, bad));
+    QString bad;
+    if (!ds_->table().codePage().encode(text, &bad))
+        throw AppError(unstorableCharacterMessage(caption_, bad.isEmpty() ? bad : wholeCharacter(text, bad.front())));
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     if (text != ds_->value(field_))
         ds_->setValue(field_, text);

@@ -275,8 +275,8 @@ TEST_F(NotesTest, AnUnstorableCharacterIsRefusedAndTheTypedTextStays)
 }
 
 // A notes table in code page 852 (copied from another installation): "€" has a byte in
-// Windows-1250 but none in 852, so a title holding it is refused at Enter and kept for
-// correcting, and nothing reaches the file.
+// Windows-1250 but none in 852, so a title or a text holding it is refused and kept for
+// correcting, and nothing reaches the files.
 TEST_F(NotesTest, ATitleTheTablesOwnCodePageCannotHoldIsRefusedInTheList)
 {
     ScriptedUi setup;
@@ -290,6 +290,7 @@ TEST_F(NotesTest, ATitleTheTablesOwnCodePageCannotHoldIsRefusedInTheList)
     writeBytes(table(), bytes);
     createAllForms();
     const QByteArray dbf = fileBytes(table());
+    const QByteArray memo = fileBytes(memoFile());
 
     ScriptedUi ui;
     inNotes([&](QDialog*) {
@@ -300,9 +301,19 @@ TEST_F(NotesTest, ATitleTheTablesOwnCodePageCannotHoldIsRefusedInTheList)
         QTRY_VERIFY(titleEditor() != nullptr);
         EXPECT_EQ(titleEditor()->text(), "CENA 5€");
         QTest::keyClick(titleEditor(), Qt::Key_Escape);
+        QTest::keyClick(Form45->DBGrid1, Qt::Key_Up);
+
+        // The same in the note's text: OK refuses it and keeps it.
+        Form45->DBMemo1->setFocus(Qt::TabFocusReason);
+        typeText(Form45->DBMemo1, " 5€");
+        ui.expectError("Pole „Treść notatki” zawiera znak „€”, którego nie można zapisać. Usuń go lub zamień.");
         Form45->Button1->click();
+        EXPECT_TRUE(Form45->isVisible());
+        EXPECT_TRUE(Form45->DBMemo1->toPlainText().contains(" 5€"));
+        Form45->Button2->click();
     }, ui);
     EXPECT_EQ(fileBytes(table()), dbf);
+    EXPECT_EQ(fileBytes(memoFile()), memo);
     ASSERT_EQ(tableRows(table()).size(), 1);
 }
 
