@@ -2,6 +2,7 @@
 
 #include "core/LineAmounts.h"
 #include "masterdata/Unit9.h"
+#include "platform/Dataset.h"
 #include "platform/Guard.h"
 #include "platform/NumberField.h"
 #include "platform/UiServices.h"
@@ -19,6 +20,32 @@
 #include <QVBoxLayout>
 
 TForm15* Form15 = nullptr;
+
+LineItem storedLineItem(const Dataset& row)
+{
+    LineItem li;
+    li.name = row.value(QStringLiteral("_naz_tow"));
+    li.unit = row.value(QStringLiteral("_jm"));
+    li.quantity = row.value(QStringLiteral("_ilosc"));
+    li.unitNet = row.value(QStringLiteral("_jm_netto"));
+    li.net = row.value(QStringLiteral("_wart_nett"));
+    li.rate = row.value(QStringLiteral("_st_podat"));
+    li.vat = row.value(QStringLiteral("_wart_pod"));
+    li.gross = row.value(QStringLiteral("_wart_brut"));
+    return li;
+}
+
+void writeLineItem(Dataset& row, const LineItem& line)
+{
+    row.setValue(QStringLiteral("_naz_tow"), line.name);
+    row.setValue(QStringLiteral("_jm"), line.unit);
+    row.setValue(QStringLiteral("_ilosc"), line.quantity);
+    row.setValue(QStringLiteral("_jm_netto"), line.unitNet);
+    row.setValue(QStringLiteral("_wart_nett"), line.net);
+    row.setValue(QStringLiteral("_st_podat"), line.rate);
+    row.setValue(QStringLiteral("_wart_pod"), line.vat);
+    row.setValue(QStringLiteral("_wart_brut"), line.gross);
+}
 
 namespace {
 const QString kZero = QStringLiteral("0,00");

@@ -26,6 +26,7 @@
 #include <QDialog>
 #include <QString>
 
+class Dataset;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -43,6 +44,12 @@ struct LineItem {
     QString vat;        // VatAmount
     QString gross;      // Edit7
 };
+
+// The current row of a line table as a line (its gross unit price is left empty).
+LineItem storedLineItem(const Dataset& row);
+// Sets the current row's name, unit, quantity, net unit price, net value, rate, VAT and gross
+// value from `line` (the row being written).
+void writeLineItem(Dataset& row, const LineItem& line);
 
 class TForm15 : public QDialog {
     Q_OBJECT

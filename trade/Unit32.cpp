@@ -85,16 +85,8 @@ std::optional<QString> askOfferName(const QString& caption, QString text)
 
 LineItem storedService(const Dataset& line)
 {
-    LineItem li;
-    li.name = line.value(QStringLiteral("_naz_tow"));
-    li.unit = line.value(QStringLiteral("_jm"));
-    li.quantity = line.value(QStringLiteral("_ilosc"));
-    li.unitNet = line.value(QStringLiteral("_jm_netto"));
+    LineItem li = storedLineItem(line);
     li.unitGross = kZero;
-    li.net = line.value(QStringLiteral("_wart_nett"));
-    li.rate = line.value(QStringLiteral("_st_podat"));
-    li.vat = line.value(QStringLiteral("_wart_pod"));
-    li.gross = line.value(QStringLiteral("_wart_brut"));
     return li;
 }
 }  // namespace
@@ -319,14 +311,7 @@ void TForm32::writeServiceLine(bool append)
         line.setValue(QStringLiteral("_ofk_numer"), number);
         if (append)
             line.setValue(QStringLiteral("_rodzaj"), kService);
-        line.setValue(QStringLiteral("_naz_tow"), li.name);
-        line.setValue(QStringLiteral("_jm"), li.unit);
-        line.setValue(QStringLiteral("_ilosc"), li.quantity);
-        line.setValue(QStringLiteral("_jm_netto"), li.unitNet);
-        line.setValue(QStringLiteral("_wart_nett"), li.net);
-        line.setValue(QStringLiteral("_st_podat"), li.rate);
-        line.setValue(QStringLiteral("_wart_pod"), li.vat);
-        line.setValue(QStringLiteral("_wart_brut"), li.gross);
+        writeLineItem(line, li);
     });
     RecalcOfferTotals();
 }

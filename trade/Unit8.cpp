@@ -519,15 +519,8 @@ void TForm8::SpeedButton1Click()
 namespace {
 void writeLine(Dataset& ds, const LineItem& l)
 {
-    ds.setValue(QStringLiteral("_naz_tow"), l.name);
-    ds.setValue(QStringLiteral("_jm"), l.unit);
-    ds.setValue(QStringLiteral("_ilosc"), l.quantity);
-    ds.setValue(QStringLiteral("_jm_netto"), l.unitNet);
+    writeLineItem(ds, l);
     ds.setValue(QStringLiteral("_jm_brutto"), l.unitGross);
-    ds.setValue(QStringLiteral("_wart_nett"), l.net);
-    ds.setValue(QStringLiteral("_st_podat"), l.rate);
-    ds.setValue(QStringLiteral("_wart_pod"), l.vat);
-    ds.setValue(QStringLiteral("_wart_brut"), l.gross);
 }
 }  // namespace
 
@@ -550,15 +543,7 @@ void TForm8::EditInvoiceLine()
 {
     if (Dbf1->isEmpty())
         return;
-    LineItem stored;
-    stored.name = Dbf1->value(QStringLiteral("_naz_tow"));
-    stored.unit = Dbf1->value(QStringLiteral("_jm"));
-    stored.quantity = Dbf1->value(QStringLiteral("_ilosc"));
-    stored.unitNet = Dbf1->value(QStringLiteral("_jm_netto"));
-    stored.net = Dbf1->value(QStringLiteral("_wart_nett"));
-    stored.rate = Dbf1->value(QStringLiteral("_st_podat"));
-    stored.vat = Dbf1->value(QStringLiteral("_wart_pod"));
-    stored.gross = Dbf1->value(QStringLiteral("_wart_brut"));
+    const LineItem stored = storedLineItem(*Dbf1);
     const Dataset::Bookmark row = Dbf1->bookmark();
     Form15->PrepareEdit(QStringLiteral("Edytuj usługę na fakturze"), TForm15::InvoiceCaller, kLineNameWidth, stored);
     if (ui().showModal(Form15) != mrOK)
