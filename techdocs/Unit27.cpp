@@ -815,7 +815,7 @@ void TForm27::ToolButton4Click()
     // Recipient, name and status are the open switchboard's own row.
     const QString address = OpenRowValue(QStringLiteral("_mail"));
     const QString name = OpenRowValue(QStringLiteral("_tab_el"));
-    const bool sent = OpenRowValue(QStringLiteral("_status")) == QLatin1String("Wysłane");
+    const bool sent = OpenRowValue(QStringLiteral("_status")) == QStringLiteral("Wysłane");
     auto memo = std::make_shared<QString>();
     DocumentMail mail;
     mail.recipient = address;

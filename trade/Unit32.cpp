@@ -471,7 +471,7 @@ void TForm32::ToolButton6Click()
     DocumentMail mail;
     mail.recipient = address;
     mail.confirm = [this, number, address] {
-        const QString q = documentValue(QStringLiteral("_status")) == QLatin1String("Wysłane")
+        const QString q = documentValue(QStringLiteral("_status")) == QStringLiteral("Wysłane")
                               ? QStringLiteral("Wycena nr: ") + number +
                                     QStringLiteral(" została już wysłana. Czy chcesz wysłać ją ponownie na adres e-mail: ") +
                                     address + QStringLiteral("?")

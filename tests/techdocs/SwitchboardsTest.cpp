@@ -7,6 +7,8 @@
 #include "masterdata/RegisterTestUtil.h"
 #include "masterdata/Unit10.h"
 #include "platform/IniFile.h"
+#include "platform/Settings.h"
+#include "support/LocalServers.h"
 #include "platform/PointList.h"
 #include "protocols/ProtocolServices.h"
 #include "platform/TableStore.h"
@@ -25,6 +27,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QTemporaryDir>
 #include <QMenu>
 #include <QTabWidget>
 #include <QTest>
@@ -567,9 +571,13 @@ TEST_F(SwitchboardsTest, TenDocumentsPreviewAndPdf)
     const Case previews[] = {{1, "Rozdzielnica elektryczna", "RG-1"},
                              {6, "Oznaczenia modułów w rozdzielnicy.", "Q1"},
                              {41, "Opisy modułów w rozdzielnicy za szybką.", "KUCHNIA"},
+                             {42, "Opisy modułów w rozdzielnicy za szybką.", "ŁAZIENKA"},
                              {39, "Opisy modułów w rozdzielnicy za szybką.", "PIEC"},
-                             {13, "Opisy modułów w rozdzielnicy.", "SILNIK"},
-                             {19, "Opisy modułów w rozdzielnicy.", "ŁAZIENKA"}};
+                             {44, "Opisy modułów w rozdzielnicy za szybką.", "SILNIK"},
+                             {10, "Opisy modułów w rozdzielnicy.", "KUCHNIA"},
+                             {19, "Opisy modułów w rozdzielnicy.", "ŁAZIENKA"},
+                             {12, "Opisy modułów w rozdzielnicy.", "PIEC"},
+                             {13, "Opisy modułów w rozdzielnicy.", "SILNIK"}};
     for (const Case& c : previews) {
         ScriptedUi ui;
         ui.expectPreview(c.title, [&](const PreparedReport& r) {
@@ -603,12 +611,25 @@ TEST_F(SwitchboardsTest, MailChecksTheAddressThenAsksAndMakesNothingOnNo)
     installTemplate("tablice.lrf");
     addClient("KOWALSKI JAN", "");
     addClient("NOWAK ANNA", "Anna@X.pl");
+    addClient("ZIELIŃSKI OLA", "OLA@X.PL\r\nBCC: INNY@Y.PL");
     create("KOWALSKI JAN", "DOM", "RG-1");
     addEntry("Q1", "KUCHNIA", 0, "1");
     {
         ScriptedUi ui;
         ui.expectMessage("Brak adresu e-mail lub jest niepoprawny.");
         Form27->ToolButton4->click();
+    }
+    // A line break in the investor's address: the same message before the memo or any question.
+    {
+        ScriptedUi ui;
+        ui.expectModal("TForm10", [](QDialog*) {
+            Form10->Dbf1->locate("_naz_klien", "ZIELIŃSKI OLA");
+            return pressOk(Form10);
+        });
+        Form27->MenuItem(52)->trigger();
+        ui.expectMessage("Brak adresu e-mail lub jest niepoprawny.");
+        Form27->ToolButton4->click();
+        EXPECT_TRUE(ui.done());
     }
     {
         ScriptedUi ui;
@@ -631,4 +652,155 @@ TEST_F(SwitchboardsTest, MailChecksTheAddressThenAsksAndMakesNothingOnNo)
     }
     EXPECT_EQ(tableRows(reg())[0].toObject()["_status"].toString(), "Nie wysłana");
     EXPECT_FALSE(QFileInfo::exists(path("Rozpiska RG-1.pdf")));
+}
+
+namespace {
+// The own account of the settings, on a local server.
+void useLocalServer(const LocalSmtpServer& server)
+{
+    Settings s;
+    s.firmName = "ZAKŁAD ISKRA";
+    s.mailAddress = "konto@firma.test";
+    s.smtpHost = "127.0.0.1";
+    s.smtpPort = server.portText();
+    s.mailPassword = "tajne;=ł";
+    s.security = kSecurityNone;
+    s.builtInAccount = false;
+    writeSettings(settingsFilePath(), s);
+    setLiveSettings(s);
+}
+
+// The system's temporary folder pointed at an empty folder for the test's life: the mail's
+// attachment is made there and must be gone afterwards.
+class TemporaryFolder {
+public:
+    TemporaryFolder() : old_(qgetenv("TMPDIR")) { qputenv("TMPDIR", dir_.path().toLocal8Bit()); }
+    ~TemporaryFolder()
+    {
+        if (old_.isEmpty())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", old_);
+        setLiveSettings(Settings{});
+    }
+    QStringList files() const { return QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden); }
+
+private:
+    QTemporaryDir dir_;
+    QByteArray old_;
+};
+}  // namespace
+
+// "Wyślij" sends the open switchboard's layout sheet: to the investor's address in lower case,
+// the name as typed in the subject and the body, the attachment named by the proposal rule
+// and holding the real layout; the status goes into the switchboard's own row; the PDF made
+// for the mail is gone afterwards, also when the server refuses the message.
+TEST_F(SwitchboardsTest, MailSendsTheOpenLayoutAndKeepsTheStatusInItsRow)
+{
+    installTemplate("tablice.lrf");
+    LocalSmtpServer server({.mode = LocalSmtpServer::Mode::Plain, .user = "konto@firma.test", .password = "tajne;=ł"});
+    useLocalServer(server);
+    TemporaryFolder temp;
+    addClient("NOWAK ANNA", "anna@x.pl");
+    addClient("KOWALSKI JAN", "Jan.Kowalski@Example.TEST");
+    create("NOWAK ANNA", "SKLEP", "RG-2");
+    create("KOWALSKI JAN", "DOM", "A/B");
+    addEntry("Q1", "KUCHNIA", 0, "1");
+    addEntry("Q2", "ŁAZIENKA", 0, "2");
+    ASSERT_EQ(Form27->OpenNumber(), num(2));
+    ASSERT_TRUE(Form27->ToolButton4->isEnabled());
+    const QString sent = "Rozpiska rozdzielnicy elektrycznej A/B została wysłana. Można powiadomić odbiorcę, że "
+                         "wiadomość może być w folderze SPAM.";
+    {
+        ScriptedUi ui;
+        ui.expectModal("TForm37", [](QDialog* d) {
+            EXPECT_EQ(Form37->Text(), "W załączniku przesyłam rozpiskę rozdzielnicy elektrycznej A/B. Pozdrawiam.");
+            Form37->SetText("Rozpiska <A/B> & \"inne\"\nPozdrawiam");
+            return acceptDialog(d);
+        });
+        ui.expectQuestion("Czy chcesz wysłać rozpiskę rozdzielnicy na aders: Jan.Kowalski@Example.TEST?",
+                          UiServices::Answer::Yes);
+        ui.expectMessage(sent);
+        Form27->ToolButton4->click();
+        EXPECT_TRUE(ui.done());
+    }
+    ASSERT_EQ(server.messageCount(), 1);
+    const QJsonObject m = server.message();
+    EXPECT_EQ(m["rcpt_tos"].toArray(), QJsonArray{"jan.kowalski@example.test"});
+    const QJsonObject msg = m["message"].toObject();
+    EXPECT_EQ(msg["subject"].toString(), "Rozpiska rozdzielnicy elektrycznej A/B");
+    EXPECT_EQ(msg["to"].toString(), "jan.kowalski@example.test");
+    const QJsonArray parts = msg["parts"].toArray();
+    ASSERT_EQ(parts.size(), 4);  // related: the HTML, the attachment, an empty alternative part
+    const QString html = parts[1].toObject()["text"].toString();
+    EXPECT_TRUE(html.contains("<p>Rozpiska &lt;A/B&gt; &amp; &quot;inne&quot;<br>Pozdrawiam</p>")) << html.toStdString();
+    const QJsonObject attachment = parts[2].toObject();
+    EXPECT_EQ(attachment["filename"].toString(), "Rozpiska A_B.pdf");
+    EXPECT_EQ(attachment["type"].toString(), "application/pdf");
+    const QString pdf = path("rozpiska.pdf");
+    {
+        QFile f(pdf);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray::fromHex(attachment["data_hex"].toString().toLatin1()));
+    }
+    const QString text = pdfText(pdf);
+    for (const char* want : {"A/B", "Q1", "KUCHNIA", "Q2", "ŁAZIENKA"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(want))) << want << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains("RG-2"));
+    // The status is the open switchboard's own; the other row keeps its own.
+    QJsonArray rows = tableRows(reg());
+    EXPECT_EQ(rows[0].toObject()["_tab_el"].toString(), "RG-2");
+    EXPECT_EQ(rows[0].toObject()["_status"].toString(), "Nie wysłana");
+    EXPECT_EQ(rows[1].toObject()["_tab_el"].toString(), "A/B");
+    EXPECT_EQ(rows[1].toObject()["_status"].toString(), "Wysłane");
+    EXPECT_EQ(temp.files(), QStringList());
+    EXPECT_FALSE(QFileInfo::exists(path("Rozpiska A_B.pdf")));
+
+    // A server that refuses the message: asked again (sent already), "Nie wysłane", file gone.
+    LocalSmtpServer refusing({.mode = LocalSmtpServer::Mode::Plain, .user = "konto@firma.test", .password = "tajne;=ł",
+                              .refuseData = true});
+    useLocalServer(refusing);
+    {
+        ScriptedUi ui;
+        ui.expectQuestion("Rozpiska rozdzielnicy elektrycznej została już wysłana na adres Jan.Kowalski@Example.TEST "
+                          "Czy chcesz wysłać ją ponownie na: Jan.Kowalski@Example.TEST?",
+                          UiServices::Answer::Yes);
+        ui.expectModal("TForm37", acceptDialog);
+        ui.expectMessage("Błąd. Sprawdź ustawienia.");
+        Form27->ToolButton4->click();
+        EXPECT_TRUE(ui.done());
+    }
+    EXPECT_EQ(refusing.messageCount(), 0);
+    EXPECT_EQ(refusing.mailCommandCount(), 1);  // it got as far as the message
+    rows = tableRows(reg());
+    EXPECT_EQ(rows[1].toObject()["_status"].toString(), "Nie wysłane");
+    EXPECT_EQ(rows[0].toObject()["_status"].toString(), "Nie wysłana");
+    EXPECT_EQ(temp.files(), QStringList());
+}
+
+// Each width list's nine commands (delete, delete all, two prints and the PDF submenu with its
+// two items in the list's menu, the two "Drukuj" items of its width) follow whether the list has
+// a row; list 3 stays empty.
+TEST_F(SwitchboardsTest, WidthCommandsAreEnabledOnlyForAListWithRows)
+{
+    addClient("KOWALSKI JAN", "");
+    create("KOWALSKI JAN", "DOM", "RG-1");
+    addEntry("Q1", "KUCHNIA", 0, "1");
+    addEntry("Q2", "ŁAZIENKA", 0, "2");
+    addEntry("Q4", "SILNIK", 0, "4");
+    const int items[4][9] = {{7, 27, 37, 18, 14, 36, 45, 41, 10},
+                             {15, 28, 38, 19, 31, 46, 47, 42, 11},
+                             {16, 29, 39, 20, 32, 48, 49, 43, 12},
+                             {17, 30, 40, 21, 33, 50, 51, 44, 13}};
+    for (int w = 0; w < 4; ++w)
+        for (int item : items[w])
+            EXPECT_FALSE(Form27->MenuItem(item)->isEnabled()) << "before the split: " << item;
+    Form27->MenuItem(5)->trigger();  // split the layout by width
+    for (int w = 0; w < 4; ++w)
+        for (int item : items[w])
+            EXPECT_EQ(Form27->MenuItem(item)->isEnabled(), w != 2) << "width " << w + 1 << ", item " << item;
+    // Printing an empty list is not offered, and its PDF item does nothing if reached anyway.
+    ScriptedUi ui;
+    Form27->MenuItem(48)->trigger();
+    EXPECT_TRUE(ui.done());
 }

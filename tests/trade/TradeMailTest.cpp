@@ -226,6 +226,12 @@ TEST_F(TradeMailTest, OfferMailHasEscapedRowsTotalsAndRemarks)
           QString("<p style=\"text-indent: 50px;\">Termin: 2 tygodnie<br>Ceny &lt;netto&gt; &amp; brutto</p>")})
         EXPECT_TRUE(html.contains(want)) << want.toStdString() << "\n" << html.toStdString();
     EXPECT_EQ(status("oferty/oferty.dbf"), "Wysłane");
+    // Sent already: the re-send question; "Nie" sends nothing.
+    s.expectQuestion("Wycena nr: " + o1 + " została już wysłana. Czy chcesz wysłać ją ponownie na adres e-mail: Jan@Kowalski.PL?",
+                     UiServices::Answer::No);
+    Form32->ToolButton6->click();
+    EXPECT_TRUE(s.done());
+    EXPECT_EQ(server.messageCount(), 1);
 }
 
 // A representative's or a client's address with a line break (pasted into an older row) is
