@@ -1,5 +1,6 @@
 #include "app/FirmDocuments.h"
 
+#include "core/Catalogue.h"
 #include "core/SafeNames.h"
 #include "platform/Cp1250.h"
 #include "core/Errors.h"
@@ -23,14 +24,14 @@ QString documentNameError(const QString& name)
 
 QString documentRelativePath(const QString& name)
 {
-    return QStringLiteral("dokumenty\\") + name + QStringLiteral(".pdf");
+    return catalogue::table(catalogue::Table::Documents).folder + QLatin1Char('\\') + name + QStringLiteral(".pdf");
 }
 
 QString documentFullPath(const QString& appDir, const QString& relativePath)
 {
     QString rel = relativePath.trimmed();
     rel.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    const QString folder = QDir::cleanPath(appDir + QStringLiteral("dokumenty")) + QLatin1Char('/');
+    const QString folder = QDir::cleanPath(appDir + catalogue::table(catalogue::Table::Documents).folder) + QLatin1Char('/');
     const QString full = QDir::cleanPath(appDir + rel);
     if (rel.isEmpty() || QDir::isAbsolutePath(rel) || !full.startsWith(folder) || full.size() == folder.size())
         throw AppError(QStringLiteral("Ścieżka dokumentu „%1” nie wskazuje pliku w folderze dokumenty.").arg(relativePath));

@@ -336,19 +336,19 @@ void TForm1::FormCreate()
     applyToolBarLayout(screen ? screen->geometry().width() : 1024);
     AppDir = programDir();
 
-    fileops::makeDir(AppDir + QStringLiteral("data"));
+    fileops::makeDir(programPath(catalogue::jobsFolder()));
     QString madeFolder;
     for (const MainTable& t : mainTables()) {
         if (t.folder != madeFolder) {
-            fileops::makeDir(AppDir + t.folder);
+            fileops::makeDir(programPath(t.folder));
             madeFolder = t.folder;
         }
-        const QString path = AppDir + t.folder + QLatin1Char('/') + t.file;
+        const QString path = programPath(t.folder + QLatin1Char('/') + t.file);
         // An upgrade cut short by a crash is finished or rolled back before anything looks for the file.
         if (!t.upgradeTmp.isEmpty())
             recoverTableUpgrade(path, t.upgradeTmp);
         if (!QFileInfo::exists(path))
-            CreateTableFile(AppDir + t.folder, t.file, t.layout);
+            CreateTableFile(programPath(t.folder), t.file, t.layout);
     }
 }
 

@@ -356,7 +356,7 @@ void TForm16::ShowPage(int index)
     Label21->setText(kPages[index].heading);
 }
 
-QString TForm16::logoPath() const { return programDir() + QStringLiteral("logo.jpg"); }
+QString TForm16::logoPath() const { return programPath(catalogue::logoFile()); }
 
 void TForm16::FormCreate()
 {

@@ -2,7 +2,6 @@
 // into the folder dokumenty and listed in dokumenty.dbf.
 #include "platform/FileCopy.h"
 #include "app/FirmDocuments.h"
-#include "app/Unit1.h"
 #include "app/Unit16.h"
 #include "platform/Unit2.h"
 #include "platform/Unit30.h"
@@ -11,6 +10,7 @@
 #include "core/Errors.h"
 #include "platform/FileOps.h"
 #include "platform/Guard.h"
+#include "platform/ProgramDir.h"
 #include "platform/TableStore.h"
 #include "platform/UiServices.h"
 
@@ -56,7 +56,7 @@ bool acceptName(const QString& name)
         ui().message(error);
         return false;
     }
-    if (QFileInfo::exists(documentFullPath(Form1->AppDir, documentRelativePath(name)))) {
+    if (QFileInfo::exists(documentFullPath(programDir(), documentRelativePath(name)))) {
         ui().message(kFileExists);
         return false;
     }
@@ -110,7 +110,7 @@ void TForm16::BuildDocumentsPage()
 void TForm16::OpenDocuments()
 {
     Dbf1->close();
-    Dbf1->setFilePath(Form1->AppDir + QStringLiteral("dokumenty/dokumenty.dbf"));
+    Dbf1->setFilePath(tablePath(catalogue::Table::Documents));
     try {
         openTableChecked(*Dbf1);
     } catch (const TableError& e) {
@@ -139,7 +139,7 @@ void TForm16::ToolButton1Click()
     if (name.isEmpty() || !acceptName(name))
         return;
     const QString relative = documentRelativePath(name);
-    const QString target = documentFullPath(Form1->AppDir, relative);
+    const QString target = documentFullPath(programDir(), relative);
 
     // The copy comes first: a row is written only for a file that arrived whole.
     {
@@ -180,9 +180,9 @@ void TForm16::ToolButton3Click()
                              .value_or(QString());
     if (name.isEmpty() || !acceptName(name))
         return;
-    const QString oldPath = documentFullPath(Form1->AppDir, oldRelative);
+    const QString oldPath = documentFullPath(programDir(), oldRelative);
     const QString relative = documentRelativePath(name);
-    const QString newPath = documentFullPath(Form1->AppDir, relative);
+    const QString newPath = documentFullPath(programDir(), relative);
 
     // The row follows the file: it changes only when the file got its new name.
     BusyScope busy(this, documentsBusy_);
@@ -207,7 +207,7 @@ void TForm16::ToolButton5Click()
         ui().message(QStringLiteral("Brak ustawionej przeglądarki plików AdobeReader w Ustawienia\\Pozostałe"));
         return;
     }
-    const QString file = documentFullPath(Form1->AppDir, Dbf1->value(QStringLiteral("_path")));
+    const QString file = documentFullPath(programDir(), Dbf1->value(QStringLiteral("_path")));
     if (!QFileInfo::exists(file)) {
         ui().message(QStringLiteral("Nie znaleziono pliku dokumentu: ") + QDir::toNativeSeparators(file));
         return;

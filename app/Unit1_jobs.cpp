@@ -2,6 +2,7 @@
 #include "core/SafeNames.h"
 #include "app/Unit1.h"
 #include "platform/Unit2.h"
+#include "platform/ProgramDir.h"
 #include "app/Unit6.h"
 #include "platform/UiServices.h"
 
@@ -38,7 +39,7 @@ void TForm1::NewJob()
     const auto job = Form6->StartJob(*name);
     if (!job)
         return;
-    ReopenJob(AppDir + QStringLiteral("data/") + jobFileName(job->client, job->job), job->client, job->job);
+    ReopenJob(programPath(catalogue::jobTable(job->client, job->job)), job->client, job->job);
     setPanelText(5, QStringLiteral("0,00zł"));
     setPanelText(3, QStringLiteral("0,00zł"));
     JobRow = Form6->Dbf1->bookmark();

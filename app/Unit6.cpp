@@ -10,6 +10,7 @@
 #include "core/Errors.h"
 #include "platform/FileOps.h"
 #include "platform/Guard.h"
+#include "platform/ProgramDir.h"
 #include "platform/UiServices.h"
 
 #include <QFileInfo>
@@ -42,7 +43,7 @@ RegisterSetup jobsSetup()
     return s;
 }
 
-QString dataDir() { return Form1->AppDir + QStringLiteral("data"); }
+QString dataDir() { return programPath(catalogue::jobsFolder()); }
 }  // namespace
 
 TForm6::TForm6(QWidget* parent) : RegisterForm(jobsSetup(), parent)
@@ -60,7 +61,7 @@ TForm6::~TForm6()
 
 void TForm6::FormCreate()
 {
-    openTable(Form1->AppDir + QStringLiteral("datafile/roboty.dbf"));
+    openTable(tablePath(catalogue::Table::Jobs));
 }
 
 QString TForm6::JobFilePath() const

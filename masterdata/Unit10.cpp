@@ -50,7 +50,7 @@ TForm10::~TForm10()
 
 void TForm10::FormCreate()
 {
-    openTable(programDir() + QStringLiteral("datafile/klienci.dbf"));
+    openTable(tablePath(catalogue::Table::Clients));
     // A table of an older layout is brought to the current one, every row kept.
-    UpgradeTableLayout(*Dbf1, layouts::clients(), QStringLiteral("convert_klienci_tmp.dbf"), false);
+    UpgradeTableLayout(*Dbf1, layouts::clients(), catalogue::table(catalogue::Table::Clients).upgradeTmp, false);
 }

@@ -45,5 +45,5 @@ TForm12::~TForm12()
 
 void TForm12::FormCreate()
 {
-    openTable(programDir() + QStringLiteral("datafile/hurtownie.dbf"));
+    openTable(tablePath(catalogue::Table::Wholesalers));
 }

@@ -153,12 +153,12 @@ void TForm3::buildStockWindow()
 
 QString TForm3::CounterFile() const
 {
-    return programDir() + QStringLiteral("datafile/mn.ini");
+    return programPath(catalogue::stockCounterFile());
 }
 
 void TForm3::FormCreate()
 {
-    openTable(programDir() + QStringLiteral("datafile/materiały.dbf"));
+    openTable(tablePath(catalogue::Table::Stock));
     UpgradeStockTable();
 }
 
@@ -171,7 +171,7 @@ void TForm3::Dbf1AfterOpen()
 
 void TForm3::UpgradeStockTable()
 {
-    UpgradeTableLayout(*Dbf1, layouts::stock(), QStringLiteral("convert_tmp.dbf"), true);
+    UpgradeTableLayout(*Dbf1, layouts::stock(), catalogue::table(catalogue::Table::Stock).upgradeTmp, true);
 }
 
 bool TForm3::Dbf1FilterRecord(const RecordView& row) const

@@ -408,7 +408,7 @@ QStringList TForm4::Producers() const
 
 QString TForm4::ProducerFile() const
 {
-    return programDir() + QStringLiteral("datafile/producent.txt");
+    return programPath(catalogue::producersFile());
 }
 
 void TForm4::FormCreate()

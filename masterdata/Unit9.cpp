@@ -47,7 +47,7 @@ TForm9::~TForm9()
 
 void TForm9::FormCreate()
 {
-    openTable(programDir() + QStringLiteral("datafile/service.dbf"));
+    openTable(tablePath(catalogue::Table::Services));
 }
 
 void TForm9::FormShow()

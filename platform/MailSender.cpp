@@ -33,7 +33,7 @@ QString absoluteInProgramDir(const QString& p)
 
 BuiltInFile readBuiltInFile()
 {
-    const IniFile ini(programDir() + QStringLiteral("poczta.ini"));
+    const IniFile ini(programPath(catalogue::mailAccountFile()));
     BuiltInFile b;
     b.address = ini.readString(QStringLiteral("Konto"), QStringLiteral("Mail"));
     b.host = ini.readString(QStringLiteral("Konto"), QStringLiteral("SMTP"));

@@ -25,3 +25,13 @@ void setProgramDir(const QString& dir)
         d += QLatin1Char('/');
     stored() = d;
 }
+
+QString programPath(const QString& relative)
+{
+    return programDir() + relative;
+}
+
+QString tablePath(catalogue::Table t)
+{
+    return programPath(catalogue::table(t).path());
+}

@@ -43,7 +43,7 @@ void applyCompanyLogo(ReportView& view, const QStringList& pictureNames)
 {
     if (view.kind() != ReportView::Kind::Picture || !pictureNames.contains(view.name()))
         return;
-    const QString logo = programDir() + QStringLiteral("logo.jpg");
+    const QString logo = programPath(catalogue::logoFile());
     if (!QFileInfo::exists(logo))
         return;
     view.loadPicture(logo);

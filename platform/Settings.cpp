@@ -169,7 +169,7 @@ Settings& live()
 }
 }  // namespace
 
-QString settingsFilePath() { return programDir() + QStringLiteral("data.ini"); }
+QString settingsFilePath() { return programPath(catalogue::settingsFile()); }
 
 Settings readSettings(const QString& iniPath)
 {

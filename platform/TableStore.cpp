@@ -140,35 +140,47 @@ TableLayout SwitchboardLayoutTable()
 }
 }  // namespace layouts
 
+namespace {
+MainTable entry(catalogue::Table id, TableLayout layout, std::vector<TableLayout> older = {})
+{
+    const catalogue::TableEntry& e = catalogue::table(id);
+    return {e.folder, e.file, std::move(layout), e.upgradeTmp, std::move(older)};
+}
+}  // namespace
+
 const std::vector<MainTable>& mainTables()
 {
+    using catalogue::Table;
     static const std::vector<MainTable> tables = {
-        {QStringLiteral("datafile"), QStringLiteral("materiały.dbf"), layouts::stock(), QStringLiteral("convert_tmp.dbf"),
-         {without(layouts::stock(), {"_graphic"}), without(layouts::stock(), {"_cenazdnia"}),
-          without(layouts::stock(), {"_graphic", "_cenazdnia"}),
-          replaced(without(layouts::stock(), {"_graphic"}), {QStringLiteral("_opis"), FieldType::Memo, 0})}},
-        {QStringLiteral("datafile"), QStringLiteral("klienci.dbf"), layouts::clients(), QStringLiteral("convert_klienci_tmp.dbf"),
-         {without(layouts::clients(), {"_email"})}},
-        {QStringLiteral("datafile"), QStringLiteral("hurtownie.dbf"), layouts::wholesalers(), {}, {}},
-        {QStringLiteral("datafile"), QStringLiteral("roboty.dbf"), layouts::jobs(), {}, {}},
-        {QStringLiteral("datafile"), QStringLiteral("faktury_m.dbf"), layouts::invoiceHeads(), QStringLiteral("convert_faktury_m_tmp.dbf"),
-         {widths(layouts::invoiceHeads(), {{"_no_fakt", 12}, {"_email", 40}}), widths(layouts::invoiceHeads(), {{"_no_fakt", 12}}),
-          widths(layouts::invoiceHeads(), {{"_email", 40}})}},
-        {QStringLiteral("datafile"), QStringLiteral("faktury_d.dbf"), layouts::invoiceLines(), QStringLiteral("convert_faktury_d_tmp.dbf"),
-         {widths(layouts::invoiceLines(), {{"_no_fakt", 12}})}},
-        {QStringLiteral("datafile"), QStringLiteral("service.dbf"), layouts::services(), {}, {}},
-        {QStringLiteral("zamówienia"), QStringLiteral("zamówienia.dbf"), layouts::orders(), {}, {}},
-        {QStringLiteral("wyceny"), QStringLiteral("wyceny.dbf"), layouts::requests(), {}, {}},
-        {QStringLiteral("oferty"), QStringLiteral("oferty.dbf"), layouts::offers(), {}, {}},
-        {QStringLiteral("protokoły"), QStringLiteral("protokoły.dbf"), layouts::protocols(), {}, {}},
-        {QStringLiteral("protokoły_pv"), QStringLiteral("protokoły_pv.dbf"), layouts::protocolsPv(), {}, {}},
-        {QStringLiteral("tablice"), QStringLiteral("tablice.dbf"), layouts::switchboards(), QStringLiteral("convert_tablice_tmp.dbf"),
-         {without(layouts::switchboards(), {"_status"})}},
-        {QStringLiteral("dokumentacja"), QStringLiteral("dokumentacja.dbf"), layouts::documentation(), {}, {}},
-        {QStringLiteral("dokumenty"), QStringLiteral("dokumenty.dbf"), layouts::documents(), {}, {}},
-        {QStringLiteral("notatki"), QStringLiteral("notatki.dbf"), layouts::notes(), {}, {}},
+        entry(Table::Stock, layouts::stock(),
+              {without(layouts::stock(), {"_graphic"}), without(layouts::stock(), {"_cenazdnia"}),
+               without(layouts::stock(), {"_graphic", "_cenazdnia"}),
+               replaced(without(layouts::stock(), {"_graphic"}), {QStringLiteral("_opis"), FieldType::Memo, 0})}),
+        entry(Table::Clients, layouts::clients(), {without(layouts::clients(), {"_email"})}),
+        entry(Table::Wholesalers, layouts::wholesalers()),
+        entry(Table::Jobs, layouts::jobs()),
+        entry(Table::InvoiceHeads, layouts::invoiceHeads(),
+              {widths(layouts::invoiceHeads(), {{"_no_fakt", 12}, {"_email", 40}}),
+               widths(layouts::invoiceHeads(), {{"_no_fakt", 12}}), widths(layouts::invoiceHeads(), {{"_email", 40}})}),
+        entry(Table::InvoiceLines, layouts::invoiceLines(), {widths(layouts::invoiceLines(), {{"_no_fakt", 12}})}),
+        entry(Table::Services, layouts::services()),
+        entry(Table::Orders, layouts::orders()),
+        entry(Table::Requests, layouts::requests()),
+        entry(Table::Offers, layouts::offers()),
+        entry(Table::Protocols, layouts::protocols()),
+        entry(Table::ProtocolsPv, layouts::protocolsPv()),
+        entry(Table::Switchboards, layouts::switchboards(), {without(layouts::switchboards(), {"_status"})}),
+        entry(Table::Documentation, layouts::documentation()),
+        entry(Table::Documents, layouts::documents()),
+        entry(Table::Notes, layouts::notes()),
     };
     return tables;
+}
+
+const MainTable& mainTable(catalogue::Table t)
+{
+    // Both lists are in the catalogue's order.
+    return mainTables()[static_cast<size_t>(t)];
 }
 
 const MainTable* mainTableAt(const QString& path)

@@ -1,6 +1,7 @@
 // The table store: the one way tables are created and brought to a newer layout, and the
 // layouts of the main tables and of a job's material table.
 #pragma once
+#include "core/Catalogue.h"
 #include "platform/DbfTable.h"
 
 #include <QString>
@@ -29,6 +30,7 @@ TableLayout JobMaterialTable();
 TableLayout SwitchboardLayoutTable();  // a switchboard's layout and its four width lists
 }  // namespace layouts
 
+// A main table of core/Catalogue.h with its layouts.
 struct MainTable {
     QString folder;  // relative to the program folder
     QString file;
@@ -40,6 +42,8 @@ struct MainTable {
 };
 // The sixteen main tables in the order of their creation at first start.
 const std::vector<MainTable>& mainTables();
+// The main table `t` of the catalogue.
+const MainTable& mainTable(catalogue::Table t);
 
 // The main table whose folder and file name end `path`, or null.
 const MainTable* mainTableAt(const QString& path);

@@ -126,16 +126,16 @@ QWidget* TForm21::buildTab(const QString& caption, QToolBar*& bar, DbGrid*& grid
 
 void TForm21::FormCreate()
 {
-    Dbf1->setFilePath(programDir() + QStringLiteral("protokoły/protokoły.dbf"));
+    Dbf1->setFilePath(tablePath(catalogue::Table::Protocols));
     Dbf1->open();
-    Dbf2->setFilePath(programDir() + QStringLiteral("protokoły_pv/protokoły_pv.dbf"));
+    Dbf2->setFilePath(tablePath(catalogue::Table::ProtocolsPv));
     Dbf2->open();
 }
 
 TForm21::Kind TForm21::house() const
 {
     return {Dbf1,
-            QStringLiteral("protokoły"),
+            catalogue::table(catalogue::Table::Protocols).folder,
             QStringLiteral("opis.txt"),
             Form19,
             &housePointTables(),
@@ -147,7 +147,7 @@ TForm21::Kind TForm21::house() const
 TForm21::Kind TForm21::pv() const
 {
     return {Dbf2,
-            QStringLiteral("protokoły_pv"),
+            catalogue::table(catalogue::Table::ProtocolsPv).folder,
             QStringLiteral("opis_pv.txt"),
             Form41,
             &pvPointTables(),

@@ -396,18 +396,18 @@ void TForm27::buildMenus()
 void TForm27::FormCreate()
 {
     SearchMode = 1;
-    openTable(programDir() + QStringLiteral("tablice/tablice.dbf"));
+    openTable(tablePath(catalogue::Table::Switchboards));
     UpgradeRegisterTable();
 }
 
 void TForm27::UpgradeRegisterTable()
 {
-    UpgradeTableLayout(*Dbf1, layouts::switchboards(), QStringLiteral("convert_tablice_tmp.dbf"), false);
+    UpgradeTableLayout(*Dbf1, layouts::switchboards(), catalogue::table(catalogue::Table::Switchboards).upgradeTmp, false);
 }
 
 QString TForm27::switchboardDir(const QString& number) const
 {
-    return programDir() + QStringLiteral("tablice/") + number;
+    return programPath(catalogue::table(catalogue::Table::Switchboards).folder) + QLatin1Char('/') + number;
 }
 
 QString TForm27::OpenRowValue(const QString& field) const
@@ -442,7 +442,7 @@ std::optional<QString> TForm27::askRegisterText(const QString& caption, const QS
 
 void TForm27::ToolButton1Click()
 {
-    const QString root = programDir() + QStringLiteral("tablice");
+    const QString root = programPath(catalogue::table(catalogue::Table::Switchboards).folder);
     if (!QFileInfo(root).isDir()) {
         ui().message(msg::kNoFolder.arg(QDir::toNativeSeparators(root)));
         return;

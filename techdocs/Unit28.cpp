@@ -1,5 +1,6 @@
 #include "techdocs/Unit28.h"
 
+#include "core/Catalogue.h"
 #include "core/DocumentNumbers.h"
 #include "core/Errors.h"
 #include "core/SafeNames.h"
@@ -112,7 +113,8 @@ DocumentRegisterSetup documentationSetup()
     DocumentRegisterSetup s;
     s.objectName = QStringLiteral("TForm28");
     s.caption = msg::kCaption;
-    s.kind = {QStringLiteral("dokumentacja"), QStringLiteral("dokumentacja.dbf"), QStringLiteral("_numer"),
+    const catalogue::TableEntry& table = catalogue::table(catalogue::Table::Documentation);
+    s.kind = {table.folder, table.file, QStringLiteral("_numer"),
               QStringLiteral("DE"),           QStringLiteral("dn.ini"),           QStringLiteral("DN")};
     s.registerHeading = QStringLiteral("Lista robót elektrycznych");
     s.linesHeading = QStringLiteral("Zawartość dokumentów roboty elektrycznej");

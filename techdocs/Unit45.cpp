@@ -97,7 +97,7 @@ TForm45::~TForm45()
 
 void TForm45::FormCreate()
 {
-    Dbf1->setFilePath(programDir() + QStringLiteral("notatki/notatki.dbf"));
+    Dbf1->setFilePath(tablePath(catalogue::Table::Notes));
     Dbf1->open();
     DBGrid1->bind(Dbf1, {{QStringLiteral("_nazwa"), QStringLiteral("Tytuł notatki"), Qt::AlignLeft | Qt::AlignVCenter,
                           240, {}, true}});

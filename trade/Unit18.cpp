@@ -1,5 +1,6 @@
 #include "trade/Unit18.h"
 
+#include "core/Catalogue.h"
 #include "core/Money.h"
 #include "masterdata/Unit3.h"
 #include "platform/Guard.h"
@@ -21,7 +22,8 @@ DocumentRegisterSetup ordersSetup()
     DocumentRegisterSetup s;
     s.objectName = QStringLiteral("TForm18");
     s.caption = QStringLiteral("Zamówienia do hurtowni");
-    s.kind = {QStringLiteral("zamówienia"), QStringLiteral("zamówienia.dbf"), QStringLiteral("_zam_numer"),
+    const catalogue::TableEntry& table = catalogue::table(catalogue::Table::Orders);
+    s.kind = {table.folder, table.file, QStringLiteral("_zam_numer"),
               QStringLiteral("Z"),          QStringLiteral("zn.ini"),         QStringLiteral("ZN")};
     s.registerHeading = QStringLiteral("Lista zamówień");
     s.linesHeading = QStringLiteral("Zawartość zamówienia");

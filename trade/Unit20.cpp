@@ -1,5 +1,6 @@
 #include "trade/Unit20.h"
 
+#include "core/Catalogue.h"
 #include "trade/TradeLayouts.h"
 
 #include <QToolButton>
@@ -12,7 +13,8 @@ DocumentRegisterSetup requestsSetup()
     DocumentRegisterSetup s;
     s.objectName = QStringLiteral("TForm20");
     s.caption = QStringLiteral("Wyceny towarów do hurtowni");
-    s.kind = {QStringLiteral("wyceny"), QStringLiteral("wyceny.dbf"), QStringLiteral("_wyc_numer"),
+    const catalogue::TableEntry& table = catalogue::table(catalogue::Table::Requests);
+    s.kind = {table.folder, table.file, QStringLiteral("_wyc_numer"),
               QStringLiteral("W"),      QStringLiteral("wn.ini"),     QStringLiteral("WN")};
     s.registerHeading = QStringLiteral("Lista wycen");
     s.linesHeading = QStringLiteral("Zawartość wyceny");

@@ -1,5 +1,6 @@
 #include "trade/Unit32.h"
 
+#include "core/Catalogue.h"
 #include "core/LineAmounts.h"
 #include "core/Money.h"
 #include "masterdata/Unit10.h"
@@ -43,7 +44,8 @@ DocumentRegisterSetup offersSetup()
     DocumentRegisterSetup s;
     s.objectName = QStringLiteral("TForm32");
     s.caption = QStringLiteral("Wyceny dla klienta");
-    s.kind = {QStringLiteral("oferty"), QStringLiteral("oferty.dbf"), QStringLiteral("_ofk_numer"),
+    const catalogue::TableEntry& table = catalogue::table(catalogue::Table::Offers);
+    s.kind = {table.folder, table.file, QStringLiteral("_ofk_numer"),
               QStringLiteral("O"),      QStringLiteral("on.ini"),     QStringLiteral("ON")};
     s.registerHeading = QStringLiteral("Lista wycen");
     s.linesHeading = QStringLiteral("Zawartość oferty");

@@ -80,9 +80,9 @@ TForm7::~TForm7()
 
 void TForm7::FormCreate()
 {
-    openTable(programDir() + QStringLiteral("datafile/faktury_m.dbf"));
+    openTable(tablePath(catalogue::Table::InvoiceHeads));
     // Tables of the older layout (numbers of 12 characters) are widened, every row kept.
-    UpgradeTableLayout(*Dbf1, layouts::invoiceHeads(), QStringLiteral("convert_faktury_m_tmp.dbf"), false);
+    UpgradeTableLayout(*Dbf1, layouts::invoiceHeads(), catalogue::table(catalogue::Table::InvoiceHeads).upgradeTmp, false);
     NewInvoiceMode = false;
     SearchMode = 0;
     Dbf1->last();

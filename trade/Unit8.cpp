@@ -54,7 +54,7 @@ TForm8::TForm8(QWidget* parent) : QDialog(parent)
     Dbf1 = new Dataset(this);
     buildWindow();
     // FormCreate: the lines table, open until exit.
-    Dbf1->setFilePath(programDir() + QStringLiteral("datafile/faktury_d.dbf"));
+    Dbf1->setFilePath(tablePath(catalogue::Table::InvoiceLines));
     Dbf1->setOnFilterRecord([this](const RecordView& row) {
         return !InvoiceLineFilter.isEmpty() && row.value(QStringLiteral("_no_fakt")) == InvoiceLineFilter;
     });
@@ -62,7 +62,7 @@ TForm8::TForm8(QWidget* parent) : QDialog(parent)
     connect(Dbf1, &Dataset::dataChange, this, handler([this] { DataSource1DataChange(); }));
     Dbf1->open();
     // Tables of the older layout (numbers of 12 characters) are widened, every row kept.
-    UpgradeTableLayout(*Dbf1, layouts::invoiceLines(), QStringLiteral("convert_faktury_d_tmp.dbf"), false);
+    UpgradeTableLayout(*Dbf1, layouts::invoiceLines(), catalogue::table(catalogue::Table::InvoiceLines).upgradeTmp, false);
     DBGrid2->bind(Dbf1, {{QStringLiteral("_naz_tow"), QStringLiteral("Nazwa towaru lub usługi"), Qt::AlignLeft | Qt::AlignVCenter, 260},
                          {QStringLiteral("_jm"), QStringLiteral("J.m."), Qt::AlignLeft | Qt::AlignVCenter, 50},
                          {QStringLiteral("_ilosc"), QStringLiteral("Ilość"), Qt::AlignRight | Qt::AlignVCenter, 60},

@@ -22,7 +22,7 @@
 
 namespace {
 
-const QString kSummaryFile = QStringLiteral("faktury_in.dbf");
+const QString kSummaryFile = catalogue::invoiceSummaryFile();
 
 TableLayout summaryLayout()
 {
@@ -41,7 +41,7 @@ public:
         if (!isVatKind(f.kind()))
             return;
         active_ = true;
-        const QString dir = programDir() + QStringLiteral("datafile");
+        const QString dir = programPath(catalogue::dataFolder());
         path_ = dir + QLatin1Char('/') + kSummaryFile;
         try {
             if (QFileInfo::exists(path_))
