@@ -196,6 +196,7 @@ TForm28::TForm28(QWidget* parent) : DocumentRegisterForm(documentationSetup(), p
     Edit1 = new QLineEdit(Panel2);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setMaxLength(100);
+    Edit1->setMinimumWidth(200);
     forceUpperCase(Edit1);
     Edit1->installEventFilter(this);
     search->addWidget(Label3);
@@ -204,8 +205,6 @@ TForm28::TForm28(QWidget* parent) : DocumentRegisterForm(documentationSetup(), p
     search->addWidget(captionFor(Edit1, QStringLiteral("&Tekst"), Panel2));
     search->addWidget(Edit1, 1);
     BottomLayout->insertWidget(0, Panel2, 1);
-    QWidget::setTabOrder(DBGrid2, ComboBox1);
-    QWidget::setTabOrder(ComboBox1, Edit1);
 
     Dbf1->setOnFilterRecord([this](const RecordView& row) {
         return row.value(SearchMode == 0 ? QStringLiteral("_nazwa_inw") : QStringLiteral("_naz_rob")).contains(SearchText);
@@ -229,7 +228,11 @@ TForm28::TForm28(QWidget* parent) : DocumentRegisterForm(documentationSetup(), p
     setRegisterCommands({ToolButton2});
     setDocumentCommands({ToolButton3, ToolButton11});
     setLineCommands({ToolButton5, ToolButton6});
-    resize(1372, 688);
+    // The image area beside the lists comes after them in the Tab order, the search last.
+    QWidget::setTabOrder(DBGrid2, ScrollBox1);
+    QWidget::setTabOrder(ScrollBox1, ComboBox1);
+    QWidget::setTabOrder(ComboBox1, Edit1);
+    resizeWithinScreen(this, QSize(1372, 688));
     FormCreate();
     DocumentationDir = moduleDir() + QLatin1Char('/');
 }
@@ -518,6 +521,17 @@ void TForm28::ApplySearchFilter()
         Dbf1->setFiltered(true);
         Dbf1->refresh();
     }
+}
+
+void TForm28::keyPressEvent(QKeyEvent* e)
+{
+    // Esc in the full view brings the lists back; the window stays.
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier && !Panel1->isVisibleTo(this)) {
+        ToggleFullView();
+        e->accept();
+        return;
+    }
+    DocumentRegisterForm::keyPressEvent(e);
 }
 
 bool TForm28::eventFilter(QObject* o, QEvent* e)

@@ -15,6 +15,8 @@
 //   message and the import goes on.
 // - While a copy or an import runs, no other command of the window starts and the window
 //   does not close.
+// - Esc in the full view returns to the normal view; elsewhere it closes the window (in the
+//   search box it empties the box).
 // - Deleting a document or a documentation removes its row (and the documentation's own
 //   table, then its folder when empty); image files stay on disk.
 #pragma once
@@ -86,6 +88,7 @@ public:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void zoom(double factor);

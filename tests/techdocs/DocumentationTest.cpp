@@ -1,6 +1,7 @@
 #include "app/Unit1.h"
 #include "app/Unit6.h"
 #include "platform/Counters.h"
+#include "platform/DbGrid.h"
 #include "masterdata/RegisterTestUtil.h"
 #include "platform/OpenDocument.h"
 #include "platform/Unit2.h"
@@ -12,16 +13,20 @@
 #include "techdocs/Unit28.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPrinter>
 #include <QProgressBar>
+#include <QScreen>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 
 namespace {
@@ -423,6 +428,62 @@ TEST_F(DocumentationTest, EscInTheSearchBoxShowsTheWholeRegisterAndKeepsTheWindo
         EXPECT_TRUE(Form28->Panel1->isVisible());
         EXPECT_EQ(d->windowTitle(), "Dokumentacja robót elektrycznych");
         d->hide();
+        return 2;
+    });
+    Form1->MenuDocumentation->trigger();
+}
+
+// The window by keys alone: Tab goes lists, image, search, then the tool bar; the search
+// inputs have their captions' short-cuts; Esc leaves the full view before it closes anything.
+TEST_F(DocumentationTest, KeysWalkTheListsTheImageTheSearchAndLeaveTheFullView)
+{
+    addJob("JAN KOWALSKI", "DOM");
+    ScriptedUi ui;
+    expectJobChosen(ui, 0);
+    Form28->ToolButton1->click();
+    ui.expectModal("TForm28", [&](QDialog* d) {
+        d->show();
+        QApplication::setActiveWindow(d);
+        // The window opens within the screen; every column shows its whole title.
+        const QRect screen = d->screen()->availableGeometry();
+        EXPECT_LE(d->width(), screen.width());
+        EXPECT_LE(d->height(), screen.height());
+        for (DbGrid* g : {Form28->DBGrid1, Form28->DBGrid2})
+            for (int c = 0; c < g->model()->columnCount(); ++c) {
+                const QString title = g->model()->headerData(c, Qt::Horizontal).toString();
+                EXPECT_GE(g->horizontalHeader()->sectionSize(c), g->horizontalHeader()->fontMetrics().horizontalAdvance(title))
+                    << title.toStdString();
+            }
+
+        EXPECT_EQ(QApplication::focusWidget(), Form28->DBGrid1);
+        const QList<QWidget*> order = {Form28->DBGrid2, Form28->ScrollBox1, Form28->ComboBox1, Form28->Edit1,
+                                       Form28->ToolButton1};
+        for (QWidget* next : order) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        EXPECT_EQ(QApplication::focusWidget(), Form28->Edit1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+        EXPECT_EQ(QApplication::focusWidget(), Form28->ComboBox1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_T, Qt::AltModifier);
+        EXPECT_EQ(QApplication::focusWidget(), Form28->Edit1);
+
+        // Full view from its tool button, back by Esc; the window stays open.
+        Form28->ToolButton10->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(Form28->ToolButton10, Qt::Key_Space);
+        EXPECT_FALSE(Form28->Panel1->isVisible());
+        EXPECT_FALSE(Form28->ToolBar1->isVisible());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_TRUE(Form28->Panel1->isVisible());
+        EXPECT_TRUE(Form28->ToolBar1->isVisible());
+        EXPECT_TRUE(Form28->Panel2->isVisible());
+        EXPECT_EQ(d->windowTitle(), "Dokumentacja robót elektrycznych");
+        // In the normal view Esc closes the window.
+        Form28->DBGrid1->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(Form28->DBGrid1, Qt::Key_Escape);
+        EXPECT_FALSE(d->isVisible());
         return 2;
     });
     Form1->MenuDocumentation->trigger();
