@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -315,6 +316,52 @@ TEST_F(NotesTest, ATitleTheTablesOwnCodePageCannotHoldIsRefusedInTheList)
     EXPECT_EQ(fileBytes(table()), dbf);
     EXPECT_EQ(fileBytes(memoFile()), memo);
     ASSERT_EQ(tableRows(table()).size(), 1);
+}
+
+// By keys alone: Tab goes list, text, OK, Anuluj and round; the captions' short-cuts reach the
+// list and the text; F2 opens the current title and Esc there leaves only the editor.
+TEST_F(NotesTest, KeysWalkTheListTheTextAndTheButtons)
+{
+    ScriptedUi setup;
+    inNotes([&](QDialog*) {
+        writeNote("ZAKUPY", "kabel");
+        Form45->Button1->click();
+    }, setup);
+    ScriptedUi ui;
+    const int r = inNotes([&](QDialog* d) {
+        const QString title = Form45->DBGrid1->model()->headerData(0, Qt::Horizontal).toString();
+        EXPECT_GE(Form45->DBGrid1->horizontalHeader()->sectionSize(0),
+                  Form45->DBGrid1->horizontalHeader()->fontMetrics().horizontalAdvance(title));
+        const QList<QWidget*> ring = {Form45->DBMemo1, Form45->Button1, Form45->Button2, Form45->DBGrid1};
+        for (QWidget* next : ring) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_T, Qt::AltModifier);
+        EXPECT_EQ(QApplication::focusWidget(), Form45->DBMemo1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::AltModifier);
+        EXPECT_EQ(QApplication::focusWidget(), Form45->DBGrid1);
+
+        QTest::keyClick(Form45->DBGrid1, Qt::Key_F2);
+        ASSERT_TRUE(titleEditor());
+        EXPECT_EQ(titleEditor()->text(), "ZAKUPY");
+        QTest::keyClick(titleEditor(), Qt::Key_End);
+        QTest::keyClicks(titleEditor(), " X");
+        QTest::keyClick(titleEditor(), Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), Form45->DBGrid1);
+        EXPECT_EQ(Form45->Dbf1->value("_nazwa"), "ZAKUPY");
+        // Enter in the list neither closes the window nor changes the note.
+        QTest::keyClick(Form45->DBGrid1, Qt::Key_Return);
+        EXPECT_TRUE(d->isVisible());
+        QTest::keyClick(Form45->DBGrid1, Qt::Key_Escape);
+        EXPECT_FALSE(d->isVisible());
+    }, ui);
+    EXPECT_EQ(r, mrCancel);
+    const QJsonArray rows = tableRows(table());
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].toObject()["_nazwa"].toString(), "ZAKUPY");
 }
 
 TEST_F(NotesTest, ANewNoteLeftUntouchedIsNotStored)
