@@ -6,6 +6,7 @@
 #include "platform/DbGrid.h"
 #include "platform/DocumentMail.h"
 #include "platform/Guard.h"
+#include "platform/OpenDocument.h"
 #include "platform/Unit37.h"
 #include "platform/PointList.h"
 #include "platform/ProgramDir.h"
@@ -132,6 +133,12 @@ TForm27::TForm27(QWidget* parent) : RegisterForm(switchboardsSetup(), parent)
         WidthDbf[n] = new Dataset(this);
         WidthDbf[n]->setObjectName(QStringLiteral("Dbf%1").arg(n + 3));
     }
+    // The open switchboard: its five tables, opened and closed together, closed when the
+    // register moves to another row.
+    Document = new OpenDocument(Dbf1, QStringLiteral("_numer"), this);
+    Document->addTable(Dbf2);
+    for (Dataset* ds : WidthDbf)
+        Document->addTable(ds);
     buildLayoutPanel();
     buildMenus();
 
@@ -410,19 +417,13 @@ QString TForm27::switchboardDir(const QString& number) const
     return programPath(catalogue::table(catalogue::Table::Switchboards).folder) + QLatin1Char('/') + number;
 }
 
+QString TForm27::OpenNumber() const { return Document->number(); }
+
+bool TForm27::SwitchboardOpen() const { return Document->isOpen(); }
+
 QString TForm27::OpenRowValue(const QString& field) const
 {
-    if (!SwitchboardOpen() || !Dbf1->active())
-        return {};
-    const int f = Dbf1->fieldIndex(field);
-    if (f < 0 || openRow_ < 0 || openRow_ >= Dbf1->table().recordCount())
-        return {};
-    return Dbf1->table().text(openRow_, f);
-}
-
-bool TForm27::gotoOpenRow()
-{
-    return SwitchboardOpen() && Dbf1->gotoBookmark(openRow_);
+    return Document->value(field);
 }
 
 std::optional<QString> TForm27::askRegisterText(const QString& caption, const QString& text, const QString& field)
@@ -494,22 +495,13 @@ bool TForm27::OpenCurrentSwitchboard()
         ui().message(QStringLiteral("Numer rozdzielnicy „%1” jest niepoprawny: nie można otworzyć jej opisów.").arg(number));
         return false;
     }
-    const QString dir = switchboardDir(number);
-    const QStringList files = switchboard::tableFiles(number);
     try {
-        Dbf2->setFilePath(dir + QLatin1Char('/') + files[0]);
-        Dbf2->open();
-        for (int n = 0; n < switchboard::kWidthLists; ++n) {
-            WidthDbf[n]->setFilePath(dir + QLatin1Char('/') + files[n + 1]);
-            WidthDbf[n]->open();
-        }
+        Document->open(Dbf1->bookmark(), switchboardDir(number), switchboard::tableFiles(number));
     } catch (const std::exception& e) {
         CloseSwitchboard();
         reportHandlerError(e);
         return false;
     }
-    openNumber_ = number;
-    openRow_ = Dbf1->bookmark();
     LayoutDataChange();
     for (int n = 1; n <= switchboard::kWidthLists; ++n)
         WidthDataChange(n);
@@ -518,8 +510,8 @@ bool TForm27::OpenCurrentSwitchboard()
 
 void TForm27::CloseSwitchboard()
 {
-    openNumber_.clear();
-    openRow_ = -1;
+    Document->close();
+    // Tables left open by an opening that failed half-way.
     Dbf2->close();
     for (Dataset* ds : WidthDbf)
         ds->close();
@@ -556,10 +548,7 @@ void TForm27::DataSource1DataChange()
     for (int n : {52, 53, 54})
         if (QAction* a = MenuItem(n))
             a->setEnabled(rows);
-    // What the user sees is what the commands act on: another register row closes the open
-    // switchboard.
-    if (SwitchboardOpen() && (listEmpty() || Dbf1->bookmark() != openRow_))
-        CloseSwitchboard();
+    // Another register row closes the open switchboard (Document follows the register).
 }
 
 void TForm27::MenuItem52Click()
@@ -848,7 +837,7 @@ void TForm27::ToolButton4Click()
     };
     mail.attachmentName = QStringLiteral("Rozpiska ") + name + QStringLiteral(".pdf");
     mail.noAttachmentMessage = QStringLiteral("Brak pliku \"Rozpiska ") + name + QStringLiteral(".pdf\" do wysłania");
-    mail.status = statusInRow(*Dbf1, openRow_, QStringLiteral("_status"), QStringLiteral("Wysyłanie rozpiski..."));
+    mail.status = statusInRow(*Dbf1, Document->row(), QStringLiteral("_status"), QStringLiteral("Wysyłanie rozpiski..."));
     mail.successMessage = QStringLiteral("Rozpiska rozdzielnicy elektrycznej ") + name +
                           QStringLiteral(" została wysłana. Można powiadomić odbiorcę, że wiadomość może być w folderze SPAM.");
     sendDocumentMail(mail);

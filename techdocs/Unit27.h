@@ -26,6 +26,7 @@
 #include <map>
 #include <optional>
 
+class OpenDocument;
 class QAction;
 class QLabel;
 class QMenu;
@@ -65,8 +66,9 @@ public:
     QAction* menuAction(const QString& objectName) const;
 
     // The open switchboard: its number ("TE3-2025"), empty when none is open.
-    QString OpenNumber() const { return openNumber_; }
-    bool SwitchboardOpen() const { return !openNumber_.isEmpty(); }
+    QString OpenNumber() const;
+    bool SwitchboardOpen() const;
+    OpenDocument* Document = nullptr;  // the open switchboard's tie to its register row
     // Its register row's field `field` (the row found again by bookmark); empty when none.
     QString OpenRowValue(const QString& field) const;
 
@@ -119,15 +121,11 @@ private:
     switchboard::Entry currentEntry(const Dataset& ds) const;
     void writeEntry(Dataset& ds, bool append, const switchboard::Entry& e);
     QString switchboardDir(const QString& number) const;
-    bool gotoOpenRow();
     // Asks a name through the name dialog; the text is refused (message, asked again with what
     // was typed) while it does not fit `field` of the register. Nothing on anything but OK.
     std::optional<QString> askRegisterText(const QString& caption, const QString& text, const QString& what);
 
-    QString openNumber_;
-    Dataset::Bookmark openRow_ = -1;
     std::map<int, QAction*> items_;
-    bool closingOnMove_ = true;
 };
 
 extern TForm27* Form27;
