@@ -20,6 +20,7 @@
 #include <QAction>
 #include <memory>
 #include <QDate>
+#include <QScopeGuard>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -161,6 +162,8 @@ TForm27::TForm27(QWidget* parent) : RegisterForm(switchboardsSetup(), parent)
     connect(ToolButton10, &QToolButton::clicked, this, handler([this] { MoveEntry(false); }));
     connect(ToolButton12, &QToolButton::clicked, this, handler([this] { ToolButton12Click(); }));
     connect(DBGrid2, &DbGrid::rowDoubleClicked, this, handler([this] { DBGrid2DblClick(); }));
+    // Enter on an entry edits it, as a double click does.
+    connect(DBGrid2, &DbGrid::enterPressed, this, handler([this] { DBGrid2DblClick(); }));
     connect(Dbf2, &Dataset::dataChange, this, handler([this] { LayoutDataChange(); }));
     connect(Dbf2, &Dataset::afterClose, this, handler([this] { LayoutDataChange(); }));
     for (int n = 1; n <= switchboard::kWidthLists; ++n) {
@@ -192,7 +195,7 @@ void TForm27::buildLayoutPanel()
     auto* left = new QWidget(split);
     auto* ll = new QVBoxLayout(left);
     ll->setContentsMargins(0, 0, 0, 0);
-    QLabel* h1 = heading(QStringLiteral("Lista rozdzielnic elektrycznych"), left);
+    QLabel* h1 = heading(QStringLiteral("&Lista rozdzielnic elektrycznych"), left);
     h1->setBuddy(DBGrid1);
     ll->addWidget(h1);
     DBGrid1->setParent(left);
@@ -206,7 +209,7 @@ void TForm27::buildLayoutPanel()
     DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
     DBGrid2->bind(Dbf2, entryColumns());
     DBGrid2->setAccessibleName(QStringLiteral("Opisy rozdzielnicy (rozpiska)"));
-    QLabel* h2 = heading(QStringLiteral("Opisy rozdzielnicy (rozpiska)"), top);
+    QLabel* h2 = heading(QStringLiteral("Opisy rozdzielnicy (&rozpiska)"), top);
     h2->setBuddy(DBGrid2);
     tl->addWidget(h2);
     tl->addWidget(DBGrid2, 1);
@@ -216,7 +219,7 @@ void TForm27::buildLayoutPanel()
     bl->setContentsMargins(0, 0, 0, 0);
     PageControl1 = new QTabWidget(bottom);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    QLabel* h3 = heading(QStringLiteral("Opisy modułów rozdzielnicy do wydruku z podziałem na"), bottom);
+    QLabel* h3 = heading(QStringLiteral("Opisy &modułów rozdzielnicy do wydruku z podziałem na"), bottom);
     h3->setBuddy(PageControl1);
     bl->addWidget(h3);
     bl->addWidget(PageControl1, 1);
@@ -234,11 +237,17 @@ void TForm27::buildLayoutPanel()
     split->setStretchFactor(1, 5);
     BodyLayout->addWidget(split, 1);
 
-    // Tab order: tool bar, register, layout, width lists, search, OK, Anuluj.
+    // Tab order: tool bar, register, layout, the width tabs and the shown width list, search,
+    // OK, Anuluj.
     setTabOrder(DBGrid1, DBGrid2);
     setTabOrder(DBGrid2, PageControl1);
+    QWidget* last = PageControl1;
+    for (DbGrid* g : WidthGrid) {
+        setTabOrder(last, g);
+        last = g;
+    }
     if (Edit1)
-        setTabOrder(PageControl1, Edit1);
+        setTabOrder(last, Edit1);
 }
 
 QAction* TForm27::addItem(QMenu* menu, int n, const QString& text)
@@ -523,6 +532,16 @@ void TForm27::DBGrid1DblClick()
         OpenCurrentSwitchboard();
 }
 
+void TForm27::DBGrid1EnterPressed()
+{
+    // Shown as a chooser, Enter chooses the row (OK); otherwise it opens the row's switchboard
+    // as a double click does, and the window stays.
+    if (choosing_)
+        RegisterForm::DBGrid1EnterPressed();
+    else
+        DBGrid1DblClick();
+}
+
 void TForm27::ToolButton2Click()
 {
     if (!AskDelete())
@@ -587,6 +606,8 @@ void TForm27::ToolButton12Click() {}
 
 std::optional<QStringList> TForm27::ChooseSwitchboardCircuits()
 {
+    choosing_ = true;
+    const auto reset = qScopeGuard([this] { choosing_ = false; });
     if (!Choose())
         return std::nullopt;
     if (!OpenCurrentSwitchboard())

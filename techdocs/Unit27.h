@@ -79,6 +79,7 @@ public:
     void ToolButton2Click() override;  // delete the current row's switchboard
     void ToolButton3Click() override;  // the drop-down of register edits
     void DBGrid1DblClick() override;   // open the current row's switchboard
+    void DBGrid1EnterPressed() override;  // the same; OK when shown as a chooser
     void DataSource1DataChange() override;
     void MenuItem52Click();  // "Inwestor"
     void MenuItem54Click();  // "Robota elektryczna"
@@ -126,6 +127,7 @@ private:
     std::optional<QString> askRegisterText(const QString& caption, const QString& text, const QString& what);
 
     std::map<int, QAction*> items_;
+    bool choosing_ = false;  // shown by ChooseSwitchboardCircuits()
 };
 
 extern TForm27* Form27;

@@ -56,7 +56,7 @@ TForm29::TForm29(QWidget* parent) : QDialog(parent)
         grid->addWidget(input, row, 1);
         ++row;
     };
-    put(Edit1, QStringLiteral("&Oznaczenie"));
+    put(Edit1, QStringLiteral("O&znaczenie"));  // Alt+O is "&OK"
     put(Edit4, QStringLiteral("&Numer obwodu"));
     put(Edit2, QStringLiteral("O&pis"));
     put(Edit3, QStringLiteral("Pa&rametrty modułu"));

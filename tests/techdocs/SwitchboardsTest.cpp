@@ -804,3 +804,109 @@ TEST_F(SwitchboardsTest, WidthCommandsAreEnabledOnlyForAListWithRows)
     Form27->MenuItem(48)->trigger();
     EXPECT_TRUE(ui.done());
 }
+
+// The register window with the keyboard only: Enter opens a row's switchboard (the window
+// stays), Tab walks register, layout, width tabs, the shown width list and the search box,
+// the headings' short-cuts reach their grids, Enter on an entry edits it and Esc leaves the
+// dialog with nothing changed; shown as a chooser, Enter chooses the row.
+TEST_F(SwitchboardsTest, TheRegisterWindowWithTheKeyboard)
+{
+    addClient("KOWALSKI JAN", "");
+    create("KOWALSKI JAN", "DOM", "RG-1");
+    addEntry("Q1", "KUCHNIA", 0, "2");
+    create("KOWALSKI JAN", "GARAŻ", "RG-2");
+    Form27->show();
+    QApplication::setActiveWindow(Form27);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form27));
+    Form27->DBGrid1->setFocus();
+    ASSERT_TRUE(Form27->Dbf1->locate("_tab_el", "RG-2"));
+    QTest::keyClick(Form27->DBGrid1, Qt::Key_Up);
+    EXPECT_EQ(Form27->Dbf1->value("_tab_el"), "RG-1");
+    EXPECT_FALSE(Form27->SwitchboardOpen());
+    QTest::keyClick(Form27->DBGrid1, Qt::Key_Return);
+    EXPECT_EQ(Form27->OpenNumber(), num(1));
+    EXPECT_TRUE(Form27->isVisible());
+    EXPECT_EQ(Form27->DBGrid2->model()->rowCount(), 1);
+
+    Form27->MenuItem(5)->trigger();  // split: list 2 holds Q1
+    Form27->PageControl1->setCurrentIndex(1);
+    QStringList chain;
+    for (int i = 0; i < 5; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        chain << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(chain, (QStringList{"DBGrid2", "qt_tabwidget_tabbar", "DBGrid4", "Edit1", "ComboBox1"}));
+
+    QTest::keyClick(Form27, Qt::Key_L, Qt::AltModifier);
+    EXPECT_TRUE(Form27->DBGrid1->hasFocus());
+    QTest::keyClick(Form27, Qt::Key_M, Qt::AltModifier);
+    EXPECT_TRUE(Form27->PageControl1->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(Form27, Qt::Key_R, Qt::AltModifier);
+    EXPECT_TRUE(Form27->DBGrid2->hasFocus());
+    {
+        ScriptedUi ui;
+        ui.expectModal("TForm29", [](QDialog* d) {
+            EXPECT_EQ(Form29->Edit2->text(), "KUCHNIA");
+            Form29->Edit2->setText("SALON");
+            d->show();
+            QTest::keyClick(Form29->Edit2, Qt::Key_Escape);
+            return d->result();
+        });
+        QTest::keyClick(Form27->DBGrid2, Qt::Key_Return);
+        EXPECT_TRUE(ui.done());
+    }
+    EXPECT_EQ(layoutOpis(1), QStringList{"KUCHNIA"});
+    Form27->hide();
+
+    ScriptedUi ui;
+    ui.expectModal("TForm27", [](QDialog* d) {
+        EXPECT_TRUE(Form27->Dbf1->locate("_tab_el", "RG-1"));
+        QTest::keyClick(Form27->DBGrid1, Qt::Key_Return);
+        return d->result();
+    });
+    EXPECT_EQ(Form27->ChooseSwitchboardCircuits(), QStringList{"KUCHNIA"});
+}
+
+// The entry dialog's short-cuts are unique: Alt+O is OK (not also the first box), Alt+Z the
+// designation; the type and width are chosen with the arrow keys.
+TEST_F(SwitchboardsTest, TheEntryDialogWithTheKeyboard)
+{
+    addClient("KOWALSKI JAN", "");
+    create("KOWALSKI JAN", "DOM", "RG-1");
+    ScriptedUi ui;
+    ui.expectModal("TForm29", [](QDialog* d) {
+        d->show();
+        QApplication::setActiveWindow(d);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+        QTest::keyClick(d, Qt::Key_Z, Qt::AltModifier);
+        EXPECT_TRUE(Form29->Edit1->hasFocus());
+        QTest::keyClicks(Form29->Edit1, "Q7");
+        QTest::keyClick(d, Qt::Key_N, Qt::AltModifier);
+        QTest::keyClicks(Form29->Edit4, "3");
+        QTest::keyClick(d, Qt::Key_P, Qt::AltModifier);
+        QTest::keyClicks(Form29->Edit2, "PIEC");
+        QTest::keyClick(d, Qt::Key_R, Qt::AltModifier);
+        QTest::keyClicks(Form29->Edit3, "C20 3P");
+        QTest::keyClick(d, Qt::Key_T, Qt::AltModifier);
+        EXPECT_TRUE(Form29->ComboBox1->hasFocus());
+        QTest::keyClick(Form29->ComboBox1, Qt::Key_Down);
+        EXPECT_EQ(Form29->ComboBox1->currentText(), "Moduł");
+        EXPECT_TRUE(Form29->ComboBox2->isEnabled());
+        QTest::keyClick(d, Qt::Key_I, Qt::AltModifier);
+        EXPECT_TRUE(Form29->ComboBox2->hasFocus());
+        QTest::keyClick(Form29->ComboBox2, Qt::Key_Down);
+        QTest::keyClick(Form29->ComboBox2, Qt::Key_Down);
+        QTest::keyClick(Form29->ComboBox2, Qt::Key_Down);
+        EXPECT_EQ(Form29->ComboBox2->currentText(), "3");
+        EXPECT_TRUE(Form29->Button1->isEnabled());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::AltModifier);  // clicks OK after a moment
+        EXPECT_TRUE(QTest::qWaitFor([d] { return !d->isVisible(); }));
+        return d->result();
+    });
+    Form27->ToolButton5Click();
+    EXPECT_TRUE(ui.done());
+    const QJsonArray rows = tableRows(dir(1) + "/" + num(1) + ".dbf");
+    ASSERT_EQ(rows.size(), 1);
+    for (int i = 0; i < kSix.size(); ++i)
+        EXPECT_EQ(rows[0].toObject()[kSix[i]].toString(), (QStringList{"Q7", "3", "PIEC", "C20 3P", "Moduł", "3"})[i]);
+}
