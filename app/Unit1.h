@@ -1,5 +1,6 @@
 // The main window: the open job's material list, the menu and tool bar to every register.
 #pragma once
+#include "app/OpenJob.h"
 #include "platform/Dataset.h"
 #include "platform/Report.h"
 #include "platform/SaveDialog.h"
@@ -28,11 +29,11 @@ public:
     QString AppDir;
     int SearchMode = 1;  // 0 _nr_kat, 1 _naz_tow, 2 _symbol
     QString SearchText;
-    bool JobEditable = false;
-    QString JobName;
-    // The jobs register row of the open job (a bookmark of Form6->Dbf1); -1 before any job.
-    // What the main window does to "the job's row" (send status, finish, delete) acts on it.
-    Dataset::Bookmark JobRow = -1;
+    // The open job (app/OpenJob.h); its row is a bookmark of Form6->Dbf1.
+    OpenedJob Job;
+    bool& JobEditable = Job.editable;
+    QString& JobName = Job.name;
+    Dataset::Bookmark& JobRow = Job.row;
 
     // Components other windows use.
     Dataset* Dbf1 = nullptr;

@@ -2,16 +2,11 @@
 #include "core/SafeNames.h"
 #include "app/Unit1.h"
 #include "platform/Unit2.h"
-#include "platform/ProgramDir.h"
 #include "app/Unit6.h"
 #include "platform/UiServices.h"
 
 #include <QComboBox>
 #include <QLineEdit>
-
-namespace {
-const QString kStarted = QStringLiteral("Rozpoczęta");
-}
 
 void TForm1::EndSearch()
 {
@@ -23,11 +18,8 @@ void TForm1::EndSearch()
 
 void TForm1::ReopenJob(const QString& path, const QString& client, const QString& job)
 {
-    Dbf1->close();
-    Dbf1->setFilePath(path);
-    Dbf1->open();
+    Job.open(*Dbf1, path, client, job);
     setWindowTitle(BaseCaption() + QStringLiteral(" - (") + jobFileName(client, job) + QLatin1Char(')'));
-    JobName = client + QLatin1Char(' ') + job;
 }
 
 void TForm1::NewJob()
@@ -39,14 +31,13 @@ void TForm1::NewJob()
     const auto job = Form6->StartJob(*name);
     if (!job)
         return;
-    ReopenJob(programPath(catalogue::jobTable(job->client, job->job)), job->client, job->job);
+    ReopenJob(jobTablePath(job->client, job->job), job->client, job->job);
     setPanelText(5, QStringLiteral("0,00zł"));
     setPanelText(3, QStringLiteral("0,00zł"));
-    JobRow = Form6->Dbf1->bookmark();
+    Job.take(*Form6->Dbf1);
     ComboBox1->setEnabled(false);
     Edit1->setEnabled(false);
     Edit1->clear();
-    JobEditable = Form6->Dbf1->value("_status") == kStarted;
 }
 
 void TForm1::OpenJob()
@@ -62,10 +53,9 @@ void TForm1::OpenJob()
         return;
     }
     ReopenJob(Form6->JobFilePath(), client, job);
-    JobRow = Form6->Dbf1->bookmark();
+    Job.take(*Form6->Dbf1);
     ShowTotals();
     Dbf1->last();
-    JobEditable = Form6->Dbf1->value("_status") == kStarted;
 }
 
 void TForm1::CloseJob()

@@ -2,6 +2,7 @@
 #include "core/Money.h"
 #include "app/Unit1.h"
 #include "platform/Unit5.h"
+#include "masterdata/StockLedger.h"
 #include "masterdata/Unit3.h"
 #include "platform/UiServices.h"
 
@@ -63,16 +64,11 @@ void writeLine(Dataset& job, const JobLine& l)
     job.setValue("_wart_brut", l.gross);
 }
 
-// Writes a job row; on failure the change is dropped and the stock quantity put back as it
-// was, so that the two tables never disagree.
-void writeJobRow(Dataset& job, bool append, const JobLine& line, Decimal stockBefore)
+// Takes from the stock as `change` says and writes the job row; on failure the row's change
+// is dropped and the stock quantity put back as it was, so that the two tables never disagree.
+void writeJobRow(StockLedger& stock, const StockChange& change, Dataset& job, bool append, const JobLine& line)
 {
-    try {
-        job.writeRow(append, [&] { writeLine(job, line); });
-    } catch (...) {
-        Form3->SetQuantity(stockBefore);
-        throw;
-    }
+    stock.together(change, [&] { job.writeRow(append, [&] { writeLine(job, line); }); });
 }
 
 }  // namespace
@@ -107,8 +103,8 @@ void TForm1::AddMaterialFromStock()
     const auto q = askQuantity(QString());
     if (!q)
         return;
-    const Decimal inStock = Form3->Quantity();
-    if (*q > inStock) {
+    StockLedger stock(*Form3->Dbf1);
+    if (!stock.covers(*q)) {
         ui().message(QStringLiteral("Nie masz takiej ilości w magazynie."));
         return;
     }
@@ -118,8 +114,7 @@ void TForm1::AddMaterialFromStock()
     const Decimal total = found ? readDecimal(Dbf1->value("_ilosc")) + *q : *q;
     const JobLine line = lineFor(*Form3->Dbf1, total);
     Dbf1->table().checkInPlace();  // a job file gone from its place takes nothing from the stock
-    Form3->SetQuantity(inStock - *q);
-    writeJobRow(*Dbf1, !found, line, inStock);
+    writeJobRow(stock, stock.take(*q), *Dbf1, !found, line);
     if (!found)
         Dbf1->last();
     ShowTotals();
@@ -141,9 +136,8 @@ void TForm1::EditMaterialQuantity()
     if (!n)
         return;
     const Decimal old = readDecimal(Dbf1->value("_ilosc"));
-    const Decimal inStock = Form3->Quantity();
-    const Decimal available = inStock + old;
-    if (*n > available) {
+    StockLedger stock(*Form3->Dbf1);
+    if (!stock.covers(*n, old)) {
         ui().message(QStringLiteral("Nie ma takiej ilości w magazynie"));
         return;
     }
@@ -156,8 +150,7 @@ void TForm1::EditMaterialQuantity()
     line.name = Dbf1->value("_naz_tow");
     line.unit = Dbf1->value("_jm");
     Dbf1->table().checkInPlace();
-    Form3->SetQuantity(available - *n);
-    writeJobRow(*Dbf1, false, line, inStock);
+    writeJobRow(stock, stock.take(*n, old), *Dbf1, false, line);
     ShowTotals();
 }
 
@@ -179,15 +172,9 @@ void TForm1::DeleteMaterialFromJob()
         if (answer == UiServices::Answer::Closed)
             return;
         if (answer == UiServices::Answer::Yes) {
-            const Decimal inStock = Form3->Quantity();
+            StockLedger stock(*Form3->Dbf1);
             Dbf1->table().checkInPlace();
-            Form3->SetQuantity(readDecimal(Dbf1->value("_ilosc")) + inStock);
-            try {
-                Dbf1->remove();
-            } catch (...) {
-                Form3->SetQuantity(inStock);
-                throw;
-            }
+            stock.together(stock.giveBack(readDecimal(Dbf1->value("_ilosc"))), [&] { Dbf1->remove(); });
             ShowTotals();
             return;
         }

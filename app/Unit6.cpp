@@ -2,6 +2,7 @@
 
 #include "core/SafeNames.h"
 #include "platform/TableStore.h"
+#include "app/OpenJob.h"
 #include "app/Unit1.h"
 #include "platform/Unit2.h"
 #include "platform/Unit31.h"
@@ -20,8 +21,7 @@
 TForm6* Form6 = nullptr;
 
 namespace {
-const QString kStarted = QStringLiteral("Rozpoczęta");
-const QString kFinished = QStringLiteral("Zakończona");
+using jobstatus::kStarted;
 
 RegisterSetup jobsSetup()
 {
@@ -66,12 +66,12 @@ void TForm6::FormCreate()
 
 QString TForm6::JobFilePath() const
 {
-    return dataDir() + QLatin1Char('/') + jobFileName(Dbf1->value("_naz_klien"), Dbf1->value("_naz_rob"));
+    return jobTablePath(Dbf1->value("_naz_klien"), Dbf1->value("_naz_rob"));
 }
 
 bool TForm6::isOpenInMainWindow() const
 {
-    return Form1->Dbf1->active() && !listEmpty() && Form1->JobRow == Dbf1->bookmark();
+    return Form1->Job.isAt(*Form1->Dbf1, *Dbf1);
 }
 
 void TForm6::DataSource1DataChange()
@@ -94,7 +94,7 @@ std::optional<TForm6::NewJob> TForm6::StartJob(const QString& jobName)
         ui().message(e);
         return std::nullopt;
     }
-    const QString path = dataDir() + QLatin1Char('/') + jobFileName(job.client, job.job);
+    const QString path = jobTablePath(job.client, job.job);
     if (QFileInfo::exists(path)) {
         ui().message(QStringLiteral("Robota „%1” klienta „%2” już istnieje.").arg(job.job, job.client));
         return std::nullopt;
@@ -104,14 +104,7 @@ std::optional<TForm6::NewJob> TForm6::StartJob(const QString& jobName)
         return std::nullopt;
     CreateTableFile(dataDir(), jobFileName(job.client, job.job), layouts::JobMaterialTable());
     try {
-        writeRow(true, [&] {
-            Dbf1->setValue("_data_rozp", Form31->DateText());
-            Dbf1->setValue("_status", kStarted);
-            Dbf1->setValue("_naz_klien", job.client);
-            Dbf1->setValue("_naz_rob", job.job);
-            Dbf1->setValue("_mail_kli", job.email);
-            Dbf1->setValue("_stat_send", QStringLiteral("Nie wysłane"));
-        });
+        appendStartedJob(*Dbf1, job.client, job.job, job.email, Form31->DateText());
     } catch (...) {
         // No register row: the new table goes too, so that the job can be started again.
         fileops::removeFile(path);
@@ -163,8 +156,7 @@ void TForm6::ToolButton3Click()
         ui().message(QStringLiteral("Brak pliku materiałów roboty: %1").arg(QFileInfo(oldPath).fileName()));
         return;
     }
-    const QString newName = jobFileName(client, *name);
-    const QString newPath = dataDir() + QLatin1Char('/') + newName;
+    const QString newPath = jobTablePath(client, *name);
     const bool sameFile = QFileInfo(newPath).fileName() == QFileInfo(oldPath).fileName();
     if (!sameFile && QFileInfo::exists(newPath)) {
         ui().message(QStringLiteral("Robota „%1” klienta „%2” już istnieje.").arg(*name, client));
@@ -207,8 +199,5 @@ void TForm6::ToolButton4Click()
         return;
     if (isOpenInMainWindow())
         Form1->JobEditable = false;
-    writeRow(false, [&] {
-        Dbf1->setValue("_data_zako", Form31->DateText());
-        Dbf1->setValue("_status", kFinished);
-    });
+    writeFinishedJob(*Dbf1, Form31->DateText());
 }
