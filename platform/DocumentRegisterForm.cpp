@@ -29,6 +29,31 @@ QLabel* heading(const QString& text, const QString& name, QWidget* parent)
     return l;
 }
 
+// A heading over a grid bound to `ds` ("Label<n>" over "DBGrid<n>"), in a pane of `parent`;
+// the heading is the grid's caption.
+struct GridPane {
+    QWidget* pane;
+    QVBoxLayout* layout;
+    QLabel* heading;
+    DbGrid* grid;
+};
+GridPane gridPane(QWidget* parent, int n, const QString& title, Dataset* ds, const std::vector<GridColumn>& columns)
+{
+    GridPane p;
+    p.pane = new QWidget(parent);
+    p.layout = new QVBoxLayout(p.pane);
+    p.layout->setContentsMargins(0, 0, 0, 0);
+    p.heading = heading(title, QStringLiteral("Label%1").arg(n), p.pane);
+    p.layout->addWidget(p.heading);
+    p.grid = new DbGrid(p.pane);
+    p.grid->setObjectName(QStringLiteral("DBGrid%1").arg(n));
+    p.grid->bind(ds, columns);
+    p.grid->setAccessibleName(title);
+    p.heading->setBuddy(p.grid);
+    p.layout->addWidget(p.grid, 1);
+    return p;
+}
+
 // A step that undoes a failed creation; its own failure is not reported over the first one.
 template <class F>
 void undo(F&& f)
@@ -91,31 +116,15 @@ void DocumentRegisterForm::buildWindow()
     layout->addWidget(ToolBar1);
 
     auto* split = new QSplitter(Qt::Vertical, this);
-    auto* upper = new QWidget(split);
-    auto* ul = new QVBoxLayout(upper);
-    ul->setContentsMargins(0, 0, 0, 0);
-    Label1 = heading(setup_.registerHeading, QStringLiteral("Label1"), upper);
-    ul->addWidget(Label1);
-    DBGrid1 = new DbGrid(upper);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->bind(Dbf1, setup_.registerColumns);
-    DBGrid1->setAccessibleName(setup_.registerHeading);
-    Label1->setBuddy(DBGrid1);
-    ul->addWidget(DBGrid1, 1);
-
-    auto* lower = new QWidget(split);
-    LinesLayout = new QVBoxLayout(lower);
-    LinesLayout->setContentsMargins(0, 0, 0, 0);
-    Label2 = heading(setup_.linesHeading, QStringLiteral("Label2"), lower);
-    LinesLayout->addWidget(Label2);
-    DBGrid2 = new DbGrid(lower);
-    DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
-    DBGrid2->bind(Dbf2, setup_.lineColumns);
-    DBGrid2->setAccessibleName(setup_.linesHeading);
-    Label2->setBuddy(DBGrid2);
-    LinesLayout->addWidget(DBGrid2, 1);
-    split->addWidget(upper);
-    split->addWidget(lower);
+    const GridPane upper = gridPane(split, 1, setup_.registerHeading, Dbf1, setup_.registerColumns);
+    Label1 = upper.heading;
+    DBGrid1 = upper.grid;
+    const GridPane lower = gridPane(split, 2, setup_.linesHeading, Dbf2, setup_.lineColumns);
+    Label2 = lower.heading;
+    DBGrid2 = lower.grid;
+    LinesLayout = lower.layout;
+    split->addWidget(upper.pane);
+    split->addWidget(lower.pane);
     split->setStretchFactor(0, 1);
     split->setStretchFactor(1, 1);
     split->setChildrenCollapsible(false);
