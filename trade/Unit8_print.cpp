@@ -85,45 +85,24 @@ private:
     QString path_;
 };
 
-QString kindBase(int kind)
-{
-    switch (kind) {
-    case KindVatInvoice:
-        return QStringLiteral("fakturavat");
-    case KindProforma:
-        return QStringLiteral("proforma");
-    case KindVatProforma:
-        return QStringLiteral("proformavat");
-    default:
-        return QStringLiteral("faktura");
-    }
-}
+// Per kind of invoice: the templates' base name, the preview's title, the PDF name's prefix.
+struct KindTexts {
+    const char* base;
+    const char* title;
+    const char* pdfPrefix;
+};
 
-QString previewTitle(int kind)
+KindTexts kindTexts(int kind)
 {
     switch (kind) {
     case KindVatInvoice:
-        return QStringLiteral("Faktura Vat");
+        return {"fakturavat", "Faktura Vat", "Faktura VAT "};
     case KindProforma:
-        return QStringLiteral("Proforma");
+        return {"proforma", "Proforma", "Proforma "};
     case KindVatProforma:
-        return QStringLiteral("Proforma Vat");
+        return {"proformavat", "Proforma Vat", "Proforma VAT "};
     default:
-        return QStringLiteral("Faktura");
-    }
-}
-
-QString pdfPrefix(int kind)
-{
-    switch (kind) {
-    case KindVatInvoice:
-        return QStringLiteral("Faktura VAT ");
-    case KindProforma:
-        return QStringLiteral("Proforma ");
-    case KindVatProforma:
-        return QStringLiteral("Proforma VAT ");
-    default:
-        return QStringLiteral("Faktura ");
+        return {"faktura", "Faktura", "Faktura "};
     }
 }
 
@@ -146,10 +125,13 @@ void TForm8::wirePrinting()
 QString TForm8::TemplateFile(int kind, Copy copy)
 {
     const QString suffix = copy == Copy::Original ? QStringLiteral("org") : copy == Copy::Kopia ? QStringLiteral("kop") : QString();
-    return QStringLiteral("lrfs/") + kindBase(kind) + suffix + QStringLiteral(".lrf");
+    return QStringLiteral("lrfs/") + QString::fromLatin1(kindTexts(kind).base) + suffix + QStringLiteral(".lrf");
 }
 
-QString TForm8::ProposedPdfName() const { return cleanProposedFileName(pdfPrefix(kind()) + Edit3->text()); }
+QString TForm8::ProposedPdfName() const
+{
+    return cleanProposedFileName(QString::fromLatin1(kindTexts(kind()).pdfPrefix) + Edit3->text());
+}
 
 void TForm8::runReport(Copy copy, const QString& pdfPath)
 {
@@ -163,7 +145,7 @@ void TForm8::runReport(Copy copy, const QString& pdfPath)
             RecalcInvoiceTotals();
         NumberUsed = true;  // the invoice leaves the program
         if (pdfPath.isEmpty())
-            showReportPreview(frReport1, TemplateFile(kind(), copy), previewTitle(kind()));
+            showReportPreview(frReport1, TemplateFile(kind(), copy), QString::fromLatin1(kindTexts(kind()).title));
         else
             writeReportPdf(frReport1, TemplateFile(kind(), copy), pdfPath);
     }
