@@ -249,9 +249,7 @@ void TForm4::buildWindow()
     auto* body = new QHBoxLayout;
     body->addLayout(left, 3);
     body->addLayout(right, 2);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    addOkCancel(this, buttons, Button1, Button2, false);
+    QHBoxLayout* buttons = okCancelRow(this, Button1, Button2, false);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(body);
     layout->addLayout(buttons);

@@ -57,9 +57,7 @@ FieldEditor::FieldEditor(const QString& objectName, const QString& caption, std:
         }
     }
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    addOkCancel(this, buttons, Button1, Button2, false);
+    QHBoxLayout* buttons = okCancelRow(this, Button1, Button2, false);
     layout->addLayout(buttons);
 }
 

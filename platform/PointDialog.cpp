@@ -51,11 +51,6 @@ PointDialog::PointDialog(const QString& objectName, QWidget* parent) : QDialog(p
     setObjectName(objectName);
 }
 
-void PointDialog::addButtons(QBoxLayout* row)
-{
-    addOkCancel(this, row, Button1, Button2, false);
-}
-
 QGridLayout* PointDialog::beginRows()
 {
     box_ = new QVBoxLayout(this);
@@ -66,10 +61,7 @@ QGridLayout* PointDialog::beginRows()
 
 void PointDialog::endRows()
 {
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    addButtons(buttons);
-    box_->addLayout(buttons);
+    box_->addLayout(okCancelRow(this, Button1, Button2, false));
     box_->setSizeConstraint(QLayout::SetFixedSize);
 }
 

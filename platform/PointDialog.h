@@ -25,7 +25,6 @@ class Dataset;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
-class QBoxLayout;
 class QGridLayout;
 class QVBoxLayout;
 
@@ -79,8 +78,6 @@ protected:
     virtual void okAccepted() {}
     // Puts `text` into `edit` only when the edit is empty (defaults never replace a value).
     static void fillIfEmpty(QLineEdit* edit, const QString& text);
-    // Adds "&OK" and "&Anuluj" to `row`.
-    void addButtons(QBoxLayout* row);
     // The dialog's layout: a column that starts with the grid of rows returned here; what
     // goes under the rows is added to dialogBox().
     QGridLayout* beginRows();

@@ -27,9 +27,7 @@ TForm31::TForm31(QWidget* parent) : QDialog(parent)
     auto* box = new QVBoxLayout(this);
     box->addWidget(Label1);
     box->addWidget(Calendar1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    addOkCancel(this, buttons, Button1, Button2);
+    QHBoxLayout* buttons = okCancelRow(this, Button1, Button2);
     box->addLayout(buttons);
     box->setSizeConstraint(QLayout::SetFixedSize);
 

@@ -99,14 +99,20 @@ void addOkCancel(QDialog* dialog, QBoxLayout* row, QPushButton*& ok, QPushButton
     QObject::connect(cancel, &QPushButton::clicked, dialog, handler([dialog] { dialog->done(mrCancel); }));
 }
 
+QHBoxLayout* okCancelRow(QDialog* dialog, QPushButton*& ok, QPushButton*& cancel, bool okEnabled)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    addOkCancel(dialog, row, ok, cancel, okEnabled);
+    return row;
+}
+
 void layoutEntryDialog(QDialog* dialog, QLabel* caption, QWidget* input, QPushButton*& ok, QPushButton*& cancel)
 {
     auto* grid = new QGridLayout(dialog);
     grid->addWidget(caption, 0, 0);
     grid->addWidget(input, 1, 0);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    addOkCancel(dialog, buttons, ok, cancel, false);
+    QHBoxLayout* buttons = okCancelRow(dialog, ok, cancel, false);
     grid->addLayout(buttons, 2, 0);
     grid->setSizeConstraint(QLayout::SetFixedSize);
 }

@@ -39,6 +39,9 @@ class QPushButton;
 // "&Anuluj" (`cancel`, Button2, result 2) to `row`; OK starts enabled as `okEnabled` says.
 // Enter presses the button that has the focus, and OK anywhere else.
 void addOkCancel(QDialog* dialog, QBoxLayout* row, QPushButton*& ok, QPushButton*& cancel, bool okEnabled = true);
+// A row with "&OK" and "&Anuluj" at its right end, made by addOkCancel.
+class QHBoxLayout;
+QHBoxLayout* okCancelRow(QDialog* dialog, QPushButton*& ok, QPushButton*& cancel, bool okEnabled = true);
 // The layout of a one-line entry dialog: the caption over the input, then "&OK" (disabled at
 // first) and "&Anuluj" as addOkCancel makes them; the dialog keeps its size.
 void layoutEntryDialog(QDialog* dialog, QLabel* caption, QWidget* input, QPushButton*& ok, QPushButton*& cancel);

@@ -188,9 +188,7 @@ ProtocolEditor::ProtocolEditor(const QString& objectName, const QString& caption
     cp->addWidget(captionFor(Memo1, QStringLiteral("Orzeczenie"), TabSheet2));
     cp->addWidget(Memo1);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    addOkCancel(this, buttons, Button1, Button2, false);
+    QHBoxLayout* buttons = okCancelRow(this, Button1, Button2, false);
     Button1->setText(QStringLiteral("OK"));
     Button2->setText(QStringLiteral("Anuluj"));
     box->addLayout(buttons);

@@ -79,9 +79,7 @@ TForm21::TForm21(QWidget* parent) : QDialog(parent)
     connect(Dbf2, &Dataset::dataChange, this, [this] { DataSource2DataChange(); });
     connect(Dbf2, &Dataset::afterClose, this, [this] { DataSource2DataChange(); });
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    addOkCancel(this, buttons, Button1, Button2);
+    QHBoxLayout* buttons = okCancelRow(this, Button1, Button2);
     box->addLayout(buttons);
     setFixedSize(1008, 490);
     guarded([this] { FormCreate(); });

@@ -22,9 +22,7 @@ TForm40::TForm40(QWidget* parent) : QDialog(parent)
         CheckBox[i]->setMinimumWidth(360);
         box->addWidget(CheckBox[i]);
     }
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    addOkCancel(this, buttons, Button1, Button2);
+    QHBoxLayout* buttons = okCancelRow(this, Button1, Button2);
     Button1->setText(QStringLiteral("OK"));
     Button2->setText(QStringLiteral("Anuluj"));
     box->addLayout(buttons);

@@ -62,9 +62,7 @@ TForm29::TForm29(QWidget* parent) : QDialog(parent)
     put(Edit3, QStringLiteral("Pa&rametrty modułu"));
     put(ComboBox1, QStringLiteral("&Typ pola"));
     put(ComboBox2, QStringLiteral("&Ilość zajmowanych pól przez moduł"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    addOkCancel(this, buttons, Button1, Button2, false);
+    QHBoxLayout* buttons = okCancelRow(this, Button1, Button2, false);
     grid->addLayout(buttons, row, 0, 1, 2);
     grid->setSizeConstraint(QLayout::SetFixedSize);
 

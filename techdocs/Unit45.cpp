@@ -74,9 +74,7 @@ TForm45::TForm45(QWidget* parent) : QDialog(parent)
     auto* box = new QVBoxLayout(this);
     box->addWidget(DBNavigator1);
     box->addWidget(Splitter1, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    addOkCancel(this, buttons, Button1, Button2);
+    QHBoxLayout* buttons = okCancelRow(this, Button1, Button2);
     Button1->setText(QStringLiteral("OK"));
     Button2->setText(QStringLiteral("Anuluj"));
     box->addLayout(buttons);

@@ -127,9 +127,7 @@ TForm15::TForm15(QWidget* parent) : QDialog(parent)
     addRow(Edit7, QStringLiteral("&Wartość brutto"), QStringLiteral("zł"));
     grid->setColumnStretch(1, 1);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    addOkCancel(this, buttons, Button1, Button2, false);
+    QHBoxLayout* buttons = okCancelRow(this, Button1, Button2, false);
     auto* main = new QVBoxLayout(this);
     main->addLayout(grid);
     main->addLayout(buttons);

@@ -246,9 +246,7 @@ void TForm8::buildWindow()
     auto* top = new QHBoxLayout;
     top->addWidget(invoiceBox);
     top->addWidget(buyerBox, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    addOkCancel(this, buttons, Button1, Button2, false);
+    QHBoxLayout* buttons = okCancelRow(this, Button1, Button2, false);
     auto* main = new QVBoxLayout(this);
     main->addLayout(top);
     main->addWidget(linesBox, 1);
