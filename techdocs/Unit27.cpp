@@ -20,6 +20,7 @@
 #include <QAction>
 #include <memory>
 #include <QDate>
+#include <QKeyEvent>
 #include <QScopeGuard>
 #include <QDir>
 #include <QFileInfo>
@@ -162,6 +163,10 @@ TForm27::TForm27(QWidget* parent) : RegisterForm(switchboardsSetup(), parent)
     connect(ToolButton10, &QToolButton::clicked, this, handler([this] { MoveEntry(false); }));
     connect(ToolButton12, &QToolButton::clicked, this, handler([this] { ToolButton12Click(); }));
     connect(DBGrid2, &DbGrid::rowDoubleClicked, this, handler([this] { DBGrid2DblClick(); }));
+    // Esc in the search box empties it (the filter goes off); in an empty box it closes the
+    // window as anywhere else.
+    if (Edit1)
+        Edit1->installEventFilter(this);
     // Enter on an entry edits it, as a double click does.
     connect(DBGrid2, &DbGrid::enterPressed, this, handler([this] { DBGrid2DblClick(); }));
     connect(Dbf2, &Dataset::dataChange, this, handler([this] { LayoutDataChange(); }));
@@ -530,6 +535,16 @@ void TForm27::DBGrid1DblClick()
 {
     if (!listEmpty())
         OpenCurrentSwitchboard();
+}
+
+bool TForm27::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Edit1 && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && !Edit1->text().isEmpty()) {
+        Edit1->clear();
+        return true;
+    }
+    return RegisterForm::eventFilter(watched, event);
 }
 
 void TForm27::DBGrid1EnterPressed()

@@ -112,6 +112,9 @@ public:
     // Mail of the layout sheet.
     void ToolButton4Click();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void buildLayoutPanel();
     void buildMenus();

@@ -856,6 +856,15 @@ TEST_F(SwitchboardsTest, TheRegisterWindowWithTheKeyboard)
         EXPECT_TRUE(ui.done());
     }
     EXPECT_EQ(layoutOpis(1), QStringList{"KUCHNIA"});
+
+    // Esc in the search box empties it and every row is shown again; the window stays.
+    Form27->Edit1->setFocus();
+    QTest::keyClicks(Form27->Edit1, "GARA");
+    EXPECT_EQ(Form27->DBGrid1->model()->rowCount(), 1);
+    QTest::keyClick(Form27->Edit1, Qt::Key_Escape);
+    EXPECT_EQ(Form27->Edit1->text(), "");
+    EXPECT_EQ(Form27->DBGrid1->model()->rowCount(), 2);
+    EXPECT_TRUE(Form27->isVisible());
     Form27->hide();
 
     ScriptedUi ui;
