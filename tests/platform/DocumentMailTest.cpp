@@ -5,6 +5,7 @@
 #include "platform/IniFile.h"
 #include "platform/Settings.h"
 #include "support/LocalServers.h"
+#include "support/MailAccount.h"
 #include "support/ScriptedUi.h"
 #include "support/TestEnv.h"
 
@@ -13,8 +14,8 @@
 
 namespace {
 using Mode = LocalSmtpServer::Mode;
-const QString kUser = QStringLiteral("konto@firma.test");
-const QString kPassword = QStringLiteral("tajne;=ł");
+using testmail::kPassword;
+using testmail::kUser;
 }  // namespace
 
 // The document mail path over the mail sender, with no window: the own account of data.ini,
@@ -23,16 +24,7 @@ class DocumentMailTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Settings s;
-        s.firmName = "ZAKŁAD ISKRA";
-        s.mailAddress = kUser;
-        s.smtpHost = "127.0.0.1";
-        s.smtpPort = server.portText();
-        s.mailPassword = kPassword;
-        s.security = kSecurityNone;
-        s.builtInAccount = false;
-        writeSettings(settingsFilePath(), s);
-        setLiveSettings(s);
+        testmail::useLocalServer(server);
     }
     void TearDown() override
     {

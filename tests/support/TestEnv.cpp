@@ -4,6 +4,7 @@
 #include "platform/ProgramDir.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 
@@ -34,6 +35,18 @@ void AppTest::installTemplate(const QString& name) const
 {
     QDir().mkpath(path(QStringLiteral("lrfs")));
     ASSERT_TRUE(QFile::copy(sourcePath(QStringLiteral("lrfs/") + name), path(QStringLiteral("lrfs/") + name)));
+}
+
+void AppTest::installAllTemplates() const
+{
+    const QDir source(sourcePath(QStringLiteral("lrfs")));
+    QDirIterator it(source.path(), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString from = it.next();
+        const QString to = path(QStringLiteral("lrfs/") + source.relativeFilePath(from));
+        QDir().mkpath(QFileInfo(to).path());
+        QFile::copy(from, to);
+    }
 }
 
 QString runTool(const QString& program, const QStringList& args, int* exitCode)

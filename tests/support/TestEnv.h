@@ -25,6 +25,8 @@ protected:
     QString path(const QString& rel = {}) const { return folder_->path(rel); }
     // Lays the shipped template lrfs/`name` into the program folder, as the build does.
     void installTemplate(const QString& name) const;
+    // Lays every shipped template with its shared parts into the program folder.
+    void installAllTemplates() const;
     std::unique_ptr<ProgramFolder> folder_;
 };
 

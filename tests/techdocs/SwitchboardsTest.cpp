@@ -9,6 +9,7 @@
 #include "platform/IniFile.h"
 #include "platform/Settings.h"
 #include "support/LocalServers.h"
+#include "support/MailAccount.h"
 #include "platform/PointList.h"
 #include "protocols/ProtocolServices.h"
 #include "platform/TableStore.h"
@@ -655,20 +656,7 @@ TEST_F(SwitchboardsTest, MailChecksTheAddressThenAsksAndMakesNothingOnNo)
 }
 
 namespace {
-// The own account of the settings, on a local server.
-void useLocalServer(const LocalSmtpServer& server)
-{
-    Settings s;
-    s.firmName = "ZAKŁAD ISKRA";
-    s.mailAddress = "konto@firma.test";
-    s.smtpHost = "127.0.0.1";
-    s.smtpPort = server.portText();
-    s.mailPassword = "tajne;=ł";
-    s.security = kSecurityNone;
-    s.builtInAccount = false;
-    writeSettings(settingsFilePath(), s);
-    setLiveSettings(s);
-}
+using testmail::useLocalServer;
 
 // The system's temporary folder pointed at an empty folder for the test's life: the mail's
 // attachment is made there and must be gone afterwards.

@@ -4,6 +4,7 @@
 #include "platform/Unit37.h"
 #include "platform/Unit38.h"
 #include "support/LocalServers.h"
+#include "support/MailAccount.h"
 #include "support/ScriptedUi.h"
 #include "trade/SellerData.h"
 #include "trade/Unit15.h"
@@ -20,8 +21,8 @@ using namespace invoicetest;
 
 namespace {
 using Mode = LocalSmtpServer::Mode;
-const QString kUser = QStringLiteral("konto@firma.test");
-const QString kPassword = QStringLiteral("tajne;=ł");
+using testmail::kPassword;
+using testmail::kUser;
 
 void addLine()
 {
@@ -46,23 +47,8 @@ protected:
     void SetUp() override
     {
         AppTest::SetUp();
-        QDirIterator it(sourcePath("lrfs"), QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString from = it.next();
-            const QString to = path("lrfs/" + QDir(sourcePath("lrfs")).relativeFilePath(from));
-            QDir().mkpath(QFileInfo(to).path());
-            QFile::copy(from, to);
-        }
-        Settings s;
-        s.firmName = "ZAKŁAD ISKRA";
-        s.mailAddress = kUser;
-        s.smtpHost = "127.0.0.1";
-        s.smtpPort = server.portText();
-        s.mailPassword = kPassword;
-        s.security = kSecurityNone;
-        s.builtInAccount = false;
-        writeSettings(settingsFilePath(), s);
-        setLiveSettings(s);
+        installAllTemplates();
+        testmail::useLocalServer(server);
         Form7->Today = [] { return QDate(2026, 3, 12); };
     }
     void TearDown() override

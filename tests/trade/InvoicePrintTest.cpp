@@ -55,14 +55,7 @@ protected:
     void SetUp() override
     {
         AppTest::SetUp();
-        // Every template with its shared parts, as the build lays them out.
-        QDirIterator it(sourcePath("lrfs"), QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString from = it.next();
-            const QString to = path("lrfs/" + QDir(sourcePath("lrfs")).relativeFilePath(from));
-            QDir().mkpath(QFileInfo(to).path());
-            QFile::copy(from, to);
-        }
+        installAllTemplates();
         Settings live;
         const SellerData d = seller();
         live.firmName = d.name;
