@@ -3,7 +3,6 @@
 #include "platform/FileCopy.h"
 #include "app/FirmDocuments.h"
 #include "app/Unit16.h"
-#include "platform/Unit2.h"
 #include "platform/Unit30.h"
 #include "platform/Dataset.h"
 #include "platform/DbGrid.h"
@@ -13,6 +12,7 @@
 #include "platform/ProgramDir.h"
 #include "platform/TableStore.h"
 #include "platform/UiServices.h"
+#include "platform/EntryDialogs.h"
 
 #include <QDir>
 #include <QFile>
@@ -135,7 +135,7 @@ void TForm16::ToolButton1Click()
     const QString source = ui().openFile(QStringLiteral("Wybierz dokument PDF"), QString(), QStringLiteral("PDF (*.pdf)"));
     if (source.isEmpty())
         return;
-    const QString name = Form2->AskName(QStringLiteral("Nazwa dokumentu PDF"), QString()).value_or(QString());
+    const QString name = AskName(QStringLiteral("Nazwa dokumentu PDF"), QString()).value_or(QString());
     if (name.isEmpty() || !acceptName(name))
         return;
     const QString relative = documentRelativePath(name);
@@ -176,7 +176,7 @@ void TForm16::ToolButton3Click()
     if (documentsBusy_ || !Dbf1->active() || Dbf1->isEmpty())
         return;
     const QString oldRelative = Dbf1->value(QStringLiteral("_path"));
-    const QString name = Form2->AskName(QStringLiteral("Edycja nazwy dokumentu PDF"), Dbf1->value(QStringLiteral("_nazwa_dok")))
+    const QString name = AskName(QStringLiteral("Edycja nazwy dokumentu PDF"), Dbf1->value(QStringLiteral("_nazwa_dok")))
                              .value_or(QString());
     if (name.isEmpty() || !acceptName(name))
         return;

@@ -1,9 +1,9 @@
 // Jobs in the main window: new, open, close.
 #include "core/SafeNames.h"
 #include "app/Unit1.h"
-#include "platform/Unit2.h"
 #include "app/Unit6.h"
 #include "platform/UiServices.h"
+#include "platform/EntryDialogs.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -24,7 +24,7 @@ void TForm1::ReopenJob(const QString& path, const QString& client, const QString
 
 void TForm1::NewJob()
 {
-    const auto name = Form2->AskName(QStringLiteral("Nowa robota"), QString());
+    const auto name = AskName(QStringLiteral("Nowa robota"), QString());
     if (!name)
         return;
     EndSearch();

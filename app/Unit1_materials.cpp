@@ -1,10 +1,10 @@
 // Job materials against the stock, the totals and the search of the material list.
 #include "core/Money.h"
 #include "app/Unit1.h"
-#include "platform/Unit5.h"
 #include "masterdata/StockLedger.h"
 #include "masterdata/Unit3.h"
 #include "platform/UiServices.h"
+#include "platform/EntryDialogs.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -26,7 +26,7 @@ QString sumShown(const Dataset& ds, const QString& field)
 // The quantity dialog "Podaj ilość" preset to `preset`; empty when the user did not confirm.
 std::optional<Decimal> askQuantity(const QString& preset)
 {
-    return Form5->AskQuantity(QStringLiteral("Podaj ilość"), preset);
+    return AskQuantity(QStringLiteral("Podaj ilość"), preset);
 }
 
 // The values of a job row for `quantity` of the stock's current material at its current price.

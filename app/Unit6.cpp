@@ -4,8 +4,6 @@
 #include "platform/TableStore.h"
 #include "app/OpenJob.h"
 #include "app/Unit1.h"
-#include "platform/Unit2.h"
-#include "platform/Unit31.h"
 #include "masterdata/Unit10.h"
 #include "platform/Dataset.h"
 #include "core/Errors.h"
@@ -13,6 +11,7 @@
 #include "platform/Guard.h"
 #include "platform/ProgramDir.h"
 #include "platform/UiServices.h"
+#include "platform/EntryDialogs.h"
 
 #include <QFileInfo>
 #include <QPushButton>
@@ -99,12 +98,12 @@ std::optional<TForm6::NewJob> TForm6::StartJob(const QString& jobName)
         ui().message(QStringLiteral("Robota „%1” klienta „%2” już istnieje.").arg(job.job, job.client));
         return std::nullopt;
     }
-    Form31->setWindowTitle(QStringLiteral("Data rozpoczęcia roboty"));
-    if (ui().showModal(Form31) != mrOK)
+    const std::optional<QString> started = AskDate(QStringLiteral("Data rozpoczęcia roboty"));
+    if (!started)
         return std::nullopt;
     CreateTableFile(dataDir(), jobFileName(job.client, job.job), layouts::JobMaterialTable());
     try {
-        appendStartedJob(*Dbf1, job.client, job.job, job.email, Form31->DateText());
+        appendStartedJob(*Dbf1, job.client, job.job, job.email, *started);
     } catch (...) {
         // No register row: the new table goes too, so that the job can be started again.
         fileops::removeFile(path);
@@ -115,7 +114,7 @@ std::optional<TForm6::NewJob> TForm6::StartJob(const QString& jobName)
 
 void TForm6::ToolButton1Click()
 {
-    const auto name = Form2->AskName(QStringLiteral("Nowa robota"), QString());
+    const auto name = AskName(QStringLiteral("Nowa robota"), QString());
     if (name)
         StartJob(*name);
 }
@@ -140,7 +139,7 @@ void TForm6::ToolButton3Click()
         ui().message(QStringLiteral("Nie można edytować zakończonej roboty"));
         return;
     }
-    const auto name = Form2->AskName(QStringLiteral("Edycja roboty"), Dbf1->value("_naz_rob"));
+    const auto name = AskName(QStringLiteral("Edycja roboty"), Dbf1->value("_naz_rob"));
     if (!name)
         return;
     const QString oldPath = JobFilePath();
@@ -194,10 +193,10 @@ void TForm6::ToolButton4Click()
     if (ui().question(QStringLiteral("Czy chcesz zakończyć i zamknąć robotę? Nie będzie możliwa jakakolwiek edycja dokumentu.")) !=
         UiServices::Answer::Yes)
         return;
-    Form31->setWindowTitle(QStringLiteral("Data zakończenia roboty"));
-    if (ui().showModal(Form31) != mrOK)
+    const std::optional<QString> finished = AskDate(QStringLiteral("Data zakończenia roboty"));
+    if (!finished)
         return;
     if (isOpenInMainWindow())
         Form1->JobEditable = false;
-    writeFinishedJob(*Dbf1, Form31->DateText());
+    writeFinishedJob(*Dbf1, *finished);
 }

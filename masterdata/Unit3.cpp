@@ -3,7 +3,6 @@
 #include "platform/ReportOutput.h"
 #include "platform/TableStore.h"
 #include "platform/ProgramDir.h"
-#include "platform/Unit5.h"
 #include "masterdata/Unit4.h"
 #include "platform/Cp1250.h"
 #include "core/Errors.h"
@@ -11,6 +10,7 @@
 #include "platform/Counters.h"
 #include "platform/UiServices.h"
 #include "platform/Widgets.h"
+#include "platform/EntryDialogs.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -409,7 +409,7 @@ void TForm3::MenuItem5Click()
 {
     if (listEmpty())
         return;
-    const auto added = Form5->AskQuantity(QStringLiteral("Ilość przyjmowanego materiału do magazynu"), QStringLiteral("0"));
+    const auto added = AskQuantity(QStringLiteral("Ilość przyjmowanego materiału do magazynu"), QStringLiteral("0"));
     if (!added)
         return;
     const QString now = raisedQuantity(Dbf1->value(QStringLiteral("_ilosc")), *added);
@@ -420,7 +420,7 @@ void TForm3::MenuItem6Click()
 {
     if (listEmpty())
         return;
-    const auto removed = Form5->AskQuantity(QStringLiteral("Ilość usuwanego materiału z magazynu"), QStringLiteral("0"));
+    const auto removed = AskQuantity(QStringLiteral("Ilość usuwanego materiału z magazynu"), QStringLiteral("0"));
     if (!removed)
         return;
     const QString stock = Dbf1->value(QStringLiteral("_ilosc"));

@@ -3,7 +3,6 @@
 #include "platform/NumberField.h"
 #include "platform/TableStore.h"
 #include "platform/ProgramDir.h"
-#include "platform/Unit5.h"
 #include "masterdata/Unit3.h"
 #include "platform/Cp1250.h"
 #include "platform/Dataset.h"
@@ -12,6 +11,7 @@
 #include "platform/Guard.h"
 #include "platform/UiServices.h"
 #include "platform/Widgets.h"
+#include "platform/EntryDialogs.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -624,7 +624,7 @@ void TForm4::SpeedButton5Click()
 
 void TForm4::MenuItem3Click()
 {
-    const auto added = Form5->AskQuantity(QStringLiteral("Ilość przyjmowanego materiału"), QStringLiteral("0"));
+    const auto added = AskQuantity(QStringLiteral("Ilość przyjmowanego materiału"), QStringLiteral("0"));
     if (!added)
         return;
     Edit3->setText(raisedQuantity(Edit3->text(), *added));
@@ -632,7 +632,7 @@ void TForm4::MenuItem3Click()
 
 void TForm4::MenuItem4Click()
 {
-    const auto removed = Form5->AskQuantity(QStringLiteral("Ilość usuwanego materiału"), QStringLiteral("0"));
+    const auto removed = AskQuantity(QStringLiteral("Ilość usuwanego materiału"), QStringLiteral("0"));
     if (!removed)
         return;
     if (auto left = loweredQuantity(Edit3->text(), *removed))

@@ -34,15 +34,6 @@ TForm2::~TForm2()
         Form2 = nullptr;
 }
 
-std::optional<QString> TForm2::AskName(const QString& caption, const QString& text)
-{
-    setWindowTitle(caption);
-    Edit1->setText(text);
-    if (ui().showModal(this) != mrOK)
-        return std::nullopt;
-    return Edit1->text();
-}
-
 void TForm2::FormShow()
 {
     Edit1->setFocus();

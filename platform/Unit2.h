@@ -22,9 +22,6 @@ public:
     QPushButton* Button1 = nullptr;  // "&OK"
     QPushButton* Button2 = nullptr;  // "&Anuluj"
 
-    // Shows the dialog with `caption` and `text`; the typed name on OK, nothing otherwise.
-    std::optional<QString> AskName(const QString& caption, const QString& text);
-
     void FormShow();
     void Edit1Change();
 

@@ -57,11 +57,3 @@ void TForm5::showEvent(QShowEvent* e)
     guarded([this] { FormShow(); });
 }
 
-std::optional<Decimal> TForm5::AskQuantity(const QString& caption, const QString& preset)
-{
-    setWindowTitle(caption);
-    Edit1->setText(preset);
-    if (ui().showModal(this) != mrOK)
-        return std::nullopt;
-    return Quantity();
-}

@@ -27,8 +27,6 @@ public:
 
     // Edit1 as a number; MoneyError when it holds none (never after OK).
     Decimal Quantity() const;
-    // Sets the caption and the preset text, shows the dialog; the quantity on OK, else nothing.
-    std::optional<Decimal> AskQuantity(const QString& caption, const QString& preset);
 
     void FormShow();
     void Edit1Change();

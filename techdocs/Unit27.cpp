@@ -13,9 +13,9 @@
 #include "platform/ReportOutput.h"
 #include "platform/TableStore.h"
 #include "platform/UiServices.h"
-#include "platform/Unit2.h"
 #include "techdocs/SwitchboardFiles.h"
 #include "techdocs/Unit29.h"
+#include "platform/EntryDialogs.h"
 
 #include <QAction>
 #include <memory>
@@ -444,7 +444,7 @@ std::optional<QString> TForm27::askRegisterText(const QString& caption, const QS
 {
     QString typed = text;
     for (;;) {
-        const std::optional<QString> name = Form2->AskName(caption, typed);
+        const std::optional<QString> name = AskName(caption, typed);
         if (!name)
             return std::nullopt;
         const QString error = fieldTextError(*name, fieldWidth(*Dbf1, field), caption);

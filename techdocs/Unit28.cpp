@@ -10,11 +10,11 @@
 #include "platform/Guard.h"
 #include "platform/OpenDocument.h"
 #include "platform/UiServices.h"
-#include "platform/Unit2.h"
 #include "platform/Unit30.h"
 #include "platform/Unit35.h"
 #include "platform/Widgets.h"
 #include "techdocs/ImageViewer.h"
+#include "platform/EntryDialogs.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -306,7 +306,7 @@ void TForm28::ToolButton3Click()
     const QString source = ui().openPicture(QStringLiteral("Wybierz plik JPG"), QString(), QStringLiteral("JPG (*.jpg *.JPG)"));
     if (source.isEmpty())
         return;
-    const std::optional<QString> name = Form2->AskName(msg::kNameCaption, QString());
+    const std::optional<QString> name = AskName(msg::kNameCaption, QString());
     if (!name)
         return;
     if (const QString e = documentNameError(*name); !e.isEmpty()) {
@@ -405,7 +405,7 @@ void TForm28::ToolButton6Click()
         ui().message(problem);
         return;
     }
-    const std::optional<QString> name = Form2->AskName(msg::kNameCaption, old);
+    const std::optional<QString> name = AskName(msg::kNameCaption, old);
     if (!name)
         return;
     if (const QString e = documentNameError(*name); !e.isEmpty()) {

@@ -12,13 +12,12 @@
 #include "platform/OpenDocument.h"
 #include "platform/ReportOutput.h"
 #include "platform/UiServices.h"
-#include "platform/Unit2.h"
 #include "platform/Unit37.h"
-#include "platform/Unit5.h"
 #include "trade/SellerData.h"
 #include "trade/TradeLayouts.h"
 #include "trade/TradeTexts.h"
 #include "trade/Unit15.h"
+#include "platform/EntryDialogs.h"
 
 #include <QDate>
 #include <QGridLayout>
@@ -73,16 +72,12 @@ DocumentRegisterSetup offersSetup()
 // is refused and the dialog shown again with the typed text.
 std::optional<QString> askOfferName(const QString& caption, QString text)
 {
-    Form2->Edit1->setMaxLength(kOfferNameWidth);
-    std::optional<QString> name;
     for (;;) {
-        name = Form2->AskName(caption, text);
+        const std::optional<QString> name = AskName(caption, text, kOfferNameWidth);
         if (!name || checkStorableText(QStringLiteral("Nazwa wyceny"), *name))
-            break;
+            return name;
         text = *name;
     }
-    Form2->Edit1->setMaxLength(32767);
-    return name;
 }
 
 LineItem storedService(const Dataset& line)
@@ -253,9 +248,10 @@ void TForm32::NewOffer(int kind)
 // the price and rate are read and the amounts computed before anything is written.
 bool TForm32::writeMaterialLine(bool append)
 {
-    if (!Form5->AskQuantity(QStringLiteral("Podaj ilość"), QString()))
+    const std::optional<Decimal> asked = AskQuantity(QStringLiteral("Podaj ilość"));
+    if (!asked)
         return false;
-    const Decimal quantity = Form5->Quantity();
+    const Decimal quantity = *asked;
     Dataset* stock = Form3->Dbf1;
     const QString unitText = stock->value(QStringLiteral("_cena_nett"));
     const Decimal unitNet = readDecimal(unitText);

@@ -8,7 +8,7 @@
 #include "platform/MailSender.h"
 #include "platform/OpenDocument.h"
 #include "platform/UiServices.h"
-#include "platform/Unit5.h"
+#include "platform/EntryDialogs.h"
 
 #include <QDate>
 #include <QLineEdit>
@@ -106,15 +106,15 @@ void WholesalerDocumentForm::ToolButton3Click()
     // The stock window is shown with its search as the user left it.
     if (!Form3->Choose())
         return;
-    if (!Form5->AskQuantity(kQuantityCaption, QString()))
+    const std::optional<QString> quantity = AskQuantityText(kQuantityCaption);
+    if (!quantity)
         return;
-    const QString quantity = Form5->Edit1->text();
     const QString number = Document->number();
     writeLine(true, [&](Dataset& line) {
         for (const QString& f : kStockFields)
             line.setValue(f, Form3->Dbf1->value(f));
         line.setValue(kind().numberField, number);
-        line.setValue(QStringLiteral("_ilosc"), quantity);
+        line.setValue(QStringLiteral("_ilosc"), *quantity);
     });
 }
 
@@ -132,13 +132,13 @@ void WholesalerDocumentForm::ToolButton7Click()
     }
     if (!chosen)
         return;
-    if (!Form5->AskQuantity(kQuantityCaption, Dbf2->value(QStringLiteral("_ilosc"))))
+    const std::optional<QString> quantity = AskQuantityText(kQuantityCaption, Dbf2->value(QStringLiteral("_ilosc")));
+    if (!quantity)
         return;
-    const QString quantity = Form5->Edit1->text();
     writeLine(false, [&](Dataset& line) {
         for (const QString& f : kStockFields)
             line.setValue(f, Form3->Dbf1->value(f));
-        line.setValue(QStringLiteral("_ilosc"), quantity);
+        line.setValue(QStringLiteral("_ilosc"), *quantity);
     });
 }
 

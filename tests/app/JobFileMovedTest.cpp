@@ -42,11 +42,7 @@ protected:
             Form3->Button1->click();
             return -1;
         });
-        s.expectModal("TForm5", [qty](QDialog*) {
-            Form5->Edit1->setText(qty);
-            Form5->Button1->click();
-            return -1;
-        });
+        s.answerQuantity(qty);
     }
     QString stockQty() const
     {

@@ -62,11 +62,7 @@ void scriptTake(ScriptedUi& s, const QString& key, const QString& qty)
         Form3->Button1->click();
         return -1;
     });
-    s.expectModal(QStringLiteral("TForm5"), [qty](QDialog*) {
-        Form5->Edit1->setText(qty);
-        Form5->Button1->click();
-        return -1;
-    });
+    s.answerQuantity(qty);
 }
 
 // The two takes of the test: a new row for MAG-2-MAG, then more of it into the same row.

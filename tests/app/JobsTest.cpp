@@ -112,14 +112,14 @@ TEST_F(JobsTest, NewOpenCloseRenameFinishDelete)
     EXPECT_EQ(r["_data_zako"].toString(), "");
 
     // The same job again is refused with a reason; nothing changes.
-    s.expectModal("TForm2", [](QDialog*) { Form2->Edit1->setText("KUCHNIA"); return acceptDialog(Form2); });
+    s.answerName("KUCHNIA");
     s.expectModal("TForm10", [](QDialog*) { Form10->Dbf1->locate("_naz_klien", "ALFA"); return acceptDialog(Form10); });
     s.expectMessage("Robota „KUCHNIA” klienta „ALFA” już istnieje.");
     Form1->MenuNew->trigger();
     EXPECT_EQ(jobRows().size(), 1);
 
     // A name that would leave the data folder creates nothing.
-    s.expectModal("TForm2", [](QDialog*) { Form2->Edit1->setText("..\\..\\DATAFILE\\X"); return acceptDialog(Form2); });
+    s.answerName("..\\..\\DATAFILE\\X");
     s.expectModal("TForm10", [](QDialog*) { Form10->Dbf1->locate("_naz_klien", "ALFA"); return acceptDialog(Form10); });
     s.expectMessage("Niedozwolony znak „\\” w polu: nazwa roboty. Nazwa nie może zawierać znaków < > : \" / \\ | ? *.");
     Form1->MenuNew->trigger();
@@ -164,13 +164,13 @@ TEST_F(JobsTest, NewOpenCloseRenameFinishDelete)
 
     // Renaming the other job onto an existing name is refused; both stay as they are.
     ASSERT_TRUE(Form6->Dbf1->locate("_naz_rob", "DOM"));
-    s.expectModal("TForm2", [](QDialog*) { Form2->Edit1->setText("ŁAZIENKA"); return acceptDialog(Form2); });
+    s.answerName("ŁAZIENKA");
     s.expectModal("TForm10", [](QDialog*) { Form10->Dbf1->locate("_naz_klien", "KOWALSKI JAN"); return acceptDialog(Form10); });
     s.expectMessage("Robota „ŁAZIENKA” klienta „KOWALSKI JAN” już istnieje.");
     Form6->ToolButton3->click();
     EXPECT_EQ(jobRows()[1].toObject()["_naz_rob"].toString(), "DOM");
     // Renaming it while another job is open leaves the main window alone.
-    s.expectModal("TForm2", [](QDialog*) { Form2->Edit1->setText("GARAŻ"); return acceptDialog(Form2); });
+    s.answerName("GARAŻ");
     s.expectModal("TForm10", [](QDialog*) { Form10->Dbf1->locate("_naz_klien", "BETA"); return acceptDialog(Form10); });
     Form6->ToolButton3->click();
     EXPECT_EQ(dataFiles(), QStringList({"BETA GARAŻ.dbf", "KOWALSKI JAN ŁAZIENKA.dbf"}));
@@ -181,11 +181,7 @@ TEST_F(JobsTest, NewOpenCloseRenameFinishDelete)
     EXPECT_TRUE(Form6->ToolButton4->isEnabled());
     s.expectQuestion("Czy chcesz zakończyć i zamknąć robotę? Nie będzie możliwa jakakolwiek edycja dokumentu.",
                      UiServices::Answer::Yes);
-    s.expectModal("TForm31", [](QDialog* d) {
-        EXPECT_EQ(d->windowTitle(), "Data zakończenia roboty");
-        Form31->Calendar1->setSelectedDate({2026, 12, 10});
-        return acceptDialog(Form31);
-    });
+    s.answerDate({2026, 12, 10}, "Data zakończenia roboty");
     Form6->ToolButton4->click();
     EXPECT_FALSE(Form1->JobEditable);
     EXPECT_TRUE(Form1->Dbf1->active());
@@ -221,10 +217,10 @@ TEST_F(JobsTest, CancelAnywhereWritesNothingAndClosingClearsTheSearch)
     ScriptedUi s;
     s.expectModal("TForm2", cancelDialog);
     Form1->MenuNew->trigger();
-    s.expectModal("TForm2", [](QDialog*) { Form2->Edit1->setText("X"); return acceptDialog(Form2); });
+    s.answerName("X");
     s.expectModal("TForm10", cancelDialog);
     Form1->MenuNew->trigger();
-    s.expectModal("TForm2", [](QDialog*) { Form2->Edit1->setText("X"); return acceptDialog(Form2); });
+    s.answerName("X");
     s.expectModal("TForm10", [](QDialog*) { return acceptDialog(Form10); });
     s.expectModal("TForm31", cancelDialog);
     Form1->MenuNew->trigger();

@@ -1,8 +1,12 @@
 #include "support/ScriptedUi.h"
 
 #include "platform/Report.h"
+#include "platform/Unit31.h"
 
+#include <QCalendarWidget>
 #include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QPrinter>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -219,6 +223,43 @@ bool ScriptedUi::printerDialog()
     if (s.printer)
         s.printer(printer());
     return true;
+}
+
+namespace {
+// Types `text` into the dialog's Edit1 and presses its OK (Button1).
+std::function<int(QDialog*)> typeAndOk(const QString& text, const QString& caption)
+{
+    return [text, caption](QDialog* d) {
+        if (!caption.isEmpty()) {
+            EXPECT_EQ(d->windowTitle(), caption);
+        }
+        d->findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(text);
+        d->findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+        return -1;
+    };
+}
+}  // namespace
+
+ScriptedUi& ScriptedUi::answerName(const QString& text, const QString& caption)
+{
+    return expectModal(QStringLiteral("TForm2"), typeAndOk(text, caption));
+}
+
+ScriptedUi& ScriptedUi::answerQuantity(const QString& text, const QString& caption)
+{
+    return expectModal(QStringLiteral("TForm5"), typeAndOk(text, caption));
+}
+
+ScriptedUi& ScriptedUi::answerDate(const QDate& date, const QString& caption)
+{
+    return expectModal(QStringLiteral("TForm31"), [date, caption](QDialog* d) {
+        if (!caption.isEmpty()) {
+            EXPECT_EQ(d->windowTitle(), caption);
+        }
+        Form31->Calendar1->setSelectedDate(date);
+        Form31->Button1->click();
+        return -1;
+    });
 }
 
 int acceptDialog(QDialog* d)

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+class QDate;
 class QDialog;
 class QPrinter;
 
@@ -37,6 +38,12 @@ public:
     // handlers; the window's result after it is returned to the program unless `action`
     // returns a value other than -1.
     ScriptedUi& expectModal(const QString& objectName, std::function<int(QDialog*)> action);
+    // The shared entry dialogs (name, quantity, date) answered as a user does: `text` in place
+    // of what the box held (or `date` chosen), then OK; the dialog's own result goes back.
+    // With `caption`, the window's title must be it.
+    ScriptedUi& answerName(const QString& text, const QString& caption = {});
+    ScriptedUi& answerQuantity(const QString& text, const QString& caption = {});
+    ScriptedUi& answerDate(const QDate& date, const QString& caption = {});
     ScriptedUi& expectOpenFile(const QString& answerPath);
     ScriptedUi& expectSaveFile(const QString& answerPath);
     ScriptedUi& expectOpenPicture(const QString& answerPath);
