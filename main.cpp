@@ -2,6 +2,7 @@
 #include "app/Unit1.h"
 #include "platform/Application.h"
 #include "platform/Guard.h"
+#include "platform/PaintMark.h"
 #include "platform/ProgramLock.h"
 #include "platform/ProgramDir.h"
 
@@ -15,6 +16,7 @@ int main(int argc, char** argv)
         return 1;
     if (!guarded([] { createAllForms(); }) || !Form1)
         return 1;
+    markFirstPaint(Form1);
     Form1->showMaximized();
     const int rc = app.exec();
     destroyAllForms();

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the benchmarks (build-bench/, optimised as the program is) and runs every one of them,
-# then the same full scan by python3-dbfread on the same generated tables.
+# then the same full scan by python3-dbfread on the same generated tables, then bench/compare.py
+# (scan against dbfread, search keystrokes, start-up against a Qt hello-world, pinned with taskset).
 # Extra arguments go to each benchmark program (e.g. --benchmark_filter=Filter).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,3 +16,5 @@ done
 for rows in 10000 100000; do
   /usr/bin/python3 bench/dbfread_scan.py "build-bench/bench-data/stock15-$rows.dbf" 3
 done
+# Side by side with references measured in the same run: dbfread, a Qt hello-world.
+/usr/bin/python3 bench/compare.py --build build-bench
