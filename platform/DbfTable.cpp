@@ -238,9 +238,21 @@ void DbfTable::open(const QString& path)
     const qint64 needed = static_cast<qint64>(headerLength) + static_cast<qint64>(count) * recordLength;
     if (needed > size)
         malformed(path, QStringLiteral("plik obcięty"));
-    QByteArray data = file->read(static_cast<qint64>(count) * recordLength);
-    if (data.size() != static_cast<qsizetype>(count) * recordLength)
-        malformed(path, QStringLiteral("plik obcięty"));
+    // The records are mapped, not copied: opening a large table then costs no copy and no
+    // fresh memory, and only the pages that are read are touched. Where the file cannot be
+    // mapped they are read.
+    const qint64 dataBytes = static_cast<qint64>(count) * recordLength;
+    const char* map = nullptr;
+    QByteArray data;
+    if (dataBytes > 0) {
+        map = reinterpret_cast<const char*>(file->map(headerLength, dataBytes));
+        if (!map) {
+            file->seek(headerLength);
+            data = file->read(dataBytes);
+            if (data.size() != dataBytes)
+                malformed(path, QStringLiteral("plik obcięty"));
+        }
+    }
 
     std::unique_ptr<QFile> memo;
     if (hasMemoField) {
@@ -266,17 +278,29 @@ void DbfTable::open(const QString& path)
     headerLength_ = headerLength;
     recordLength_ = recordLength;
     recordCount_ = count;
-    data_ = std::move(data);
+    map_ = map;
+    mappedCount_ = map ? count : 0;
+    tail_ = std::move(data);
+    changed_.clear();
+    overlay_.clear();
     codePage_ = *codePage;
     open_ = true;
 }
 
 void DbfTable::close()
 {
+    // The map goes with the file handle, before anything may replace or rename the file (which
+    // Windows refuses while a map of it is open).
+    if (map_ && file_)
+        file_->unmap(reinterpret_cast<uchar*>(const_cast<char*>(map_)));
     file_.reset();
     memo_.reset();
     fields_.clear();
-    data_.clear();
+    map_ = nullptr;
+    mappedCount_ = 0;
+    changed_.clear();
+    overlay_.clear();
+    tail_.clear();
     header_.clear();
     recordCount_ = 0;
     open_ = false;
@@ -526,16 +550,37 @@ void DbfTable::writeRecord(int rec, const QByteArray& record)
             --recordCount_;
             throw;
         }
-        data_.append(pending);
+        tail_.append(pending);
         if (record[0] != '*') {
             fileops::writeAt(*file_, at, record.left(1));
-            data_[static_cast<qsizetype>(rec) * recordLength_] = record[0];
+            tail_[static_cast<qsizetype>(rec - mappedCount_) * recordLength_] = record[0];
         }
     } else {
+        if (rec < mappedCount_)
+            keepMapped(rec);  // before the write: one that fails leaves the record as it was read
         fileops::writeAt(*file_, at, record);
-        std::memcpy(data_.data() + static_cast<qsizetype>(rec) * recordLength_, record.constData(),
-                    static_cast<size_t>(recordLength_));
+        std::memcpy(writablePtr(rec), record.constData(), static_cast<size_t>(recordLength_));
     }
+}
+
+void DbfTable::keepMapped(int rec)
+{
+    // A record the program writes is kept beside the map from then on: what a map shows of a
+    // file written through its handle is not promised to follow the write on every system, and a
+    // write that fails half way must not show through.
+    if (changed_.empty())
+        changed_.assign(static_cast<size_t>(mappedCount_), 0);
+    if (changed_[static_cast<size_t>(rec)])
+        return;
+    overlay_.emplace(rec, QByteArray(map_ + static_cast<qsizetype>(rec) * recordLength_, recordLength_));
+    changed_[static_cast<size_t>(rec)] = 1;
+}
+
+char* DbfTable::writablePtr(int rec)
+{
+    if (rec >= mappedCount_)
+        return tail_.data() + static_cast<qsizetype>(rec - mappedCount_) * recordLength_;
+    return overlay_.at(rec).data();
 }
 
 void DbfTable::setDeleted(int rec, bool deleted)

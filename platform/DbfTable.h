@@ -1,5 +1,5 @@
-// A dBase IV table file (.dbf) with its memo file (.dbt), read into memory on open and
-// written through on every change. No indexes; deleted records stay in the file.
+// A dBase IV table file (.dbf) with its memo file (.dbt), mapped on open (read where it cannot
+// be mapped) and written through on every change. No indexes; deleted records stay in the file.
 //
 // Contract:
 // - Character fields hold at most 255 bytes. Text is read and written in the code page the
@@ -15,7 +15,11 @@
 //   and is followed by 0x1F bytes. Readers accept a length with or without the header bytes.
 // - writeRecord() and writeMemo() return only after the bytes reached the file.
 // - A malformed or truncated file is refused on open with TableError; no read goes past
-//   the bytes the file holds.
+//   the bytes the file holds. The records read are those of the file as it was opened, with the
+//   program's own changes and appends over them (kept beside the map, whatever the system shows
+//   of a mapped file after a write). A file cut shorter by another program while it is open is
+//   not allowed on Windows while the map exists; elsewhere that would end the program, as with
+//   every mapped file.
 #pragma once
 #include "platform/CodePage.h"
 
@@ -23,6 +27,7 @@
 #include <QFile>
 #include <QString>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 enum class FieldType { Char, Logical, Numeric, Memo, Blob };
@@ -80,7 +85,16 @@ public:
     QString textFrom(const char* record, int fieldIdx) const;
     QByteArray memoBytes(int rec, int fieldIdx) const;
     QByteArray memoBytesFrom(const char* record, int fieldIdx) const;
-    const char* recordPtr(int rec) const { return data_.constData() + static_cast<qsizetype>(rec) * recordLength_; }
+    // The records are read through a map of the file (no copy on open); records changed since
+    // then are kept beside it, and appended ones after it, so a reader sees every change.
+    const char* recordPtr(int rec) const
+    {
+        if (rec >= mappedCount_)
+            return tail_.constData() + static_cast<qsizetype>(rec - mappedCount_) * recordLength_;
+        if (!changed_.empty() && changed_[static_cast<size_t>(rec)])
+            return overlay_.at(rec).constData();
+        return map_ + static_cast<qsizetype>(rec) * recordLength_;
+    }
     QByteArray record(int rec) const { return QByteArray(recordPtr(rec), recordLength_); }
     QByteArray blankRecord() const;
 
@@ -117,7 +131,13 @@ private:
     int headerLength_ = 0;
     int recordLength_ = 0;
     int recordCount_ = 0;
-    QByteArray data_;
+    const char* map_ = nullptr;  // records 0 .. mappedCount_-1 as the file held them on open
+    int mappedCount_ = 0;
+    std::vector<char> changed_;   // per mapped record: changed since open (empty: none changed)
+    std::unordered_map<int, QByteArray> overlay_;  // their current bytes
+    QByteArray tail_;             // records mappedCount_ .. recordCount_-1
+    void keepMapped(int rec);
+    char* writablePtr(int rec);
     quint32 memoNextBlock_ = 1;
     int memoBlockSize_ = 512;
     CodePage codePage_;
