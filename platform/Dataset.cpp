@@ -82,6 +82,21 @@ void Dataset::rebuild()
 {
     visible_.clear();
     const int n = table_.recordCount();
+    if (filtered_ && columnSearch_) {
+        if (const std::optional<ColumnSearch> search = columnSearch_();
+            search && search->field >= 0 && search->field < table_.fieldCount() && table_.field(search->field).type == 'C') {
+            // A text that no record can hold (a character outside the table's code page) matches nothing.
+            const std::optional<QByteArray> needle = table_.codePage().encode(search->text);
+            if (needle)
+                table_.findInColumn(search->field, *needle, match_);
+            else
+                match_.assign(static_cast<size_t>(n), 0);
+            for (int rec = 0; rec < n; ++rec)
+                if (match_[static_cast<size_t>(rec)] && !table_.isDeleted(rec))
+                    visible_.push_back(rec);
+            return;
+        }
+    }
     visible_.reserve(static_cast<size_t>(n));
     for (int rec = 0; rec < n; ++rec)
         if (accepts(rec))
@@ -252,6 +267,17 @@ void Dataset::setFiltered(bool on)
 {
     if (filtered_ == on)
         return;
+    filtered_ = on;
+    if (!active())
+        return;
+    checkBrowseMode();
+    rebuild();
+    toFirst();
+    notify(true);
+}
+
+void Dataset::applyFilter(bool on)
+{
     filtered_ = on;
     if (!active())
         return;

@@ -105,7 +105,20 @@ public:
 
     // The record filter: while filtered and a filter is set, only accepted records are visible.
     void setOnFilterRecord(FilterFn fn);
+    // A filter that is a text search may say so: when `search` gives a column (a character
+    // field) and a text at the time the filter is applied, the visible records are those whose
+    // field holds the text (case-sensitive, as QString::contains on value()), found in one pass
+    // over the table's compact copy of the column; the record filter is not called then.
+    struct ColumnSearch {
+        int field = -1;
+        QString text;
+    };
+    using ColumnSearchFn = std::function<std::optional<ColumnSearch>()>;
+    void setColumnSearch(ColumnSearchFn search) { columnSearch_ = std::move(search); }
     void setFiltered(bool on);
+    // Sets the filter on or off and applies it in one pass, whether or not it was on already
+    // (a pending change is ended first; the first visible row becomes current).
+    void applyFilter(bool on);
     bool filtered() const { return filtered_; }
     void refresh();  // re-applies the filter; keeps the current record when still visible
 
@@ -167,6 +180,8 @@ private:
     bool bof_ = true;
     bool eof_ = true;
     FilterFn filter_;
+    ColumnSearchFn columnSearch_;
+    std::vector<char> match_;  // scratch for a column search
     bool filtered_ = false;
     int disabled_ = 0;
     bool pendingChange_ = false;

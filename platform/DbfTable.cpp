@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QtEndian>
 #include <cstring>
+#include <functional>
+#include <string_view>
 
 namespace {
 
@@ -283,6 +285,11 @@ void DbfTable::open(const QString& path)
     tail_ = std::move(data);
     changed_.clear();
     overlay_.clear();
+    columns_.clear();
+    // The deletion flags, the one pass over every record on open.
+    deleted_.resize(static_cast<size_t>(count));
+    for (int rec = 0; rec < count; ++rec)
+        deleted_[static_cast<size_t>(rec)] = recordPtr(rec)[0] == '*' ? 1 : 0;
     codePage_ = *codePage;
     open_ = true;
 }
@@ -301,6 +308,8 @@ void DbfTable::close()
     changed_.clear();
     overlay_.clear();
     tail_.clear();
+    deleted_.clear();
+    columns_.clear();
     header_.clear();
     recordCount_ = 0;
     open_ = false;
@@ -551,17 +560,130 @@ void DbfTable::writeRecord(int rec, const QByteArray& record)
             throw;
         }
         tail_.append(pending);
+        deleted_.push_back(1);
+        columnsWritten(rec);
         if (record[0] != '*') {
             fileops::writeAt(*file_, at, record.left(1));
             tail_[static_cast<qsizetype>(rec - mappedCount_) * recordLength_] = record[0];
+            deleted_.back() = 0;
         }
     } else {
         if (rec < mappedCount_)
             keepMapped(rec);  // before the write: one that fails leaves the record as it was read
         fileops::writeAt(*file_, at, record);
         std::memcpy(writablePtr(rec), record.constData(), static_cast<size_t>(recordLength_));
+        deleted_[static_cast<size_t>(rec)] = record[0] == '*' ? 1 : 0;
+        columnsWritten(rec);
     }
 }
+
+namespace {
+
+// The stored text of a character field without its trailing blanks and NULs.
+QByteArrayView storedText(const char* p, int len)
+{
+    constexpr quint64 kBlanks = 0x2020202020202020ULL;
+    quint64 word;
+    while (len >= 8 && (std::memcpy(&word, p + len - 8, 8), word == kBlanks || word == 0))
+        len -= 8;
+    while (len > 0 && (p[len - 1] == ' ' || p[len - 1] == '\0'))
+        --len;
+    return QByteArrayView(p, len);
+}
+
+void addEntry(DbfTable::TextColumn& c, int rec, QByteArrayView text)
+{
+    c.entryStart.push_back(static_cast<quint32>(c.text.size()));
+    c.entryRecord.push_back(rec);
+    c.text.append(text.data(), text.size());
+    c.text.append('\0');
+}
+
+}  // namespace
+
+const DbfTable::TextColumn& DbfTable::textColumn(int fieldIdx) const
+{
+    auto it = columns_.find(fieldIdx);
+    if (it != columns_.end())
+        return it->second;
+    const DbfField& f = field(fieldIdx);
+    TextColumn c;
+    c.entryStart.reserve(static_cast<size_t>(recordCount_) + 1);
+    c.entryRecord.reserve(static_cast<size_t>(recordCount_) + 1);
+    c.entryOf.reserve(static_cast<size_t>(recordCount_) + 1);
+    for (int rec = 0; rec < recordCount_; ++rec) {
+        c.entryOf.push_back(static_cast<quint32>(rec));
+        addEntry(c, rec, storedText(recordPtr(rec) + 1 + f.offset, f.length));
+    }
+    c.text.squeeze();
+    return columns_.emplace(fieldIdx, std::move(c)).first->second;
+}
+
+void DbfTable::columnsWritten(int rec)
+{
+    std::vector<int> stale;
+    for (auto& [fieldIdx, c] : columns_) {
+        const DbfField& f = field(fieldIdx);
+        const QByteArrayView now = storedText(recordPtr(rec) + 1 + f.offset, f.length);
+        if (rec == static_cast<int>(c.entryOf.size())) {  // appended
+            c.entryOf.push_back(static_cast<quint32>(c.entryStart.size()));
+            addEntry(c, rec, now);
+            continue;
+        }
+        const size_t e = c.entryOf[static_cast<size_t>(rec)];
+        const qsizetype start = c.entryStart[e];
+        const qsizetype room = (e + 1 < c.entryStart.size() ? c.entryStart[e + 1] : c.text.size()) - 1 - start;
+        char* at = c.text.data() + start;
+        if (now.size() <= room) {
+            // Kept in its place, the rest of the entry NULs.
+            std::memcpy(at, now.data(), static_cast<size_t>(now.size()));
+            std::memset(at + now.size(), 0, static_cast<size_t>(room - now.size()));
+            continue;
+        }
+        std::memset(at, 0, static_cast<size_t>(room));  // the old entry matches nothing now
+        c.entryOf[static_cast<size_t>(rec)] = static_cast<quint32>(c.entryStart.size());
+        addEntry(c, rec, now);
+        if (c.entryStart.size() > 2 * static_cast<size_t>(recordCount_) + 1024)
+            stale.push_back(fieldIdx);  // made again, compact, when next asked for
+    }
+    for (int fieldIdx : stale)
+        columns_.erase(fieldIdx);
+}
+
+void DbfTable::findInColumn(int fieldIdx, QByteArrayView needle, std::vector<char>& match) const
+{
+    match.assign(static_cast<size_t>(recordCount_), needle.isEmpty() ? 1 : 0);
+    if (needle.isEmpty() || needle.contains('\0'))
+        return;
+    const TextColumn& c = textColumn(fieldIdx);
+    // One search through all the entries: a match never spans two (the needle has no NUL).
+    const std::string_view text(c.text.constData(), static_cast<size_t>(c.text.size()));
+    const std::string_view what(needle.data(), static_cast<size_t>(needle.size()));
+    const std::boyer_moore_horspool_searcher searcher(what.begin(), what.end());
+    const size_t entries = c.entryStart.size();
+    size_t e = 0;
+    auto from = text.begin();
+    while (from != text.end()) {
+        size_t hit;
+        if (what.size() < 4) {
+            hit = text.find(what, static_cast<size_t>(from - text.begin()));
+            if (hit == std::string_view::npos)
+                break;
+        } else {
+            const auto found = searcher(from, text.end()).first;
+            if (found == text.end())
+                break;
+            hit = static_cast<size_t>(found - text.begin());
+        }
+        while (e + 1 < entries && c.entryStart[e + 1] <= hit)
+            ++e;
+        match[static_cast<size_t>(c.entryRecord[e])] = 1;
+        if (e + 1 >= entries)
+            break;
+        from = text.begin() + c.entryStart[e + 1];  // the next entry
+    }
+}
+
 
 void DbfTable::keepMapped(int rec)
 {

@@ -24,6 +24,7 @@
 #include "platform/CodePage.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QFile>
 #include <QString>
 #include <memory>
@@ -78,7 +79,7 @@ public:
     // no byte there and the field `fieldName`.
     QByteArray encodeText(const QString& text, const QString& fieldName) const;
 
-    bool isDeleted(int rec) const { return recordPtr(rec)[0] == '*'; }
+    bool isDeleted(int rec) const { return deleted_[static_cast<size_t>(rec)] != 0; }
     // Text of a field: character fields without trailing blanks, numbers trimmed,
     // logical fields "T", "F" or empty, memo fields their text.
     QString text(int rec, int fieldIdx) const;
@@ -97,6 +98,20 @@ public:
     }
     QByteArray record(int rec) const { return QByteArray(recordPtr(rec), recordLength_); }
     QByteArray blankRecord() const;
+
+    // A compact copy of a character field's stored text (trailing blanks and NULs dropped), for
+    // searches run at every keystroke: made at the first call, kept current by every write.
+    struct TextColumn {
+        QByteArray text;                   // the entries, each followed by a NUL byte
+        std::vector<quint32> entryStart;   // every entry's start in `text`, in `text` order
+        std::vector<int> entryRecord;      // the record of each entry (older entries of a
+                                           // rewritten record are NUL bytes: they match nothing)
+        std::vector<quint32> entryOf;      // every record's current entry
+    };
+    const TextColumn& textColumn(int fieldIdx) const;
+    // Marks in `match` (one byte per record) the records whose field `fieldIdx`, a character
+    // field, holds the bytes `needle` (case-sensitive; a needle with a NUL byte matches nothing).
+    void findInColumn(int fieldIdx, QByteArrayView needle, std::vector<char>& match) const;
 
     // Puts `value` into a record buffer (not memo fields). Throws TableError for a character
     // that cannot be stored or a number that is not an integer of the field's width.
@@ -137,6 +152,9 @@ private:
     std::unordered_map<int, QByteArray> overlay_;  // their current bytes
     QByteArray tail_;             // records mappedCount_ .. recordCount_-1
     void keepMapped(int rec);
+    void columnsWritten(int rec);
+    std::vector<char> deleted_;  // the deletion flag of every record, 1 when deleted
+    mutable std::unordered_map<int, TextColumn> columns_;
     char* writablePtr(int rec);
     quint32 memoNextBlock_ = 1;
     int memoBlockSize_ = 512;

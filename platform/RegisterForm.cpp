@@ -27,6 +27,7 @@ RegisterForm::RegisterForm(RegisterSetup setup, QWidget* parent) : QDialog(paren
     Dbf1 = new Dataset(this);
     Dbf1->setObjectName(QStringLiteral("Dbf1"));
     Dbf1->setOnFilterRecord([this](const RecordView& r) { return Dbf1FilterRecord(r); });
+    Dbf1->setColumnSearch([this] { return SearchColumnFilter(); });
     buildWindow();
     connect(Dbf1, &Dataset::dataChange, this, handler([this] { DataSource1DataChange(); }));
     connect(Dbf1, &Dataset::afterClose, this, handler([this] { DataSource1DataChange(); }));
@@ -171,13 +172,22 @@ bool RegisterForm::Dbf1FilterRecord(const RecordView& row) const
     return row.value(setup_.search[static_cast<size_t>(mode)].field).contains(SearchText);
 }
 
+std::optional<Dataset::ColumnSearch> RegisterForm::SearchColumnFilter() const
+{
+    if (setup_.search.empty() || !Dbf1->active())
+        return std::nullopt;
+    const int mode = std::clamp(SearchMode, 0, static_cast<int>(setup_.search.size()) - 1);
+    const int f = Dbf1->fieldIndex(setup_.search[static_cast<size_t>(mode)].field);
+    if (f < 0 || Dbf1->table().field(f).type != 'C')
+        return std::nullopt;
+    return Dataset::ColumnSearch{f, SearchText};
+}
+
 void RegisterForm::ApplySearchFilter()
 {
-    Dbf1->setFiltered(false);
+    // One pass over the table per keystroke: on with the text, off when the box is empty.
     SearchText = Edit1 ? Edit1->text() : QString();
-    Dbf1->setFiltered(true);
-    if (SearchText.isEmpty())
-        Dbf1->setFiltered(false);
+    Dbf1->applyFilter(!SearchText.isEmpty());
 }
 
 void RegisterForm::Edit1Change()

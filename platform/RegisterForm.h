@@ -20,6 +20,7 @@
 //   row as it was (the change is cancelled), shows the error and opens the editor again with
 //   what was typed (Anuluj then drops it).
 #pragma once
+#include "platform/Dataset.h"
 #include "platform/DbGrid.h"
 #include "platform/ToolButtons.h"
 
@@ -117,6 +118,10 @@ public:
     virtual void DataSource1DataChange();
     virtual void FormShow() {}  // runs each time the window is shown
     virtual bool Dbf1FilterRecord(const RecordView& row) const;
+    // The same filter as a column search (Dataset::setColumnSearch): the chosen search column and
+    // SearchText, or nothing when the column is not a character field. A window whose
+    // Dbf1FilterRecord does something else returns nothing.
+    virtual std::optional<Dataset::ColumnSearch> SearchColumnFilter() const;
     void Edit1Change();
     void ComboBox1Change();
     void ApplySearchFilter();

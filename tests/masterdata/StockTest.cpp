@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QBuffer>
+#include <QSignalSpy>
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
@@ -352,6 +353,27 @@ TEST_F(StockTest, SearchInFourColumnsFiltersAtOnce)
     EXPECT_EQ(shownNames(), QStringList({"KABEL YDYP 3X2,5"}));
     Form3->ComboBox1->setCurrentIndex(2);
     emit Form3->ComboBox1->activated(2);
+    EXPECT_TRUE(shownNames().isEmpty());
+
+    // Each keystroke changes the list once (one pass over the table), also Backspace to empty.
+    Form3->ComboBox1->setCurrentIndex(1);
+    emit Form3->ComboBox1->activated(1);
+    Form3->Edit1->clear();
+    QSignalSpy rows(Form3->Dbf1, &Dataset::rowsChanged);
+    QTest::keyClicks(Form3->Edit1, "kab");
+    EXPECT_EQ(rows.count(), 3);
+    EXPECT_EQ(shownNames(), QStringList({"KABEL YDY 3X1,5", "KABEL YDYP 3X2,5"}));
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(Form3->Edit1, Qt::Key_Backspace);
+    EXPECT_EQ(rows.count(), 6);
+    EXPECT_EQ(shownNames().size(), 4);
+    // A name changed after a search is found by its new name.
+    QTest::keyClicks(Form3->Edit1, "gniazdo");
+    ASSERT_EQ(shownNames(), QStringList({"GNIAZDO PODWÓJNE Z/U"}));
+    Form3->writeRow(false, [&] { Form3->Dbf1->setValue("_naz_tow", "GNIAZDO POJEDYNCZE Z UZIEMIENIEM"); });
+    Form3->Edit1->setText("POJEDYNCZE");
+    EXPECT_EQ(shownNames(), QStringList({"GNIAZDO POJEDYNCZE Z UZIEMIENIEM"}));
+    Form3->Edit1->setText("PODWÓJNE");
     EXPECT_TRUE(shownNames().isEmpty());
 }
 
