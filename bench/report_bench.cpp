@@ -129,7 +129,7 @@ void BM_MaterialListToPdf(benchmark::State& state)
     state.counters["pages"] = pages;
     state.counters["pdf_kB"] = static_cast<double>(QFile(f.pdfPath).size()) / 1024.0;
 }
-BENCHMARK(BM_MaterialListToPdf)->Arg(1000)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MaterialListToPdf)->Arg(5000)->Arg(1000)->Arg(100)->Unit(benchmark::kMillisecond);
 
 // The preview's share: load and prepare only.
 void BM_MaterialListPrepare(benchmark::State& state)
@@ -143,7 +143,7 @@ void BM_MaterialListPrepare(benchmark::State& state)
         benchmark::DoNotOptimize(r.prepared().pageCount());
     }
 }
-BENCHMARK(BM_MaterialListPrepare)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MaterialListPrepare)->Arg(5000)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // The PDF writer alone, over pages prepared once.
 void BM_MaterialListWritePdf(benchmark::State& state)
@@ -156,6 +156,6 @@ void BM_MaterialListWritePdf(benchmark::State& state)
     for (auto _ : state)
         r.exportToPdf(f.pdfPath);
 }
-BENCHMARK(BM_MaterialListWritePdf)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MaterialListWritePdf)->Arg(5000)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
