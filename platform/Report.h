@@ -27,6 +27,7 @@
 #include <QRectF>
 #include <QString>
 #include <QStringList>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -136,7 +137,8 @@ public:
 private:
     friend class ReportEngine;
     QString title_;
-    std::vector<Page> pages_;
+    // A deque: a long report adds pages without moving (copying) the ones it has.
+    std::deque<Page> pages_;
 };
 
 // The report component of a window.
