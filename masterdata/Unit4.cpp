@@ -4,7 +4,6 @@
 #include "platform/TableStore.h"
 #include "platform/ProgramDir.h"
 #include "masterdata/Unit3.h"
-#include "platform/Cp1250.h"
 #include "platform/Dataset.h"
 #include "platform/FieldCaptions.h"
 #include "platform/FileOps.h"
@@ -680,11 +679,13 @@ void TForm4::done(int r)
             QStringLiteral("J.m."), QStringLiteral("Stan"), QStringLiteral("Cena zakupu netto"),
             QStringLiteral("Cena netto za j.m."), QStringLiteral("VAT"), QStringLiteral("Cena brutto za j.m."),
             QStringLiteral("Cena z dnia")};
+        // The stock table's own code page (Windows-1250 for the tables this program makes).
+        const CodePage codePage = Form3 && Form3->Dbf1->active() ? Form3->Dbf1->table().codePage() : CodePage();
         for (qsizetype i = 0; i < Fields().size(); ++i) {
             QLineEdit* e = editFor(Fields()[i]);
-            QChar bad;
-            if (!cp1250::encode(e->text(), &bad)) {
-                ui().message(unstorableCharacterMessage(captions[i], wholeCharacter(e->text(), bad)));
+            const QString error = unstorableTextMessage(codePage, captions[i], e->text());
+            if (!error.isEmpty()) {
+                ui().message(error);
                 e->setFocus();
                 return;
             }

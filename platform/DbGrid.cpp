@@ -76,11 +76,11 @@ public:
     bool check(const QString& text, int column) const
     {
         const DatasetModel* model = grid_->datasetModel();
-        QString bad;
-        if (model->dataset()->table().codePage().encode(text, &bad))
+        const QString error = unstorableTextMessage(model->dataset()->table().codePage(),
+                                                    model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString(), text);
+        if (error.isEmpty())
             return true;
-        ui().message(unstorableCharacterMessage(model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString(),
-                                                bad.isEmpty() ? bad : wholeCharacter(text, bad.front())));
+        ui().message(error);
         return false;
     }
 

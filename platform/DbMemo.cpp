@@ -62,9 +62,9 @@ void DbMemo::updateRecord()
     if (!modified_ || !ds_ || ds_->state() == Dataset::State::Browse || ds_->state() == Dataset::State::Inactive)
         return;
     QString text = toPlainText();
-    QString bad;
-    if (!ds_->table().codePage().encode(text, &bad))
-        throw AppError(unstorableCharacterMessage(caption_, bad.isEmpty() ? bad : wholeCharacter(text, bad.front())));
+    const QString error = unstorableTextMessage(ds_->table().codePage(), caption_, text);
+    if (!error.isEmpty())
+        throw AppError(error);
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     if (text != ds_->value(field_))
         ds_->setValue(field_, text);

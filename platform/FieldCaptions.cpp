@@ -1,5 +1,7 @@
 #include "platform/FieldCaptions.h"
 
+#include "platform/CodePage.h"
+
 #include <QHash>
 #include <QTextBoundaryFinder>
 
@@ -71,4 +73,12 @@ QString unstorableCharacterMessage(const QString& caption, const QString& charac
         return QStringLiteral("Tekst zawiera znak „%1”, którego nie można zapisać. Usuń go lub zamień.").arg(character);
     return QStringLiteral("Pole „%1” zawiera znak „%2”, którego nie można zapisać. Usuń go lub zamień.")
         .arg(caption, character);
+}
+
+QString unstorableTextMessage(const CodePage& codePage, const QString& caption, const QString& text)
+{
+    QString bad;
+    if (codePage.encode(text, &bad))
+        return {};
+    return unstorableCharacterMessage(caption, bad.isEmpty() ? bad : wholeCharacter(text, bad.front()));
 }

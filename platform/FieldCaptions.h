@@ -16,3 +16,8 @@ QString wholeCharacter(const QString& text, QChar unit);
 // "Pole „<caption>” zawiera znak „<character>”, którego nie można zapisać. Usuń go lub
 // zamień." With an empty caption: "Tekst zawiera znak „…”, …".
 QString unstorableCharacterMessage(const QString& caption, const QString& character);
+
+// unstorableCharacterMessage() for the first character of `text` (shown whole) that has no
+// byte in `codePage`; empty when every character has one.
+class CodePage;
+QString unstorableTextMessage(const CodePage& codePage, const QString& caption, const QString& text);

@@ -1,6 +1,5 @@
 #include "platform/FieldEditor.h"
 
-#include "platform/Cp1250.h"
 #include "platform/Dataset.h"
 #include "platform/FieldCaptions.h"
 #include "platform/Guard.h"
@@ -94,6 +93,7 @@ void FieldEditor::saveTo(Dataset& ds) const
 
 void FieldEditor::limitTo(const Dataset& ds)
 {
+    codePage_ = ds.table().codePage();
     for (size_t i = 0; i < fields_.size(); ++i) {
         const int f = ds.fieldIndex(fields_[i].field);
         const bool isChar = f >= 0 && ds.table().field(f).type == 'C';
@@ -125,9 +125,9 @@ void FieldEditor::done(int r)
 {
     if (r == mrOK) {
         for (size_t i = 0; i < fields_.size(); ++i) {
-            QChar bad;
-            if (!cp1250::encode(edits_[i]->text(), &bad)) {
-                ui().message(unstorableCharacterMessage(fields_[i].caption, wholeCharacter(edits_[i]->text(), bad)));
+            const QString error = unstorableTextMessage(codePage_, fields_[i].caption, edits_[i]->text());
+            if (!error.isEmpty()) {
+                ui().message(error);
                 edits_[i]->setFocus();
                 return;
             }

@@ -6,12 +6,14 @@
 //   result 1, disabled until UpdateOkButton enables it) and Button2 "&Anuluj" (Esc, close box:
 //   result 2).
 // - limitTo() limits every edit to the width of its character field in the given table, so a
-//   text typed here always fits the field whole.
+//   text typed here always fits the field whole, and takes the table's code page for OK's check.
 // - OK with a text holding a character the table cannot store shows a message and keeps the
 //   dialog open; nothing is lost.
 // - Changing any edit (also from code) runs UpdateOkButton().
 // - Key rules of number fields (app/NumberField.h) are attached by the subclass to edit(n).
 #pragma once
+#include "platform/CodePage.h"
+
 #include <QDialog>
 #include <QString>
 #include <vector>
@@ -64,4 +66,5 @@ protected:
 private:
     std::vector<EditorField> fields_;
     std::vector<QLineEdit*> edits_;
+    CodePage codePage_;  // the table's, from limitTo()
 };

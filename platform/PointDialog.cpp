@@ -1,7 +1,7 @@
 #include "platform/PointDialog.h"
 
-#include "platform/Cp1250.h"
 #include "platform/Dataset.h"
+#include "platform/FieldCaptions.h"
 #include "platform/UiServices.h"
 #include "platform/Widgets.h"
 
@@ -21,23 +21,11 @@ const char* kStoredText = "zelvoraStoredText";
 bool isDropDownList(const QComboBox* c) { return !c->isEditable(); }
 }  // namespace
 
-QString storedTextError(const QString& caption, const QString& text, int width)
+QString storedTextError(const QString& caption, const QString& text, int width, const CodePage& codePage)
 {
-    if (!cp1250::canEncode(text)) {
-        // The first character (a whole code point, emoji included) that has no byte.
-        QString bad;
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const qsizetype n = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-            const QString ch = text.mid(i, n);
-            if (!cp1250::canEncode(ch)) {
-                bad = ch;
-                break;
-            }
-            i += n - 1;
-        }
-        return QStringLiteral("Pole „%1” zawiera znak „%2”, którego nie można zapisać. Usuń go lub zamień.")
-            .arg(caption, bad);
-    }
+    const QString bad = unstorableTextMessage(codePage, caption, text);
+    if (!bad.isEmpty())
+        return bad;
     if (width > 0 && text.size() > width)
         return QStringLiteral("Pole „%1” może mieć najwyżej %2 znaków (wpisano %3). Skróć tekst.")
             .arg(caption)
@@ -182,12 +170,14 @@ bool PointDialog::checkTexts()
 {
     for (const PointControl& c : controls_) {
         int width = 0;
+        CodePage codePage;
         if (table_ && table_->active()) {
             const int idx = table_->fieldIndex(c.field);
             if (idx >= 0)
                 width = table_->table().field(idx).length;
+            codePage = table_->table().codePage();
         }
-        const QString error = storedTextError(c.caption, textOf(c.control), width);
+        const QString error = storedTextError(c.caption, textOf(c.control), width, codePage);
         if (!error.isEmpty()) {
             ui().message(error);
             c.control->setFocus(Qt::OtherFocusReason);

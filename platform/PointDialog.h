@@ -17,6 +17,8 @@
 //   never when the focus comes back from a closed message box or another window, nor when the
 //   program sets the focus.
 #pragma once
+#include "platform/CodePage.h"
+
 #include <QDialog>
 #include <QString>
 #include <vector>
@@ -34,9 +36,9 @@ struct PointControl {
     QString caption;             // as the label reads, for messages
 };
 
-// The message for a text that cannot be stored in a field of `width` characters; empty when
-// it can. `caption` names the field.
-QString storedTextError(const QString& caption, const QString& text, int width);
+// The message for a text that cannot be stored in a field of `width` characters of a table in
+// `codePage`; empty when it can. `caption` names the field.
+QString storedTextError(const QString& caption, const QString& text, int width, const CodePage& codePage = CodePage());
 
 class PointDialog : public QDialog {
     Q_OBJECT

@@ -1,6 +1,7 @@
 #include "techdocs/Unit29.h"
 
-#include "platform/Cp1250.h"
+#include "platform/CodePage.h"
+#include "platform/FieldCaptions.h"
 #include "platform/Guard.h"
 #include "platform/UiServices.h"
 #include "platform/Widgets.h"
@@ -149,10 +150,9 @@ void TForm29::done(int r)
 {
     if (r == mrOK) {
         for (QLineEdit* e : {Edit1, Edit4, Edit2, Edit3}) {
-            QChar bad;
-            if (!cp1250::encode(e->text(), &bad)) {
-                ui().message(QStringLiteral("Pole „%1” zawiera znak „%2”, którego nie można zapisać. Usuń go lub zamień.")
-                                 .arg(captionOf(e), e->text().mid(e->text().indexOf(bad), bad.isHighSurrogate() ? 2 : 1)));
+            const QString error = unstorableTextMessage(CodePage(), captionOf(e), e->text());
+            if (!error.isEmpty()) {
+                ui().message(error);
                 e->setFocus();
                 return;
             }

@@ -362,6 +362,31 @@ TEST_F(ClientsTest, TextTheTableCannotHoldKeepsTheEditorOpen)
     EXPECT_EQ(rows[0].toObject()["_naz_klien"].toString(), "ZHANG WEI");
 }
 
+// A clients table in code page 852 (from another installation): "€" has a byte in
+// Windows-1250 but none in 852, so the editor refuses it at OK, keeps what was typed and
+// nothing reaches the file.
+TEST_F(ClientsTest, TextTheTablesOwnCodePageCannotHoldKeepsTheEditorOpen)
+{
+    destroyAllForms();
+    QByteArray bytes = ::fileBytes(table());
+    ASSERT_GT(bytes.size(), 29);
+    bytes[29] = char(0x64);
+    writeBytes(table(), bytes);
+    createAllForms();
+    const QByteArray before = fileBytes();
+    ScriptedUi ui;
+    ui.expectModal("TForm11", [&ui](QDialog* d) {
+        editOf(d, 2)->setText("SKLEP 5€");
+        ui.expectMessage("Pole „Nazwa firmy/klienta” zawiera znak „€”, którego nie można zapisać. Usuń go lub zamień.");
+        pressOk(d);
+        EXPECT_EQ(d->result(), 0);
+        EXPECT_EQ(editOf(d, 2)->text(), "SKLEP 5€");
+        return cancelDialog(d);
+    });
+    Form10->ToolButton1Click();
+    EXPECT_EQ(fileBytes(), before);
+}
+
 TEST(ClientsUpgrade, SixFieldTableComesBackWithSevenFieldsEveryRowKept)
 {
     ProgramFolder folder;

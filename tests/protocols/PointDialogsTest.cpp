@@ -288,3 +288,27 @@ TEST_F(PointDialogsTest, TextsThatCannotBeStoredKeepTheDialogOpen)
     EXPECT_EQ(Form25->result(), 0);
     EXPECT_EQ(Form25->Edit[8]->maxLength(), 20);
 }
+
+// A point table in code page 852: a character Windows-1250 has but 852 has not is refused at OK.
+TEST_F(PointDialogsTest, TextsTheTablesOwnCodePageCannotHoldKeepTheDialogOpen)
+{
+    const QString table = path("t.dbf");
+    DbfTable::create(table, {{"_point", FieldType::Char, 100}, {"_ocena", FieldType::Char, 50}});
+    QByteArray bytes = fileBytes(table);
+    bytes[29] = char(0x64);
+    writeBytes(table, bytes);
+    Dataset ds;
+    ds.setFilePath(table);
+    ds.open();
+    Form44->setTable(&ds);
+    Form44->clearFields();
+    Form44->Edit1->setText("WYŁĄCZNIK 5€");
+    ScriptedUi ui;
+    ui.expectMessage("Pole „Nazwa wyłącznika” zawiera znak „€”, którego nie można zapisać. Usuń go lub zamień.");
+    Form44->setResult(0);
+    Form44->Button1->click();
+    EXPECT_TRUE(ui.done());
+    EXPECT_EQ(Form44->result(), 0);
+    EXPECT_EQ(Form44->Edit1->text(), "WYŁĄCZNIK 5€");
+    Form44->setTable(nullptr);
+}
