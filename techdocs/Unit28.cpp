@@ -5,6 +5,7 @@
 #include "core/Errors.h"
 #include "core/SafeNames.h"
 #include "platform/Cp1250.h"
+#include "platform/EntryDialogs.h"
 #include "platform/FileCopy.h"
 #include "platform/FileOps.h"
 #include "platform/Guard.h"
@@ -14,7 +15,6 @@
 #include "platform/Unit35.h"
 #include "platform/Widgets.h"
 #include "techdocs/ImageViewer.h"
-#include "platform/EntryDialogs.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -127,19 +127,21 @@ DocumentRegisterSetup documentationSetup()
 }
 }  // namespace
 
-// Marks the window busy for the length of a long command (copy, import).
+// Marks the window busy for the length of a long command (copy, import); the controls follow
+// at its start and at its end, on every path.
 struct BusyScope {
     explicit BusyScope(TForm28* f) : form(f)
     {
-        form->busy_ = true;
+        guard.emplace(form->busy_);
         form->UpdateControls();
     }
     ~BusyScope()
     {
-        form->busy_ = false;
+        guard.reset();
         form->UpdateControls();
     }
     TForm28* form;
+    std::optional<BusyGuard> guard;
 };
 
 TForm28::TForm28(QWidget* parent) : DocumentRegisterForm(documentationSetup(), parent)
@@ -246,7 +248,7 @@ TForm28::~TForm28()
 void TForm28::UpdateControls()
 {
     DocumentRegisterForm::UpdateControls();
-    if (busy_) {
+    if (busy_.busy()) {
         for (QToolButton* b : {ToolButton1, ToolButton2, ToolButton3, ToolButton11, ToolButton5, ToolButton6})
             if (b)
                 b->setEnabled(false);
@@ -257,14 +259,14 @@ void TForm28::UpdateControls()
 
 void TForm28::reject()
 {
-    if (busy_)
+    if (busy_.busy())
         return;  // a copy is running
     DocumentRegisterForm::reject();
 }
 
 void TForm28::ToolButton1Click()
 {
-    if (busy_ || !ChooseJob)
+    if (busy_.busy() || !ChooseJob)
         return;
     const std::optional<Job> job = ChooseJob();
     if (!job)
@@ -279,7 +281,7 @@ void TForm28::ToolButton1Click()
 
 void TForm28::ToolButton2Click()
 {
-    if (busy_ || registerEmpty())
+    if (busy_.busy() || registerEmpty())
         return;
     const QString q = msg::kDeleteDocumentation.arg(Dbf1->value(QStringLiteral("_nazwa_inw")),
                                                     Dbf1->value(QStringLiteral("_naz_rob")));
@@ -293,7 +295,7 @@ void TForm28::ToolButton2Click()
 
 void TForm28::DBGrid1DblClick()
 {
-    if (busy_)
+    if (busy_.busy())
         return;
     DocumentationDir = moduleDir() + QLatin1Char('/');
     OpenCurrentDocument();
@@ -301,7 +303,7 @@ void TForm28::DBGrid1DblClick()
 
 void TForm28::ToolButton3Click()
 {
-    if (busy_ || !documentOpen())
+    if (busy_.busy() || !documentOpen())
         return;
     const QString source = ui().openPicture(QStringLiteral("Wybierz plik JPG"), QString(), QStringLiteral("JPG (*.jpg *.JPG)"));
     if (source.isEmpty())
@@ -337,7 +339,7 @@ void TForm28::ToolButton3Click()
 
 void TForm28::ToolButton11Click()
 {
-    if (busy_ || !documentOpen())
+    if (busy_.busy() || !documentOpen())
         return;
     Form35->DirectoryEdit1->clear();
     if (ui().showModal(Form35) != mrOK)
@@ -396,7 +398,7 @@ QString TForm28::documentImage(QString* problem) const
 
 void TForm28::ToolButton6Click()
 {
-    if (busy_ || !documentHasLines())
+    if (busy_.busy() || !documentHasLines())
         return;
     const QString old = Dbf2->value(QStringLiteral("_doc_name"));
     QString problem;
@@ -428,7 +430,7 @@ void TForm28::ToolButton6Click()
 
 void TForm28::ToolButton5Click()
 {
-    if (busy_ || !documentHasLines())
+    if (busy_.busy() || !documentHasLines())
         return;
     if (ui().question(msg::kDeleteDocument.arg(Dbf2->value(QStringLiteral("_doc_name")))) != UiServices::Answer::Yes)
         return;

@@ -20,6 +20,7 @@
 // - Deleting a document or a documentation removes its row (and the documentation's own
 //   table, then its folder when empty); image files stay on disk.
 #pragma once
+#include "platform/BusyGuard.h"
 #include "platform/DocumentRegisterForm.h"
 
 #include <functional>
@@ -63,7 +64,7 @@ public:
     QString SearchText;
     QString RenameSource, CopyTarget, DocumentationDir;
 
-    bool Busy() const { return busy_; }
+    bool Busy() const { return busy_.busy(); }
 
     void ToolButton1Click();   // new documentation
     void ToolButton2Click();   // delete the current documentation
@@ -94,7 +95,7 @@ private:
     void zoom(double factor);
     bool switchPanels();
     QString documentImage(QString* problem) const;
-    bool busy_ = false;
+    BusyFlag busy_;
     friend struct BusyScope;
 };
 
