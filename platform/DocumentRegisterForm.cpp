@@ -30,7 +30,7 @@ QLabel* heading(const QString& text, const QString& name, QWidget* parent)
 }
 
 // A heading over a grid bound to `ds` ("Label<n>" over "DBGrid<n>"), in a pane of `parent`;
-// the heading is the grid's caption.
+// the heading is the grid's caption (its "&" letter moves the focus to the grid).
 struct GridPane {
     QWidget* pane;
     QVBoxLayout* layout;
@@ -48,7 +48,7 @@ GridPane gridPane(QWidget* parent, int n, const QString& title, Dataset* ds, con
     p.grid = new DbGrid(p.pane);
     p.grid->setObjectName(QStringLiteral("DBGrid%1").arg(n));
     p.grid->bind(ds, columns);
-    p.grid->setAccessibleName(title);
+    p.grid->setAccessibleName(QString(title).remove(QLatin1Char('&')));
     p.heading->setBuddy(p.grid);
     p.layout->addWidget(p.grid, 1);
     return p;

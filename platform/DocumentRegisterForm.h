@@ -55,8 +55,8 @@ struct DocumentRegisterSetup {
     QString objectName;  // "TForm18"
     QString caption;     // window title
     DocumentKind kind;
-    QString registerHeading;  // "Lista zamówień"
-    QString linesHeading;     // "Zawartość zamówienia"
+    QString registerHeading;  // "&Lista zamówień" (Alt+L goes to the register)
+    QString linesHeading;     // "&Zawartość zamówienia" (Alt+Z goes to the lines)
     std::vector<GridColumn> registerColumns;
     std::vector<GridColumn> lineColumns;
     // The document's lines table, file number + ".dbf" in its folder. A window with more

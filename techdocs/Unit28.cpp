@@ -116,8 +116,8 @@ DocumentRegisterSetup documentationSetup()
     const catalogue::TableEntry& table = catalogue::table(catalogue::Table::Documentation);
     s.kind = {table.folder, table.file, QStringLiteral("_numer"),
               QStringLiteral("DE"),           QStringLiteral("dn.ini"),           QStringLiteral("DN")};
-    s.registerHeading = QStringLiteral("Lista robót elektrycznych");
-    s.linesHeading = QStringLiteral("Zawartość dokumentów roboty elektrycznej");
+    s.registerHeading = QStringLiteral("&Lista robót elektrycznych");
+    s.linesHeading = QStringLiteral("&Zawartość dokumentów roboty elektrycznej");
     const auto left = Qt::AlignLeft | Qt::AlignVCenter;
     s.registerColumns = {{QStringLiteral("_nazwa_inw"), QStringLiteral("Nazwa (imię i nazwisko) inwestora"), left, 280},
                          {QStringLiteral("_naz_rob"), QStringLiteral("Nazwa roboty"), left, 250}};

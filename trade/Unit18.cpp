@@ -25,8 +25,8 @@ DocumentRegisterSetup ordersSetup()
     const catalogue::TableEntry& table = catalogue::table(catalogue::Table::Orders);
     s.kind = {table.folder, table.file, QStringLiteral("_zam_numer"),
               QStringLiteral("Z"),          QStringLiteral("zn.ini"),         QStringLiteral("ZN")};
-    s.registerHeading = QStringLiteral("Lista zamówień");
-    s.linesHeading = QStringLiteral("Zawartość zamówienia");
+    s.registerHeading = QStringLiteral("&Lista zamówień");
+    s.linesHeading = QStringLiteral("&Zawartość zamówienia");
     setWholesalerColumns(s, QStringLiteral("Nr. zamówienia"));
     s.lineLayout = layouts::OrderLineTable();
     return s;

@@ -16,8 +16,8 @@ DocumentRegisterSetup requestsSetup()
     const catalogue::TableEntry& table = catalogue::table(catalogue::Table::Requests);
     s.kind = {table.folder, table.file, QStringLiteral("_wyc_numer"),
               QStringLiteral("W"),      QStringLiteral("wn.ini"),     QStringLiteral("WN")};
-    s.registerHeading = QStringLiteral("Lista wycen");
-    s.linesHeading = QStringLiteral("Zawartość wyceny");
+    s.registerHeading = QStringLiteral("&Lista wycen");
+    s.linesHeading = QStringLiteral("&Zawartość wyceny");
     setWholesalerColumns(s, QStringLiteral("Nr. wyceny"));
     s.lineLayout = layouts::ValuationRequestLineTable();
     return s;

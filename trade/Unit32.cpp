@@ -46,8 +46,8 @@ DocumentRegisterSetup offersSetup()
     const catalogue::TableEntry& table = catalogue::table(catalogue::Table::Offers);
     s.kind = {table.folder, table.file, QStringLiteral("_ofk_numer"),
               QStringLiteral("O"),      QStringLiteral("on.ini"),     QStringLiteral("ON")};
-    s.registerHeading = QStringLiteral("Lista wycen");
-    s.linesHeading = QStringLiteral("Zawartość oferty");
+    s.registerHeading = QStringLiteral("&Lista wycen");
+    s.linesHeading = QStringLiteral("&Zawartość oferty");
     const auto left = Qt::AlignLeft | Qt::AlignVCenter;
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
     s.registerColumns = {{QStringLiteral("_date"), QStringLiteral("Data"), left, 90},

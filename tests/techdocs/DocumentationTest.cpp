@@ -468,6 +468,11 @@ TEST_F(DocumentationTest, KeysWalkTheListsTheImageTheSearchAndLeaveTheFullView)
         EXPECT_EQ(QApplication::focusWidget(), Form28->ComboBox1);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_T, Qt::AltModifier);
         EXPECT_EQ(QApplication::focusWidget(), Form28->Edit1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::AltModifier);
+        EXPECT_EQ(QApplication::focusWidget(), Form28->DBGrid2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::AltModifier);
+        EXPECT_EQ(QApplication::focusWidget(), Form28->DBGrid1);
+        EXPECT_EQ(Form28->DBGrid1->accessibleName(), "Lista robót elektrycznych");
 
         // Full view from its tool button, back by Esc; the window stays open.
         Form28->ToolButton10->setFocus(Qt::TabFocusReason);
