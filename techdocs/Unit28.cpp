@@ -4,7 +4,7 @@
 #include "core/DocumentNumbers.h"
 #include "core/Errors.h"
 #include "core/SafeNames.h"
-#include "platform/Cp1250.h"
+#include "platform/FieldCaptions.h"
 #include "platform/EntryDialogs.h"
 #include "platform/FileCopy.h"
 #include "platform/FileOps.h"
@@ -62,17 +62,18 @@ const QString kZoomOutLimit = QStringLiteral("Obrazu nie można bardziej pomniej
 
 constexpr int kDocNameWidth = 100;
 
-// Empty when `name` may name a document (and its file); otherwise the Polish reason.
-QString documentNameError(const QString& name)
+// Empty when `name` may name a document (and its file) in a list in `codePage`; otherwise the
+// Polish reason.
+QString documentNameError(const QString& name, const CodePage& codePage)
 {
     QString e = fileBaseNameError(name, QStringLiteral("nazwa dokumentu"));
     if (!e.isEmpty())
         return e;
     if (name.size() > kDocNameWidth)
         return msg::kTooLong.arg(kDocNameWidth);
-    const QString bad = cp1250::firstUnencodable(name);
-    if (!bad.isEmpty())
-        return msg::kUnstorable.arg(bad);
+    QString bad;
+    if (!codePage.encode(name, &bad))
+        return msg::kUnstorable.arg(bad.isEmpty() ? bad : wholeCharacter(name, bad.front()));
     return {};
 }
 
@@ -311,7 +312,7 @@ void TForm28::ToolButton3Click()
     const std::optional<QString> name = AskName(msg::kNameCaption, QString());
     if (!name)
         return;
-    if (const QString e = documentNameError(*name); !e.isEmpty()) {
+    if (const QString e = documentNameError(*name, Dbf2->table().codePage()); !e.isEmpty()) {
         ui().message(e);
         return;
     }
@@ -360,7 +361,7 @@ void TForm28::ToolButton11Click()
     int copied = 0;
     for (const QFileInfo& fi : files) {
         const QString name = fi.completeBaseName();
-        if (const QString e = documentNameError(name); !e.isEmpty()) {
+        if (const QString e = documentNameError(name, Dbf2->table().codePage()); !e.isEmpty()) {
             ui().message(msg::kSkipped.arg(fi.fileName(), e));
             continue;
         }
@@ -410,7 +411,7 @@ void TForm28::ToolButton6Click()
     const std::optional<QString> name = AskName(msg::kNameCaption, old);
     if (!name)
         return;
-    if (const QString e = documentNameError(*name); !e.isEmpty()) {
+    if (const QString e = documentNameError(*name, Dbf2->table().codePage()); !e.isEmpty()) {
         ui().message(e);
         return;
     }

@@ -239,6 +239,32 @@ TEST_F(DocumentationTest, ImportSkipsWhatCannotBeStoredAndTakesTheLastExtensionO
     EXPECT_TRUE(QFileInfo::exists(dok(num(1) + "/a.b.jpg")));
 }
 
+// A documentation list in code page 852 (from another installation): a name with "€" (which
+// Windows-1250 has, 852 not) is skipped with its reason before anything is copied.
+TEST_F(DocumentationTest, ImportSkipsANameTheListsOwnCodePageCannotHold)
+{
+    addJob("JAN KOWALSKI", "DOM");
+    ScriptedUi ui;
+    expectJobChosen(ui, 0);
+    Form28->ToolButton1->click();
+    Form28->Document->close();
+    QByteArray bytes = fileBytes(listFile(1));
+    bytes[29] = char(0x64);
+    writeBytes(listFile(1), bytes);
+    Form28->Dbf1->first();
+    Form28->DBGrid1DblClick();
+    ASSERT_TRUE(Form28->documentOpen());
+    makeJpg(path("import/CENA 5€.jpg"), {8, 8});
+    makeJpg(path("import/PLAN.jpg"), {8, 8});
+    expectFolder(ui, path("import"));
+    ui.expectMessage("Plik „CENA 5€.jpg” nie został dodany: Nazwa dokumentu zawiera znak „€”, którego nie można zapisać.");
+    ui.expectMessage("Kopiowanie plików ukończone. Możesz usunąć folder źródłowy");
+    Form28->ToolButton11->click();
+    EXPECT_EQ(docNames(listFile(1)), QStringList({"PLAN"}));
+    EXPECT_FALSE(QFileInfo::exists(dok(num(1) + "/CENA 5€.jpg")));
+    expectEveryRowHasItsFile();
+}
+
 TEST_F(DocumentationTest, NoOtherCommandStartsWhileACopyRuns)
 {
     addJob("JAN KOWALSKI", "DOM");
