@@ -7,6 +7,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 
 ProgramFolder::ProgramFolder()
 {
@@ -102,6 +103,22 @@ QString pdfText(const QString& pdfPath)
 {
     return runTool(QStringLiteral("pdftotext"),
                    {QStringLiteral("-enc"), QStringLiteral("UTF-8"), QStringLiteral("-layout"), pdfPath, QStringLiteral("-")});
+}
+
+void keepPdf(const QString& pdfPath, const QString& name)
+{
+    if (!qEnvironmentVariableIsSet("ZELVORA_KEEP_PDF"))
+        return;
+    const QString target = qEnvironmentVariable("ZELVORA_KEEP_PDF") + QLatin1Char('/') + name;
+    QFile::remove(target);
+    QFile::copy(pdfPath, target);
+}
+
+QString pdfTextJoined(const QString& pdfPath)
+{
+    QString t = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdfPath, QStringLiteral("-")});
+    t.remove(QRegularExpression(QStringLiteral("\\s")));
+    return t;
 }
 
 QString sourcePath(const QString& rel)

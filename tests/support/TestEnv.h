@@ -41,5 +41,12 @@ QByteArray fileBytes(const QString& path);
 void writeBytes(const QString& path, const QByteArray& bytes);
 // The text of a PDF as pdftotext gives it (UTF-8, layout kept).
 QString pdfText(const QString& pdfPath);
+// Keeps a copy of a test's PDF as `name` in the folder ZELVORA_KEEP_PDF names, when it is set,
+// so that its pages can be looked at after the run.
+void keepPdf(const QString& pdfPath, const QString& name);
+// The text of a PDF in drawing order with every blank and line break taken out: a long value
+// that wraps must
+// still read whole here, so a missing piece shows a line the layout dropped.
+QString pdfTextJoined(const QString& pdfPath);
 // Path of a test data file in the source tree.
 QString sourcePath(const QString& rel);

@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
 
@@ -320,4 +321,51 @@ TEST_F(OffersTest, HostileRemarksRoundTripOrAreRefused)
     // The program reads back what it wrote.
     Form32->FormCreate();
     EXPECT_EQ(Form32->Dbf1->value("_remarks"), hostile);
+}
+
+// A long offer of long names: the firm, the client, the offer's name and every line read whole
+// in the PDF (wrapped, never cut); every page carries its number and nothing internal prints.
+TEST_F(OffersTest, LongOfferWrapsLongNamesAndNumbersEveryPage)
+{
+    const QByteArray client = (QString("KLIENT <<< ŻÓŁTA ŁĄKA; A=B & C ") + QString(80, QChar(0x015A))).left(100).toUtf8();
+    const QByteArray street = (QString("UL. ") + QString(60, 'U')).left(50).toUtf8();
+    addClient("123-456-78-90", client.constData(), street.constData(), "00-950", "WARSZAWA", "");
+    QStringList names;
+    for (int i = 0; i < 16; ++i) {
+        const QString name = (QString("OPRAWA <<< NR %1 ; = ĄĘŚĆŻŹŁÓŃ ").arg(i) + QString(200, 'M')).left(200);
+        names << name;
+        addStock(QString("D-%1").arg(i), name, "szt.", "12345,67", "23");
+    }
+    Settings firm = liveSettings();
+    firm.firmName = QString("FIRMA <<< ") + QString(70, 'F');
+    setLiveSettings(firm);
+    const QString offerName = (QString("REMONT <<< ŁAZIENKI ") + QString(80, 'R')).left(80);
+    ScriptedUi s;
+    newOffer(s, offerName, QString::fromUtf8(client));
+    Form32->ToolButton1->click();
+    for (int i = 0; i < 16; ++i) {
+        material(s, QString("D-%1").arg(i), "100");
+        Form32->MenuItem3->trigger();
+    }
+    installTemplate("oferta.lrf");
+    s.expectPreview("Wycena usługowa", [this](const PreparedReport& r) {
+        EXPECT_GE(r.pageCount(), 2);
+        for (int p = 0; p < r.pageCount(); ++p)
+            EXPECT_TRUE(r.pageText(p).contains(QString("Strona %1 z %2").arg(p + 1).arg(r.pageCount()))) << p;
+        r.writePdf(path("o.pdf"));
+    });
+    Form32->ToolButton5->click();
+    keepPdf(path("o.pdf"), "offer.pdf");
+    const QString joined = pdfTextJoined(path("o.pdf"));
+    auto flat = [](QString t) { return t.remove(QRegularExpression("\\s")); };
+    for (const QString& t : QStringList{QString::fromUtf8(client), QString::fromUtf8(street), offerName, firm.firmName})
+        EXPECT_TRUE(joined.contains(flat(t))) << t.toStdString();
+    for (const QString& n : names)
+        EXPECT_TRUE(joined.contains(flat(n))) << n.toStdString();
+    EXPECT_TRUE(joined.contains("1234567,00"));
+    EXPECT_TRUE(joined.contains("283950,41"));
+    for (const QString& total : totals())
+        EXPECT_TRUE(joined.contains(total)) << total.toStdString();
+    EXPECT_TRUE(joined.contains("Dozapłatybrutto:" + Form32->Label17->text() + "zł"));
+    EXPECT_FALSE(joined.contains("Tworzenie"));
 }

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
 
@@ -453,4 +454,44 @@ TEST_F(OrdersTest, MainWindowOpensTheDocumentWindows)
         Form1->toolButton(c.button)->click();
         EXPECT_TRUE(s.done()) << c.window;
     }
+}
+
+// A long order of long names: every name reads whole in the PDF (wrapped, never cut), every
+// page carries its number, and nothing internal is printed.
+TEST_F(OrdersTest, LongOrderWrapsLongNamesAndNumbersEveryPage)
+{
+    const QString wholesaler = QString("HURTOWNIA <<< ŻÓŁW & SYN; A=B ") + QString(70, QChar(0x0104));
+    const QString rep = QString("PRZEDSTAWICIEL ") + QString(65, 'Z');
+    addWholesaler(wholesaler.left(100), rep, "A@B.PL");
+    QStringList names;
+    for (int i = 0; i < 18; ++i) {
+        const QString name = (QString("PRZEWÓD <<< NR %1 ; = ĄĘŚĆŻŹŁÓŃ ").arg(i) + QString(200, 'W')).left(200);
+        names << name;
+        addStock(QString("H-%1").arg(i), QString("KATALOG-%1-").arg(i) + QString(38, '9'), name, "szt.", "1");
+    }
+    ASSERT_EQ(newOrder(wholesaler.left(100)), num(1));
+    for (int i = 0; i < 18; ++i)
+        addLine(QString("H-%1").arg(i), "1234,5");
+    installTemplate("zamówienie.lrf");
+    Form16->Edit1->setText(QString("ZAKŁAD <<< ") + QString(80, 'X'));
+    {
+        ScriptedUi s;
+        s.expectPreview("Zamówienie do hurtowni elektrycznej", [this](const PreparedReport& r) {
+            EXPECT_GE(r.pageCount(), 2);
+            for (int p = 0; p < r.pageCount(); ++p)
+                EXPECT_TRUE(r.pageText(p).contains(QString("Strona %1 z %2").arg(p + 1).arg(r.pageCount()))) << p;
+            r.writePdf(path("z.pdf"));
+        });
+        Form18->ToolButton9->click();
+    }
+    keepPdf(path("z.pdf"), "order.pdf");
+    const QString joined = pdfTextJoined(path("z.pdf"));
+    auto flat = [](QString t) { return t.remove(QRegularExpression("\\s")); };
+    EXPECT_TRUE(joined.contains(flat(wholesaler.left(100)))) << joined.toStdString();
+    EXPECT_TRUE(joined.contains(flat("Handlowiec: " + rep)));
+    EXPECT_TRUE(joined.contains(flat(QString("ZAKŁAD <<< ") + QString(80, 'X'))));
+    for (const QString& n : names)
+        EXPECT_TRUE(joined.contains(flat(n))) << n.toStdString();
+    EXPECT_TRUE(joined.contains(QString("KATALOG-17-") + QString(38, '9')));
+    EXPECT_FALSE(joined.contains("Tworzenie"));
 }
