@@ -45,8 +45,7 @@ QString pdfText(const QString& pdfPath);
 // so that its pages can be looked at after the run.
 void keepPdf(const QString& pdfPath, const QString& name);
 // The text of a PDF in drawing order with every blank and line break taken out: a long value
-// that wraps must
-// still read whole here, so a missing piece shows a line the layout dropped.
+// that wraps must still read whole here, so a missing piece shows a line the layout dropped.
 QString pdfTextJoined(const QString& pdfPath);
 // Path of a test data file in the source tree.
 QString sourcePath(const QString& rel);
