@@ -106,10 +106,15 @@ void translate(PreparedReport::Item& it, double dx, double dy)
 
 class ReportEngine {
 public:
-    ReportEngine(const Template& t, const Report& r, int totalPages) : t_(t), r_(r), totalPages_(totalPages)
+    // `sheetCounts`: the pages each template page printed in the first run (empty then).
+    ReportEngine(const Template& t, const Report& r, int totalPages, std::vector<int> sheetCounts = {})
+        : t_(t), r_(r), totalPages_(totalPages), sheetCounts_(std::move(sheetCounts))
     {
         out_.title_ = r.title();
     }
+
+    // The pages each template page printed, once run() has run.
+    const std::vector<int>& sheetCounts() const { return sheetsDone_; }
 
     PreparedReport run()
     {
@@ -117,6 +122,7 @@ public:
         for (const Page& tp : t_.pages) {
             tpage_ = &tp;
             firstOfTemplatePage_ = true;
+            sheetNo_ = 0;
             startPage();
             for (const FlowItem& item : tp.flow) {
                 switch (item.kind) {
@@ -126,6 +132,7 @@ public:
                 }
             }
             finishPage();
+            sheetsDone_.push_back(sheetNo_);
         }
         return std::move(out_);
     }
@@ -237,6 +244,12 @@ private:
                 break;
             case PartKind::Page: s += QString::number(pageNo_); break;
             case PartKind::Pages: s += QString::number(totalPages_ > 0 ? totalPages_ : pageNo_); break;
+            case PartKind::Sheet: s += QString::number(sheetNo_); break;
+            case PartKind::Sheets: {
+                const size_t i = sheetsDone_.size();  // the template page being printed
+                s += QString::number(i < sheetCounts_.size() ? sheetCounts_[i] : sheetNo_);
+                break;
+            }
             case PartKind::Line:
                 if (line_ > 0)
                     s += QString::number(line_);
@@ -387,6 +400,7 @@ private:
         page.layout = tpage_->layout;
         out_.pages_.push_back(std::move(page));
         ++pageNo_;
+        ++sheetNo_;
         y_ = tpage_->margins.top();
         bottom_ = tpage_->size.height() - tpage_->margins.bottom() -
                   (tpage_->pageFooter.present ? tpage_->pageFooter.height : 0);
@@ -515,10 +529,13 @@ private:
     const Template& t_;
     const Report& r_;
     const int totalPages_;
+    const std::vector<int> sheetCounts_;
+    std::vector<int> sheetsDone_;  // pages printed by each template page so far
     PreparedReport out_;
     const Page* tpage_ = nullptr;
     bool firstOfTemplatePage_ = true;
     int pageNo_ = 0;
+    int sheetNo_ = 0;  // the page within its template page
     int line_ = 0;
     double y_ = 0;
     double bottom_ = 0;
@@ -711,9 +728,10 @@ void Report::prepareReport()
     if (!tpl_)
         throw ReportError(QStringLiteral("Nie wczytano szablonu wydruku."));
     prepared_ = PreparedReport();
-    PreparedReport out = ReportEngine(*tpl_, *this, 0).run();
+    ReportEngine first(*tpl_, *this, 0);
+    PreparedReport out = first.run();
     if (tpl_->usesPageCount)
-        out = ReportEngine(*tpl_, *this, out.pageCount()).run();
+        out = ReportEngine(*tpl_, *this, out.pageCount(), first.sheetCounts()).run();
     prepared_ = std::move(out);
 }
 

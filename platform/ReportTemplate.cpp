@@ -473,7 +473,7 @@ private:
             o.wrap = flag("wrap", true);
             o.expr = parseExprOrThrow(readText());
             for (const Part& p : o.expr.parts)
-                if (p.kind == PartKind::Pages)
+                if (p.kind == PartKind::Pages || p.kind == PartKind::Sheets)
                     tpl_->usesPageCount = true;
             return o;
         }
@@ -598,6 +598,7 @@ Expr parseExpr(const QString& text, QString* error)
         if (name.startsWith(QLatin1Char('#'))) {
             static const std::map<QString, PartKind> builtins = {
                 {QStringLiteral("#PAGE"), PartKind::Page},   {QStringLiteral("#PAGES"), PartKind::Pages},
+                {QStringLiteral("#SHEET"), PartKind::Sheet}, {QStringLiteral("#SHEETS"), PartKind::Sheets},
                 {QStringLiteral("#LINE"), PartKind::Line},   {QStringLiteral("#TITLE"), PartKind::Title},
                 {QStringLiteral("#DATE"), PartKind::Date},   {QStringLiteral("#TIME"), PartKind::Time}};
             auto it = builtins.find(name);

@@ -15,7 +15,7 @@ constexpr double kUnitsPerMm = 100.0;
 // touches a frame, in any template.
 constexpr double kCellPadding = 120.0;
 
-enum class PartKind { Literal, Variable, Field, Page, Pages, Line, Title, Date, Time };
+enum class PartKind { Literal, Variable, Field, Page, Pages, Sheet, Sheets, Line, Title, Date, Time };
 
 struct Part {
     PartKind kind = PartKind::Literal;
@@ -98,7 +98,7 @@ struct Template {
     QString file;
     std::vector<Page> pages;
     std::map<QString, QString> variables;  // the template's own values
-    bool usesPageCount = false;            // some text asks for [#PAGES]
+    bool usesPageCount = false;            // some text asks for [#PAGES] or [#SHEETS]
 };
 
 // Reads and checks a template file; throws ReportError with a Polish text naming the file.

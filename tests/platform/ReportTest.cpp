@@ -549,3 +549,34 @@ TEST_F(ReportTest, CellTextKeepsClearOfTheCellBorders)
     }
     EXPECT_GT(cells, 100);
 }
+
+// An original and a copy from one template: each is numbered on its own with [#SHEET] of
+// [#SHEETS], while [#PAGE] of [#PAGES] counts the whole document.
+TEST_F(ReportTest, SheetNumbersCountWithinEachTemplatePage)
+{
+    const QString tpl = folder.path(QStringLiteral("kopie.lrf"));
+    writeBytes(tpl, R"(<report>
+  <page>
+    <pageFooter height="8"><text x="0" y="0" w="150" h="8">ORYGINAŁ strona [#SHEET] z [#SHEETS], [#PAGE]/[#PAGES]</text></pageFooter>
+    <data dataset="frDBDataSet1"><row height="6"><text x="0" y="0" w="100" h="6">[frDBDataSet1._naz_tow]</text></row></data>
+  </page>
+  <page>
+    <pageFooter height="8"><text x="0" y="0" w="150" h="8">KOPIA strona [#SHEET] z [#SHEETS], [#PAGE]/[#PAGES]</text></pageFooter>
+    <data dataset="frDBDataSet1"><row height="6"><text x="0" y="0" w="100" h="6">[frDBDataSet1._naz_tow]</text></row></data>
+  </page>
+  <page><band height="10"><text x="0" y="0" w="100" h="8">Ostatnia [#SHEET] z [#SHEETS]</text></band></page>
+</report>)");
+    report.loadFromFile(tpl);
+    report.prepareReport();
+    const PreparedReport& r = report.prepared();
+    ASSERT_GE(r.pageCount(), 5);
+    ASSERT_EQ(r.pageCount() % 2, 1);
+    const int each = (r.pageCount() - 1) / 2;
+    for (int p = 0; p < each; ++p) {
+        EXPECT_TRUE(r.pageText(p).endsWith(QStringLiteral("ORYGINAŁ strona %1 z %2, %3/%4").arg(p + 1).arg(each).arg(p + 1).arg(r.pageCount())))
+            << r.pageText(p).toStdString();
+        EXPECT_TRUE(r.pageText(each + p).endsWith(QStringLiteral("KOPIA strona %1 z %2, %3/%4").arg(p + 1).arg(each).arg(each + p + 1).arg(r.pageCount())))
+            << r.pageText(each + p).toStdString();
+    }
+    EXPECT_EQ(r.pageText(r.pageCount() - 1), QStringLiteral("Ostatnia 1 z 1"));
+}

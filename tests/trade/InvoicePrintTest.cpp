@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QToolButton>
 
 using namespace invoicetest;
@@ -197,4 +198,55 @@ TEST_F(InvoicePrintTest, PdfProposesTheKindAndBuyerAndAnErrorStillRemovesTheSumm
     ASSERT_TRUE(logo.save(path("logo.jpg")));
     Form8->SaveInvoicePdfOriginal(path("z_logo.pdf"));
     EXPECT_GT(QFileInfo(path("z_logo.pdf")).size(), QFileInfo(path("wybrana.pdf")).size());
+}
+
+// A long invoice with every text at its longest: everything reads whole in the PDF (wrapped,
+// never cut), and the original and the copy number their pages each on their own.
+TEST_F(InvoicePrintTest, LongInvoiceWrapsLongTextsAndNumbersThePagesOfOriginalAndCopy)
+{
+    Settings live = liveSettings();
+    live.firmName = (QString("ELEKTRO <<< ŻÓŁW & SYN; A=B ") + QString(100, 'E')).left(100);
+    setLiveSettings(live);
+    const QString place = (QString("MIEJSCOWOŚĆ <<< ") + QString(100, 'M')).left(100);
+    const QString buyer = (QString("NABYWCA <<< ŹDŹBŁO; X=Y & Z ") + QString(100, QChar(0x0141))).left(100);
+    const QString street = (QString("UL. ") + QString(100, 'U')).left(100);
+    Form8->Edit2->setText(place);
+    Form8->Edit3->setText(buyer);
+    Form8->Edit4->setText(street);
+    QStringList names;
+    for (int i = 0; i < 14; ++i) {
+        names << (QString("USŁUGA <<< NR %1 ; = ĄĘŚĆŻŹŁÓŃ ").arg(i) + QString(255, 'W')).left(255);
+        addLine(names.last().toUtf8().constData(), "98765,43", "23", "22716,05", "121481,48");
+    }
+    Form8->RecalcInvoiceTotals();
+    installAllTemplates();
+    const QString pdf = path("dluga.pdf");
+    Form8->SaveInvoicePdfOriginal(pdf);
+    keepPdf(pdf, "invoice-long.pdf");
+    const QStringList pages = pdfText(pdf).split('\f', Qt::SkipEmptyParts);
+    ASSERT_GE(pages.size(), 3);
+    for (int p = 0; p < pages.size(); ++p)
+        EXPECT_TRUE(pages[p].contains(QString("Strona %1 z %2").arg(p + 1).arg(pages.size()))) << p;
+    const QString joined = pdfTextJoined(pdf);
+    auto flat = [](QString t) { return t.remove(QRegularExpression("\\s")); };
+    for (const QString& t : QStringList{live.firmName, place, buyer, street})
+        EXPECT_TRUE(joined.contains(flat(t))) << t.toStdString();
+    for (const QString& n : names)
+        EXPECT_TRUE(joined.contains(flat(n))) << n.toStdString();
+    for (const QString& total : {Form8->Label21->text(), Form8->Label19->text(), Form8->Label17->text()})
+        EXPECT_TRUE(joined.contains(total)) << total.toStdString();
+    EXPECT_TRUE(joined.contains(flat("Razem do zapłaty: " + Form8->Label17->text() + " zł")));
+    EXPECT_TRUE(joined.contains(flat(Form8->frReport1GetValue("_SLOWNIE").value())));
+
+    // The print: the original's pages, then the copy's, each counted from 1.
+    ScriptedUi ui;
+    ui.expectPreview("Faktura Vat", [&](const PreparedReport& r) {
+        ASSERT_EQ(r.pageCount(), 2 * pages.size());
+        for (int p = 0; p < r.pageCount(); ++p) {
+            const int each = static_cast<int>(pages.size());
+            EXPECT_TRUE(r.pageText(p).contains(p < each ? "ORYGINAŁ" : "KOPIA")) << p;
+            EXPECT_TRUE(r.pageText(p).contains(QString("Strona %1 z %2").arg(p % each + 1).arg(each))) << p;
+        }
+    });
+    Form8->ToolButton4->click();
 }
