@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 
 namespace {
 QStringList column(const QJsonArray& rows, const char* field)
@@ -299,4 +300,55 @@ TEST_F(HouseProtocolTest, PrintedProtocolLooksLikeOne)
     // The RCD page is emptied (unticked): its heading is not printed.
     EXPECT_FALSE(text.contains("Nazwa obwodu"));
     EXPECT_TRUE(text.contains(numberOf(1)));
+}
+
+// Every header text at its longest and a long list of long point names: everything reads whole
+// in the PDF (wrapped, never cut) and every page carries its number.
+TEST_F(HouseProtocolTest, LongTextsWrapAndEveryPageIsNumbered)
+{
+    installTemplate("protokół.lrf");
+    auto longText = [](const QString& head, QChar fill, int width) { return (head + QString(width, fill)).left(width); };
+    const std::vector<std::pair<const char*, QString>> header = {
+        {"Edit1", longText("FIRMA <<< ŻÓŁW & SYN; A=B ", 'F', 100)},
+        {"Edit2", longText("UL. ŁĄKOWA ", 'U', 50)},
+        {"Edit4", longText("POCZTA ", 'P', 50)},
+        {"Edit5", longText("MIEJSCOWOŚĆ ", 'M', 50)},
+        {"Edit10", longText("MIEJSCE BADAŃ <<< ", 'B', 100)},
+        {"Edit9", longText("PRZYCZYNA ", 'C', 100)},
+        {"Edit11", longText("WŁAŚCICIELE <<< ŹDŹBŁO; X=Y ", QChar(0x0141), 100)},
+        {"Edit12", longText("OBIEKT ", 'O', 100)},
+        {"Edit14", longText("MIERNIK ", 'N', 100)},
+    };
+    for (const auto& [name, text] : header)
+        Form19->edit(name)->setText(text);
+    const QString verdict = "Instalacja nadaje się do eksploatacji.\n" + QString(40, QChar(0x0104)) + " <<< " + QString(300, 'x');
+    Form19->Memo1->setPlainText(verdict);
+    QStringList names;
+    for (int i = 0; i < 30; ++i) {
+        names << longText(QString("OBWÓD <<< NR %1 ; = ĄĘŚĆŻŹŁÓŃ ").arg(i), 'W', 100);
+        Form19->Dbf1Rio->writeRow(true, [&] {
+            Form19->Dbf1Rio->setValue("_point", names.last());
+            Form19->Dbf1Rio->setValue("_L1L2", ">100");
+        });
+    }
+    ScriptedUi ui;
+    const QString pdf = path("dlugi.pdf");
+    ui.expectPreview("Protokół z przeprowadzonych pomiarów elektrycznych", [&](const PreparedReport& r) {
+        EXPECT_GE(r.pageCount(), 6);
+        r.writePdf(pdf);
+    });
+    Form19->findChild<QPushButton*>("SpeedButton1")->click();
+    ASSERT_TRUE(ui.done());
+    keepPdf(pdf, "house-long.pdf");
+    const QStringList pages = pdfText(pdf).split('\f');
+    for (int p = 0; p < pages.size() - 1; ++p)
+        if (!pages[p].trimmed().isEmpty())  // a page left empty by an unticked measurement
+            EXPECT_TRUE(pages[p].contains(QString("Strona %1 z %2").arg(p + 1).arg(pages.size() - 1))) << p;
+    const QString joined = pdfTextJoined(pdf);
+    auto flat = [](QString t) { return t.remove(QRegularExpression("\\s")); };
+    for (const auto& [name, text] : header)
+        EXPECT_TRUE(joined.contains(flat(text))) << name << " " << text.toStdString();
+    EXPECT_TRUE(joined.contains(flat(verdict)));
+    for (const QString& n : names)
+        EXPECT_TRUE(joined.contains(flat(n))) << n.toStdString();
 }
