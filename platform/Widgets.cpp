@@ -75,6 +75,16 @@ void resizeWithinScreen(QWidget* window, const QSize& wanted)
     window->resize(size);
 }
 
+void setTabChain(std::initializer_list<QWidget*> chain)
+{
+    QWidget* prev = nullptr;
+    for (QWidget* w : chain) {
+        if (prev)
+            QWidget::setTabOrder(prev, w);
+        prev = w;
+    }
+}
+
 QLabel* captionFor(QWidget* input, const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);

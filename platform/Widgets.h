@@ -28,6 +28,10 @@ void emailField(QLineEdit* edit, AddressCase letterCase);
 class QSize;
 void resizeWithinScreen(QWidget* window, const QSize& wanted);
 
+// Tab goes through `chain` in its order.
+#include <initializer_list>
+void setTabChain(std::initializer_list<QWidget*> chain);
+
 // A caption label for an input: its text names the input for screen readers (buddy).
 QLabel* captionFor(QWidget* input, const QString& text, QWidget* parent);
 

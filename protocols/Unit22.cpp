@@ -74,11 +74,8 @@ TForm22::TForm22(QWidget* parent) : PointDialog(QStringLiteral("TForm22"), paren
     controls.push_back({QStringLiteral("_ocena"), ComboBox1, QStringLiteral("Ocena")});
     bindControls(controls);
 
-    QWidget* order[] = {Edit[1], Edit[2], Edit[3], Edit[4], Edit[5], Edit[6], Edit[7], Edit[8], Edit[9], Edit[10],
-                        Edit[11], Edit[13], Edit[14], ComboBox1, CheckBox1, Edit[12], ComboBox2, ComboBox3,
-                        Button1, Button2};
-    for (size_t i = 0; i + 1 < std::size(order); ++i)
-        setTabOrder(order[i], order[i + 1]);
+    setTabChain({Edit[1], Edit[2], Edit[3], Edit[4], Edit[5], Edit[6], Edit[7], Edit[8], Edit[9], Edit[10], Edit[11],
+                 Edit[13], Edit[14], ComboBox1, CheckBox1, Edit[12], ComboBox2, ComboBox3, Button1, Button2});
 }
 
 TForm22::~TForm22()

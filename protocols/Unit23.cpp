@@ -98,10 +98,8 @@ TForm23::TForm23(QWidget* parent) : PointDialog(QStringLiteral("TForm23"), paren
     connect(SpeedButton1, &QToolButton::clicked, this, handler([this] { SpeedButton1Click(); }));
     connect(SpeedButton2, &QToolButton::clicked, this, handler([this] { SpeedButton2Click(); }));
 
-    QWidget* order[] = {Edit1, SpeedButton2, ComboBox1, ComboBox2, ComboBox4, Edit3, Edit4, CheckBox1, SpeedButton1,
-                        Edit5, ComboBox3, Button1, Button2};
-    for (size_t i = 0; i + 1 < std::size(order); ++i)
-        setTabOrder(order[i], order[i + 1]);
+    setTabChain({Edit1, SpeedButton2, ComboBox1, ComboBox2, ComboBox4, Edit3, Edit4, CheckBox1, SpeedButton1, Edit5,
+                 ComboBox3, Button1, Button2});
 }
 
 TForm23::~TForm23()

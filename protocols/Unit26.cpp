@@ -5,6 +5,7 @@
 #include "platform/Guard.h"
 #include "platform/NumberField.h"
 #include "platform/UiServices.h"
+#include "platform/Widgets.h"
 #include "protocols/PointWidgets.h"
 #include "protocols/Unit34.h"
 
@@ -56,9 +57,7 @@ TForm26::TForm26(QWidget* parent) : PointDialog(QStringLiteral("TForm26"), paren
                   {QStringLiteral("_cont"), ComboBox1, QStringLiteral("Ciągłość")},
                   {QStringLiteral("_ocena"), ComboBox2, QStringLiteral("Ocena")}});
     connect(SpeedButton1, &QToolButton::clicked, this, handler([] { ui().showModal(Form34); }));
-    QWidget* order[] = {Edit[1], Edit[2], Edit[3], SpeedButton1, Edit[4], Edit[5], ComboBox1, ComboBox2, Button1, Button2};
-    for (size_t i = 0; i + 1 < std::size(order); ++i)
-        setTabOrder(order[i], order[i + 1]);
+    setTabChain({Edit[1], Edit[2], Edit[3], SpeedButton1, Edit[4], Edit[5], ComboBox1, ComboBox2, Button1, Button2});
 }
 
 TForm26::~TForm26()

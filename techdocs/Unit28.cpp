@@ -232,9 +232,7 @@ TForm28::TForm28(QWidget* parent) : DocumentRegisterForm(documentationSetup(), p
     setDocumentCommands({ToolButton3, ToolButton11});
     setLineCommands({ToolButton5, ToolButton6});
     // The image area beside the lists comes after them in the Tab order, the search last.
-    QWidget::setTabOrder(DBGrid2, ScrollBox1);
-    QWidget::setTabOrder(ScrollBox1, ComboBox1);
-    QWidget::setTabOrder(ComboBox1, Edit1);
+    setTabChain({DBGrid2, ScrollBox1, ComboBox1, Edit1});
     resizeWithinScreen(this, QSize(1372, 688));
     FormCreate();
     DocumentationDir = moduleDir() + QLatin1Char('/');

@@ -80,9 +80,7 @@ TForm45::TForm45(QWidget* parent) : QDialog(parent)
     box->addLayout(buttons);
     setFixedSize(892, 470);
 
-    setTabOrder(DBGrid1, DBMemo1);
-    setTabOrder(DBMemo1, Button1);
-    setTabOrder(Button1, Button2);
+    setTabChain({DBGrid1, DBMemo1, Button1, Button2});
 
     FormCreate();
 }

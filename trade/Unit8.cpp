@@ -253,11 +253,9 @@ void TForm8::buildWindow()
     main->addLayout(buttons);
     resize(1180, 720);
 
-    QWidget* order[] = {ComboBox1, DateEdit1, DateEdit2, Edit2, Edit3, SpeedButton1, Edit4, Edit5, Edit6, Edit7,
-                        ComboBox2, DateEdit3, Edit10, Edit8, Edit9, ToolButton1, ToolButton2, ToolButton3,
-                        ToolButton4, ToolButton7, ToolButton6, DBGrid2, ComboBox3, Button1, Button2};
-    for (size_t i = 0; i + 1 < std::size(order); ++i)
-        setTabOrder(order[i], order[i + 1]);
+    setTabChain({ComboBox1, DateEdit1, DateEdit2, Edit2, Edit3, SpeedButton1, Edit4, Edit5, Edit6, Edit7, ComboBox2,
+                 DateEdit3, Edit10, Edit8, Edit9, ToolButton1, ToolButton2, ToolButton3, ToolButton4, ToolButton7,
+                 ToolButton6, DBGrid2, ComboBox3, Button1, Button2});
     Edit1->setFocusPolicy(Qt::ClickFocus);
 
     connect(ComboBox1, &QComboBox::activated, this, handler([this] { ComboBox1Change(); }));
