@@ -8,12 +8,14 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDate>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
 
@@ -293,4 +295,44 @@ TEST_F(JobMaterialsTest, MaterialListPdfCarriesTheRowsAndTotals)
         EXPECT_FALSE(r.text().contains("SKRZYNKA"));
     });
     Form1->toolButton(11)->click();
+}
+
+// A long list of long names for a job of a long name: everything reads whole in the PDF
+// (wrapped, never cut) and every page carries its number.
+TEST_F(JobMaterialsTest, LongMaterialListWrapsLongNamesAndNumbersEveryPage)
+{
+    installTemplate("zestawienie.lrf");
+    const QString client = QString("KLIENT <<< ŻÓŁTA ŁĄKA; A=B & C ") + QString(60, 'K');
+    const QString job = QString("ROBOTA ") + QString(60, 'R');
+    CreateTableFile(path("data"), "DLUGA.dbf", layouts::JobMaterialTable());
+    Form1->ReopenJob(path("data/DLUGA.dbf"), client, job);
+    Form1->JobEditable = true;
+    QStringList names;
+    ScriptedUi s;
+    for (int i = 0; i < 16; ++i) {
+        names << (QString("PRZEWÓD <<< NR %1 ; = ĄĘŚĆŻŹŁÓŃ ").arg(i) + QString(100, 'W')).left(100);  // a job's width
+        addStock(QString("D-%1").arg(i), names.last(), "1000", "12345,67", "23");
+        scriptTake(s, QString("D-%1").arg(i), "100");
+        Form1->MenuAdd->trigger();
+    }
+    const QString pdf = path("dluga.pdf");
+    s.expectSaveFile(pdf);
+    s.expectMessage("Plik PDF został utworzony");
+    Form1->MenuSavePdf->trigger();
+    keepPdf(pdf, "materials-long.pdf");
+    const QStringList pages = pdfText(pdf).split('\f', Qt::SkipEmptyParts);
+    ASSERT_GE(pages.size(), 2);
+    for (int p = 0; p < pages.size(); ++p)
+        EXPECT_TRUE(pages[p].contains(QString("Strona %1 z %2").arg(p + 1).arg(pages.size()))) << p;
+    const QString joined = pdfTextJoined(pdf);
+    auto flat = [](QString t) { return t.remove(QRegularExpression("\\s")); };
+    EXPECT_TRUE(joined.contains(flat("dla: " + Form1->JobName))) << Form1->JobName.toStdString();
+    EXPECT_TRUE(joined.contains(flat("Zestawienie materiałów: " + Form1->JobName + ", sporządzone " +
+                                     QDate::currentDate().toString("dd.MM.yyyy"))));
+    for (const QString& n : names)
+        EXPECT_TRUE(joined.contains(flat(n))) << n.toStdString();
+    EXPECT_TRUE(joined.contains("1234567,00"));
+    EXPECT_TRUE(joined.contains(flat(Form1->panelText(3))));
+    EXPECT_TRUE(joined.contains(flat(Form1->panelText(5))));
+    EXPECT_FALSE(joined.contains("Tworzenie"));
 }
