@@ -12,6 +12,8 @@
 #include "support/MailAccount.h"
 #include "platform/PointList.h"
 #include "protocols/ProtocolServices.h"
+#include "protocols/Unit19.h"
+#include "protocols/Unit21.h"
 #include "platform/TableStore.h"
 #include "platform/Unit2.h"
 #include "support/Faults.h"
@@ -23,6 +25,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
@@ -906,4 +909,50 @@ TEST_F(SwitchboardsTest, TheEntryDialogWithTheKeyboard)
     ASSERT_EQ(rows.size(), 1);
     for (int i = 0; i < kSix.size(); ++i)
         EXPECT_EQ(rows[0].toObject()[kSix[i]].toString(), (QStringList{"Q7", "3", "PIEC", "C20 3P", "Moduł", "3"})[i]);
+}
+
+// "Importuj" in a house protocol goes through the switchboard register as the program wires it:
+// the switchboard the user picks there gives its descriptions, in order, as the protocol's points.
+TEST_F(SwitchboardsTest, ProtocolImportsTheDescriptionsOfTheSwitchboardChosenInTheRegister)
+{
+    addClient("KOWALSKI JAN", "");
+    create("KOWALSKI JAN", "DOM", "RG-1");
+    addEntry("M1", "KUCHNIA <<< ŻÓŁW; A=B", 0, "1");
+    addEntry("Z", "ZŁĄCZE", 1, "");
+    addEntry("M2", "ŁAZIENKA", 0, "2");
+    create("KOWALSKI JAN", "GARAŻ", "RG-2");
+    addEntry("M1", "GARAŻ", 0, "1");
+    {
+        ScriptedUi ui;
+        ui.expectModal("TForm19", [](QDialog* d) {
+            Form19->edit("Edit1")->setText("ELEKTRO-MAX");
+            Form19->edit("Edit11")->setText("KOWALSKI JAN");
+            Form19->CheckBox3->setChecked(true);
+            return pressOk(d);
+        });
+        Form21->ToolButton1Click();
+    }
+    const QString rio = path("protokoły/" + QString("1-%1").arg(QDate::currentDate().year()) + "/rio.dbf");
+    ASSERT_TRUE(QFileInfo::exists(rio));
+    // Cancelled in the register: nothing is added.
+    {
+        ScriptedUi ui;
+        ui.expectModal("TForm27", [](QDialog* d) { return cancelDialog(d); });
+        Form19->ToolButton27->click();
+    }
+    EXPECT_TRUE(tableRows(rio).isEmpty());
+    // The first switchboard chosen: its three descriptions become points, in the layout's order.
+    {
+        ScriptedUi ui;
+        ui.expectModal("TForm27", [](QDialog* d) {
+            EXPECT_TRUE(Form27->Dbf1->locate("_tab_el", "RG-1"));
+            return pressOk(d);
+        });
+        Form19->ToolButton27->click();
+        EXPECT_TRUE(ui.done());
+    }
+    EXPECT_EQ(column(tableRows(rio), "_point"), (QStringList{"KUCHNIA <<< ŻÓŁW; A=B", "ZŁĄCZE", "ŁAZIENKA"}));
+    EXPECT_EQ(Form19->Dbf1Rio->recordCount(), 3);
+    // The chosen row is the one opened in the register.
+    EXPECT_EQ(Form27->OpenNumber(), num(1));
 }
