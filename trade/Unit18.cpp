@@ -2,6 +2,7 @@
 
 #include "core/Catalogue.h"
 #include "core/Money.h"
+#include "masterdata/StockLedger.h"
 #include "masterdata/Unit3.h"
 #include "platform/Guard.h"
 #include "platform/OpenDocument.h"
@@ -147,10 +148,10 @@ bool TForm18::bookCurrentLine()
     if (!Form3->FindMaterial(Dbf2->value(QStringLiteral("_klucz"))))
         return false;
     const Decimal added = readDecimal(Dbf2->value(QStringLiteral("_ilosc")));
-    Form3->SetQuantity(Form3->Quantity() + added);
-    // The stock row is written before the line goes: a failure between the two leaves the
-    // line, and booking it again would add it twice.
-    Dbf2->remove();
+    // The stock row is written before the line goes; when the line cannot be removed the
+    // stock is put back, so that booking the line again adds it once.
+    StockLedger stock(*Form3->Dbf1);
+    stock.together(stock.giveBack(added), [this] { Dbf2->remove(); });
     return true;
 }
 

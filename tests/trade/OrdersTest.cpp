@@ -495,3 +495,46 @@ TEST_F(OrdersTest, LongOrderWrapsLongNamesAndNumbersEveryPage)
     EXPECT_TRUE(joined.contains(QString("KATALOG-17-") + QString(38, '9')));
     EXPECT_FALSE(joined.contains("Tworzenie"));
 }
+
+TEST_F(OrdersTest, ABookingThatFailsAtAnyFileStepLeavesStockAndLineAsTheyWere)
+{
+    const QString number = newOrder("ELEKTRO-HURT");
+    addLine("MAG-1-MAG", "1");
+    addLine("MAG-2-MAG", "2");
+    Form18->writeDocumentRow([](Dataset& r) { r.setValue("_status", "Wysłane"); });
+    const QString question = QStringLiteral("Czy chcesz dodać do magazynu %1 z listy zamówienia?");
+    // The file steps of one booking, counted on the first line.
+    int steps = 0;
+    {
+        ScriptedUi s;
+        s.expectQuestion(question.arg("PRZEWÓD YDY 3x2,5"), UiServices::Answer::Yes);
+        Form18->Dbf2->first();
+        faults::StepRecorder rec;
+        Form18->MenuItem1->trigger();
+        steps = rec.count();
+    }
+    ASSERT_EQ(stockQty("MAG-1-MAG"), "11");
+    ASSERT_GE(steps, 2);
+    for (int n = 1; n <= steps; ++n) {
+        SCOPED_TRACE(n);
+        {
+            ScriptedUi s;
+            s.expectQuestion(question.arg("PUSZKA PODTYNKOWA"), UiServices::Answer::Yes);
+            s.expectError(QString());
+            Form18->Dbf2->first();
+            faults::FailStep fail(n);
+            Form18->MenuItem1->trigger();
+            EXPECT_TRUE(fail.fired());
+        }
+        EXPECT_EQ(stockQty("MAG-2-MAG"), "4");
+        ASSERT_EQ(lines(number).size(), 1);
+        EXPECT_EQ(lines(number)[0].toObject()["_klucz"].toString(), "MAG-2-MAG");
+    }
+    // Booked once when the files let it.
+    ScriptedUi s;
+    s.expectQuestion(question.arg("PUSZKA PODTYNKOWA"), UiServices::Answer::Yes);
+    Form18->Dbf2->first();
+    Form18->MenuItem1->trigger();
+    EXPECT_EQ(stockQty("MAG-2-MAG"), "6");
+    EXPECT_TRUE(lines(number).isEmpty());
+}
