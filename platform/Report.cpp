@@ -107,8 +107,10 @@ void translate(PreparedReport::Item& it, double dx, double dy)
 class ReportEngine {
 public:
     // `sheetCounts`: the pages each template page printed in the first run (empty then).
-    ReportEngine(const Template& t, const Report& r, int totalPages, std::vector<int> sheetCounts = {})
-        : t_(t), r_(r), totalPages_(totalPages), sheetCounts_(std::move(sheetCounts))
+    ReportEngine(const Template& t, const Report& r, int totalPages, std::vector<int> sheetCounts = {},
+                 ProgressScope* progress = nullptr, int pass = 0, int passes = 1)
+        : t_(t), r_(r), totalPages_(totalPages), sheetCounts_(std::move(sheetCounts)), progress_(progress), pass_(pass),
+          passes_(passes)
     {
         out_.title_ = r.title();
     }
@@ -491,6 +493,8 @@ private:
             group.clear();
             double lineH = 0;
             for (int k = i; k < std::min(rows, i + cols); ++k) {
+                if (progress_)
+                    progress_->step(QStringLiteral("Wiersz %1 z %2").arg(k + 1).arg(rows), pass_ * rows + k, passes_ * rows);
                 ds->moveTo(k);
                 line_ = k + 1;
                 group.push_back(evalBand(d.row));
@@ -531,6 +535,9 @@ private:
     const int totalPages_;
     const std::vector<int> sheetCounts_;
     std::vector<int> sheetsDone_;  // pages printed by each template page so far
+    ProgressScope* progress_;
+    const int pass_;
+    const int passes_;
     PreparedReport out_;
     const Page* tpage_ = nullptr;
     bool firstOfTemplatePage_ = true;
@@ -638,7 +645,10 @@ void PreparedReport::print(QPrinter* printer) const
         throw ReportError(QStringLiteral("Nie można rozpocząć drukowania."));
     const double scale = printer->resolution() / (25.4 * kUnitsPerMm);
     const QRectF paper = printer->paperRect(QPrinter::DevicePixel);
+    ProgressScope progress(QStringLiteral("Drukowanie"));
     for (size_t k = 0; k < which.size(); ++k) {
+        progress.step(QStringLiteral("Strona %1 z %2").arg(k + 1).arg(which.size()), static_cast<int>(k),
+                      static_cast<int>(which.size()));
         if (k > 0)
             printer->newPage();
         painter.save();
@@ -668,7 +678,9 @@ void PreparedReport::writePdf(const QString& path) const
         QPainter painter;
         if (!painter.begin(&w))
             throw ReportError(QStringLiteral("Nie można utworzyć pliku PDF %1.").arg(QDir::toNativeSeparators(path)));
+        ProgressScope progress(QStringLiteral("Zapisywanie pliku PDF"));
         for (int i = 0; i < pageCount(); ++i) {
+            progress.step(QStringLiteral("Strona %1 z %2").arg(i + 1).arg(pageCount()), i, pageCount());
             if (i > 0) {
                 w.setPageLayout(page(i).layout);
                 w.newPage();
@@ -728,10 +740,12 @@ void Report::prepareReport()
     if (!tpl_)
         throw ReportError(QStringLiteral("Nie wczytano szablonu wydruku."));
     prepared_ = PreparedReport();
-    ReportEngine first(*tpl_, *this, 0);
+    ProgressScope progress(QStringLiteral("Przygotowanie wydruku"));
+    const int passes = tpl_->usesPageCount ? 2 : 1;
+    ReportEngine first(*tpl_, *this, 0, {}, &progress, 0, passes);
     PreparedReport out = first.run();
     if (tpl_->usesPageCount)
-        out = ReportEngine(*tpl_, *this, out.pageCount(), first.sheetCounts()).run();
+        out = ReportEngine(*tpl_, *this, out.pageCount(), first.sheetCounts(), &progress, 1, passes).run();
     prepared_ = std::move(out);
 }
 

@@ -112,7 +112,7 @@ public:
     };
     struct Page {
         QPageLayout layout;  // size and orientation; margins are part of the template's layout
-        std::vector<Item> items;
+        std::deque<Item> items;  // grows without copying what it holds
     };
 
     const QString& title() const { return title_; }

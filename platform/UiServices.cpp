@@ -3,9 +3,11 @@
 #include "core/Errors.h"
 #include "platform/Guard.h"
 #include "platform/Report.h"
+#include "platform/Unit30.h"
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QDialog>
 #include <QCloseEvent>
 #include <QFileDialog>
@@ -196,3 +198,71 @@ bool UiServices::printerDialog()
 
 void reportHandlerError(const std::exception& e) { ui().error(errorText(e)); }
 void reportUnknownHandlerError() { ui().error(QStringLiteral("Wystąpił nieznany błąd.")); }
+
+namespace {
+struct ProgressState {
+    bool running = false;
+    bool shown = false;
+    QElapsedTimer since;       // the work's start
+    QElapsedTimer lastPaint;   // the window's last update
+    int delay = 500;
+};
+ProgressState& progressState()
+{
+    static ProgressState s;
+    return s;
+}
+}  // namespace
+
+int progressDelay() { return progressState().delay; }
+void setProgressDelay(int ms) { progressState().delay = std::max(0, ms); }
+
+void UiServices::progress(const QString& title, const QString& text, int done, int total)
+{
+    ProgressState& s = progressState();
+    if (!s.running) {
+        s.running = true;
+        s.shown = false;
+        s.since.start();
+    }
+    if (!Form30 || s.since.elapsed() < s.delay)
+        return;
+    if (!s.shown) {
+        s.shown = true;
+        Form30->Start(title);
+    }
+    Form30->SetText(text);
+    Form30->SetMaximum(total);
+    Form30->SetPosition(std::clamp(done, 0, std::max(0, total)));
+    if (s.lastPaint.isValid() && s.lastPaint.elapsed() < 50)
+        return;  // painted a moment ago
+    // The window paints; clicks and keys for other windows wait until the work is done.
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    s.lastPaint.start();
+}
+
+void UiServices::progressEnd()
+{
+    ProgressState& s = progressState();
+    if (s.shown && Form30)
+        Form30->Finish();
+    s.running = false;
+    s.shown = false;
+    s.lastPaint.invalidate();
+}
+
+ProgressScope::~ProgressScope()
+{
+    if (!started_)
+        return;
+    try {
+        ui().progressEnd();
+    } catch (...) {
+    }
+}
+
+void ProgressScope::step(const QString& text, int done, int total)
+{
+    started_ = true;
+    ui().progress(title_, text, done, total);
+}

@@ -43,6 +43,30 @@ public:
     virtual QPrinter& printer();
     // The printer dialog ("Drukuj") for printer(); true when the user confirmed it.
     virtual bool printerDialog();
+    // Long work (a report prepared, printed or written as PDF): step `done` of `total` of the
+    // work `title`, with a line of `text`. The desktop shows the program's progress window
+    // (Form30) once the work has run longer than progressDelay() and keeps it painted (input to
+    // other windows waits until the work ends); progressEnd() hides it. Nothing is asked.
+    virtual void progress(const QString& title, const QString& text, int done, int total);
+    virtual void progressEnd();
+};
+
+// How long work runs before the desktop shows its progress (milliseconds; 500 at first).
+int progressDelay();
+void setProgressDelay(int ms);
+
+// Ends the progress of long work when it goes out of scope, however the work ends.
+class ProgressScope {
+public:
+    explicit ProgressScope(QString title) : title_(std::move(title)) {}
+    ~ProgressScope();
+    ProgressScope(const ProgressScope&) = delete;
+    ProgressScope& operator=(const ProgressScope&) = delete;
+    void step(const QString& text, int done, int total);
+
+private:
+    QString title_;
+    bool started_ = false;
 };
 
 class QPageLayout;

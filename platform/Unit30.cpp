@@ -35,7 +35,12 @@ TForm30::~TForm30()
 
 void TForm30::Start()
 {
-    setWindowTitle(QStringLiteral("Kopiowanie pliku"));
+    Start(QStringLiteral("Kopiowanie pliku"));
+}
+
+void TForm30::Start(const QString& caption)
+{
+    setWindowTitle(caption);
     Label1->clear();
     ProgressBar1->setValue(0);
     show();

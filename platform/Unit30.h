@@ -22,6 +22,8 @@ public:
     QProgressBar* ProgressBar1 = nullptr;
 
     void Start();
+    // The same window for other long work: `caption` as its title.
+    void Start(const QString& caption);
     void SetText(const QString& text);
     // The bar's range is 0..maximum; a maximum of 0 is kept as such (Qt then shows a busy bar).
     void SetMaximum(int maximum);

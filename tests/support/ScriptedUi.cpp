@@ -225,6 +225,16 @@ bool ScriptedUi::printerDialog()
     return true;
 }
 
+void ScriptedUi::progress(const QString& title, const QString& text, int done, int total)
+{
+    progress_.push_back({title, text, done, total});
+}
+
+void ScriptedUi::progressEnd()
+{
+    progress_.push_back({QString(), QString(), -1, -1});
+}
+
 namespace {
 // Types `text` into the dialog's Edit1 and presses its OK (Button1).
 std::function<int(QDialog*)> typeAndOk(const QString& text, const QString& caption)

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <deque>
+#include <vector>
 #include <functional>
 #include <memory>
 
@@ -77,6 +78,14 @@ public:
     void showPreview(const PreparedReport& report) override;
     QPrinter& printer() override;
     bool printerDialog() override;
+    // Long work reports its progress here (never a prompt): every step and end, in order.
+    struct Progress {
+        QString title, text;
+        int done = 0, total = 0;  // an end: done = total = -1
+    };
+    void progress(const QString& title, const QString& text, int done, int total) override;
+    void progressEnd() override;
+    const std::vector<Progress>& progressSeen() const { return progress_; }
 
 private:
     Step take(Kind kind, const QString& what);
@@ -86,6 +95,7 @@ private:
     std::unique_ptr<QPrinter> printer_;
     UiServices* previous_ = nullptr;
     QStringList seen_;
+    std::vector<Progress> progress_;
 };
 
 // Convenience for modal actions: accept (1) or cancel (2) the window.
