@@ -262,10 +262,8 @@ void TForm1::buildCentral()
     Panel1 = new QWidget(central);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     auto* pl = new QVBoxLayout(Panel1);
-    Label1 = new QLabel(QStringLiteral("Wyszukiwanie"), Panel1);
-    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1 = headingLabel(QStringLiteral("Wyszukiwanie"), QStringLiteral("Label1"), Panel1);
     Label1->setAutoFillBackground(true);
-    Label1->setStyleSheet(QStringLiteral("background-color: #3a6ea5; color: white; padding: 2px;"));
     pl->addWidget(Label1);
     auto* row = new QHBoxLayout();
     ComboBox1 = new QComboBox(Panel1);

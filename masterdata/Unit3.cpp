@@ -124,9 +124,7 @@ void TForm3::buildStockWindow()
     DBImage1->setFrameShape(QFrame::StyledPanel);
     DBImage1->setAccessibleName(QStringLiteral("Zdjęcie materiału"));
     side->addWidget(DBImage1);
-    Label2 = new QLabel(QStringLiteral("Opis"), Panel2);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setStyleSheet(QStringLiteral("background-color: #3a6ea5; color: white; padding: 2px;"));
+    Label2 = headingLabel(QStringLiteral("Opis"), QStringLiteral("Label2"), Panel2);
     side->addWidget(Label2);
     Label3 = new QLabel(Panel2);
     Label3->setObjectName(QStringLiteral("Label3"));

@@ -21,14 +21,6 @@
 #include <QVBoxLayout>
 
 namespace {
-QLabel* heading(const QString& text, const QString& name, QWidget* parent)
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    l->setStyleSheet(QStringLiteral("background-color: #3a6ea5; color: white; padding: 2px; font-weight: bold;"));
-    return l;
-}
-
 // A heading over a grid bound to `ds` ("Label<n>" over "DBGrid<n>"), in a pane of `parent`;
 // the heading is the grid's caption (its "&" letter moves the focus to the grid).
 struct GridPane {
@@ -43,7 +35,7 @@ GridPane gridPane(QWidget* parent, int n, const QString& title, Dataset* ds, con
     p.pane = new QWidget(parent);
     p.layout = new QVBoxLayout(p.pane);
     p.layout->setContentsMargins(0, 0, 0, 0);
-    p.heading = heading(title, QStringLiteral("Label%1").arg(n), p.pane);
+    p.heading = headingLabel(title, QStringLiteral("Label%1").arg(n), p.pane, true);
     p.layout->addWidget(p.heading);
     p.grid = new DbGrid(p.pane);
     p.grid->setObjectName(QStringLiteral("DBGrid%1").arg(n));

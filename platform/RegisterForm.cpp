@@ -74,9 +74,7 @@ void RegisterForm::buildWindow()
         Panel1->setObjectName(QStringLiteral("Panel1"));
         auto* pl = new QVBoxLayout(Panel1);
         pl->setContentsMargins(0, 0, 0, 0);
-        Label1 = new QLabel(QStringLiteral("Wyszukiwanie"), Panel1);
-        Label1->setObjectName(QStringLiteral("Label1"));
-        Label1->setStyleSheet(QStringLiteral("background-color: #3a6ea5; color: white; padding: 2px;"));
+        Label1 = headingLabel(QStringLiteral("Wyszukiwanie"), QStringLiteral("Label1"), Panel1);
         pl->addWidget(Label1);
         auto* row = new QHBoxLayout;
         Edit1 = new QLineEdit(Panel1);

@@ -85,6 +85,15 @@ void setTabChain(std::initializer_list<QWidget*> chain)
     }
 }
 
+QLabel* headingLabel(const QString& text, const QString& objectName, QWidget* parent, bool bold)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(objectName);
+    l->setStyleSheet(bold ? QStringLiteral("background-color: #3a6ea5; color: white; padding: 2px; font-weight: bold;")
+                          : QStringLiteral("background-color: #3a6ea5; color: white; padding: 2px;"));
+    return l;
+}
+
 QLabel* captionFor(QWidget* input, const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);

@@ -32,6 +32,9 @@ void resizeWithinScreen(QWidget* window, const QSize& wanted);
 #include <initializer_list>
 void setTabChain(std::initializer_list<QWidget*> chain);
 
+// A section heading "objectName": white text on the program's blue, bold when `bold`.
+QLabel* headingLabel(const QString& text, const QString& objectName, QWidget* parent, bool bold = false);
+
 // A caption label for an input: its text names the input for screen readers (buddy).
 QLabel* captionFor(QWidget* input, const QString& text, QWidget* parent);
 
