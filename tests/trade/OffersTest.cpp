@@ -177,6 +177,7 @@ TEST_F(OffersTest, OfferWithMaterialAndServiceLinesTotalsAndPrint)
     installTemplate("oferta.lrf");
     s.expectPreview("Wycena usługowa", [this](const PreparedReport& r) { r.writePdf(path("o.pdf")); });
     Form32->ToolButton5->click();
+    keepPdf(path("o.pdf"), "offer.pdf");
     const QString pdf = pdfText(path("o.pdf"));
     for (const QString& t : {QString("WYCENA nr ") + num(1), QString("KUCHNIA"), QString("JAN KOWALSKI"),
                              QString("UL. POLNA 1"), QString("ELEKTRO-INSTAL ADAM NOWAK"), QString("SKRZYNKA NATYNKOWA"),

@@ -228,6 +228,7 @@ TEST_F(OrdersTest, OrderFromWholesalerToBookingIntoTheStock)
         });
         Form18->ToolButton9->click();
     }
+    keepPdf(path("z.pdf"), "order.pdf");
     const QString pdf = pdfText(path("z.pdf"));
     EXPECT_TRUE(pdf.contains("ZAMÓWIENIE nr " + num(1))) << pdf.toStdString();
     EXPECT_TRUE(pdf.contains(QDate::currentDate().toString("dd.MM.yyyy")));
