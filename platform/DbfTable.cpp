@@ -51,6 +51,19 @@ QByteArray memoHeaderBlock(const QString& dbfPath)
     return h;
 }
 
+// The stored text of a character field without its trailing blanks and NULs (wide fields are
+// mostly blanks: they are skipped eight bytes at a time, then byte by byte).
+QByteArrayView storedText(const char* p, int len)
+{
+    constexpr quint64 kBlanks = 0x2020202020202020ULL;
+    quint64 word;
+    while (len >= 8 && (std::memcpy(&word, p + len - 8, 8), word == kBlanks || word == 0))
+        len -= 8;
+    while (len > 0 && (p[len - 1] == ' ' || p[len - 1] == '\0'))
+        --len;
+    return QByteArrayView(p, len);
+}
+
 }  // namespace
 
 DbfField storedField(const FieldSpec& spec)
@@ -338,14 +351,8 @@ QString DbfTable::textFrom(const char* record, int fieldIdx) const
     }
     int len = f.length;
     if (f.type == 'C') {
-        // Wide fields are mostly blanks: skip them eight bytes at a time, then byte by byte.
-        constexpr quint64 kBlanks = 0x2020202020202020ULL;
-        quint64 word;
-        while (len >= 8 && (std::memcpy(&word, p + len - 8, 8), word == kBlanks || word == 0))
-            len -= 8;
-        while (len > 0 && (p[len - 1] == ' ' || p[len - 1] == '\0'))
-            --len;
-        return codePage_.decode(p, len);
+        const QByteArrayView stored = storedText(p, len);
+        return codePage_.decode(stored.data(), stored.size());
     }
     if (f.type == 'L') {
         switch (p[0]) {
@@ -578,18 +585,6 @@ void DbfTable::writeRecord(int rec, const QByteArray& record)
 }
 
 namespace {
-
-// The stored text of a character field without its trailing blanks and NULs.
-QByteArrayView storedText(const char* p, int len)
-{
-    constexpr quint64 kBlanks = 0x2020202020202020ULL;
-    quint64 word;
-    while (len >= 8 && (std::memcpy(&word, p + len - 8, 8), word == kBlanks || word == 0))
-        len -= 8;
-    while (len > 0 && (p[len - 1] == ' ' || p[len - 1] == '\0'))
-        --len;
-    return QByteArrayView(p, len);
-}
 
 void addEntry(DbfTable::TextColumn& c, int rec, QByteArrayView text)
 {
