@@ -85,8 +85,9 @@ void LocateByKey(benchmark::State& state)
             state.SkipWithError("key not found");
 }
 
-// One keystroke in the stock search box: the filter goes off, takes the new text and goes on
-// again (as the register applies it), with a grid model bound to the dataset.
+// One keystroke through a record filter called for every row: the filter goes off, takes the
+// new text and goes on again (as the registers applied it before the column search), with a
+// grid model bound to the dataset.
 void FilterKeystroke(benchmark::State& state)
 {
     Dataset ds;
@@ -128,6 +129,30 @@ void FilterKeystrokeGrid(benchmark::State& state)
         grid.repaint();
         QCoreApplication::processEvents();
     }
+}
+
+// The keystroke as the registers now run it: one pass over the compact copy of the column
+// (Dataset::setColumnSearch, applyFilter), with a grid model bound to the dataset.
+void ColumnSearchKeystroke(benchmark::State& state)
+{
+    Dataset ds;
+    openDataset(ds, stockTablePath(static_cast<int>(state.range(0))));
+    DatasetModel model(&ds, {{kName, QStringLiteral("Nazwa towaru")}, {QStringLiteral("_symbol"), QStringLiteral("Symbol")}});
+    QString search;
+    filterByName(ds, search);
+    const int field = ds.fieldIndex(kName);
+    ds.setColumnSearch([&]() -> std::optional<Dataset::ColumnSearch> { return Dataset::ColumnSearch{field, search}; });
+    const QStringList& keys = searchKeystrokes();
+    search = keys.front();
+    ds.applyFilter(true);  // the copy of the column is made at the first search
+    qsizetype k = 0;
+    int shown = 0;
+    for (auto _ : state) {
+        search = keys[k++ % keys.size()];
+        ds.applyFilter(true);
+        shown += model.rowCount();
+    }
+    benchmark::DoNotOptimize(shown);
 }
 
 // The same keystroke through refresh() with the filter left on.
@@ -238,6 +263,7 @@ BENCHMARK(FullScan)->Apply(sizes);
 BENCHMARK(LocateByKey)->Apply(sizes);
 BENCHMARK(FilterKeystroke)->Apply(sizes);
 BENCHMARK(FilterRefresh)->Apply(sizes);
+BENCHMARK(ColumnSearchKeystroke)->Apply(sizes);
 BENCHMARK(FilterKeystrokeGrid)->Apply(sizes);
 BENCHMARK(AppendPost)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(MemoWrite)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);

@@ -68,6 +68,8 @@ std::optional<CodePage> CodePage::forDriver(unsigned char driver)
 
 QString CodePage::decode(const char* data, qsizetype size) const
 {
+    if (size <= 0)
+        return QString();  // no allocation for an empty field
     QString out(size, Qt::Uninitialized);
     QChar* o = out.data();
     const auto& high = *high_;
