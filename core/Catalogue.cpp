@@ -48,4 +48,64 @@ QString jobTable(const QString& client, const QString& job)
     return jobsFolder() + QLatin1Char('/') + jobFileName(client, job);
 }
 
+QString ordersCounterFile() { return QStringLiteral("zn.ini"); }
+QString requestsCounterFile() { return QStringLiteral("wn.ini"); }
+QString offersCounterFile() { return QStringLiteral("on.ini"); }
+QString protocolsCounterFile() { return QStringLiteral("pn.ini"); }
+QString switchboardsCounterFile() { return QStringLiteral("tn.ini"); }
+QString documentationCounterFile() { return QStringLiteral("dn.ini"); }
+QString invoiceCounterFile() { return QStringLiteral("fn.ini"); }
+QString proformaCounterFile() { return QStringLiteral("fnpf.ini"); }
+
+QString documentTable(const QString& number) { return number + QStringLiteral(".dbf"); }
+
+QString switchboardWidthTable(int width) { return QStringLiteral("modul%1x.dbf").arg(width); }
+
+QStringList switchboardTables(const QString& number)
+{
+    QStringList files = {documentTable(number)};
+    for (int width = 1; width <= 4; ++width)
+        files << switchboardWidthTable(width);
+    return files;
+}
+
+QString pointTable(PointTable t)
+{
+    switch (t) {
+    case PointTable::Insulation: return QStringLiteral("rio.dbf");
+    case PointTable::Shock: return QStringLiteral("sp.dbf");
+    case PointTable::Rcd: return QStringLiteral("dwr.dbf");
+    case PointTable::No: return QStringLiteral("no.dbf");
+    case PointTable::Earthing: return QStringLiteral("ru.dbf");
+    case PointTable::PvInverters: return QStringLiteral("inw_pv.dbf");
+    case PointTable::PvDcInsulation: return QStringLiteral("rio_pv_dc.dbf");
+    case PointTable::PvDcFireSwitches: return QStringLiteral("ppoz_pv_dc.dbf");
+    case PointTable::PvAcInsulation: return QStringLiteral("rio_pv_ac.dbf");
+    case PointTable::PvAcShock: return QStringLiteral("sp_pv_ac.dbf");
+    case PointTable::PvAcRcd: return QStringLiteral("dwr_pv_ac.dbf");
+    case PointTable::PvAcEarthing: return QStringLiteral("ru_pv_ac.dbf");
+    }
+    return {};
+}
+
+QStringList houseProtocolFiles()
+{
+    QStringList files;
+    for (PointTable t : {PointTable::Insulation, PointTable::Shock, PointTable::Rcd, PointTable::No, PointTable::Earthing})
+        files << pointTable(t);
+    return files;
+}
+
+QStringList pvProtocolFiles()
+{
+    QStringList files;
+    for (PointTable t : {PointTable::PvInverters, PointTable::PvDcInsulation, PointTable::PvDcFireSwitches,
+                         PointTable::PvAcInsulation, PointTable::PvAcShock, PointTable::PvAcRcd, PointTable::PvAcEarthing})
+        files << pointTable(t);
+    return files;
+}
+
+QString houseConclusionFile() { return QStringLiteral("opis.txt"); }
+QString pvConclusionFile() { return QStringLiteral("opis_pv.txt"); }
+
 }  // namespace catalogue

@@ -1,5 +1,7 @@
 #include "core/SwitchboardLayout.h"
 
+#include "core/Catalogue.h"
+
 namespace switchboard {
 
 std::optional<int> widthListOf(const Entry& e)
@@ -42,10 +44,7 @@ std::optional<int> moveNeighbour(int count, int row, bool up)
 
 QStringList tableFiles(const QString& number)
 {
-    QStringList files = {number + QStringLiteral(".dbf")};
-    for (int n = 1; n <= kWidthLists; ++n)
-        files << QStringLiteral("modul%1x.dbf").arg(n);
-    return files;
+    return catalogue::switchboardTables(number);
 }
 
 }  // namespace switchboard

@@ -185,7 +185,7 @@ QString DocumentRegisterForm::documentDir(const QString& number) const
 
 std::vector<DocumentTable> DocumentRegisterForm::documentTables(const QString& number) const
 {
-    return {{number + QStringLiteral(".dbf"), setup_.lineLayout}};
+    return {{catalogue::documentTable(number), setup_.lineLayout}};
 }
 
 bool DocumentRegisterForm::registerEmpty() const

@@ -1,5 +1,6 @@
 #include "protocols/ProtocolFiles.h"
 
+#include "core/Catalogue.h"
 #include "core/Errors.h"
 #include "platform/Cp1250.h"
 #include "platform/FileOps.h"
@@ -14,7 +15,12 @@
 #include <algorithm>
 #include <limits>
 
+using catalogue::PointTable;
+using catalogue::pointTable;
+
 namespace {
+QString counterPath(const QString& moduleDir) { return moduleDir + QLatin1Char('/') + catalogue::protocolsCounterFile(); }
+
 FieldSpec C(const char* name, int width) { return {QString::fromLatin1(name), FieldType::Char, width}; }
 
 TableLayout withPoint(std::initializer_list<FieldSpec> rest, int ocena = 50)
@@ -60,10 +66,10 @@ TableLayout dcFireSwitches() { return withPoint({C("_correct", 50)}); }
 const std::vector<PointTableSpec>& housePointTables()
 {
     static const std::vector<PointTableSpec> t = {
-        {QStringLiteral("rio.dbf"), QStringLiteral("Dbf1Rio"), layouts::insulationPoints()},
-        {QStringLiteral("sp.dbf"), QStringLiteral("Dbf2Sp"), layouts::shockPoints()},
-        {QStringLiteral("dwr.dbf"), QStringLiteral("Dbf3Dwr"), layouts::rcdPoints()},
-        {QStringLiteral("ru.dbf"), QStringLiteral("Dbf5Ru"), layouts::earthingPoints()},
+        {pointTable(PointTable::Insulation), QStringLiteral("Dbf1Rio"), layouts::insulationPoints()},
+        {pointTable(PointTable::Shock), QStringLiteral("Dbf2Sp"), layouts::shockPoints()},
+        {pointTable(PointTable::Rcd), QStringLiteral("Dbf3Dwr"), layouts::rcdPoints()},
+        {pointTable(PointTable::Earthing), QStringLiteral("Dbf5Ru"), layouts::earthingPoints()},
     };
     return t;
 }
@@ -71,30 +77,23 @@ const std::vector<PointTableSpec>& housePointTables()
 const std::vector<PointTableSpec>& pvPointTables()
 {
     static const std::vector<PointTableSpec> t = {
-        {QStringLiteral("inw_pv.dbf"), QStringLiteral("Dbf7Inw_pv"), layouts::inverters()},
-        {QStringLiteral("rio_pv_dc.dbf"), QStringLiteral("Dbf1Rio_pv_dc"), layouts::dcInsulationPoints()},
-        {QStringLiteral("ppoz_pv_dc.dbf"), QStringLiteral("Dbf2PPoz_pv_dc"), layouts::dcFireSwitches()},
-        {QStringLiteral("rio_pv_ac.dbf"), QStringLiteral("Dbf3Rio_pv_ac"), layouts::insulationPoints()},
-        {QStringLiteral("sp_pv_ac.dbf"), QStringLiteral("Dbf4Sp_pv_ac"), layouts::shockPoints()},
-        {QStringLiteral("dwr_pv_ac.dbf"), QStringLiteral("Dbf5Dwr_pv_ac"), layouts::rcdPoints()},
-        {QStringLiteral("ru_pv_ac.dbf"), QStringLiteral("Dbf6Ru_pv_ac"), layouts::earthingPoints()},
+        {pointTable(PointTable::PvInverters), QStringLiteral("Dbf7Inw_pv"), layouts::inverters()},
+        {pointTable(PointTable::PvDcInsulation), QStringLiteral("Dbf1Rio_pv_dc"), layouts::dcInsulationPoints()},
+        {pointTable(PointTable::PvDcFireSwitches), QStringLiteral("Dbf2PPoz_pv_dc"), layouts::dcFireSwitches()},
+        {pointTable(PointTable::PvAcInsulation), QStringLiteral("Dbf3Rio_pv_ac"), layouts::insulationPoints()},
+        {pointTable(PointTable::PvAcShock), QStringLiteral("Dbf4Sp_pv_ac"), layouts::shockPoints()},
+        {pointTable(PointTable::PvAcRcd), QStringLiteral("Dbf5Dwr_pv_ac"), layouts::rcdPoints()},
+        {pointTable(PointTable::PvAcEarthing), QStringLiteral("Dbf6Ru_pv_ac"), layouts::earthingPoints()},
     };
     return t;
 }
 
 QStringList houseProtocolFiles()
 {
-    return {QStringLiteral("rio.dbf"), QStringLiteral("sp.dbf"), QStringLiteral("dwr.dbf"), QStringLiteral("no.dbf"),
-            QStringLiteral("ru.dbf")};
+    return catalogue::houseProtocolFiles();
 }
 
-QStringList pvProtocolFiles()
-{
-    QStringList files;
-    for (const PointTableSpec& t : pvPointTables())
-        files << t.file;
-    return files;
-}
+QStringList pvProtocolFiles() { return catalogue::pvProtocolFiles(); }
 
 QString protocolNumber(int n, int year) { return yearlyNumber(QString(), n, year); }
 
@@ -108,7 +107,7 @@ std::optional<std::pair<int, int>> parseProtocolNumber(const QString& text)
 
 int nextProtocolNumber(const QString& moduleDir, const DbfTable& registerTable, int year)
 {
-    const CounterValues counter = readCounter(moduleDir + QStringLiteral("/pn.ini"), QStringLiteral("PN"));
+    const CounterValues counter = readCounter(counterPath(moduleDir), QStringLiteral("PN"));
     std::vector<qint64> taken;
     if (registerTable.isOpen())
         taken = takenYearlyNumbers(registerTable, QStringLiteral("_numer"), QString(), year);
@@ -123,7 +122,7 @@ int nextProtocolNumber(const QString& moduleDir, const DbfTable& registerTable, 
 
 void writeProtocolCounter(const QString& moduleDir, int n, int year)
 {
-    writeCounter(moduleDir + QStringLiteral("/pn.ini"), QStringLiteral("PN"), usedCounter(n, year, 0),
+    writeCounter(counterPath(moduleDir), QStringLiteral("PN"), usedCounter(n, year, 0),
                  NumberRestart::Yearly);
 }
 

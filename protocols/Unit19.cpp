@@ -1,5 +1,6 @@
 #include "protocols/Unit19.h"
 
+#include "core/Catalogue.h"
 #include "core/Errors.h"
 #include "platform/Dataset.h"
 #include "platform/Guard.h"
@@ -124,16 +125,15 @@ TForm19::~TForm19()
 
 Dataset* TForm19::table(const QString& file) const
 {
-    if (file == QLatin1String("rio.dbf"))
-        return Dbf1Rio;
-    if (file == QLatin1String("sp.dbf"))
-        return Dbf2Sp;
-    if (file == QLatin1String("dwr.dbf"))
-        return Dbf3Dwr;
-    if (file == QLatin1String("no.dbf"))
-        return Dbf4No;
-    if (file == QLatin1String("ru.dbf"))
-        return Dbf5Ru;
+    using catalogue::PointTable;
+    const std::pair<PointTable, Dataset*> tables[] = {{PointTable::Insulation, Dbf1Rio},
+                                                      {PointTable::Shock, Dbf2Sp},
+                                                      {PointTable::Rcd, Dbf3Dwr},
+                                                      {PointTable::No, Dbf4No},
+                                                      {PointTable::Earthing, Dbf5Ru}};
+    for (const auto& [t, ds] : tables)
+        if (file == catalogue::pointTable(t))
+            return ds;
     return nullptr;
 }
 

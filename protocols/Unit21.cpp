@@ -134,7 +134,7 @@ TForm21::Kind TForm21::house() const
 {
     return {Dbf1,
             catalogue::table(catalogue::Table::Protocols).folder,
-            QStringLiteral("opis.txt"),
+            catalogue::houseConclusionFile(),
             Form19,
             &housePointTables(),
             houseProtocolFiles(),
@@ -146,7 +146,7 @@ TForm21::Kind TForm21::pv() const
 {
     return {Dbf2,
             catalogue::table(catalogue::Table::ProtocolsPv).folder,
-            QStringLiteral("opis_pv.txt"),
+            catalogue::pvConclusionFile(),
             Form41,
             &pvPointTables(),
             pvProtocolFiles(),

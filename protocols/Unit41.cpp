@@ -1,5 +1,6 @@
 #include "protocols/Unit41.h"
 
+#include "core/Catalogue.h"
 #include "platform/Dataset.h"
 #include "platform/Guard.h"
 #include "platform/PointList.h"
@@ -242,12 +243,14 @@ TForm41::~TForm41()
 
 Dataset* TForm41::table(const QString& file) const
 {
-    const std::pair<const char*, Dataset*> tables[] = {
-        {"inw_pv.dbf", Dbf7Inw_pv},       {"rio_pv_dc.dbf", Dbf1Rio_pv_dc}, {"ppoz_pv_dc.dbf", Dbf2PPoz_pv_dc},
-        {"rio_pv_ac.dbf", Dbf3Rio_pv_ac}, {"sp_pv_ac.dbf", Dbf4Sp_pv_ac},   {"dwr_pv_ac.dbf", Dbf5Dwr_pv_ac},
-        {"ru_pv_ac.dbf", Dbf6Ru_pv_ac}};
-    for (const auto& [name, ds] : tables)
-        if (file == QLatin1String(name))
+    using catalogue::PointTable;
+    const std::pair<PointTable, Dataset*> tables[] = {
+        {PointTable::PvInverters, Dbf7Inw_pv},       {PointTable::PvDcInsulation, Dbf1Rio_pv_dc},
+        {PointTable::PvDcFireSwitches, Dbf2PPoz_pv_dc}, {PointTable::PvAcInsulation, Dbf3Rio_pv_ac},
+        {PointTable::PvAcShock, Dbf4Sp_pv_ac},       {PointTable::PvAcRcd, Dbf5Dwr_pv_ac},
+        {PointTable::PvAcEarthing, Dbf6Ru_pv_ac}};
+    for (const auto& [t, ds] : tables)
+        if (file == catalogue::pointTable(t))
             return ds;
     return nullptr;
 }

@@ -1,5 +1,6 @@
 #include "techdocs/SwitchboardFiles.h"
 
+#include "core/Catalogue.h"
 #include "core/DocumentNumbers.h"
 #include "core/SwitchboardLayout.h"
 #include "platform/Counters.h"
@@ -13,7 +14,7 @@ const QString kSection = QStringLiteral("TN");
 
 QString counterPath(const QString& root)
 {
-    return root + QStringLiteral("/tn.ini");
+    return root + QLatin1Char('/') + catalogue::switchboardsCounterFile();
 }
 }  // namespace
 

@@ -116,7 +116,7 @@ DocumentRegisterSetup documentationSetup()
     s.caption = msg::kCaption;
     const catalogue::TableEntry& table = catalogue::table(catalogue::Table::Documentation);
     s.kind = {table.folder, table.file, QStringLiteral("_numer"),
-              QStringLiteral("DE"),           QStringLiteral("dn.ini"),           QStringLiteral("DN")};
+              QStringLiteral("DE"),           catalogue::documentationCounterFile(),           QStringLiteral("DN")};
     s.registerHeading = QStringLiteral("&Lista robót elektrycznych");
     s.linesHeading = QStringLiteral("&Zawartość dokumentów roboty elektrycznej");
     const auto left = Qt::AlignLeft | Qt::AlignVCenter;

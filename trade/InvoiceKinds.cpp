@@ -1,5 +1,6 @@
 #include "trade/InvoiceKinds.h"
 
+#include "core/Catalogue.h"
 #include "core/DocumentNumbers.h"
 
 QStringList invoiceKindItems()
@@ -25,7 +26,7 @@ int invoiceKindFromCode(const QString& code)
 
 QString invoiceCounterFile(int kind)
 {
-    return isProformaKind(kind) ? QStringLiteral("fnpf.ini") : QStringLiteral("fn.ini");
+    return isProformaKind(kind) ? catalogue::proformaCounterFile() : catalogue::invoiceCounterFile();
 }
 
 QString invoiceNumberOfKind(int kind, qint64 n, int month, int year)

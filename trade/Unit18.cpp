@@ -25,7 +25,7 @@ DocumentRegisterSetup ordersSetup()
     s.caption = QStringLiteral("Zamówienia do hurtowni");
     const catalogue::TableEntry& table = catalogue::table(catalogue::Table::Orders);
     s.kind = {table.folder, table.file, QStringLiteral("_zam_numer"),
-              QStringLiteral("Z"),          QStringLiteral("zn.ini"),         QStringLiteral("ZN")};
+              QStringLiteral("Z"),          catalogue::ordersCounterFile(),         QStringLiteral("ZN")};
     s.registerHeading = QStringLiteral("&Lista zamówień");
     s.linesHeading = QStringLiteral("&Zawartość zamówienia");
     setWholesalerColumns(s, QStringLiteral("Nr. zamówienia"));

@@ -15,7 +15,7 @@ DocumentRegisterSetup requestsSetup()
     s.caption = QStringLiteral("Wyceny towarów do hurtowni");
     const catalogue::TableEntry& table = catalogue::table(catalogue::Table::Requests);
     s.kind = {table.folder, table.file, QStringLiteral("_wyc_numer"),
-              QStringLiteral("W"),      QStringLiteral("wn.ini"),     QStringLiteral("WN")};
+              QStringLiteral("W"),      catalogue::requestsCounterFile(),     QStringLiteral("WN")};
     s.registerHeading = QStringLiteral("&Lista wycen");
     s.linesHeading = QStringLiteral("&Zawartość wyceny");
     setWholesalerColumns(s, QStringLiteral("Nr. wyceny"));

@@ -45,7 +45,7 @@ DocumentRegisterSetup offersSetup()
     s.caption = QStringLiteral("Wyceny dla klienta");
     const catalogue::TableEntry& table = catalogue::table(catalogue::Table::Offers);
     s.kind = {table.folder, table.file, QStringLiteral("_ofk_numer"),
-              QStringLiteral("O"),      QStringLiteral("on.ini"),     QStringLiteral("ON")};
+              QStringLiteral("O"),      catalogue::offersCounterFile(),     QStringLiteral("ON")};
     s.registerHeading = QStringLiteral("&Lista wycen");
     s.linesHeading = QStringLiteral("&Zawartość oferty");
     const auto left = Qt::AlignLeft | Qt::AlignVCenter;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <QSet>
+#include <QStringList>
+#include <utility>
 
 using catalogue::Table;
 
@@ -32,4 +34,44 @@ TEST(Catalogue, PathsUnderTheProgramFolder)
     EXPECT_EQ(catalogue::jobTable(QStringLiteral("KOWALSKI JAN"), QStringLiteral("ŁAZIENKA")),
               QStringLiteral("data/KOWALSKI JAN ŁAZIENKA.dbf"));
     EXPECT_EQ(catalogue::stockCounterFile(), QStringLiteral("datafile/mn.ini"));
+}
+
+TEST(Catalogue, CounterFilesAndTheTablesOfADocument)
+{
+    const std::pair<QString, const char*> names[] = {
+        {catalogue::ordersCounterFile(), "zn.ini"},
+        {catalogue::requestsCounterFile(), "wn.ini"},
+        {catalogue::offersCounterFile(), "on.ini"},
+        {catalogue::protocolsCounterFile(), "pn.ini"},
+        {catalogue::switchboardsCounterFile(), "tn.ini"},
+        {catalogue::documentationCounterFile(), "dn.ini"},
+        {catalogue::invoiceCounterFile(), "fn.ini"},
+        {catalogue::proformaCounterFile(), "fnpf.ini"},
+        {catalogue::houseConclusionFile(), "opis.txt"},
+        {catalogue::pvConclusionFile(), "opis_pv.txt"},
+        {catalogue::documentTable(QStringLiteral("Z12-2026")), "Z12-2026.dbf"},
+        {catalogue::switchboardWidthTable(3), "modul3x.dbf"},
+    };
+    for (const auto& [name, expected] : names)
+        EXPECT_EQ(name, QString::fromUtf8(expected));
+    EXPECT_EQ(catalogue::switchboardTables(QStringLiteral("TE3-2025")),
+              QStringList({QStringLiteral("TE3-2025.dbf"), QStringLiteral("modul1x.dbf"), QStringLiteral("modul2x.dbf"),
+                           QStringLiteral("modul3x.dbf"), QStringLiteral("modul4x.dbf")}));
+}
+
+TEST(Catalogue, PointTablesOfTheProtocols)
+{
+    EXPECT_EQ(catalogue::houseProtocolFiles(),
+              QStringList({QStringLiteral("rio.dbf"), QStringLiteral("sp.dbf"), QStringLiteral("dwr.dbf"),
+                           QStringLiteral("no.dbf"), QStringLiteral("ru.dbf")}));
+    EXPECT_EQ(catalogue::pvProtocolFiles(),
+              QStringList({QStringLiteral("inw_pv.dbf"), QStringLiteral("rio_pv_dc.dbf"), QStringLiteral("ppoz_pv_dc.dbf"),
+                           QStringLiteral("rio_pv_ac.dbf"), QStringLiteral("sp_pv_ac.dbf"), QStringLiteral("dwr_pv_ac.dbf"),
+                           QStringLiteral("ru_pv_ac.dbf")}));
+    // Every point table has its own name.
+    QSet<QString> all;
+    for (const QStringList& files : {catalogue::houseProtocolFiles(), catalogue::pvProtocolFiles()})
+        for (const QString& f : files)
+            all.insert(f);
+    EXPECT_EQ(all.size(), 12);
 }
