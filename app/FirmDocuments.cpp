@@ -2,19 +2,18 @@
 
 #include "core/Catalogue.h"
 #include "core/SafeNames.h"
-#include "platform/Cp1250.h"
 #include "core/Errors.h"
 
 #include <QDir>
 
-QString documentNameError(const QString& name)
+QString documentNameError(const QString& name, const CodePage& codePage)
 {
     const QString what = QStringLiteral("nazwa dokumentu");
     QString e = fileBaseNameError(name, what);
     if (!e.isEmpty())
         return e;
-    QChar bad;
-    const auto bytes = cp1250::encode(name, &bad);
+    QString bad;
+    const auto bytes = codePage.encode(name, &bad);
     if (!bytes)
         return QStringLiteral("Znaku „%1” nie można użyć w nazwie dokumentu.").arg(bad);
     if (bytes->size() > kDocumentNameWidth)

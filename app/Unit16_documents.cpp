@@ -49,9 +49,9 @@ private:
 
 // The name is refused with a message when it cannot be a document's file name or its file
 // already exists. True when it may be used.
-bool acceptName(const QString& name)
+bool acceptName(const QString& name, const CodePage& codePage)
 {
-    const QString error = documentNameError(name);
+    const QString error = documentNameError(name, codePage);
     if (!error.isEmpty()) {
         ui().message(error);
         return false;
@@ -136,7 +136,7 @@ void TForm16::ToolButton1Click()
     if (source.isEmpty())
         return;
     const QString name = AskName(QStringLiteral("Nazwa dokumentu PDF"), QString()).value_or(QString());
-    if (name.isEmpty() || !acceptName(name))
+    if (name.isEmpty() || !acceptName(name, Dbf1->table().codePage()))
         return;
     const QString relative = documentRelativePath(name);
     const QString target = documentFullPath(programDir(), relative);
@@ -178,7 +178,7 @@ void TForm16::ToolButton3Click()
     const QString oldRelative = Dbf1->value(QStringLiteral("_path"));
     const QString name = AskName(QStringLiteral("Edycja nazwy dokumentu PDF"), Dbf1->value(QStringLiteral("_nazwa_dok")))
                              .value_or(QString());
-    if (name.isEmpty() || !acceptName(name))
+    if (name.isEmpty() || !acceptName(name, Dbf1->table().codePage()))
         return;
     const QString oldPath = documentFullPath(programDir(), oldRelative);
     const QString relative = documentRelativePath(name);

@@ -2,6 +2,7 @@
 // delete and the external viewer, walked through the window's commands and read back from disk.
 #include "platform/FileCopy.h"
 #include "app/FirmDocuments.h"
+#include "app/Program.h"
 #include "app/Unit1.h"
 #include "app/Unit16.h"
 #include "platform/Unit2.h"
@@ -288,6 +289,31 @@ TEST_F(DocumentsTest, NamesThatAreNoFileNameOfDokumentyAreRefusedWithAMessage)
     }
     EXPECT_EQ(rows(), std::vector<std::string>{"SEP | dokumenty\\SEP.pdf"});
     EXPECT_EQ(documentFiles().join("|").toStdString(), "SEP.pdf");
+}
+
+// A documents table in code page 852 (copied from another installation): "€", which
+// Windows-1250 has and 852 has not, is refused by name before anything is copied, and an emoji
+// is shown whole in the message.
+TEST_F(DocumentsTest, ANameIsCheckedAgainstTheTablesOwnCodePage)
+{
+    destroyAllForms();
+    QByteArray header = fileBytes("dokumenty/dokumenty.dbf");
+    header[29] = char(0x64);
+    writeBytes(path("dokumenty/dokumenty.dbf"), header);
+    createAllForms();
+    ASSERT_TRUE(Form16->Dbf1->active());
+
+    const QString file = source("a.pdf", sampleBytes(100, 3));
+    add(file, QStringLiteral("CENA 5€"), QStringLiteral("Znaku „€” nie można użyć w nazwie dokumentu."));
+    add(file, QStringLiteral("UŚMIECH 😀"), QStringLiteral("Znaku „😀” nie można użyć w nazwie dokumentu."));
+    EXPECT_TRUE(rows().empty());
+    EXPECT_TRUE(documentFiles().isEmpty());
+    EXPECT_EQ(fileBytes("dokumenty/dokumenty.dbf"), header);
+
+    // Polish letters are in 852 too (stored in 852: the program reads them back as typed).
+    add(file, QStringLiteral("ŻÓŁW"));
+    EXPECT_EQ(Form16->Dbf1->value(QStringLiteral("_nazwa_dok")), QStringLiteral("ŻÓŁW"));
+    EXPECT_EQ(documentFiles(), QStringList{QStringLiteral("ŻÓŁW.pdf")});
 }
 
 TEST_F(DocumentsTest, ViewerGetsTheDocumentAsItsOneArgument)
