@@ -265,15 +265,8 @@ void Dataset::setOnFilterRecord(FilterFn fn)
 
 void Dataset::setFiltered(bool on)
 {
-    if (filtered_ == on)
-        return;
-    filtered_ = on;
-    if (!active())
-        return;
-    checkBrowseMode();
-    rebuild();
-    toFirst();
-    notify(true);
+    if (filtered_ != on)
+        applyFilter(on);
 }
 
 void Dataset::applyFilter(bool on)

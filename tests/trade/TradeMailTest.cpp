@@ -89,6 +89,33 @@ protected:
         });
         w->ToolButton3->click();
     }
+    // An offer "KUCHNIA" for the client JAN KOWALSKI (address `email`) with 3 of the material at
+    // 10,00 net and 23 %, made through the window.
+    static void makeOffer(const char* email)
+    {
+        Form10->writeRow(true, [email] {
+            Form10->Dbf1->setValue("_naz_klien", "JAN KOWALSKI");
+            Form10->Dbf1->setValue("_email", email);
+        });
+        Form3->writeRow(false, [] {
+            Form3->Dbf1->setValue("_cena_nett", "10,00");
+            Form3->Dbf1->setValue("_st_vat", "23");
+        });
+        ScriptedUi s;
+        s.expectModal("TForm2", [](QDialog* d) {
+            Form2->Edit1->setText("KUCHNIA");
+            return pressOk(d);
+        });
+        s.expectModal("TForm10", pressOk);
+        Form32->ToolButton1->click();
+        s.expectModal("TForm3", pressOk);
+        s.expectModal("TForm5", [](QDialog* d) {
+            Form5->Edit1->setText("3");
+            return pressOk(d);
+        });
+        Form32->MenuItem3->trigger();
+        EXPECT_TRUE(s.done());
+    }
     QString status(const QString& rel, int row = 0) const { return tableRows(path(rel))[row].toObject()["_status"].toString(); }
 };
 }  // namespace
@@ -180,27 +207,8 @@ TEST_F(TradeMailTest, OfferMailHasEscapedRowsTotalsAndRemarks)
 {
     LocalSmtpServer server({.mode = Mode::Plain, .user = kUser, .password = kPassword});
     useOwnAccount(server);
-    Form10->writeRow(true, [] {
-        Form10->Dbf1->setValue("_naz_klien", "JAN KOWALSKI");
-        Form10->Dbf1->setValue("_email", "Jan@Kowalski.PL");
-    });
-    Form3->writeRow(false, [] {
-        Form3->Dbf1->setValue("_cena_nett", "10,00");
-        Form3->Dbf1->setValue("_st_vat", "23");
-    });
+    makeOffer("Jan@Kowalski.PL");
     ScriptedUi s;
-    s.expectModal("TForm2", [](QDialog* d) {
-        Form2->Edit1->setText("KUCHNIA");
-        return pressOk(d);
-    });
-    s.expectModal("TForm10", pressOk);
-    Form32->ToolButton1->click();
-    s.expectModal("TForm3", pressOk);
-    s.expectModal("TForm5", [](QDialog* d) {
-        Form5->Edit1->setText("3");
-        return pressOk(d);
-    });
-    Form32->MenuItem3->trigger();
     s.expectModal("TForm37", [](QDialog* d) {
         Form37->SetText("Termin: 2 tygodnie\nCeny <netto> & brutto");
         return pressOk(d);
@@ -250,27 +258,8 @@ TEST_F(TradeMailTest, ABadRecipientIsRefusedBeforeAnyQuestion)
     }
     EXPECT_EQ(status("zamówienia/zamówienia.dbf"), "Nie wysłane");
 
-    Form10->writeRow(true, [] {
-        Form10->Dbf1->setValue("_naz_klien", "JAN KOWALSKI");
-        Form10->Dbf1->setValue("_email", "JAN@KOWALSKI.PL\r\nBCC: X@Y.PL");
-    });
-    Form3->writeRow(false, [] {
-        Form3->Dbf1->setValue("_cena_nett", "10,00");
-        Form3->Dbf1->setValue("_st_vat", "23");
-    });
+    makeOffer("JAN@KOWALSKI.PL\r\nBCC: X@Y.PL");
     ScriptedUi s;
-    s.expectModal("TForm2", [](QDialog* d) {
-        Form2->Edit1->setText("KUCHNIA");
-        return pressOk(d);
-    });
-    s.expectModal("TForm10", pressOk);
-    Form32->ToolButton1->click();
-    s.expectModal("TForm3", pressOk);
-    s.expectModal("TForm5", [](QDialog* d) {
-        Form5->Edit1->setText("3");
-        return pressOk(d);
-    });
-    Form32->MenuItem3->trigger();
     s.expectMessage("Brak adresu e-mail lub jest niepoprawny.");
     Form32->ToolButton6->click();
     EXPECT_TRUE(s.done());
