@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test (headless), within 30 minutes on 2 cores:
-#  1. the program as it ships (RelWithDebInfo, build/): the program only;
-#  2. a bounded fuzz run of the dBase reader (libFuzzer, AddressSanitizer + UBSan);
-#  3. the one build of the tests, under AddressSanitizer and UndefinedBehaviorSanitizer
-#     (build-asan/), and every test run there: that run is the test pass.
+#  1. a bounded fuzz run of the dBase reader (libFuzzer, AddressSanitizer + UBSan);
+#  2. the one build of the program and its tests, under AddressSanitizer and
+#     UndefinedBehaviorSanitizer (build-asan/), and every test run there: that run is the test pass.
+# The program as it ships is built by scripts/run.sh (build/); a second, unsanitized build here
+# would cost a fifth of the run for little that the sanitized build does not already catch.
 # A developer runs the tests without sanitizers in build/ (README, "Build").
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,10 +12,6 @@ scripts/install-deps.sh
 export QT_QPA_PLATFORM=offscreen
 jobs="$(nproc)"
 step() { echo "== $(date +%T) $*"; }
-
-step "program build"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build --target zelvora zelvora_data
 
 step "fuzz run"
 scripts/fuzz.sh "${FUZZ_SECONDS:-60}"
