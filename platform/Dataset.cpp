@@ -94,6 +94,7 @@ void Dataset::rebuild()
             for (int rec = 0; rec < n; ++rec)
                 if (match_[static_cast<size_t>(rec)] && !table_.isDeleted(rec))
                     visible_.push_back(rec);
+            table_.checkNotCut();
             return;
         }
     }
@@ -101,6 +102,8 @@ void Dataset::rebuild()
     for (int rec = 0; rec < n; ++rec)
         if (accepts(rec))
             visible_.push_back(rec);
+    // Records read past a cut by another program are zero bytes: the filter saw no real rows.
+    table_.checkNotCut();
 }
 
 void Dataset::notify(bool rowsToo)

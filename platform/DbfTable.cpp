@@ -5,6 +5,7 @@
 #include "platform/FieldCaptions.h"
 #include "core/Errors.h"
 #include "platform/FileOps.h"
+#include "platform/MappedFileGuard.h"
 
 #include <QDate>
 #include <QDir>
@@ -261,6 +262,13 @@ void DbfTable::open(const QString& path)
     QByteArray data;
     if (dataBytes > 0) {
         map = reinterpret_cast<const char*>(file->map(headerLength, dataBytes));
+        // A map is used only under the guard that keeps a cut by another program from ending
+        // the program.
+        cut_.store(false, std::memory_order_release);
+        if (map && !guardMappedRange(map, static_cast<std::size_t>(dataBytes), &cut_)) {
+            file->unmap(reinterpret_cast<uchar*>(const_cast<char*>(map)));
+            map = nullptr;
+        }
         if (!map) {
             file->seek(headerLength);
             data = file->read(dataBytes);
@@ -268,6 +276,11 @@ void DbfTable::open(const QString& path)
                 malformed(path, QStringLiteral("plik obcięty"));
         }
     }
+
+    struct Release {
+        const char*& map;
+        ~Release() { if (map) releaseMappedRange(map); }
+    } release{map};
 
     std::unique_ptr<QFile> memo;
     if (hasMemoField) {
@@ -303,20 +316,29 @@ void DbfTable::open(const QString& path)
     deleted_.resize(static_cast<size_t>(count));
     for (int rec = 0; rec < count; ++rec)
         deleted_[static_cast<size_t>(rec)] = recordPtr(rec)[0] == '*' ? 1 : 0;
+    map = nullptr;  // released by close() from now on
     codePage_ = *codePage;
     open_ = true;
+    if (cutShort()) {
+        const QString message = cutError();
+        close();
+        throw TableError(message);
+    }
 }
 
 void DbfTable::close()
 {
     // The map goes with the file handle, before anything may replace or rename the file (which
     // Windows refuses while a map of it is open).
+    if (map_)
+        releaseMappedRange(map_);
     if (map_ && file_)
         file_->unmap(reinterpret_cast<uchar*>(const_cast<char*>(map_)));
     file_.reset();
     memo_.reset();
     fields_.clear();
     map_ = nullptr;
+    cut_.store(false, std::memory_order_release);
     mappedCount_ = 0;
     changed_.clear();
     overlay_.clear();
@@ -529,10 +551,24 @@ void DbfTable::writeMemoInto(QByteArray& record, int fieldIdx, const QByteArray&
     }
 }
 
+QString DbfTable::cutError() const
+{
+    return QStringLiteral("Plik tabeli %1 został skrócony przez inny program, gdy był otwarty. Dane tej tabeli "
+                          "nie są już pokazywane ani zapisywane; zamknij okno i sprawdź plik.")
+        .arg(QDir::toNativeSeparators(path_));
+}
+
+void DbfTable::checkNotCut() const
+{
+    if (cutShort())
+        throw TableError(cutError());
+}
+
 void DbfTable::checkInPlace() const
 {
     if (!open_)
         throw TableError(QStringLiteral("Tabela nie jest otwarta."));
+    checkNotCut();
     auto refuse = [](const QString& p) {
         throw TableError(QStringLiteral("Plik %1 został usunięty, przeniesiony lub zastąpiony innym, gdy program z niego "
                                         "korzystał. Zmiana nie została zapisana.")
@@ -610,6 +646,7 @@ const DbfTable::TextColumn& DbfTable::textColumn(int fieldIdx) const
         c.entryOf.push_back(static_cast<quint32>(rec));
         addEntry(c, rec, storedText(recordPtr(rec) + 1 + f.offset, f.length));
     }
+    checkNotCut();  // zero bytes past a cut are not kept as the column
     c.text.squeeze();
     return columns_.emplace(fieldIdx, std::move(c)).first->second;
 }

@@ -18,8 +18,10 @@
 //   the bytes the file holds. The records read are those of the file as it was opened, with the
 //   program's own changes and appends over them (kept beside the map, whatever the system shows
 //   of a mapped file after a write). A file cut shorter by another program while it is open is
-//   not allowed on Windows while the map exists; elsewhere that would end the program, as with
-//   every mapped file.
+//   not allowed on Windows while the map exists; elsewhere the records past the cut read as zero
+//   bytes (see MappedFileGuard.h) and the table refuses further work with TableError (cutError):
+//   on open, after the scans of every record (textColumn, and a dataset's filter pass checks
+//   checkNotCut()) and before every write; the file is not written.
 #pragma once
 #include "platform/CodePage.h"
 
@@ -27,6 +29,7 @@
 #include <QByteArrayView>
 #include <QFile>
 #include <QString>
+#include <atomic>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -130,6 +133,10 @@ public:
     // written (TableError naming the file).
     void writeRecord(int rec, const QByteArray& record);
     void checkInPlace() const;  // throws TableError as writeRecord() would
+    // True once a read found the mapped file cut shorter by another program.
+    bool cutShort() const { return cut_.load(std::memory_order_acquire); }
+    void checkNotCut() const;  // throws TableError when cutShort()
+    QString cutError() const;  // the message that names the file
     void setDeleted(int rec, bool deleted);
 
 private:
@@ -146,6 +153,7 @@ private:
     int headerLength_ = 0;
     int recordLength_ = 0;
     int recordCount_ = 0;
+    std::atomic<bool> cut_{false};  // set by the bus-error guard of the map
     const char* map_ = nullptr;  // records 0 .. mappedCount_-1 as the file held them on open
     int mappedCount_ = 0;
     std::vector<char> changed_;   // per mapped record: changed since open (empty: none changed)
