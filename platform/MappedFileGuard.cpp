@@ -24,6 +24,7 @@ Slot slots[kSlots];
 
 struct sigaction previous;
 std::once_flag installed;
+std::uintptr_t pageSize = 4096;  // read once, outside the handler
 
 void chain(int sig, siginfo_t* info, void* context)
 {
@@ -51,9 +52,8 @@ void onBusError(int sig, siginfo_t* info, void* context)
         std::atomic<bool>* cut = s.cut.load(std::memory_order_acquire);
         if (!cut)
             continue;
-        const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-        void* pageStart = reinterpret_cast<void*>(at & ~(page - 1));
-        if (mmap(pageStart, page, PROT_READ, MAP_FIXED | MAP_PRIVATE | MAP_ANONYMOUS, -1, 0) == MAP_FAILED)
+        void* pageStart = reinterpret_cast<void*>(at & ~(pageSize - 1));
+        if (mmap(pageStart, pageSize, PROT_READ, MAP_FIXED | MAP_PRIVATE | MAP_ANONYMOUS, -1, 0) == MAP_FAILED)
             break;
         cut->store(true, std::memory_order_release);
         return;
@@ -63,6 +63,8 @@ void onBusError(int sig, siginfo_t* info, void* context)
 
 void install()
 {
+    if (const long size = sysconf(_SC_PAGESIZE); size > 0)
+        pageSize = static_cast<std::uintptr_t>(size);
     struct sigaction sa = {};
     sa.sa_sigaction = onBusError;
     sa.sa_flags = SA_SIGINFO;
