@@ -2,7 +2,7 @@
 
 #include "core/Errors.h"
 #include "masterdata/Unit10.h"
-#include "platform/Cp1250.h"
+#include "platform/FieldCaptions.h"
 #include "platform/DbGrid.h"
 #include "platform/DocumentMail.h"
 #include "platform/Guard.h"
@@ -16,6 +16,7 @@
 #include "techdocs/SwitchboardFiles.h"
 #include "techdocs/Unit29.h"
 #include "platform/EntryDialogs.h"
+#include "platform/Widgets.h"
 
 #include <QAction>
 #include <memory>
@@ -42,7 +43,6 @@ const QString kNoFolder = QStringLiteral("Brak katalogu %1. Nie można dodać no
 const QString kDeleteSwitchboard = QStringLiteral("Czy chcesz usunąć rozdzielnicę elektryczną %1?");
 const QString kDeleteEntry = QStringLiteral("Czy chcesz usunąć wpis \"%1\" z rozdzielnicy elektrycznej?");
 const QString kTooLong = QStringLiteral("Pole „%1” może mieć najwyżej %2 znaków (wpisano %3). Skróć tekst.");
-const QString kBadChar = QStringLiteral("Pole „%1” zawiera znak „%2”, którego nie można zapisać. Usuń go lub zamień.");
 }  // namespace msg
 
 const QString kTitleLayout = QStringLiteral("Rozdzielnica elektryczna");
@@ -84,23 +84,13 @@ RegisterSetup switchboardsSetup()
     return s;
 }
 
-QLabel* heading(const QString& text, QWidget* parent)
-{
-    auto* l = new QLabel(text, parent);
-    l->setStyleSheet(QStringLiteral("background-color: #3a6ea5; color: white; padding: 2px; font-weight: bold;"));
-    return l;
-}
-
-// Empty when `text` can be stored whole in a character field `width` wide; otherwise the
-// message naming the field by `caption`.
-QString fieldTextError(const QString& text, int width, const QString& caption)
+// Empty when `text` can be stored whole in a character field `width` wide of a table in
+// `codePage`; otherwise the message naming the field by `caption`.
+QString fieldTextError(const QString& text, int width, const CodePage& codePage, const QString& caption)
 {
     if (text.size() > width)
         return msg::kTooLong.arg(caption).arg(width).arg(text.size());
-    QChar bad;
-    if (!cp1250::encode(text, &bad))
-        return msg::kBadChar.arg(caption, QString(bad));
-    return {};
+    return unstorableTextMessage(codePage, caption, text);
 }
 
 int fieldWidth(const Dataset& ds, const QString& field)
@@ -200,7 +190,7 @@ void TForm27::buildLayoutPanel()
     auto* left = new QWidget(split);
     auto* ll = new QVBoxLayout(left);
     ll->setContentsMargins(0, 0, 0, 0);
-    QLabel* h1 = heading(QStringLiteral("&Lista rozdzielnic elektrycznych"), left);
+    QLabel* h1 = headingLabel(QStringLiteral("&Lista rozdzielnic elektrycznych"), QStringLiteral("Label1"), left, true);
     h1->setBuddy(DBGrid1);
     ll->addWidget(h1);
     DBGrid1->setParent(left);
@@ -214,7 +204,7 @@ void TForm27::buildLayoutPanel()
     DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
     DBGrid2->bind(Dbf2, entryColumns());
     DBGrid2->setAccessibleName(QStringLiteral("Opisy rozdzielnicy (rozpiska)"));
-    QLabel* h2 = heading(QStringLiteral("Opisy rozdzielnicy (&rozpiska)"), top);
+    QLabel* h2 = headingLabel(QStringLiteral("Opisy rozdzielnicy (&rozpiska)"), QStringLiteral("Label2"), top, true);
     h2->setBuddy(DBGrid2);
     tl->addWidget(h2);
     tl->addWidget(DBGrid2, 1);
@@ -224,7 +214,7 @@ void TForm27::buildLayoutPanel()
     bl->setContentsMargins(0, 0, 0, 0);
     PageControl1 = new QTabWidget(bottom);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    QLabel* h3 = heading(QStringLiteral("Opisy &modułów rozdzielnicy do wydruku z podziałem na"), bottom);
+    QLabel* h3 = headingLabel(QStringLiteral("Opisy &modułów rozdzielnicy do wydruku z podziałem na"), QStringLiteral("Label3"), bottom, true);
     h3->setBuddy(PageControl1);
     bl->addWidget(h3);
     bl->addWidget(PageControl1, 1);
@@ -447,7 +437,7 @@ std::optional<QString> TForm27::askRegisterText(const QString& caption, const QS
         const std::optional<QString> name = AskName(caption, typed);
         if (!name)
             return std::nullopt;
-        const QString error = fieldTextError(*name, fieldWidth(*Dbf1, field), caption);
+        const QString error = fieldTextError(*name, fieldWidth(*Dbf1, field), Dbf1->table().codePage(), caption);
         if (error.isEmpty())
             return name;
         ui().message(error);

@@ -354,6 +354,42 @@ TEST_F(SwitchboardsTest, QuestionsAndDeletion)
     EXPECT_TRUE(QFileInfo::exists(dir(2)));
 }
 
+// A switchboard register in code page 852 (from another installation): a name with "€", which
+// Windows-1250 has and 852 has not, is refused by the register's own code page before anything
+// is made, and the dialog comes back with what was typed.
+TEST_F(SwitchboardsTest, ANameTheRegistersOwnCodePageCannotHoldIsRefused)
+{
+    addClient("KOWALSKI JAN", "jan@x.pl");
+    destroyAllForms();
+    QByteArray bytes = fileBytes(reg());
+    bytes[29] = char(0x64);
+    writeBytes(reg(), bytes);
+    createAllForms();
+    {
+        ScriptedUi ui;
+        ui.expectModal("TForm10", [](QDialog*) {
+            Form10->Dbf1->locate("_naz_klien", "KOWALSKI JAN");
+            return pressOk(Form10);
+        });
+        ui.expectModal("TForm2", [](QDialog* d) {
+            Form2->Edit1->setText("CENA 5€");
+            return pressOk(d);
+        });
+        ui.expectMessage("Pole „Nazwa roboty elektrycznej” zawiera znak „€”, którego nie można zapisać. Usuń go lub zamień.");
+        ui.expectModal("TForm2", [](QDialog* d) {
+            EXPECT_EQ(Form2->Edit1->text(), "CENA 5€");
+            Form2->Edit1->setText("DOM 🔥");
+            return pressOk(d);
+        });
+        ui.expectMessage("Pole „Nazwa roboty elektrycznej” zawiera znak „🔥”, którego nie można zapisać. Usuń go lub zamień.");
+        ui.expectModal("TForm2", [](QDialog* d) { return cancelDialog(d); });
+        Form27->ToolButton1Click();
+        EXPECT_TRUE(ui.done());
+    }
+    EXPECT_EQ(fileBytes(reg()), bytes);
+    EXPECT_FALSE(QFileInfo::exists(path("tablice/tn.ini")));
+}
+
 TEST_F(SwitchboardsTest, RegisterEditsAndTextLimits)
 {
     addClient("KOWALSKI JAN", "jan@x.pl");
