@@ -167,12 +167,7 @@ TEST_F(ReportTest, PreviewShowsTheSamePagesThroughTheUiServices)
 // The desktop preview: Qt's print preview renders every prepared page and closes from its bar.
 TEST_F(ReportTest, DesktopPreviewRendersAllPagesAndCloses)
 {
-    // The desktop services themselves, in place of the tests' script.
-    struct DesktopUi {
-        UiServices* previous = &ui();
-        DesktopUi() { setUi(nullptr); }
-        ~DesktopUi() { setUi(previous); }
-    } desktop;
+    DesktopUi desktop;  // the desktop services themselves, in place of the tests' script
     report.loadFromFile(sourcePath(QStringLiteral("tests/data/reports/lista.lrf")));
     report.setTitle(QStringLiteral("Podgląd"));
     report.prepareReport();
@@ -482,11 +477,7 @@ TEST_F(ReportTest, PdfPagesKeepTheirTemplatePageSizeAndOrientation)
 // screen's free area allows, the page fitted into the view at a readable scale.
 TEST_F(ReportTest, DesktopPreviewOpensShowingAWholePage)
 {
-    struct DesktopUi {
-        UiServices* previous = &ui();
-        DesktopUi() { setUi(nullptr); }
-        ~DesktopUi() { setUi(previous); }
-    } desktop;
+    DesktopUi desktop;
     report.loadFromFile(sourcePath(QStringLiteral("tests/data/reports/lista.lrf")));
     report.setTitle(QStringLiteral("Podgląd"));
     report.prepareReport();

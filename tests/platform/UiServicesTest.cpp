@@ -5,16 +5,10 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include "support/ScriptedUi.h"
+
 #include <gtest/gtest.h>
 
-namespace {
-// The desktop services themselves, in place of the tests' script.
-struct DesktopUi {
-    UiServices* previous = &ui();
-    DesktopUi() { setUi(nullptr); }
-    ~DesktopUi() { setUi(previous); }
-};
-}  // namespace
 
 // The question box speaks Polish ("Tak"/"Nie"), and its answer is the button pressed; a box
 // closed without an answer is neither Yes nor No.

@@ -101,3 +101,12 @@ private:
 // Convenience for modal actions: accept (1) or cancel (2) the window.
 int acceptDialog(QDialog* d);
 int cancelDialog(QDialog* d);
+
+// The desktop services themselves in place of the tests' script, for the life of the object.
+struct DesktopUi {
+    UiServices* previous = &ui();
+    DesktopUi() { setUi(nullptr); }
+    ~DesktopUi() { setUi(previous); }
+    DesktopUi(const DesktopUi&) = delete;
+    DesktopUi& operator=(const DesktopUi&) = delete;
+};
