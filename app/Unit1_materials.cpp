@@ -1,4 +1,5 @@
 // Job materials against the stock, the totals and the search of the material list.
+#include "core/LineAmounts.h"
 #include "core/Money.h"
 #include "app/Unit1.h"
 #include "masterdata/StockLedger.h"
@@ -45,8 +46,9 @@ JobLine lineFor(const Dataset& stock, Decimal quantity)
     l.quantity = formatQuantity(quantity);
     l.price = stock.value("_cena_nett");
     l.vat = stock.value("_st_vat");
-    l.net = formatMoney(mulTrunc(readDecimal(l.price), quantity));
-    l.gross = GrossFromNet(l.net, l.vat);
+    const LineAmounts a = lineFromNet(quantity, readDecimal(l.price), readVatPercent(l.vat));
+    l.net = formatMoney(a.net);
+    l.gross = formatMoney(a.gross);
     return l;
 }
 
@@ -89,7 +91,9 @@ void TForm1::ShowTotals()
 
 void TForm1::ComputeGrossValue()
 {
-    Dbf1->setValue("_wart_brut", GrossFromNet(Dbf1->value("_wart_nett"), Dbf1->value("_st_vat")));
+    const LineAmounts a = lineFromNet(Decimal::fromInt(1), readDecimal(Dbf1->value("_wart_nett")),
+                                      readVatPercent(Dbf1->value("_st_vat")));
+    Dbf1->setValue("_wart_brut", formatMoney(a.gross));
 }
 
 void TForm1::AddMaterialFromStock()

@@ -2,10 +2,11 @@
 
 LineAmounts lineFromNet(Decimal quantity, Decimal unitNet, int vatPercent)
 {
+    const Decimal exactNet = mulTrunc(quantity, unitNet);
     LineAmounts a;
     a.unitNet = unitNet;
-    a.net = mulTrunc(quantity, unitNet);
-    a.vat = vatAmount(a.net, vatPercent);
+    a.net = roundToCents(exactNet);
+    a.vat = roundToCents(vatAmount(exactNet, vatPercent));
     a.gross = a.net + a.vat;
     return a;
 }
@@ -13,10 +14,11 @@ LineAmounts lineFromNet(Decimal quantity, Decimal unitNet, int vatPercent)
 LineAmounts lineFromGross(Decimal gross, int vatPercent, Decimal quantity)
 {
     LineAmounts a;
-    a.gross = gross;
-    a.net = netFromGross(gross, vatPercent);
-    a.vat = vatAmount(a.net, vatPercent);
-    a.unitNet = quantity.isZero() ? Decimal() : divRound(a.net, quantity);
+    a.gross = roundToCents(gross);
+    const Decimal exactNet = netFromGross(a.gross, vatPercent);
+    a.net = roundToCents(exactNet);
+    a.vat = a.gross - a.net;
+    a.unitNet = quantity.isZero() ? Decimal() : divRound(exactNet, quantity);
     return a;
 }
 

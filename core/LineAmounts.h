@@ -1,16 +1,23 @@
-// The amounts of a priced line (invoices, offers) and their totals per VAT rate.
+// The amounts of a priced line (invoices, offers, job rows, the line-item dialog on both sides)
+// and their totals per VAT rate. One rule, so that what a line shows adds up to the grosz.
 //
 // Contract:
-// - lineFromNet(q, unit, v): net = q * unit truncated to 1/10000, VAT = vatAmount(net, v),
-//   gross = net + VAT, unitNet = unit. Each line stands on its own: the texts the caller
-//   stores are formatMoney() of these exact values.
-// - lineFromGross(gross, v, q): net = netFromGross(gross, v), VAT = vatAmount(net, v), the
-//   gross kept as given (net + VAT may differ from it by a rounding step), unitNet = net / q
-//   with halves to even; a quantity of 0 gives unitNet 0 (no division).
+// - The amounts a line gives are the ones it shows and stores: whole grosze (formatMoney of
+//   each is exact), and net + VAT == gross for every line.
+// - lineFromNet(q, unit, v): the exact net q * unit truncated to 1/10000; net = that exact net
+//   rounded to grosze (half away from zero); VAT = vatAmount(exact net, v) rounded to grosze;
+//   gross = net + VAT; unitNet = unit.
+//   1,5 x 198,45 @23 -> 297,68 / 68,47 / 366,15; 2,5 x 10,00 @23 -> 25,00 / 5,75 / 30,75.
+// - lineFromGross(gross, v, q): the typed gross rounded to grosze stays the gross; the exact net
+//   = netFromGross(gross, v); net = the exact net rounded to grosze; VAT = gross - net;
+//   unitNet = exact net / q with halves to even; a quantity of 0 gives unitNet 0 (no division).
+//   100,00 @8 -> 92,59 / 7,41 / 100,00.
 // - Rates are whole percents 0..100; anything else throws MoneyError, as does an overflow.
-// - RateTotals sums exactly per rate over 0..100. addLineTexts() reads the four stored texts
-//   of a line and refuses (MoneyError with a Polish text naming the value) a rate that is not
-//   0..100 or an amount that is not a number: such a line adds nothing.
+// - RateTotals sums exactly per rate over 0..100 (the sums of stored line amounts, so every
+//   rate row and the document total add up when their lines do). addLineTexts() reads the
+//   four stored texts of a line and refuses (MoneyError with a Polish text naming the value) a
+//   rate that is not 0..100 or an amount that is not a number: such a line adds nothing.
+//   Stored amounts are summed as stored, never recomputed.
 #pragma once
 #include "core/Money.h"
 

@@ -1,5 +1,6 @@
 #include "masterdata/Unit14.h"
 
+#include "core/LineAmounts.h"
 #include "core/Money.h"
 #include "platform/NumberField.h"
 #include "platform/Dataset.h"
@@ -85,7 +86,9 @@ std::optional<std::pair<Decimal, Decimal>> servicePrices(const QString& netText,
     if (!net || !rate)
         return std::nullopt;
     try {
-        return std::make_pair(vatAmount(*net, *rate), grossAmount(*net, *rate));
+        // The line rule for a quantity of 1: the gross is the shown net + the shown VAT.
+        const LineAmounts a = lineFromNet(Decimal::fromInt(1), *net, *rate);
+        return std::make_pair(a.vat, a.gross);
     } catch (const MoneyError&) {
         return std::nullopt;
     }

@@ -4,8 +4,9 @@
 // Contract:
 // - Edit1 name (upper case), Edit2 rate (whole percent 0..100, digits only; emptied: "23"),
 //   Edit3 net price (amount field: digits and the comma; emptied: "0,00"; written back as
-//   money on leaving), Edit4 gross price (disabled): GrossFromNet(Edit3, Edit2) after every
-//   change of the net price or the rate, empty while either is not a number.
+//   money on leaving), Edit4 gross price (disabled): the line rule (core/LineAmounts.h) for a
+//   quantity of 1, the shown net + the shown VAT, after every change of the net price or the
+//   rate, empty while either is not a number.
 // - OK is enabled exactly while the name holds text, the net price is a number, the rate is
 //   a rate other than 0 and the gross price could be computed; an OK reached otherwise (Enter,
 //   code) does nothing. OK writes the net price back as money ("150" -> "150,00") and the rate

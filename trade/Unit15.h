@@ -11,8 +11,10 @@
 // - Entry side: entering the quantity, the net unit price or the rate by the user's own move
 //   (Tab, mouse, short-cut) makes the net side active; entering the gross value the gross side.
 //   The side stays active after the dialog closes. A change then recomputes: net side
-//   lineFromNet(quantity, unit price, rate) into Edit5, Edit7 and VatAmount; gross side
-//   lineFromGross(gross, rate, quantity) into Edit5, Edit4 and VatAmount (the typed gross stays).
+//   lineFromNet(quantity, unit price, rate) into Edit5, Edit7 and VatAmount (gross = the shown
+//   net + the shown VAT); gross side lineFromGross(gross, rate, quantity) into Edit5, Edit4 and
+//   VatAmount (the typed gross stays, VAT = gross - the shown net). What the caller stores adds
+//   up: Edit5 + VatAmount == Edit7 after either computation.
 //   A field that is not a number (",", "1,2,3") computes nothing.
 // - OK is enabled exactly while the name and the unit hold text and the quantity, the net unit
 //   price, the net value, the rate and the gross value read as numbers; OK writes the money

@@ -3,6 +3,8 @@
 #include "core/PaymentTerm.h"
 
 #include <gtest/gtest.h>
+#include <iterator>
+#include <vector>
 
 namespace {
 Decimal d(const char* text) { return readDecimal(QString::fromUtf8(text)); }
@@ -25,10 +27,16 @@ TEST(LineAmounts, FromNetAndFromGrossEachLineRoundedOnItsOwn)
         {false, "1", "10,00", 100, "10,00", "10,00", "20,00", "10,00"},
         {false, "1", "100,00", 5, "100,00", "5,00", "105,00", "100,00"},
         {false, "1", "100,00", 0, "100,00", "0,00", "100,00", "100,00"},
+        // The shown net + the shown VAT is the gross (the exact gross would round a grosz lower).
+        {false, "1,5", "198,45", 23, "297,68", "68,47", "366,15", "198,45"},
+        {false, "4,3", "0,35", 23, "1,51", "0,35", "1,86", "0,35"},
+        {false, "1,4", "1,01", 23, "1,41", "0,33", "1,74", "1,01"},
         {true, "100,00", "1", 8, "92,59", "7,41", "100,00", "92,59"},
         {true, "100,00", "3", 23, "81,30", "18,70", "100,00", "27,10"},
         {true, "100,00", "0", 23, "81,30", "18,70", "100,00", "0,00"},
         {true, "123,00", "2", 23, "100,00", "23,00", "123,00", "50,00"},
+        // The gross typed with more decimals is the gross shown (and stored).
+        {true, "100,005", "1", 8, "92,60", "7,41", "100,01", "92,60"},
     };
     for (const Case& c : cases) {
         const LineAmounts a = c.fromGross ? lineFromGross(d(c.a), c.rate, d(c.b)) : lineFromNet(d(c.a), d(c.b), c.rate);
@@ -40,6 +48,54 @@ TEST(LineAmounts, FromNetAndFromGrossEachLineRoundedOnItsOwn)
     }
     EXPECT_THROW(lineFromNet(d("1"), d("1"), 101), MoneyError);
     EXPECT_THROW(lineFromGross(d("1"), -1, d("1")), MoneyError);
+}
+
+// Every line of a table of half and quarter quantities, prices with odd grosze and every rate
+// 0..100, from both sides: each amount is whole grosze, the net side's VAT is the VAT of the
+// exact net, and net + VAT == gross per line, per rate and in total, on the stored texts.
+TEST(LineAmounts, EveryLineEveryRateAndEveryTotalAddsUpToTheGrosz)
+{
+    const char* const quantities[] = {"0,25", "0,5", "0,75", "1", "1,25", "1,5", "2,75", "4,3", "10,5", "3"};
+    const char* const prices[] = {"0,01", "0,35", "0,99", "1,01", "12,07", "33,33", "198,45", "999,99", "7,13"};
+    const char* const grosses[] = {"0,01", "1,85", "19,99", "100,00", "123,45", "366,15", "7725,13"};
+    auto grosze = [](Decimal v) { return v.units() % 100 == 0; };
+    for (const bool fromGross : {false, true}) {
+        RateTotals totals;
+        int lines = 0;
+        for (int rate = 0; rate <= 100; ++rate) {
+            for (const char* q : quantities) {
+                const auto& others = fromGross ? std::vector<const char*>(std::begin(grosses), std::end(grosses))
+                                               : std::vector<const char*>(std::begin(prices), std::end(prices));
+                for (const char* other : others) {
+                    const LineAmounts a =
+                        fromGross ? lineFromGross(d(other), rate, d(q)) : lineFromNet(d(q), d(other), rate);
+                    const std::string what =
+                        std::string(fromGross ? "gross " : "net ") + q + " / " + other + " @" + std::to_string(rate);
+                    ASSERT_TRUE(grosze(a.net) && grosze(a.vat) && grosze(a.gross)) << what;
+                    ASSERT_EQ(a.net + a.vat, a.gross) << what;
+                    if (fromGross) {
+                        ASSERT_EQ(a.gross, roundToCents(d(other))) << what;
+                        ASSERT_EQ(a.net, roundToCents(netFromGross(d(other), rate))) << what;
+                    } else {
+                        const Decimal exact = mulTrunc(d(q), d(other));
+                        ASSERT_EQ(a.net, roundToCents(exact)) << what;
+                        ASSERT_EQ(a.vat, roundToCents(vatAmount(exact, rate))) << what;
+                    }
+                    // As stored and read back.
+                    totals.addLineTexts(QString::number(rate), formatMoney(a.net), formatMoney(a.vat), formatMoney(a.gross));
+                    ++lines;
+                }
+            }
+        }
+        EXPECT_GT(lines, 5000);
+        for (int rate = 0; rate <= 100; ++rate) {
+            const RateSum& r = totals.at(rate);
+            EXPECT_EQ(readDecimal(formatMoney(r.net)) + readDecimal(formatMoney(r.vat)), readDecimal(formatMoney(r.gross)))
+                << rate;
+        }
+        const RateSum t = totals.total();
+        EXPECT_EQ(readDecimal(formatMoney(t.net)) + readDecimal(formatMoney(t.vat)), readDecimal(formatMoney(t.gross)));
+    }
 }
 
 TEST(RateTotals, ExactSumsPerRateOverZeroToHundred)

@@ -1,0 +1,260 @@
+// Lines whose exact amounts used to round a grosz apart (1,5 x 198,45 @23; 4,3 x 0,35 @23;
+// 0,5 x 19,99 @23), entered through the windows as a user does: what the window shows, what the
+// table holds (python3-dbfread), what the PDF prints (pdftotext) and what the mail carries all
+// add up, net + VAT = gross, per line and in total.
+#include "masterdata/Unit3.h"
+#include "platform/OpenDocument.h"
+#include "platform/Report.h"
+#include "platform/Settings.h"
+#include "platform/Unit2.h"
+#include "platform/Unit37.h"
+#include "platform/Unit38.h"
+#include "platform/Unit5.h"
+#include "support/LocalServers.h"
+#include "support/MailAccount.h"
+#include "support/ScriptedUi.h"
+#include "trade/InvoiceTestUtil.h"
+#include "trade/SellerData.h"
+#include "trade/Unit15.h"
+#include "trade/Unit32.h"
+#include "trade/Unit8.h"
+
+#include <QAction>
+#include <QJsonArray>
+#include <QLabel>
+#include <QToolButton>
+
+using namespace invoicetest;
+
+namespace {
+using Mode = LocalSmtpServer::Mode;
+
+// net + VAT == gross on the texts as stored or shown.
+void expectAddsUp(const QString& net, const QString& vat, const QString& gross, const std::string& what)
+{
+    EXPECT_EQ(formatMoney(readDecimal(net) + readDecimal(vat)).toStdString(), formatMoney(readDecimal(gross)).toStdString())
+        << what << ": " << net.toStdString() << " + " << vat.toStdString();
+}
+
+QStringList amounts(const QJsonObject& l)
+{
+    return {l["_wart_nett"].toString(), l["_st_podat"].toString(), l["_wart_pod"].toString(), l["_wart_brut"].toString()};
+}
+
+// The text of the attachment of the only mail the server took, through pdftotext.
+QString attachedPdfText(const LocalSmtpServer& server, const QString& file)
+{
+    const QJsonObject msg = server.message()["message"].toObject();
+    for (const auto& p : msg["parts"].toArray()) {
+        const QJsonObject part = p.toObject();
+        if (part["disposition"].toString() == "attachment")
+            writeBytes(file, QByteArray::fromHex(part["data_hex"].toString().toLatin1()));
+    }
+    return pdfText(file).simplified();
+}
+
+QString mailHtml(const LocalSmtpServer& server)
+{
+    const QJsonObject msg = server.message()["message"].toObject();
+    for (const auto& p : msg["parts"].toArray())
+        if (p.toObject()["type"].toString() == "text/html")
+            return p.toObject()["text"].toString();
+    return {};
+}
+
+class AmountsAddUpTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        installAllTemplates();
+        testmail::useLocalServer(server);
+    }
+    void TearDown() override
+    {
+        Form15->hide();
+        Form8->hide();
+        Form38->hide();
+        setLiveSettings(Settings{});
+        AppTest::TearDown();
+    }
+    LocalSmtpServer server{{.mode = Mode::Plain, .user = testmail::kUser, .password = testmail::kPassword}};
+};
+
+// One line typed into the line-item dialog: fields in Tab order; the dialog's own amounts add up.
+struct Typed {
+    const char* name;
+    const char* unit;
+    std::vector<std::pair<QLineEdit* TForm15::*, const char*>> fields;
+    const char *net, *vat, *gross;
+};
+
+void typeLineItem(ScriptedUi& ui, const Typed& t)
+{
+    ui.expectModal("TForm15", [t](QDialog* d) {
+        showActive(Form15);
+        QTest::keyClicks(Form15->Edit1, t.name);
+        Form15->ComboBox1->setEditText(t.unit);
+        for (const auto& [field, text] : t.fields)
+            typeInto(Form15->*field, text);
+        EXPECT_EQ(Form15->Edit5->text().toStdString(), t.net) << t.name;
+        EXPECT_EQ(Form15->VatAmount.toStdString(), t.vat) << t.name;
+        EXPECT_EQ(formatMoney(readDecimal(Form15->Edit7->text())).toStdString(), t.gross) << t.name;
+        expectAddsUp(Form15->Edit5->text(), Form15->VatAmount, Form15->Edit7->text(), std::string("dialog ") + t.name);
+        return pressOk(d);
+    });
+}
+}  // namespace
+
+TEST_F(AmountsAddUpTest, InvoiceLinesAddUpInTheWindowTheTableThePdfAndTheMail)
+{
+    SellerData seller;
+    seller.name = "ELEKTRO-MONT";
+    seller.street = "UL. DŁUGA";
+    Form8->NextInvoiceNo = 1;
+    Form8->NextProformaNo = 1;
+    Form8->NumberMonth = 3;
+    Form8->NumberYear = 2026;
+    Form8->PrepareNewInvoice(seller, QDate(2026, 3, 12));
+    Form8->EditorReady = true;
+    Form8->ComboBox1->setCurrentIndex(1);  // "Faktura VAT": the per-rate summary prints too
+    Form8->ComboBox1Change();
+    Form8->Edit3->setText("FIRMA A/S");
+    Form8->Edit4->setText("UL. POLNA 1");
+    Form8->Edit5->setText("00-950");
+    Form8->Edit6->setText("WARSZAWA");
+    Form8->BuyerEmail = "biuro@firma.test";
+    showActive(Form8);
+
+    const Typed typed[] = {
+        {"PRZEWOD", "MB.", {{&TForm15::Edit3, "1,5"}, {&TForm15::Edit4, "198,45"}}, "297,68", "68,47", "366,15"},
+        {"ZLACZKA", "SZT.", {{&TForm15::Edit3, "4,3"}, {&TForm15::Edit4, "0,35"}}, "1,51", "0,35", "1,86"},
+        {"OSPRZET", "SZT.", {{&TForm15::Edit3, "2,75"}, {&TForm15::Edit4, "12,07"}, {&TForm15::Edit6, "8"}}, "33,19", "2,66", "35,85"},
+        {"LISTWA", "MB.", {{&TForm15::Edit6, "8"}, {&TForm15::Edit7, "100"}}, "92,59", "7,41", "100,00"},
+    };
+    for (const Typed& t : typed) {
+        ScriptedUi ui;
+        typeLineItem(ui, t);
+        Form8->ToolButton1->click();
+        EXPECT_TRUE(ui.done());
+    }
+
+    // The window.
+    EXPECT_EQ(Form8->Label21->text(), "424,97");
+    EXPECT_EQ(Form8->Label19->text(), "78,89");
+    EXPECT_EQ(Form8->Label17->text(), "503,86");
+    for (int rate : {8, 23}) {
+        const RateSum& r = Form8->RateSums.at(rate);
+        expectAddsUp(formatMoney(r.net), formatMoney(r.vat), formatMoney(r.gross), "rate " + std::to_string(rate));
+    }
+
+    // The table, read by python3-dbfread.
+    const QJsonArray rows = tableRows(path("datafile/faktury_d.dbf"));
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_EQ(amounts(rows[0].toObject()), QStringList({"297,68", "23", "68,47", "366,15"}));
+    EXPECT_EQ(amounts(rows[1].toObject()), QStringList({"1,51", "23", "0,35", "1,86"}));
+    EXPECT_EQ(amounts(rows[2].toObject()), QStringList({"33,19", "8", "2,66", "35,85"}));
+    EXPECT_EQ(amounts(rows[3].toObject()), QStringList({"92,59", "8", "7,41", "100,00"}));
+    for (const auto& r : rows) {
+        const QStringList a = amounts(r.toObject());
+        expectAddsUp(a[0], a[2], a[3], "row " + r.toObject()["_naz_tow"].toString().toStdString());
+    }
+
+    // The PDF, and the same PDF as the mail carries it.
+    Form8->SaveInvoicePdfOriginal(path("f.pdf"));
+    keepPdf(path("f.pdf"), "invoice-amounts.pdf");
+    const QString printed = pdfText(path("f.pdf")).simplified();
+    {
+        ScriptedUi ui;
+        ui.expectModal("TForm37", pressOk);
+        ui.expectQuestion("Czy chcesz wysłać fakturę na aders: biuro@firma.test?", UiServices::Answer::Yes);
+        Form8->ToolButton6Click();
+        EXPECT_TRUE(ui.done());
+    }
+    ASSERT_EQ(server.messageCount(), 1);
+    const QString mailed = attachedPdfText(server, path("odebrana.pdf"));
+    for (const QString& text : {printed, mailed}) {
+        for (const char* want : {"297,68 23 68,47 366,15", "1,51 23 0,35 1,86", "33,19 8 2,66 35,85",
+                                 "92,59 8 7,41 100,00",
+                                 // the per-rate rows and the total
+                                 "125,78 8 10,07 135,85", "299,19 23 68,82 368,01", "Razem do zapłaty: 503,86 zł"})
+            EXPECT_TRUE(text.contains(want)) << want << "\n" << text.toStdString();
+        EXPECT_FALSE(text.contains("366,14"));
+    }
+}
+
+TEST_F(AmountsAddUpTest, OfferLinesAddUpInTheWindowTheTableThePdfAndTheMail)
+{
+    addClient("123-456-78-90", "JAN KOWALSKI", "UL. POLNA 1", "00-950", "WARSZAWA", "jan@kowalski.test");
+    auto addStock = [](const char* key, const char* name, const char* price) {
+        Form3->writeRow(true, [&] {
+            Form3->Dbf1->setValue("_klucz", key);
+            Form3->Dbf1->setValue("_naz_tow", name);
+            Form3->Dbf1->setValue("_jm", "m");
+            Form3->Dbf1->setValue("_ilosc", "100");
+            Form3->Dbf1->setValue("_cena_nett", price);
+            Form3->Dbf1->setValue("_st_vat", "23");
+        });
+    };
+    addStock("MAG-1-MAG", "PRZEWOD YDY 5x10", "198,45");
+    addStock("MAG-2-MAG", "ZLACZKA WAGO", "0,35");
+    ScriptedUi s;
+    s.expectModal("TForm2", [](QDialog* d) {
+        Form2->Edit1->setText("KUCHNIA");
+        return pressOk(d);
+    });
+    s.expectModal("TForm10", pressOk);
+    Form32->ToolButton1->click();
+    for (const auto& [key, quantity] : {std::pair{"MAG-1-MAG", "1,5"}, std::pair{"MAG-2-MAG", "4,3"}}) {
+        const QString k = key, q = quantity;
+        s.expectModal("TForm3", [k](QDialog* d) {
+            EXPECT_TRUE(Form3->Dbf1->locate("_klucz", k));
+            return pressOk(d);
+        });
+        s.expectModal("TForm5", [q](QDialog* d) {
+            Form5->Edit1->setText(q);
+            return pressOk(d);
+        });
+        Form32->MenuItem3->trigger();
+    }
+    typeLineItem(s, {"MONTAZ", "KPL.", {{&TForm15::Edit3, "0,5"}, {&TForm15::Edit4, "19,99"}, {&TForm15::Edit6, "23"}},
+                     "10,00", "2,30", "12,30"});
+    Form32->MenuItem4->trigger();
+    EXPECT_TRUE(s.done());
+
+    // The window.
+    const QStringList totals = {Form32->Label21->text(), Form32->Label19->text(), Form32->Label17->text()};
+    EXPECT_EQ(totals, QStringList({"309,19", "71,12", "380,31"}));
+
+    // The table.
+    const QString n = Form32->Document->number();
+    const QJsonArray rows = tableRows(path("oferty/" + n + "/" + n + ".dbf"));
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(amounts(rows[0].toObject()), QStringList({"297,68", "23", "68,47", "366,15"}));
+    EXPECT_EQ(amounts(rows[1].toObject()), QStringList({"1,51", "23", "0,35", "1,86"}));
+    EXPECT_EQ(amounts(rows[2].toObject()), QStringList({"10,00", "23", "2,30", "12,30"}));
+
+    // The printout.
+    s.expectPreview("Wycena usługowa", [this](const PreparedReport& r) { r.writePdf(path("o.pdf")); });
+    Form32->ToolButton5->click();
+    keepPdf(path("o.pdf"), "offer-amounts.pdf");
+    const QString pdf = pdfText(path("o.pdf")).simplified();
+    for (const char* want : {"297,68 23 68,47 366,15", "1,51 23 0,35 1,86", "10,00 23 2,30 12,30", "309,19", "71,12",
+                             "Do zapłaty brutto: 380,31 zł"})
+        EXPECT_TRUE(pdf.contains(want)) << want << "\n" << pdf.toStdString();
+
+    // The mail.
+    s.expectQuestion("Czy chcesz wysłać wycenę nr " + n + " na adres e-mail: jan@kowalski.test?", UiServices::Answer::Yes);
+    s.expectMessage("Wycena została wysłana. Można powiadomić odbiorcę, że wycena może być w folderze SPAM.");
+    Form32->ToolButton6->click();
+    ASSERT_EQ(server.messageCount(), 1);
+    const QString html = mailHtml(server);
+    const QString cell = "<td align=\"right\">%1</td>\r\n<td align=\"center\">23</td>\r\n<td align=\"right\">%2</td>\r\n"
+                         "<td align=\"right\">%3</td>";
+    for (const QStringList& l : {QStringList{"297,68", "68,47", "366,15"}, QStringList{"1,51", "0,35", "1,86"},
+                                 QStringList{"10,00", "2,30", "12,30"}})
+        EXPECT_TRUE(html.contains(cell.arg(l[0], l[1], l[2]))) << l.join(' ').toStdString() << "\n" << html.toStdString();
+    EXPECT_TRUE(html.contains("<th align=\"right\">309,19</th>\r\n<th></th>\r\n<th align=\"right\">71,12</th>\r\n"
+                              "<th align=\"right\">380,31</th>"))
+        << html.toStdString();
+}
