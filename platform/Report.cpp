@@ -126,13 +126,19 @@ public:
             firstOfTemplatePage_ = true;
             sheetNo_ = 0;
             startPage();
-            for (const FlowItem& item : tp.flow) {
+            for (size_t i = 0; i < tp.flow.size(); ++i) {
+                const FlowItem& item = tp.flow[i];
+                const FlowItem* next = i + 1 < tp.flow.size() ? &tp.flow[i + 1] : nullptr;
                 switch (item.kind) {
-                case FlowItem::Kind::Band: place(evalBand(item.band)); break;
-                case FlowItem::Kind::Data: printData(item.data); break;
-                case FlowItem::Kind::NewPage: newPage(); break;
+                case FlowItem::Kind::Band: placeBand(item.band, next); break;
+                case FlowItem::Kind::Data: printData(item.data, closingNeed(next)); break;
+                case FlowItem::Kind::NewPage:
+                    flushKept();
+                    newPage();
+                    break;
                 }
             }
+            flushKept();
             finishPage();
             sheetsDone_.push_back(sheetNo_);
         }
@@ -151,6 +157,16 @@ private:
         QString text;
         QImage image;
         Laid laid;
+        QLineF line;            // lines: where it is drawn in its band
+        bool toBottom = false;  // reaches down to the band's bottom edge: grows with the band
+    };
+
+    // A band evaluated and measured but not yet laid out: what a page break may split.
+    struct Measured {
+        const Band* band = nullptr;
+        double base = 0;    // the height its objects are drawn for (the template's height)
+        double height = 0;  // the height it takes
+        std::vector<Pending> ps;
     };
 
     [[noreturn]] void fail(const QString& what) const
@@ -264,15 +280,20 @@ private:
         return s;
     }
 
-    Placed evalBand(const Band& b)
+    Placed evalBand(const Band& b) { return layout(measure(b)); }
+
+    // Evaluates a band's objects (variables, fields, the enter-rectangle hook) and measures it.
+    Measured measure(const Band& b)
     {
-        Placed placed;
+        Measured m;
+        m.band = &b;
+        m.base = b.height;
         if (!b.present)
-            return placed;
-        std::vector<Pending> ps;
-        ps.reserve(b.objects.size());
+            return m;
+        m.ps.reserve(b.objects.size());
+        bool anyText = false;
         for (const Object& o : b.objects) {
-            Pending p{&o, o.rect, {}, {}, {}};
+            Pending p{&o, o.rect, {}, {}, {}, o.line, false};
             if (o.kind == ReportView::Kind::Text) {
                 p.text = eval(o.expr);
             } else if (o.kind == ReportView::Kind::Picture) {
@@ -299,33 +320,160 @@ private:
                 p.text = v.text_;
                 p.image = v.picture_;
             }
-            if (o.kind == ReportView::Kind::Text)
+            if (o.kind == ReportView::Kind::Text) {
                 p.laid = breakLines(p.text, o, o.rect.width() - 2 * o.paddingX);
-            ps.push_back(std::move(p));
+                anyText = anyText || !p.text.isEmpty();
+            }
+            if (o.kind == ReportView::Kind::Line)
+                p.toBottom = std::abs(o.line.y1() - b.height) < kEps || std::abs(o.line.y2() - b.height) < kEps;
+            else
+                p.toBottom = std::abs(o.rect.bottom() - b.height) < kEps;
+            m.ps.push_back(std::move(p));
         }
-
-        double h = b.height;
+        if (!b.printIfEmpty && !anyText) {  // nothing to say: the band takes no room
+            m.ps.clear();
+            m.base = 0;
+            return m;
+        }
+        m.height = b.height;
         if (b.stretch) {
-            for (const Pending& p : ps)
+            for (const Pending& p : m.ps)
                 if (p.o->kind == ReportView::Kind::Text)
-                    h = std::max(h, p.rect.top() + textNeed(p.laid, *p.o));
+                    m.height = std::max(m.height, p.rect.top() + textNeed(p.laid, *p.o));
         }
+        return m;
+    }
+
+    // Lays a measured band out at its height: objects reaching its bottom grow with it.
+    Placed layout(Measured m) const
+    {
+        Placed placed;
+        const double h = m.height;
         placed.height = h;
-        placed.items.reserve(ps.size());
-        for (Pending& p : ps) {
+        placed.items.reserve(m.ps.size());
+        for (Pending& p : m.ps) {
             const Object& o = *p.o;
-            if (h > b.height) {
-                if (std::abs(p.rect.bottom() - b.height) < kEps)
+            if (h > m.base) {
+                if (p.toBottom && o.kind != ReportView::Kind::Line)
                     p.rect.setBottom(h);
                 else if (o.kind == ReportView::Kind::Text)
                     p.rect.setHeight(std::max(p.rect.height(), textNeed(p.laid, o)));
             }
-            placed.items.push_back(makeItem(p, b, h));
+            placed.items.push_back(makeItem(p, m.base, h));
         }
         return placed;
     }
 
-    PreparedReport::Item makeItem(const Pending& p, const Band& b, double h) const
+    // The height a stretching band needs at least on the page it starts on: its first lines.
+    static double headNeed(const Measured& m, int minLines)
+    {
+        if (!m.band || !m.band->stretch)
+            return m.height;
+        double need = 0;
+        for (const Pending& p : m.ps) {
+            const Object& o = *p.o;
+            if (o.kind == ReportView::Kind::Text && !p.laid.lines.empty()) {
+                const int n = std::min(minLines, static_cast<int>(p.laid.lines.size()));
+                need = std::max(need, p.rect.top() + 2 * o.padding + n * o.metrics->lineSpacing());
+            } else if (!p.toBottom) {
+                need = std::max(need, o.kind == ReportView::Kind::Line ? std::max(p.line.y1(), p.line.y2()) : p.rect.bottom());
+            }
+        }
+        return std::min(m.height, std::max(need, std::min(m.base, m.height)));
+    }
+
+    // Splits a stretching band between lines so that its first part takes at most `room`:
+    // `m` keeps the first part, the rest is returned (its objects start at its top; cells and
+    // lines reaching the band's bottom continue as frames). Every text split keeps at least
+    // `minLines` lines on each side. No split (std::nullopt, `m` unchanged) when the band does
+    // not stretch, or an object that cannot split (a picture, a text below the cut) is in the way.
+    static std::optional<Measured> split(Measured& m, double room, int minLines)
+    {
+        if (!m.band || !m.band->stretch || m.ps.empty())
+            return std::nullopt;
+        std::vector<int> keep(m.ps.size(), -1);  // lines kept in the first part (text objects)
+        bool splits = false;
+        for (size_t i = 0; i < m.ps.size(); ++i) {
+            const Pending& p = m.ps[i];
+            const Object& o = *p.o;
+            if (o.kind == ReportView::Kind::Text) {
+                const int n = static_cast<int>(p.laid.lines.size());
+                const double ls = o.metrics->lineSpacing();
+                const double over = p.rect.top() + 2 * o.padding;
+                if (over + n * ls <= room + kEps) {
+                    keep[i] = n;  // whole in the first part
+                    continue;
+                }
+                if (n == 0 && (p.toBottom || (o.frameSides == 0 && !o.fill.isValid()))) {
+                    keep[i] = p.toBottom ? 0 : -1;  // an empty cell continues as a frame; an empty text goes
+                    continue;
+                }
+                int k = static_cast<int>(std::floor((room - over + kEps) / ls));
+                k = std::min(k, n - minLines);
+                if (k < minLines || p.rect.top() >= room)
+                    return std::nullopt;
+                keep[i] = k;
+                splits = true;
+            } else if (o.kind == ReportView::Kind::Line) {
+                if (!p.toBottom && std::max(p.line.y1(), p.line.y2()) > room + kEps)
+                    return std::nullopt;
+            } else if (!p.toBottom && p.rect.bottom() > room + kEps) {
+                return std::nullopt;
+            }
+        }
+        if (!splits)
+            return std::nullopt;
+
+        Measured rest;
+        rest.band = m.band;
+        rest.base = m.base;
+        rest.height = m.base;
+        double head = 0;
+        std::vector<Pending> first;
+        first.reserve(m.ps.size());
+        for (size_t i = 0; i < m.ps.size(); ++i) {
+            Pending& p = m.ps[i];
+            const Object& o = *p.o;
+            if (keep[i] < 0 && o.kind == ReportView::Kind::Text)
+                continue;
+            const bool continues = o.kind == ReportView::Kind::Text && keep[i] < static_cast<int>(p.laid.lines.size());
+            if (continues || p.toBottom) {
+                Pending r = p;
+                r.rect.moveTop(0);
+                if (p.toBottom)
+                    r.rect.setBottom(m.base);
+                if (o.kind == ReportView::Kind::Line && r.line.y1() != r.line.y2()) {
+                    if (r.line.y1() < r.line.y2())
+                        r.line.setP1(QPointF(r.line.x1(), 0));
+                    else
+                        r.line.setP2(QPointF(r.line.x2(), 0));
+                }
+                if (o.kind == ReportView::Kind::Text) {
+                    const auto k = static_cast<size_t>(keep[i]);
+                    r.laid.lines.erase(r.laid.lines.begin(), r.laid.lines.begin() + static_cast<std::ptrdiff_t>(k));
+                    r.laid.widths.erase(r.laid.widths.begin(), r.laid.widths.begin() + static_cast<std::ptrdiff_t>(k));
+                    rest.height = std::max(rest.height, textNeed(r.laid, o));
+                }
+                rest.ps.push_back(std::move(r));
+            }
+            if (o.kind == ReportView::Kind::Text) {
+                const auto k = static_cast<size_t>(keep[i]);
+                p.laid.lines.resize(k);
+                p.laid.widths.resize(k);
+                head = std::max(head, p.rect.top() + textNeed(p.laid, o));
+                if (!p.toBottom)
+                    p.rect.setHeight(std::max(0.0, std::min(p.rect.height(), room - p.rect.top())));
+            } else if (!p.toBottom) {
+                head = std::max(head, o.kind == ReportView::Kind::Line ? std::max(p.line.y1(), p.line.y2()) : p.rect.bottom());
+            }
+            first.push_back(std::move(p));
+        }
+        m.ps = std::move(first);
+        m.height = std::min(room, std::max(head, std::min(m.base, room)));
+        return rest;
+    }
+
+    PreparedReport::Item makeItem(const Pending& p, double base, double h) const
     {
         const Object& o = *p.o;
         PreparedReport::Item it;
@@ -375,11 +523,11 @@ private:
             break;
         case ReportView::Kind::Line: {
             it.content = PreparedReport::Item::Content::Line;
-            QLineF l = o.line;
+            QLineF l = p.line;
             // A line drawn down to the band's bottom follows a stretched band.
-            if (std::abs(l.y1() - b.height) < kEps)
+            if (std::abs(l.y1() - base) < kEps)
                 l.setP1(QPointF(l.x1(), h));
-            if (std::abs(l.y2() - b.height) < kEps)
+            if (std::abs(l.y2() - base) < kEps)
                 l.setP2(QPointF(l.x2(), h));
             it.line = l;
             it.lineWidth = o.lineWidth;
@@ -442,14 +590,115 @@ private:
         p.items.clear();
     }
 
-    // Places a band in the flow, on a new page when it does not fit on this one.
-    void place(Placed p)
+    // The room below the page header of a new page of this template page (less a list header
+    // repeated there).
+    double freshRoom(const Band* listHeader = nullptr) const
     {
-        if (!fits(p.height) && hasContent_)
-            newPage();
+        return tpage_->size.height() - tpage_->margins.top() - tpage_->margins.bottom() -
+               (tpage_->pageFooter.present ? tpage_->pageFooter.height : 0) -
+               (tpage_->pageHeader.present ? tpage_->pageHeader.height : 0) - (listHeader ? listHeader->height : 0);
+    }
+
+    // A new page; a list continuing there repeats its header.
+    void pageBreak(const Band* listHeader)
+    {
+        newPage();
+        if (listHeader) {
+            Placed hp = evalBand(*listHeader);
+            put(hp, tpage_->margins.left(), y_);
+            y_ += hp.height;
+        }
+    }
+
+    void putMeasured(Measured m)
+    {
+        Placed p = layout(std::move(m));
         put(p, tpage_->margins.left(), y_);
         y_ += p.height;
         hasContent_ = true;
+    }
+
+    // Places a band in the flow. A band that does not fit the rest of the page moves to a new
+    // page, or, when it stretches, continues there split between lines; a band that cannot
+    // split and is taller than a page is printed whole on a page of its own. `tail`: the room of
+    // the band kept with the end of this one (a closing band), which then gets at least its
+    // last lines. `listHeader`: a list row's header, repeated on every continuation page.
+    void place(Measured m, double tail = 0, const Band* listHeader = nullptr)
+    {
+        for (;;) {
+            if (fits(m.height)) {
+                if (tail > 0 && !fits(m.height + tail) && m.height + tail <= freshRoom(listHeader) + kEps) {
+                    if (auto rest = split(m, std::min(bottom_ - y_, m.height - 2 * kEps), 2)) {
+                        putMeasured(std::move(m));
+                        pageBreak(listHeader);
+                        m = std::move(*rest);
+                        continue;
+                    }
+                    if (hasContent_) {
+                        pageBreak(listHeader);
+                        continue;
+                    }
+                }
+                putMeasured(std::move(m));
+                return;
+            }
+            std::optional<Measured> rest = split(m, bottom_ - y_, 2);
+            if (!rest && !hasContent_)
+                rest = split(m, bottom_ - y_, 1);
+            if (rest) {
+                putMeasured(std::move(m));
+                pageBreak(listHeader);
+                m = std::move(*rest);
+                continue;
+            }
+            if (!hasContent_) {
+                putMeasured(std::move(m));
+                return;
+            }
+            pageBreak(listHeader);
+        }
+    }
+
+    // The room of a closing band (keepWithPrevious) standing next, 0 when there is none. It is
+    // evaluated here for its height and once more where it is placed.
+    double closingNeed(const FlowItem* next)
+    {
+        if (!next || next->kind != FlowItem::Kind::Band || !next->band.keepWithPrevious)
+            return 0;
+        return measure(next->band).height;
+    }
+
+    // A flow band: a heading (keepWithNext) waits for the start of what follows it.
+    void placeBand(const Band& b, const FlowItem* next)
+    {
+        Measured m = measure(b);
+        if (!b.printIfEmpty && m.ps.empty())
+            return;
+        if (b.keepWithNext && next && next->kind != FlowItem::Kind::NewPage) {
+            kept_.push_back(std::move(m));
+            return;
+        }
+        const double tail = closingNeed(next);
+        if (!kept_.empty() && hasContent_ && !fits(keptHeight() + headNeed(m, 2)))
+            newPage();
+        flushKept();
+        place(std::move(m), tail);
+    }
+
+    double keptHeight() const
+    {
+        double h = 0;
+        for (const Measured& m : kept_)
+            h += m.height;
+        return h;
+    }
+
+    void flushKept()
+    {
+        std::vector<Measured> kept;
+        kept.swap(kept_);
+        for (Measured& m : kept)
+            place(std::move(m));
     }
 
     // Keeps the dataset's cursor where the window had it.
@@ -472,7 +721,9 @@ private:
         }
     };
 
-    void printData(const DataBand& d)
+    // A list over a dataset. `closing`: the room of the closing band after it, kept on one page
+    // with the list's last rows and its footer.
+    void printData(const DataBand& d, double closing)
     {
         Dataset* ds = r_.dataset(d.dataset);
         const int rows = ds && ds->active() ? ds->recordCount() : 0;
@@ -486,25 +737,54 @@ private:
         const int cols = d.columns;
         const double colW =
             d.columnWidth > 0 ? d.columnWidth : (contentWidth() - d.columnGap * (cols - 1)) / cols;
+        const Band* repeated = d.header.present && d.header.repeat ? &d.header : nullptr;
         bool headerPending = d.header.present;
 
-        std::vector<Placed> group;
-        for (int i = 0; i < rows; i += cols) {
-            group.clear();
-            double lineH = 0;
-            for (int k = i; k < std::min(rows, i + cols); ++k) {
+        auto evalGroup = [&](int g) {
+            std::vector<Measured> group;
+            for (int k = g * cols; k < std::min(rows, (g + 1) * cols); ++k) {
                 if (progress_)
                     progress_->step(QStringLiteral("Wiersz %1 z %2").arg(k + 1).arg(rows), pass_ * rows + k, passes_ * rows);
                 ds->moveTo(k);
                 line_ = k + 1;
-                group.push_back(evalBand(d.row));
-                lineH = std::max(lineH, group.back().height);
+                group.push_back(measure(d.row));
             }
+            return group;
+        };
+        auto heightOf = [](const std::vector<Measured>& group) {
+            double h = 0;
+            for (const Measured& m : group)
+                h = std::max(h, m.height);
+            return h;
+        };
+
+        // The last rows stay with the closing band: they are evaluated ahead.
+        const int groups = (rows + cols - 1) / cols;
+        const int keepFrom = closing > 0 ? std::max(0, groups - (cols == 1 ? 2 : 1)) : groups;
+        if (closing > 0 && d.footer.present)
+            closing += measure(d.footer).height;
+        std::vector<std::vector<Measured>> ahead;
+
+        for (int g = 0; g < groups; ++g) {
+            if (g == keepFrom)
+                for (int a = keepFrom; a < groups; ++a)
+                    ahead.push_back(evalGroup(a));
+            std::vector<Measured> group = g >= keepFrom ? std::move(ahead[static_cast<size_t>(g - keepFrom)]) : evalGroup(g);
+            const double lineH = heightOf(group);
             Placed header;
             double need = lineH;
             if (headerPending) {
                 header = evalBand(d.header);
                 need += header.height;
+            }
+            if (g == 0)
+                need += keptHeight();
+            if (g == keepFrom && closing > 0) {
+                double end = need - lineH + closing;
+                for (const auto& a : ahead)
+                    end += heightOf(a);
+                if (!fits(end) && end <= freshRoom(headerPending ? nullptr : repeated) + kEps)
+                    need = end;  // not all on this page: the last rows go over with the closing band
             }
             if (!fits(need) && hasContent_) {
                 newPage();
@@ -513,21 +793,30 @@ private:
                     headerPending = true;
                 }
             }
+            if (g == 0)
+                flushKept();
             if (headerPending) {
                 put(header, left, y_);
                 y_ += header.height;
                 headerPending = false;
             }
-            for (size_t c = 0; c < group.size(); ++c)
-                put(group[c], left + static_cast<double>(c) * (colW + d.columnGap), y_);
+            if (cols == 1 && !fits(lineH)) {  // a row taller than a page continues on the next
+                place(std::move(group.front()), 0, repeated);
+                continue;
+            }
+            for (size_t c = 0; c < group.size(); ++c) {
+                Placed p = layout(std::move(group[c]));
+                put(p, left + static_cast<double>(c) * (colW + d.columnGap), y_);
+            }
             y_ += lineH;
             hasContent_ = true;
         }
         line_ = 0;
+        flushKept();
         if (headerPending)  // no rows: the header still heads the empty list
-            place(evalBand(d.header));
+            place(measure(d.header));
         if (d.footer.present)
-            place(evalBand(d.footer));
+            place(measure(d.footer));
     }
 
     const Template& t_;
@@ -547,6 +836,7 @@ private:
     double y_ = 0;
     double bottom_ = 0;
     bool hasContent_ = false;
+    std::vector<Measured> kept_;  // headings waiting for the start of what follows them
 };
 
 // Prepared pages

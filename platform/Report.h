@@ -11,8 +11,10 @@
 //   in their order and under their filter; the cursor is moved row by row while the band is
 //   printed (controls disabled) and put back on its record afterwards. A closed dataset
 //   prints no rows.
-// - A row, a band or a group of label columns is never split across pages; a data band that
-//   continues on a new page repeats its header.
+// - A band that does not fit the rest of a page moves to the next; a stretching band continues
+//   there split between its lines (at least two on each side), a list row only when it is
+//   taller than a page; a group of label columns never splits. A data band that continues on
+//   a new page repeats its header.
 // - Variables are asked, and the enter-rectangle hook called, at every placement of an object;
 //   a template that prints [#PAGES] is prepared twice, so both may be called twice per object.
 // - Every output goes through the prepared pages: preview, print and PDF show the same pages.

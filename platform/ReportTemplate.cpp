@@ -325,7 +325,7 @@ private:
         } else if (n == QLatin1String("title") || n == QLatin1String("band") || n == QLatin1String("summary")) {
             FlowItem item;
             item.kind = FlowItem::Kind::Band;
-            item.band = readBand({"height", "stretch"});
+            item.band = readBand({"height", "stretch", "keepWithNext", "keepWithPrevious", "printIfEmpty"});
             page.flow.push_back(std::move(item));
         } else if (n == QLatin1String("data")) {
             FlowItem item;
@@ -395,6 +395,9 @@ private:
             throw Fault{QStringLiteral("wysokość pasma nie może być ujemna")};
         b.stretch = flag("stretch", false);
         b.repeat = flag("repeat", true);
+        b.keepWithNext = flag("keepWithNext", false);
+        b.keepWithPrevious = flag("keepWithPrevious", false);
+        b.printIfEmpty = flag("printIfEmpty", true);
         if (onFirst)
             *onFirst = flag("onFirstPage", true);
         while (nextElement())

@@ -66,6 +66,12 @@ struct Band {
     double height = 0;
     bool stretch = false;
     bool repeat = true;  // data headers: printed again at the top of each continuation page
+    // Flow bands: printed on the page of the start of what follows (a heading), on the page of
+    // the end of what precedes (a legend, a signature), and taking no room when every text of
+    // the band prints empty.
+    bool keepWithNext = false;
+    bool keepWithPrevious = false;
+    bool printIfEmpty = true;
     std::vector<Object> objects;
 };
 

@@ -571,3 +571,76 @@ TEST_F(ReportTest, SheetNumbersCountWithinEachTemplatePage)
     }
     EXPECT_EQ(r.pageText(r.pageCount() - 1), QStringLiteral("Ostatnia 1 z 1"));
 }
+
+// A row or a band taller than a page continues on the next pages split between its lines: every
+// line prints once, in order, inside the content area, beside its framed neighbour cell; the
+// list header comes again on each continuation page.
+TEST_F(ReportTest, BandsTallerThanAPageContinueSplitBetweenLines)
+{
+    ds.setFiltered(false);
+    QStringList longLines;
+    for (int i = 1; i <= 150; ++i)
+        longLines << QStringLiteral("Linia %1 opisu").arg(i, 3, 10, QLatin1Char('0'));
+    ds.moveTo(1);
+    ds.edit();
+    ds.setValue(QStringLiteral("_naz_tow"), QStringLiteral("Długi wiersz"));
+    ds.post();
+    const QString tpl = folder.path(QStringLiteral("dlugie.lrf"));
+    writeBytes(tpl, R"(<report>
+  <page margins="10 10 10 10">
+    <pageFooter height="8"><text x="0" y="0" w="100" h="8">Stopka [#PAGE]</text></pageFooter>
+    <band height="6" stretch="yes">
+      <text x="0" y="0" w="40" h="6" frame="all">Opis</text>
+      <text x="40" y="0" w="150" h="6" frame="all">[OPIS]</text>
+    </band>
+    <data dataset="frDBDataSet1">
+      <header height="6"><text x="0" y="0" w="100" h="6">Nagłówek listy</text></header>
+      <row height="6" stretch="yes">
+        <text x="0" y="0" w="60" h="6" frame="all">[frDBDataSet1._naz_tow]</text>
+        <text x="60" y="0" w="130" h="6" frame="all">[WIERSZ]</text>
+      </row>
+    </data>
+  </page>
+</report>)");
+    report.onGetValue = [&](const QString& name) -> std::optional<QString> {
+        if (name == QLatin1String("OPIS"))
+            return longLines.join(QLatin1Char('\n'));
+        if (name == QLatin1String("WIERSZ"))
+            return ds.value(QStringLiteral("_naz_tow")) == QStringLiteral("Długi wiersz") ? longLines.join(QLatin1Char('\n')) : QString();
+        return std::nullopt;
+    };
+    report.loadFromFile(tpl);
+    report.prepareReport();
+    const PreparedReport& r = report.prepared();
+    report.exportToPdf(folder.path(QStringLiteral("dlugie.pdf")));
+    keepPdf(folder.path(QStringLiteral("dlugie.pdf")), QStringLiteral("report-split.pdf"));
+    const double top = 1000, bottom = 29700 - 1000 - 800;
+    QStringList seen;
+    std::vector<int> listPages;
+    for (int p = 0; p < r.pageCount(); ++p) {
+        for (const auto& it : r.page(p).items) {
+            const QFontMetricsF fm(it.font);
+            for (const auto& l : it.lines) {
+                if (l.text.startsWith(QLatin1String("Stopka")))
+                    continue;
+                EXPECT_GE(l.baseline.y() - fm.ascent(), top - 1) << l.text.toStdString();
+                EXPECT_LE(l.baseline.y() + fm.descent(), bottom + 1) << l.text.toStdString();
+                EXPECT_LE(l.baseline.y() + fm.descent(), it.rect.bottom() + 1) << l.text.toStdString();
+                if (l.text.startsWith(QLatin1String("Linia")))
+                    seen << l.text;
+                if (l.text == QStringLiteral("Nagłówek listy"))
+                    listPages.push_back(p);
+            }
+            if (it.frameSides != 0)
+                EXPECT_LE(it.rect.bottom(), bottom + 1) << "page " << p;
+        }
+    }
+    // The band's lines, then the row's, each once and in order.
+    EXPECT_EQ(seen.join(QLatin1Char('|')).toStdString(), (longLines + longLines).join(QLatin1Char('|')).toStdString());
+    EXPECT_GE(r.pageCount(), 5);
+    // The header heads the list and every page the long row continues on.
+    ASSERT_FALSE(listPages.empty());
+    for (size_t i = 1; i < listPages.size(); ++i)
+        EXPECT_EQ(listPages[i], listPages[i - 1] + 1);
+    EXPECT_GE(listPages.size(), 3u);
+}
