@@ -23,7 +23,7 @@ TForm39::TForm39(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TForm39"));
     setWindowTitle(QStringLiteral("Form39"));
-    resize(900, 500);
+    resizeWithinScreen(this, QSize(900, 500));
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(120, 8, 8, 8);  // room on the left for the run-time buttons
     auto* row = new QHBoxLayout();

@@ -132,7 +132,7 @@ void DocumentRegisterForm::buildWindow()
     if (setup_.chooser)
         addOkCancel(this, BottomLayout, Button1, Button2);
     layout->addLayout(BottomLayout);
-    resize(1100, 680);
+    resizeWithinScreen(this, QSize(1100, 680));
 }
 
 QToolButton* DocumentRegisterForm::addToolButton(int n, const QString& caption, const QString& hint)

@@ -20,12 +20,15 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QPushButton>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWidgetAction>
+#include <functional>
 
 namespace {
 const QString kDateFormat = QStringLiteral("dd.MM.yyyy");
@@ -52,6 +55,74 @@ void openCalendarFor(QLineEdit* edit)
     menu.exec(edit->mapToGlobal(QPoint(0, edit->height())));
 }
 
+namespace {
+// A tab's caption on as few lines as keep each line within kTabLine characters (or its longest
+// word), the words spread evenly over them: every tab of a protocol shows on a 1280-pixel screen
+// without the tab bar's scroll arrows.
+constexpr int kTabLine = 20;
+QString tabCaption(const QString& caption)
+{
+    const QStringList words = caption.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    int limit = kTabLine;
+    for (const QString& w : words)
+        limit = std::max(limit, static_cast<int>(w.size()));
+    // The fewest lines that keep within the limit; among the splits into that many lines, the
+    // one with the shortest longest line.
+    QStringList best;
+    int bestWidth = 0;
+    const int n = static_cast<int>(words.size());
+    for (int lines = 1; lines <= n && best.isEmpty(); ++lines) {
+        // Every way to put lines-1 breaks between the n words (captions are a few words long).
+        std::vector<int> cut(static_cast<size_t>(lines + 1), 0);
+        const std::function<void(int, int)> place = [&](int k, int from) {
+            if (k == lines) {
+                if (from != n)
+                    return;
+                QStringList out;
+                int widest = 0;
+                for (int i = 0; i < lines; ++i) {
+                    const QString line = words.mid(cut[static_cast<size_t>(i)], cut[static_cast<size_t>(i) + 1] - cut[static_cast<size_t>(i)]).join(QLatin1Char(' '));
+                    widest = std::max(widest, static_cast<int>(line.size()));
+                    out << line;
+                }
+                if (widest <= limit && (best.isEmpty() || widest < bestWidth)) {
+                    best = out;
+                    bestWidth = widest;
+                }
+                return;
+            }
+            for (int to = from + 1; to <= n; ++to) {
+                cut[static_cast<size_t>(k) + 1] = to;
+                place(k + 1, to);
+            }
+        };
+        place(0, 0);
+    }
+    return best.isEmpty() ? caption : best.join(QLatin1Char('\n'));
+}
+
+// Tabs as tall as their captions' lines (a plain tab bar makes room for one line).
+class CaptionTabBar : public QTabBar {
+public:
+    using QTabBar::QTabBar;
+
+protected:
+    QSize tabSizeHint(int index) const override
+    {
+        QSize size = QTabBar::tabSizeHint(index);
+        const int lines = static_cast<int>(tabText(index).count(QLatin1Char('\n')));
+        size.rheight() += lines * fontMetrics().lineSpacing();
+        return size;
+    }
+    QSize minimumTabSizeHint(int index) const override { return tabSizeHint(index); }
+};
+
+class CaptionTabWidget : public QTabWidget {
+public:
+    explicit CaptionTabWidget(QWidget* parent) : QTabWidget(parent) { setTabBar(new CaptionTabBar(this)); }
+};
+}  // namespace
+
 ProtocolEditor::ProtocolEditor(const QString& objectName, const QString& caption, const HeaderNames& names,
                                QWidget* parent)
     : QDialog(parent), names_(names)
@@ -59,15 +130,27 @@ ProtocolEditor::ProtocolEditor(const QString& objectName, const QString& caption
     setObjectName(objectName);
     setWindowTitle(caption);
     auto* box = new QVBoxLayout(this);
-    PageControl1 = new QTabWidget(this);
+    PageControl1 = new CaptionTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     box->addWidget(PageControl1, 1);
 
     // Header page.
     TabSheet1 = new QWidget;
     TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
-    PageControl1->addTab(TabSheet1, QStringLiteral("Strona główna protokołu"));
-    auto* page = new QVBoxLayout(TabSheet1);
+    PageControl1->addTab(TabSheet1, tabCaption(QStringLiteral("Strona główna protokołu")));
+    // The header scrolls on a screen too small for it; "Drukuj" stays under it in sight.
+    auto* sheet = new QVBoxLayout(TabSheet1);
+    sheet->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(TabSheet1);
+    scroll->setObjectName(QStringLiteral("HeaderScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto* content = new QWidget(scroll);
+    scroll->setWidget(content);
+    scroll->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+    sheet->addWidget(scroll, 1);
+    auto* page = new QVBoxLayout(content);
     auto* top = new QHBoxLayout;
     page->addLayout(top);
 
@@ -173,8 +256,9 @@ ProtocolEditor::ProtocolEditor(const QString& objectName, const QString& caption
     print->setToolTip(QStringLiteral("Drukuj protokół"));
     printRow->addStretch();
     printRow->addWidget(print);
-    page->addLayout(printRow);
+    printRow->setContentsMargins(9, 0, 9, 9);
     page->addStretch();
+    sheet->addLayout(printRow);
 
     // Conclusion page.
     TabSheet2 = new QWidget;
@@ -239,7 +323,7 @@ ProtocolEditor::ProtocolEditor(const QString& objectName, const QString& caption
     frReport1.onGetValue = [this](const QString& name) { return frReport1GetValue(name); };
     frReport1.onEnterRect = [this](ReportView& v) { frReport1EnterRect(v); };
     setNumber(QString());
-    resize(1000, 640);
+    resizeWithinScreen(this, QSize(1000, 720));
 }
 
 QLineEdit* ProtocolEditor::makeEdit(const char* name, QWidget* parent)
@@ -274,8 +358,21 @@ void ProtocolEditor::setNumber(const QString& number)
 int ProtocolEditor::addListPage(QWidget* page, const QString& objectName, const QString& caption, QCheckBox* box)
 {
     page->setObjectName(objectName);
-    const int index = PageControl1->addTab(page, caption);
+    const int index = PageControl1->addTab(page, tabCaption(caption));
+    PageControl1->setTabToolTip(index, caption);
+    // Wide enough for the tabs of every list shown at once, as far as the screen allows.
+    std::vector<int> hidden;
+    for (int i = 0; i < index; ++i)
+        if (!PageControl1->isTabVisible(i)) {
+            hidden.push_back(i);
+            PageControl1->setTabVisible(i, true);
+        }
+    const int needed = PageControl1->tabBar()->sizeHint().width() + 40;
+    for (int i : hidden)
+        PageControl1->setTabVisible(i, false);
     PageControl1->setTabVisible(index, false);
+    if (needed > width())
+        resizeWithinScreen(this, QSize(needed, height()));
     connect(box, &QCheckBox::toggled, this, [this, index](bool on) {
         PageControl1->setTabVisible(index, on);
         UpdateOkButton();

@@ -1,5 +1,7 @@
 #include "protocols/Unit34.h"
 
+#include "platform/Widgets.h"
+
 #include <QHeaderView>
 #include <QLabel>
 #include <QTableWidget>
@@ -47,7 +49,7 @@ TForm34::TForm34(QWidget* parent) : QDialog(parent)
         this);
     notes->setWordWrap(true);
     box->addWidget(notes);
-    resize(760, 380);
+    resizeWithinScreen(this, QSize(760, 380));
 }
 
 TForm34::~TForm34()

@@ -166,7 +166,7 @@ TForm27::TForm27(QWidget* parent) : RegisterForm(switchboardsSetup(), parent)
         connect(WidthDbf[n - 1], &Dataset::afterClose, this, handler([this, n] { WidthDataChange(n); }));
     }
 
-    resize(1360, 760);
+    resizeWithinScreen(this, QSize(1360, 760));
     FormCreate();
     guarded([this] {
         LayoutDataChange();
@@ -183,38 +183,38 @@ TForm27::~TForm27()
 
 void TForm27::buildLayoutPanel()
 {
-    // The register grid gets its heading; the open switchboard's layout and width lists go on
-    // its right.
+    // The register grid gets its heading; the open switchboard's layout and its width lists go
+    // under it, each as wide as the window, so that every column shows on a 1280-pixel screen.
     BodyLayout->removeWidget(DBGrid1);
-    auto* split = new QSplitter(Qt::Horizontal, this);
-    auto* left = new QWidget(split);
-    auto* ll = new QVBoxLayout(left);
+    auto* split = new QSplitter(Qt::Vertical, this);
+    split->setChildrenCollapsible(false);
+    auto* registerPane = new QWidget(split);
+    auto* ll = new QVBoxLayout(registerPane);
     ll->setContentsMargins(0, 0, 0, 0);
-    QLabel* h1 = headingLabel(QStringLiteral("&Lista rozdzielnic elektrycznych"), QStringLiteral("Label1"), left, true);
+    QLabel* h1 = headingLabel(QStringLiteral("&Lista rozdzielnic elektrycznych"), QStringLiteral("Label1"), registerPane, true);
     h1->setBuddy(DBGrid1);
     ll->addWidget(h1);
-    DBGrid1->setParent(left);
+    DBGrid1->setParent(registerPane);
     ll->addWidget(DBGrid1, 1);
 
-    auto* right = new QSplitter(Qt::Vertical, split);
-    auto* top = new QWidget(right);
-    auto* tl = new QVBoxLayout(top);
+    auto* layoutPane = new QWidget(split);
+    auto* tl = new QVBoxLayout(layoutPane);
     tl->setContentsMargins(0, 0, 0, 0);
-    DBGrid2 = new DbGrid(top);
+    DBGrid2 = new DbGrid(layoutPane);
     DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
     DBGrid2->bind(Dbf2, entryColumns());
     DBGrid2->setAccessibleName(QStringLiteral("Opisy rozdzielnicy (rozpiska)"));
-    QLabel* h2 = headingLabel(QStringLiteral("Opisy rozdzielnicy (&rozpiska)"), QStringLiteral("Label2"), top, true);
+    QLabel* h2 = headingLabel(QStringLiteral("Opisy rozdzielnicy (&rozpiska)"), QStringLiteral("Label2"), layoutPane, true);
     h2->setBuddy(DBGrid2);
     tl->addWidget(h2);
     tl->addWidget(DBGrid2, 1);
 
-    auto* bottom = new QWidget(right);
-    auto* bl = new QVBoxLayout(bottom);
+    auto* widthPane = new QWidget(split);
+    auto* bl = new QVBoxLayout(widthPane);
     bl->setContentsMargins(0, 0, 0, 0);
-    PageControl1 = new QTabWidget(bottom);
+    PageControl1 = new QTabWidget(widthPane);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    QLabel* h3 = headingLabel(QStringLiteral("Opisy &modułów rozdzielnicy do wydruku z podziałem na"), QStringLiteral("Label3"), bottom, true);
+    QLabel* h3 = headingLabel(QStringLiteral("Opisy &modułów rozdzielnicy do wydruku z podziałem na"), QStringLiteral("Label3"), widthPane, true);
     h3->setBuddy(PageControl1);
     bl->addWidget(h3);
     bl->addWidget(PageControl1, 1);
@@ -226,10 +226,8 @@ void TForm27::buildLayoutPanel()
         WidthGrid[n]->setAccessibleName(tab);
         PageControl1->addTab(WidthGrid[n], QStringLiteral("&%1").arg(n + 1) + tab.mid(1));
     }
-    right->setStretchFactor(0, 3);
-    right->setStretchFactor(1, 2);
-    split->setStretchFactor(0, 4);
-    split->setStretchFactor(1, 5);
+    for (int i = 0; i < 3; ++i)
+        split->setStretchFactor(i, 1);
     BodyLayout->addWidget(split, 1);
 
     // Tab order: tool bar, register, layout, the width tabs and the shown width list, search,

@@ -10,6 +10,7 @@
 #include "platform/UiServices.h"
 #include "trade/SellerData.h"
 #include "trade/TradeLayouts.h"
+#include "platform/Widgets.h"
 
 #include <QToolBar>
 #include <QMenu>
@@ -68,7 +69,7 @@ TForm18::TForm18(QWidget* parent) : WholesalerDocumentForm(ordersSetup(), orders
 {
     buildToolBar();
     // Wide enough that no command of the tool bar hides behind its overflow arrow.
-    resize(qMax(width(), ToolBar1->sizeHint().width() + 40), height());
+    resizeWithinScreen(this, QSize(qMax(width(), ToolBar1->sizeHint().width() + 40), height()));
     setLineCommands({ToolButton4, ToolButton7, ToolButton5, ToolButton9});
     frReport1.bindDataset(QStringLiteral("frDBDataSet1"), Dbf2);
     frReport1.onGetValue = [this](const QString& name) { return frReport1GetValue(name); };

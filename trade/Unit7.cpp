@@ -10,6 +10,7 @@
 #include "trade/InvoiceKinds.h"
 #include "trade/SellerData.h"
 #include "trade/Unit8.h"
+#include "platform/Widgets.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -29,17 +30,17 @@ RegisterSetup invoicesSetup()
     s.caption = QStringLiteral("Faktury");
     const auto left = Qt::AlignLeft | Qt::AlignVCenter;
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
-    s.columns = {{QStringLiteral("_type"), QStringLiteral("Typ faktury"), left, 90},
-                 {QStringLiteral("_no_fakt"), QStringLiteral("Numer faktury"), left, 110},
-                 {QStringLiteral("_data_wyst"), QStringLiteral("Data wystawienia"), left, 125},
+    s.columns = {{QStringLiteral("_type"), QStringLiteral("Typ faktury"), left, 80},
+                 {QStringLiteral("_no_fakt"), QStringLiteral("Numer faktury"), left, 105},
+                 {QStringLiteral("_data_wyst"), QStringLiteral("Data wystawienia"), left, 110},
                  {QStringLiteral("_nip"), QStringLiteral("NIP"), left, 110},
-                 {QStringLiteral("_naz_klien"), QStringLiteral("Imię i nazwisko lub nazwa"), left, 170},
+                 {QStringLiteral("_naz_klien"), QStringLiteral("Imię i nazwisko lub nazwa"), left, 155},
                  {QStringLiteral("_netto"), QStringLiteral("Wartość netto"), right, 105},
-                 {QStringLiteral("_vat"), QStringLiteral("VAT"), right, 85},
+                 {QStringLiteral("_vat"), QStringLiteral("VAT"), right, 80},
                  {QStringLiteral("_brutto"), QStringLiteral("Wartość brutto"), right, 110},
-                 {QStringLiteral("_sp_zap"), QStringLiteral("Sposób zapłaty"), left, 110},
+                 {QStringLiteral("_sp_zap"), QStringLiteral("Sposób zapłaty"), left, 105},
                  {QStringLiteral("_status"), QStringLiteral("Status płatności"), left, 125},
-                 {QStringLiteral("_stat_send"), QStringLiteral("Status wysyłki"), left, 115}};
+                 {QStringLiteral("_stat_send"), QStringLiteral("Status wysyłki"), left, 110}};
     s.addHint = QStringLiteral("Utwórz nową fakturę");
     s.deleteHint = QStringLiteral("Szczegóły faktury");
     s.editHint = QStringLiteral("Usuń fakturę");
@@ -68,7 +69,7 @@ TForm7::TForm7(QWidget* parent) : RegisterForm(invoicesSetup(), parent)
     ToolButton5->setPopupMode(QToolButton::InstantPopup);
     connect(MenuItem1, &QAction::triggered, this, handler([this] { SetPaymentStatus(QStringLiteral("Nie zapłacona")); }));
     connect(MenuItem2, &QAction::triggered, this, handler([this] { SetPaymentStatus(QStringLiteral("Zapłacona")); }));
-    resize(1300, 600);
+    resizeWithinScreen(this, QSize(1300, 600));
     FormCreate();
 }
 

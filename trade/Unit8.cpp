@@ -251,7 +251,7 @@ void TForm8::buildWindow()
     main->addLayout(top);
     main->addWidget(linesBox, 1);
     main->addLayout(buttons);
-    resize(1180, 720);
+    resizeWithinScreen(this, QSize(1180, 720));
 
     setTabChain({ComboBox1, DateEdit1, DateEdit2, Edit2, Edit3, SpeedButton1, Edit4, Edit5, Edit6, Edit7, ComboBox2,
                  DateEdit3, Edit10, Edit8, Edit9, ToolButton1, ToolButton2, ToolButton3, ToolButton4, ToolButton7,
