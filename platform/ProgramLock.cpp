@@ -1,6 +1,6 @@
 #include "platform/ProgramLock.h"
 
-#include "platform/UiServices.h"
+#include "platform/UserPrompts.h"
 
 #include <QDir>
 #include <QLockFile>
@@ -17,7 +17,7 @@ std::unique_ptr<QLockFile> lockProgramFolder(const QString& dir)
     if (lock->tryLock(0))
         return lock;
     if (lock->error() == QLockFile::LockFailedError) {
-        ui().error(QStringLiteral("Program jest już uruchomiony w folderze %1. Przejdź do otwartego okna programu; "
+        prompts().error(QStringLiteral("Program jest już uruchomiony w folderze %1. Przejdź do otwartego okna programu; "
                                   "druga kopia kończy pracę bez zmian.")
                        .arg(QDir::toNativeSeparators(dir)));
         return nullptr;

@@ -5,7 +5,7 @@
 #include "platform/Dataset.h"
 #include "platform/FileOps.h"
 #include "platform/ReportTemplate.h"
-#include "platform/UiServices.h"
+#include "platform/ReportPrompts.h"
 
 #include <QBuffer>
 #include <QDate>
@@ -1049,7 +1049,7 @@ void Report::showPreparedReport()
 {
     if (prepared_.pageCount() == 0)
         throw ReportError(QStringLiteral("Raport nie został przygotowany."));
-    ui().showPreview(prepared_);
+    reportPrompts().showPreview(prepared_);
 }
 
 void Report::exportToPdf(const QString& path) const

@@ -157,21 +157,26 @@ void setUpPreviewWindow(QPrintPreviewDialog& dlg, const QString& title, const QP
 
 namespace {
 
-UiServices*& current()
+UiServices& desktopUi()
 {
-    static UiServices* p = nullptr;
-    return p;
+    static DesktopUi desktop;
+    return desktop;
 }
+
+// The desktop services are the default prompts of the layers below as soon as the program
+// holds them.
+const bool desktopRegistered = (setDesktopPrompts(&desktopUi()), true);
 
 }  // namespace
 
 UiServices& ui()
 {
-    static DesktopUi desktop;
-    return current() ? *current() : desktop;
+    if (auto* services = dynamic_cast<UiServices*>(&prompts()))
+        return *services;
+    return desktopUi();
 }
 
-void setUi(UiServices* services) { current() = services; }
+void setUi(UiServices* services) { setPrompts(services); }
 
 bool openAddress(const QUrl& url)
 {
@@ -249,20 +254,4 @@ void UiServices::progressEnd()
     s.running = false;
     s.shown = false;
     s.lastPaint.invalidate();
-}
-
-ProgressScope::~ProgressScope()
-{
-    if (!started_)
-        return;
-    try {
-        ui().progressEnd();
-    } catch (...) {
-    }
-}
-
-void ProgressScope::step(const QString& text, int done, int total)
-{
-    started_ = true;
-    ui().progress(title_, text, done, total);
 }

@@ -3,26 +3,20 @@
 // tests install a ScriptedUi (tests/support) that answers from a script and fails the test on
 // any prompt it did not expect.
 #pragma once
+#include "platform/ReportPrompts.h"
+
 #include <QString>
 #include <QStringList>
 
-class PreparedReport;
 class QDialog;
 class QPrinter;
 class QWidget;
 class QUrl;
 
-class UiServices {
+// The prompts of the layers below (message, error, question, progress, the report preview)
+// and the windows' own: modal windows, file dialogs, viewers, the browser, the printer.
+class UiServices : public ReportPrompts {
 public:
-    enum class Answer { Yes, No, Closed };
-
-    virtual ~UiServices() = default;
-    // Information box with OK.
-    virtual void message(const QString& text) = 0;
-    // The general error report of the platform (an exception stopped a handler).
-    virtual void error(const QString& text) = 0;
-    // Yes/No question; Closed when the box was closed without an answer.
-    virtual Answer question(const QString& text) = 0;
     // Shows a window modally and returns its modal result (1 = OK, 2 = Cancel, 0 = closed).
     virtual int showModal(QDialog* dialog) = 0;
     // File dialogs return an empty string on cancel. `filter` as in QFileDialog.
@@ -35,9 +29,6 @@ public:
     virtual bool runViewer(const QString& program, const QStringList& args) = 0;
     // Opens an address in the default browser.
     virtual bool openUrl(const QUrl& url) = 0;
-    // Shows prepared report pages in the preview window (zoom, print, close) titled with the
-    // report's title; returns when the window is closed. Printing is done from the preview.
-    virtual void showPreview(const PreparedReport& report) = 0;
     // The printer that direct printing goes to: the system's default printer at first, as the
     // printer dialog left it afterwards. Tests get a PDF printer.
     virtual QPrinter& printer();
@@ -47,27 +38,13 @@ public:
     // work `title`, with a line of `text`. The desktop shows the program's progress window
     // (Form30) once the work has run longer than progressDelay() and keeps it painted (input to
     // other windows waits until the work ends); progressEnd() hides it. Nothing is asked.
-    virtual void progress(const QString& title, const QString& text, int done, int total);
-    virtual void progressEnd();
+    void progress(const QString& title, const QString& text, int done, int total) override;
+    void progressEnd() override;
 };
 
 // How long work runs before the desktop shows its progress (milliseconds; 500 at first).
 int progressDelay();
 void setProgressDelay(int ms);
-
-// Ends the progress of long work when it goes out of scope, however the work ends.
-class ProgressScope {
-public:
-    explicit ProgressScope(QString title) : title_(std::move(title)) {}
-    ~ProgressScope();
-    ProgressScope(const ProgressScope&) = delete;
-    ProgressScope& operator=(const ProgressScope&) = delete;
-    void step(const QString& text, int done, int total);
-
-private:
-    QString title_;
-    bool started_ = false;
-};
 
 class QPageLayout;
 class QPrintPreviewDialog;
@@ -76,12 +53,14 @@ class QPrintPreviewDialog;
 // screen's free area allows, as wide as the page needs, centred, the page fitted in the view.
 void setUpPreviewWindow(QPrintPreviewDialog& dialog, const QString& title, const QPageLayout& page);
 
+// The installed services (setUi), else the desktop ones.
 UiServices& ui();
 
 // Opens `url` in the default browser through ui(); when it cannot be opened (no browser), the
 // user is told so, with the address. True when it was opened.
 bool openAddress(const QUrl& url);
-// Installs another implementation (tests); nullptr restores the desktop one.
+// Installs another implementation (tests); nullptr restores the desktop one. The same object
+// answers prompts() and reportPrompts() of the layers below.
 void setUi(UiServices* services);
 
 // Modal results, as the windows set them.

@@ -1,6 +1,6 @@
 #include "platform/ProgramLock.h"
-#include "support/ScriptedUi.h"
-#include "support/TestEnv.h"
+#include "support/ScriptedPrompts.h"
+#include "support/TestFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,7 +19,7 @@ TEST(ProgramLock, ASecondCopyInTheSameFolderIsToldAndEndsWithoutWriting)
     ASSERT_TRUE(first);
     EXPECT_TRUE(QFile::exists(programLockPath(dirA)));
     {
-        ScriptedUi ui;
+        ScriptedPrompts ui;
         ui.expectError("Program jest już uruchomiony w folderze " + QDir::toNativeSeparators(dirA));
         EXPECT_FALSE(lockProgramFolder(dirA));
     }
