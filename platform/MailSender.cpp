@@ -8,8 +8,8 @@
 #include "platform/Mime.h"
 #include "platform/ProgramDir.h"
 #include "platform/Settings.h"
-#include "platform/UiServices.h"
-#include "platform/Unit38.h"
+#include "platform/SendStatusWindow.h"
+#include "platform/UserPrompts.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -163,7 +163,7 @@ MailResult SendHtmlMail(const HtmlMail& mail)
 {
     // A recipient that is not one address is the document's fault, not the settings'.
     if (!isSendableMailAddress(mail.recipient)) {
-        ui().message(QStringLiteral("Brak adresu e-mail lub jest niepoprawny."));
+        prompts().message(QStringLiteral("Brak adresu e-mail lub jest niepoprawny."));
         return MailResult::BadRecipient;
     }
     const MailAccount account = currentMailAccount();
@@ -197,18 +197,18 @@ MailResult SendHtmlMail(const HtmlMail& mail)
         if (status.write)
             status.write(text);
     };
-    const bool window = status.statusWindow && Form38;
+    SendStatusWindow* const window = status.statusWindow ? sendStatusWindow() : nullptr;
     MailResult result = MailResult::LoginFailed;
     try {
         write(status.sending);
         if (window)
-            Form38->Begin(status.sending);
+            window->Begin(status.sending);
         QCoreApplication::processEvents();
         result = fromOutcome(smtp::send(smtpAccount, account.address, to, message, options).outcome);
         if (result == MailResult::Sent) {
             write(status.sent);
             if (window)
-                Form38->SetStatus(status.sent);
+                window->SetStatus(status.sent);
         } else {
             write(status.failed);
         }
@@ -218,17 +218,17 @@ MailResult SendHtmlMail(const HtmlMail& mail)
         } catch (...) {
         }
         if (window)
-            Form38->Finish();
+            window->Finish();
         throw;
     }
     if (result == MailResult::Sent) {
         if (!mail.successMessage.isEmpty())
-            ui().message(mail.successMessage);
+            prompts().message(mail.successMessage);
     } else {
-        ui().message(failureMessage(result));
+        prompts().message(failureMessage(result));
     }
     if (window)
-        Form38->Finish();
+        window->Finish();
     return result;
 }
 

@@ -33,7 +33,8 @@ struct SendStatus {
     QString sending;
     QString sent = QStringLiteral("Wysłane");
     QString failed = QStringLiteral("Nie wysłane");
-    // Also shows the progress in the send-status window Form38: shown with the sending text
+    // Also shows the progress in the program's send-status window (Form38, see
+    // platform/SendStatusWindow.h): shown with the sending text
     // and "Zamknij" disabled, the sent text on success (the failed text is not shown there),
     // "Zamknij" enabled again at the end.
     bool statusWindow = false;

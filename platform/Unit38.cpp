@@ -12,6 +12,12 @@
 
 TForm38* Form38 = nullptr;
 
+namespace {
+// Every send that asks for the status window shows it in Form38 while the program holds one.
+const bool statusWindowRegistered =
+    (setSendStatusWindowSource([]() -> SendStatusWindow* { return Form38; }), true);
+}  // namespace
+
 TForm38::TForm38(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TForm38"));

@@ -6,12 +6,14 @@
 // The user closes it with "Zamknij" (modal result 1). Esc closes it only while "Zamknij" is
 // enabled. The line is "Status wysyłania: " followed by the status text.
 #pragma once
+#include "platform/SendStatusWindow.h"
+
 #include <QDialog>
 
 class QLabel;
 class QPushButton;
 
-class TForm38 : public QDialog {
+class TForm38 : public QDialog, public SendStatusWindow {
     Q_OBJECT
 public:
     explicit TForm38(QWidget* parent = nullptr);
@@ -20,9 +22,9 @@ public:
     QLabel* Label1 = nullptr;
     QPushButton* Button1 = nullptr;  // "Zamknij"
 
-    void Begin(const QString& status);
-    void SetStatus(const QString& status);
-    void Finish();
+    void Begin(const QString& status) override;
+    void SetStatus(const QString& status) override;
+    void Finish() override;
 
     void Button1Click();
 
