@@ -1,9 +1,8 @@
 #include "platform/Application.h"
 
+#include "platform/BundledFonts.h"
 #include "platform/Guard.h"
 
-#include <QFont>
-#include <QFontDatabase>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -18,8 +17,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
     if (qt->load(QStringLiteral("qtbase_pl"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         installTranslator(qt);
     // The bundled font: printed documents and PDFs do not depend on the machine's fonts.
-    QFontDatabase::addApplicationFont(QStringLiteral(":/resources/fonts/DejaVuSans.ttf"));
-    QFontDatabase::addApplicationFont(QStringLiteral(":/resources/fonts/DejaVuSans-Bold.ttf"));
+    addBundledFonts();
 }
 
 bool Application::notify(QObject* receiver, QEvent* event)
