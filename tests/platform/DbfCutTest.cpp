@@ -4,7 +4,7 @@
 #include "platform/Dataset.h"
 #include "platform/DbfTable.h"
 #include "core/Errors.h"
-#include "support/TestEnv.h"
+#include "support/TestFiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -7,7 +7,7 @@
 #include "platform/FileOps.h"
 #include "core/Errors.h"
 #include "support/Faults.h"
-#include "support/TestEnv.h"
+#include "support/TestFiles.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -5,7 +5,7 @@
 #include "platform/Dataset.h"
 #include "core/Errors.h"
 #include "support/Faults.h"
-#include "support/TestEnv.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>

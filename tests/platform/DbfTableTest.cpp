@@ -1,7 +1,7 @@
 #include "platform/Dataset.h"
 #include "platform/DbfTable.h"
 #include "core/Errors.h"
-#include "support/TestEnv.h"
+#include "support/TestFiles.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -3,7 +3,7 @@
 #include "platform/Cp1250.h"
 #include "platform/DbfTable.h"
 #include "support/Faults.h"
-#include "support/TestEnv.h"
+#include "support/TestFiles.h"
 
 #include <QTemporaryDir>
 #include <cstring>

@@ -5,7 +5,7 @@
 #include "platform/DbfTable.h"
 #include "platform/Dataset.h"
 #include "support/Faults.h"
-#include "support/TestEnv.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -4,7 +4,7 @@
 #include "core/Errors.h"
 #include "platform/IniFile.h"
 #include "support/Faults.h"
-#include "support/TestEnv.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>

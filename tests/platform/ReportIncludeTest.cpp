@@ -1,6 +1,6 @@
 #include "platform/Report.h"
 #include "platform/ReportTemplate.h"
-#include "support/TestEnv.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QTemporaryDir>

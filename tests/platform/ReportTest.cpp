@@ -1,47 +1,16 @@
 // The report layer: templates, datasets and variables into pages, the pages into PDF (read back
 // with pdftotext), the preview through the UI services.
-#include "platform/UiServices.h"
 #include "platform/Dataset.h"
 #include "platform/Report.h"
 #include "platform/ReportTemplate.h"
-#include "support/ScriptedUi.h"
-#include "support/TestEnv.h"
+#include "support/ReportFixture.h"
+#include "support/ScriptedReportPrompts.h"
+#include "support/TestFiles.h"
 
-#include <QApplication>
 #include <QFile>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QRegularExpression>
-#include <QScreen>
-#include <QTest>
-#include <QTimer>
-#include <QToolBar>
 
 namespace {
-
-QString rowName(int i) { return QStringLiteral("Pozycja %1 łącznik żółty").arg(i, 4, 10, QLatin1Char('0')); }
-QString rowValue(int i) { return QStringLiteral("%1,%2").arg(i * 3).arg(i % 100, 2, 10, QLatin1Char('0')); }
-
-// A table of `rows` rows: every seventh row is of group "X".
-void makeTable(const QString& path, int rows)
-{
-    DbfTable::create(path, {{QStringLiteral("_naz_tow"), FieldType::Char, 120},
-                            {QStringLiteral("_ilosc"), FieldType::Char, 10},
-                            {QStringLiteral("_wart_nett"), FieldType::Char, 20},
-                            {QStringLiteral("_grupa"), FieldType::Char, 5}});
-    Dataset ds;
-    ds.setFilePath(path);
-    ds.open();
-    for (int i = 1; i <= rows; ++i) {
-        ds.append();
-        ds.setValue(QStringLiteral("_naz_tow"), rowName(i));
-        ds.setValue(QStringLiteral("_ilosc"), QString::number(i));
-        ds.setValue(QStringLiteral("_wart_nett"), rowValue(i));
-        ds.setValue(QStringLiteral("_grupa"), i % 7 == 0 ? QStringLiteral("X") : QStringLiteral("A"));
-        ds.post();
-    }
-    ds.close();
-}
 
 // pdftotext -layout: one string per page.
 QStringList pdfPages(const QString& pdf)
@@ -53,36 +22,6 @@ QStringList pdfPages(const QString& pdf)
         pages.removeLast();
     return pages;
 }
-
-class ReportTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        table = folder.path(QStringLiteral("lista.dbf"));
-        makeTable(table, 300);
-        ds.setFilePath(table);
-        ds.open();
-        ds.setOnFilterRecord([](const RecordView& r) { return r.value(QStringLiteral("_grupa")) != QLatin1String("X"); });
-        ds.setFiltered(true);
-        report.bindDataset(QStringLiteral("frDBDataSet1"), &ds);
-        report.onGetValue = [this](const QString& name) -> std::optional<QString> {
-            asked << name;
-            if (name == QLatin1String("dla"))
-                return QStringLiteral("Jan Źdźbło — Łódź");
-            if (name == QLatin1String("netto"))
-                return QStringLiteral("1234,50zł");
-            if (name == QLatin1String("brutto"))
-                return QStringLiteral("1518,44zł");
-            return std::nullopt;
-        };
-    }
-
-    ProgramFolder folder;
-    QString table;
-    Dataset ds;
-    Report report;
-    QStringList asked;
-};
 
 }  // namespace
 
@@ -152,7 +91,7 @@ TEST_F(ReportTest, PreviewShowsTheSamePagesThroughTheUiServices)
     report.loadFromFile(sourcePath(QStringLiteral("tests/data/reports/lista.lrf")));
     report.setTitle(QStringLiteral("Podgląd listy"));
     int previewPages = 0;
-    ScriptedUi ui;
+    ScriptedReportPrompts ui;
     ui.expectPreview(QStringLiteral("Podgląd listy"), [&](const PreparedReport& r) {
         previewPages = r.pageCount();
         EXPECT_TRUE(r.pageText(0).contains(QStringLiteral("Zestawienie dla: Jan Źdźbło — Łódź")));
@@ -164,41 +103,6 @@ TEST_F(ReportTest, PreviewShowsTheSamePagesThroughTheUiServices)
     EXPECT_EQ(previewPages, report.prepared().pageCount());
 }
 
-// The desktop preview: Qt's print preview renders every prepared page and closes from its bar.
-TEST_F(ReportTest, DesktopPreviewRendersAllPagesAndCloses)
-{
-    DesktopUi desktop;  // the desktop services themselves, in place of the tests' script
-    report.loadFromFile(sourcePath(QStringLiteral("tests/data/reports/lista.lrf")));
-    report.setTitle(QStringLiteral("Podgląd"));
-    report.prepareReport();
-    int shownPages = -1;
-    QString caption;
-    bool closed = false;
-    QTimer::singleShot(0, [&] {
-        auto* dlg = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
-        if (!dlg) {
-            ADD_FAILURE() << "no preview window";
-            if (QWidget* w = QApplication::activeModalWidget())
-                w->close();
-            return;
-        }
-        caption = dlg->windowTitle();
-        if (auto* view = dlg->findChild<QPrintPreviewWidget*>()) {
-            view->updatePreview();
-            shownPages = view->pageCount();
-        }
-        if (auto* close = dlg->findChild<QAction*>(QStringLiteral("previewClose"))) {
-            close->trigger();
-            closed = true;
-        } else {
-            dlg->reject();
-        }
-    });
-    report.showPreparedReport();
-    EXPECT_TRUE(closed);
-    EXPECT_EQ(caption, QStringLiteral("Podgląd"));
-    EXPECT_EQ(shownPages, report.prepared().pageCount());
-}
 
 // No row, band or label line leaves the content area of its page, for rows of any height.
 TEST_F(ReportTest, StretchedRowsAreNeverSplitAcrossPages)
@@ -473,47 +377,6 @@ TEST_F(ReportTest, PdfPagesKeepTheirTemplatePageSizeAndOrientation)
     EXPECT_TRUE(pages[2].contains(QStringLiteral("Etykieta 100x50")));
 }
 
-// The desktop preview opens at a size that shows a whole page, not as a strip: as tall as the
-// screen's free area allows, the page fitted into the view at a readable scale.
-TEST_F(ReportTest, DesktopPreviewOpensShowingAWholePage)
-{
-    DesktopUi desktop;
-    report.loadFromFile(sourcePath(QStringLiteral("tests/data/reports/lista.lrf")));
-    report.setTitle(QStringLiteral("Podgląd"));
-    report.prepareReport();
-    bool checked = false;
-    QTimer::singleShot(0, [&] {
-        auto* dlg = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
-        if (!dlg) {
-            ADD_FAILURE() << "no preview window";
-            if (QWidget* w = QApplication::activeModalWidget())
-                w->close();
-            return;
-        }
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(dlg));
-        const QRect room = dlg->screen()->availableGeometry();
-        EXPECT_GE(dlg->height(), room.height() * 8 / 10);
-        // Its own size, not a window manager's maximising, shows the page.
-        EXPECT_GE(dlg->normalGeometry().height(), room.height() * 8 / 10);
-        EXPECT_GE(dlg->normalGeometry().width(), 600);
-        EXPECT_LE(dlg->height(), room.height());
-        EXPECT_LE(dlg->width(), room.width());
-        EXPECT_TRUE(room.contains(dlg->geometry().center()));
-        auto* view = dlg->findChild<QPrintPreviewWidget*>();
-        ASSERT_NE(view, nullptr);
-        view->updatePreview();
-        EXPECT_EQ(view->zoomMode(), QPrintPreviewWidget::FitInView);
-        // The page (A4 portrait: 210 x 297 mm) at the view's zoom, in screen pixels.
-        const double mm = view->logicalDpiY() / 25.4;
-        const double pageHeight = 297 * mm * view->zoomFactor();
-        EXPECT_LE(pageHeight, view->height());
-        EXPECT_GE(pageHeight, view->height() * 0.6);
-        checked = true;
-        dlg->reject();
-    });
-    report.showPreparedReport();
-    EXPECT_TRUE(checked);
-}
 
 // Text in a table cell (a framed or filled text) keeps clear of the cell's left and right
 // borders, whatever its alignment, in the report layer itself; a text without a frame keeps

@@ -1,6 +1,6 @@
 #include "platform/IniFile.h"
 #include "platform/Settings.h"
-#include "support/TestEnv.h"
+#include "support/TestFiles.h"
 
 #include <QFile>
 

@@ -2,7 +2,7 @@
 #include "platform/Dataset.h"
 #include "core/Errors.h"
 #include "platform/FileOps.h"
-#include "support/TestEnv.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QJsonArray>

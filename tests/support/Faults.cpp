@@ -1,6 +1,6 @@
 #include "support/Faults.h"
 
-#include "support/TestEnv.h"
+#include "support/TestFiles.h"
 
 #include "platform/DbfTable.h"
 #include "core/Errors.h"

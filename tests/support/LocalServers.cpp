@@ -1,6 +1,6 @@
 #include "support/LocalServers.h"
 
-#include "support/TestEnv.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
