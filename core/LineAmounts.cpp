@@ -79,3 +79,27 @@ std::vector<RateSum> RateTotals::rows() const
             out.push_back(s);
     return out;
 }
+
+void DocumentTotals::addLine(const QString& name, const QString& rate, const QString& net, const QString& vat,
+                             const QString& gross)
+{
+    try {
+        sums_.addLineTexts(rate, net, vat, gross);
+    } catch (const MoneyError& e) {
+        if (complete()) {
+            faultLine_ = name.isNull() ? QStringLiteral("") : name;
+            faultReason_ = e.message();
+        }
+    }
+}
+
+QString DocumentTotals::notCountedMessage(const QString& ofDocument) const
+{
+    return QStringLiteral("Pozycja „%1” nie została wliczona do sum %2. %3").arg(faultLine_, ofDocument, faultReason_);
+}
+
+QString DocumentTotals::refusal(const QString& refused) const
+{
+    return QStringLiteral("%1: pozycja „%2” nie została wliczona do sum. %3 Popraw lub usuń tę pozycję.")
+        .arg(refused, faultLine_, faultReason_);
+}

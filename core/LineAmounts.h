@@ -18,6 +18,12 @@
 //   four stored texts of a line and refuses (MoneyError with a Polish text naming the value) a
 //   rate that is not 0..100 or an amount that is not a number: such a line adds nothing.
 //   Stored amounts are summed as stored, never recomputed.
+// - DocumentTotals sums a document's stored lines by name: a line that does not read adds
+//   nothing and the first such is kept (its name and the reason). While one is kept the totals
+//   are not the document's: notCountedMessage() says so ("Pozycja „X” nie została wliczona do
+//   sum wyceny. <reason>"), and refusal() is the message that refuses printing or mail
+//   ("Wyceny nie można wydrukować: pozycja „X” nie została wliczona do sum. <reason> Popraw lub
+//   usuń tę pozycję.").
 #pragma once
 #include "core/Money.h"
 
@@ -59,4 +65,23 @@ public:
 private:
     std::array<RateSum, MaxRate + 1> sums_ = init();
     static std::array<RateSum, MaxRate + 1> init();
+};
+
+class DocumentTotals {
+public:
+    // One stored line: its name and the texts of `_st_podat`, net, VAT and gross.
+    void addLine(const QString& name, const QString& rate, const QString& net, const QString& vat, const QString& gross);
+
+    const RateTotals& sums() const { return sums_; }
+    // Every line was read: the sums are the document's totals.
+    bool complete() const { return faultLine_.isNull(); }
+    // `ofDocument` is the document in the genitive ("faktury", "wyceny").
+    QString notCountedMessage(const QString& ofDocument) const;
+    // `refused` says what cannot be done ("Wyceny nie można wydrukować").
+    QString refusal(const QString& refused) const;
+
+private:
+    RateTotals sums_;
+    QString faultLine_;  // null while every line was read
+    QString faultReason_;
 };

@@ -82,19 +82,23 @@ DocumentRegisterForm::DocumentRegisterForm(DocumentRegisterSetup setup, QWidget*
     auto update = handler([this] { UpdateControls(); });
     connect(Dbf1, &Dataset::dataChange, this, update);
     connect(Dbf1, &Dataset::afterClose, this, update);
-    connect(Dbf2, &Dataset::dataChange, this, handler([this] {
-                LinesChanged();
-                UpdateControls();
-            }));
+    connect(Dbf2, &Dataset::dataChange, this, handler([this] { thenUpdateControls([this] { LinesChanged(); }); }));
     connect(Dbf2, &Dataset::afterClose, this, update);
-    connect(Document, &OpenDocument::opened, this, handler([this] {
-                DocumentOpened();
-                UpdateControls();
-            }));
-    connect(Document, &OpenDocument::closed, this, handler([this] {
-                DocumentClosed();
-                UpdateControls();
-            }));
+    connect(Document, &OpenDocument::opened, this, handler([this] { thenUpdateControls([this] { DocumentOpened(); }); }));
+    connect(Document, &OpenDocument::closed, this, handler([this] { thenUpdateControls([this] { DocumentClosed(); }); }));
+}
+
+void DocumentRegisterForm::thenUpdateControls(const std::function<void()>& step)
+{
+    // The controls follow the document even when the window's own step fails (its error
+    // still reaches the handler's error box).
+    try {
+        step();
+    } catch (...) {
+        guarded([this] { UpdateControls(); });
+        throw;
+    }
+    UpdateControls();
 }
 
 DocumentRegisterForm::~DocumentRegisterForm() = default;

@@ -19,8 +19,9 @@
 // - DeleteCurrentDocument(): the row first, then the document's own known files and its folder
 //   when empty; a stored number that is not of the kind's pattern removes the row only.
 // - Control states (UpdateControls, after every change of the register, the lines or the open
-//   document): register commands while the register has a row; document commands while a
-//   document is open; line commands while the open document has a line. A window adds its own
+//   document, also when the window's own DocumentOpened/DocumentClosed/LinesChanged fails):
+//   register commands while the register has a row; document commands while a document is
+//   open; line commands while the open document has a line. A window adds its own
 //   conditions by overriding UpdateControls() and calling the base first.
 #pragma once
 #include "platform/Dataset.h"
@@ -150,6 +151,8 @@ protected:
 
 private:
     void buildWindow();
+    // Runs `step` (a window's handler), then UpdateControls(), also when `step` throws.
+    void thenUpdateControls(const std::function<void()>& step);
     DocumentRegisterSetup setup_;
     ToolButtons buttons_;
     std::vector<QWidget*> registerCommands_, documentCommands_, lineCommands_;

@@ -102,6 +102,17 @@ QLabel* captionFor(QWidget* input, const QString& text, QWidget* parent)
     return label;
 }
 
+QLabel* amountLabel(const QString& objectName, const QString& caption, QWidget* parent)
+{
+    auto* l = new QLabel(QStringLiteral("0,00"), parent);
+    l->setObjectName(objectName);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l->setMinimumWidth(110);
+    l->setFrameShape(QFrame::StyledPanel);
+    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    l->setAccessibleDescription(caption);
+    return l;
+}
 
 void addOkCancel(QDialog* dialog, QBoxLayout* row, QPushButton*& ok, QPushButton*& cancel, bool okEnabled)
 {

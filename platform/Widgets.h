@@ -38,6 +38,11 @@ QLabel* headingLabel(const QString& text, const QString& objectName, QWidget* pa
 // A caption label for an input: its text names the input for screen readers (buddy).
 QLabel* captionFor(QWidget* input, const QString& text, QWidget* parent);
 
+// A shown amount (a total), "0,00" at first: framed, right-aligned, selectable with the mouse.
+// A screen reader reads the amount (the accessible name is the label's text, whatever it
+// shows) and `caption` ("Razem netto") as its description.
+QLabel* amountLabel(const QString& objectName, const QString& caption, QWidget* parent);
+
 
 class QBoxLayout;
 class QDialog;

@@ -1,7 +1,10 @@
 // Texts and small checks the trade windows (invoices, offers) share.
 #pragma once
+#include "core/LineAmounts.h"
+
 #include <QString>
 
+class Dataset;
 class QLineEdit;
 class QComboBox;
 
@@ -9,3 +12,8 @@ class QComboBox;
 // "Pole „<caption>” zawiera znak „…”, którego nie można zapisać. Usuń go lub zamień." and
 // returns false (the window stays open with the text).
 bool checkStorableText(const QString& caption, const QString& text);
+
+// The totals of the rows of a line table of invoices or offers (`_naz_tow`, `_st_podat`,
+// `_wart_nett`, `_wart_pod`, `_wart_brut`), as stored; the first row that does not read is kept
+// by name (DocumentTotals).
+DocumentTotals storedLineTotals(const Dataset& lines);

@@ -13,6 +13,7 @@
 #include "platform/ReportOutput.h"
 #include "platform/UiServices.h"
 #include "platform/Unit37.h"
+#include "platform/Widgets.h"
 #include "trade/SellerData.h"
 #include "trade/TradeLayouts.h"
 #include "trade/TradeTexts.h"
@@ -143,15 +144,10 @@ void TForm32::buildOfferWindow()
     auto* box = new QGroupBox(QStringLiteral("Razem"), this);
     box->setObjectName(QStringLiteral("GroupBox1"));
     auto* row = new QHBoxLayout(box);
-    auto total = [&](const QString& caption, bool bold) {
-        auto* value = new QLabel(kZero, box);
-        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        value->setMinimumWidth(110);
-        value->setFrameShape(QFrame::StyledPanel);
-        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A screen reader reads each value as its amount, the caption as its description.
+    auto total = [&](const char* name, const QString& caption, const QString& description, bool bold) {
+        auto* value = amountLabel(QString::fromLatin1(name), description, box);
         auto* label = new QLabel(caption, box);
-        label->setBuddy(value);
-        value->setAccessibleName(caption);
         if (bold) {
             QFont f = value->font();
             f.setBold(true);
@@ -164,12 +160,9 @@ void TForm32::buildOfferWindow()
         return value;
     };
     row->addStretch(1);
-    Label21 = total(QStringLiteral("Netto"), false);
-    Label19 = total(QStringLiteral("VAT"), false);
-    Label17 = total(QStringLiteral("Brutto"), true);
-    Label21->setObjectName(QStringLiteral("Label21"));
-    Label19->setObjectName(QStringLiteral("Label19"));
-    Label17->setObjectName(QStringLiteral("Label17"));
+    Label21 = total("Label21", QStringLiteral("Netto"), QStringLiteral("Razem netto"), false);
+    Label19 = total("Label19", QStringLiteral("VAT"), QStringLiteral("Razem VAT"), false);
+    Label17 = total("Label17", QStringLiteral("Brutto"), QStringLiteral("Razem brutto"), true);
     LinesLayout->addWidget(box);
 
     setRegisterCommands({ToolButton2, ToolButton8, ToolButton10});
@@ -207,15 +200,19 @@ void TForm32::RecalcOfferTotals()
         setTotals(kZero, kZero, kZero);
         return;
     }
-    RateTotals totals;
-    const int rate = Dbf2->fieldIndex(QStringLiteral("_st_podat"));
-    const int net = Dbf2->fieldIndex(QStringLiteral("_wart_nett"));
-    const int vat = Dbf2->fieldIndex(QStringLiteral("_wart_pod"));
-    const int gross = Dbf2->fieldIndex(QStringLiteral("_wart_brut"));
-    for (int r = 0; r < Dbf2->recordCount(); ++r)
-        totals.addLineTexts(Dbf2->valueAt(r, rate), Dbf2->valueAt(r, net), Dbf2->valueAt(r, vat), Dbf2->valueAt(r, gross));
-    const RateSum all = totals.total();
+    const DocumentTotals totals = storedLineTotals(*Dbf2);
+    const RateSum all = totals.sums().total();
     setTotals(formatMoney(all.net), formatMoney(all.vat), formatMoney(all.gross));
+    if (!totals.complete())
+        ui().message(totals.notCountedMessage(QStringLiteral("wyceny")));
+}
+
+bool TForm32::TotalsComplete(const QString& refused) const
+{
+    const DocumentTotals totals = storedLineTotals(*Dbf2);
+    if (!totals.complete())
+        ui().message(totals.refusal(refused));
+    return totals.complete();
 }
 
 void TForm32::NewOffer(int kind)
@@ -406,6 +403,8 @@ void TForm32::ToolButton5Click()
 {
     if (!documentHasLines())
         return;
+    if (!TotalsComplete(QStringLiteral("Wyceny nie można wydrukować")))
+        return;
     showReportPreview(frReport1, QStringLiteral("lrfs/oferta.lrf"), QStringLiteral("Wycena usługowa"));
 }
 
@@ -463,6 +462,8 @@ QStringList TForm32::BuildOfferMailBody() const
 void TForm32::ToolButton6Click()
 {
     if (!documentHasLines())
+        return;
+    if (!TotalsComplete(QStringLiteral("Wyceny nie można wysłać")))
         return;
     const QString number = Document->number();
     const QString address = documentValue(QStringLiteral("_mail_kli"));

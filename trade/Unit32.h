@@ -60,8 +60,12 @@ public:
     QStringList BuildOfferMailBody() const;
     std::optional<QString> frReport1GetValue(const QString& name) const;
     // The totals of the open offer's lines into Label21, Label19, Label17; a line whose rate or
-    // amounts do not read as such stops it with a message naming the value (totals unchanged).
+    // amounts do not read is left out with a message naming it. While such a line is on the
+    // offer, printing and mail are refused with a message naming it (TotalsComplete): nothing
+    // goes out with totals that are not the sums of its lines.
     void RecalcOfferTotals();
+    // True when every line of the open offer reads; otherwise "<refused>: pozycja „…” …" is shown.
+    bool TotalsComplete(const QString& refused) const;
 
     void DBGrid2DblClick() override;
     void UpdateControls() override;

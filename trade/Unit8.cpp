@@ -212,18 +212,9 @@ void TForm8::buildWindow()
     DBGrid2 = new DbGrid(this);
     DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
     DBGrid2->setMinimumHeight(200);
-    auto money = [this](const char* name) {
-        auto* l = new QLabel(kZero, this);
-        l->setObjectName(QString::fromLatin1(name));
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        l->setMinimumWidth(110);
-        l->setFrameShape(QFrame::StyledPanel);
-        l->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        return l;
-    };
-    Label21 = money("Label21");
-    Label19 = money("Label19");
-    Label17 = money("Label17");
+    Label21 = amountLabel(QStringLiteral("Label21"), QStringLiteral("Razem netto"), this);
+    Label19 = amountLabel(QStringLiteral("Label19"), QStringLiteral("Razem VAT"), this);
+    Label17 = amountLabel(QStringLiteral("Label17"), QStringLiteral("Razem brutto"), this);
     ComboBox3 = new QComboBox(this);
     ComboBox3->setObjectName(QStringLiteral("ComboBox3"));
     ComboBox3->addItems({QStringLiteral("Nie zapłacona"), QStringLiteral("Zapłacona")});
@@ -389,29 +380,22 @@ QString TForm8::invoiceNumberText(int k) const
 
 void TForm8::RecalcInvoiceTotals()
 {
-    RateSums.clear();
-    QString fault;
-    const int rate = Dbf1->fieldIndex(QStringLiteral("_st_podat"));
-    const int net = Dbf1->fieldIndex(QStringLiteral("_wart_nett"));
-    const int vat = Dbf1->fieldIndex(QStringLiteral("_wart_pod"));
-    const int gross = Dbf1->fieldIndex(QStringLiteral("_wart_brut"));
-    const int name = Dbf1->fieldIndex(QStringLiteral("_naz_tow"));
-    for (int row = 0; row < Dbf1->recordCount(); ++row) {
-        try {
-            RateSums.addLineTexts(Dbf1->valueAt(row, rate), Dbf1->valueAt(row, net), Dbf1->valueAt(row, vat),
-                                  Dbf1->valueAt(row, gross));
-        } catch (const MoneyError& e) {
-            if (fault.isEmpty())
-                fault = QStringLiteral("Pozycja „%1” nie została wliczona do sum faktury. %2")
-                            .arg(Dbf1->valueAt(row, name), errorText(e));
-        }
-    }
+    const DocumentTotals totals = storedLineTotals(*Dbf1);
+    RateSums = totals.sums();
     const RateSum t = RateSums.total();
     Label21->setText(formatMoney(t.net));
     Label19->setText(formatMoney(t.vat));
     Label17->setText(formatMoney(t.gross));
-    if (!fault.isEmpty())
-        ui().message(fault);
+    if (!totals.complete())
+        ui().message(totals.notCountedMessage(QStringLiteral("faktury")));
+}
+
+bool TForm8::TotalsComplete(const QString& refused) const
+{
+    const DocumentTotals totals = storedLineTotals(*Dbf1);
+    if (!totals.complete())
+        ui().message(totals.refusal(refused));
+    return totals.complete();
 }
 
 void TForm8::FilterInvoiceLines()

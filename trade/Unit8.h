@@ -7,7 +7,9 @@
 // - Lines belong to the invoice whose number equals `_no_fakt` exactly; an empty number shows
 //   no line at all (so nothing can ever act on the lines of every invoice).
 // - RecalcInvoiceTotals sums the shown lines exactly per rate 0..100 (core/LineAmounts.h); a
-//   line whose rate or amounts do not read is left out with a message naming it.
+//   line whose rate or amounts do not read is left out with a message naming it. While such a
+//   line is on the invoice, printing, PDF and mail are refused with a message naming it
+//   (TotalsComplete): nothing goes out with totals that are not the sums of its lines.
 // - "&OK" is enabled exactly while the number, place, buyer name, address, postcode and town
 //   hold text and the invoice has a line. OK refuses (message, editor open) a text a table
 //   cannot store, then runs AcceptHeader (the register's write); false keeps the editor open
@@ -112,6 +114,8 @@ public:
     void SaveHeader(Dataset& head, bool withNumber) const;
 
     void RecalcInvoiceTotals();
+    // True when every shown line reads; otherwise "<refused>: pozycja „…” …" is shown.
+    bool TotalsComplete(const QString& refused) const;
     void FilterInvoiceLines();
     void UpdateOkButton();
     void EditInvoiceLine();

@@ -43,6 +43,8 @@ void TForm8::ToolButton6Click()
 {
     if (Dbf1->isEmpty())
         return;
+    if (!TotalsComplete(QStringLiteral("Faktury nie można wysłać")))
+        return;
     const QString to = BuyerEmail;
     DocumentMail m;
     m.recipient = to;

@@ -21,6 +21,7 @@
 #include <QToolButton>
 
 namespace {
+const QString kNoPdf = QStringLiteral("Faktury nie można zapisać do PDF");
 
 const QString kSummaryFile = catalogue::invoiceSummaryFile();
 
@@ -137,6 +138,9 @@ void TForm8::runReport(Copy copy, const QString& pdfPath)
 {
     if (Dbf1->isEmpty())
         return;  // nothing is printed without a line
+    if (!TotalsComplete(pdfPath.isEmpty() ? QStringLiteral("Faktury nie można wydrukować")
+                                          : kNoPdf))
+        return;
     printSeller_ = sellerData();
     const Dataset::Bookmark current = Dbf1->bookmark();
     {
@@ -156,6 +160,8 @@ void TForm8::ToolButton4Click() { runReport(Copy::Print, {}); }
 
 void TForm8::MenuItem1Click()
 {
+    if (Dbf1->isEmpty() || !TotalsComplete(kNoPdf))
+        return;
     SaveDialog1.fileName = ProposedPdfName();
     if (SaveDialog1.execute())
         SaveInvoicePdfOriginal(SaveDialog1.fileName);
@@ -163,6 +169,8 @@ void TForm8::MenuItem1Click()
 
 void TForm8::MenuItem2Click()
 {
+    if (Dbf1->isEmpty() || !TotalsComplete(kNoPdf))
+        return;
     SaveDialog1.fileName = ProposedPdfName();
     if (SaveDialog1.execute())
         SaveInvoicePdfCopy(SaveDialog1.fileName);

@@ -250,3 +250,36 @@ TEST_F(InvoicePrintTest, LongInvoiceWrapsLongTextsAndNumbersThePagesOfOriginalAn
     });
     Form8->ToolButton4->click();
 }
+
+// A line that does not read (VAT "150" from older data) is left out of the totals with a
+// message; while it is on the invoice, printing, PDF and mail are refused with a message naming
+// it, before any file dialog or question: nothing leaves the program with such totals.
+TEST_F(InvoicePrintTest, ALineThatDoesNotReadRefusesPrintPdfAndMail)
+{
+    addLine("STARA POZYCJA", "1,00", "150", "1,50", "2,50");
+    const QString reason = [] {
+        try {
+            RateTotals().addLineTexts("150", "1", "1", "1");
+        } catch (const MoneyError& e) {
+            return e.message();
+        }
+        return QString();
+    }();
+    ASSERT_FALSE(reason.isEmpty());
+    ScriptedUi ui;
+    ui.expectMessage("Pozycja „STARA POZYCJA” nie została wliczona do sum faktury. " + reason);
+    Form8->RecalcInvoiceTotals();
+    EXPECT_EQ(Form8->Label17->text(), "195,30");
+    Form8->BuyerEmail = "biuro@firma.test";
+    for (const char* refused : {"Faktury nie można wydrukować", "Faktury nie można zapisać do PDF",
+                                "Faktury nie można zapisać do PDF", "Faktury nie można wysłać"})
+        ui.expectMessage(QString::fromUtf8(refused) + ": pozycja „STARA POZYCJA” nie została wliczona do sum. " + reason +
+                         " Popraw lub usuń tę pozycję.");
+    Form8->ToolButton4->click();
+    Form8->MenuItem1->trigger();
+    Form8->MenuItem2->trigger();
+    Form8->ToolButton6->click();
+    EXPECT_TRUE(ui.done());
+    EXPECT_FALSE(Form8->NumberUsed);
+    EXPECT_FALSE(QFile::exists(summary()));
+}

@@ -1,3 +1,4 @@
+#include "core/LineAmounts.h"
 #include "masterdata/Unit10.h"
 #include "masterdata/Unit3.h"
 #include "platform/Counters.h"
@@ -13,6 +14,7 @@
 #include "trade/Unit15.h"
 #include "trade/Unit32.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QDate>
 #include <QDir>
@@ -369,4 +371,131 @@ TEST_F(OffersTest, LongOfferWrapsLongNamesAndNumbersEveryPage)
         EXPECT_TRUE(joined.contains(total)) << total.toStdString();
     EXPECT_TRUE(joined.contains("Dozapłatybrutto:" + Form32->Label17->text() + "zł"));
     EXPECT_FALSE(joined.contains("Tworzenie"));
+}
+
+// An offer holding a line it cannot read (a VAT rate of 150 from older data) opens as any offer
+// with lines: the other lines' totals, a message naming the line, every command in its state.
+// Printing and mail are refused with a message naming the line until it is mended or removed:
+// nothing goes out with totals that are not the sums of its lines.
+TEST_F(OffersTest, ALineThatDoesNotReadKeepsTheControlsAndRefusesPrintAndMail)
+{
+    ScriptedUi s;
+    newOffer(s, "KUCHNIA", "JAN KOWALSKI");
+    Form32->ToolButton1->click();
+    material(s, "MAG-1-MAG", "3");
+    Form32->MenuItem3->trigger();
+    Form32->writeLine(true, [](Dataset& l) {
+        l.setValue("_rodzaj", "USLUGA");
+        l.setValue("_naz_tow", "STARA USŁUGA");
+        l.setValue("_jm", "KPL.");
+        l.setValue("_ilosc", "1");
+        l.setValue("_jm_netto", "100,00");
+        l.setValue("_wart_nett", "100,00");
+        l.setValue("_st_podat", "150");
+        l.setValue("_wart_pod", "150,00");
+        l.setValue("_wart_brut", "250,00");
+    });
+    const QString reason = [] {
+        try {
+            RateTotals().addLineTexts("150", "1", "1", "1");
+        } catch (const MoneyError& e) {
+            return e.message();
+        }
+        return QString();
+    }();
+    ASSERT_FALSE(reason.isEmpty());
+
+    // Opened again as the user does (another row, then back with Enter).
+    newOffer(s, "ŁAZIENKA", "JAN KOWALSKI");
+    Form32->ToolButton1->click();
+    Form32->DBGrid1->setFocus();
+    QTest::keyClick(Form32->DBGrid1, Qt::Key_Up);
+    ASSERT_FALSE(Form32->Document->isOpen());
+    s.expectMessage("Pozycja „STARA USŁUGA” nie została wliczona do sum wyceny. " + reason);
+    QTest::keyClick(Form32->DBGrid1, Qt::Key_Return);
+    EXPECT_TRUE(s.done());
+    ASSERT_EQ(Form32->Document->number(), num(1));
+    EXPECT_EQ(totals(), QStringList({"30,00", "6,90", "36,90"}));
+    for (QToolButton* b : {Form32->ToolButton3, Form32->ToolButton4, Form32->ToolButton5, Form32->ToolButton6,
+                           Form32->ToolButton7})
+        EXPECT_TRUE(b->isEnabled()) << b->text().toStdString();
+
+    s.expectMessage("Wyceny nie można wydrukować: pozycja „STARA USŁUGA” nie została wliczona do sum. " + reason +
+                    " Popraw lub usuń tę pozycję.");
+    Form32->ToolButton5->click();
+    s.expectMessage("Wyceny nie można wysłać: pozycja „STARA USŁUGA” nie została wliczona do sum. " + reason +
+                    " Popraw lub usuń tę pozycję.");
+    Form32->ToolButton6->click();
+    EXPECT_TRUE(s.done());
+
+    // The line removed: the offer prints, its totals the sums of its lines.
+    Form32->Dbf2->last();
+    s.expectQuestion("Czy chcesz usunąć STARA USŁUGA z wykazu wycen?", UiServices::Answer::Yes);
+    Form32->ToolButton4->click();
+    EXPECT_EQ(totals(), QStringList({"30,00", "6,90", "36,90"}));
+    installTemplate("oferta.lrf");
+    s.expectPreview("Wycena usługowa", [](const PreparedReport& r) {
+        EXPECT_TRUE(r.pageText(0).contains("36,90"));
+        EXPECT_FALSE(r.pageText(0).contains("STARA"));
+    });
+    Form32->ToolButton5->click();
+}
+
+// The register window's controls follow the open document even when the window's own step
+// after opening fails: the error box, then the commands of an open document with lines.
+TEST_F(OffersTest, ControlsFollowTheOpenedDocumentEvenWhenTheWindowsOwnStepFails)
+{
+    class FailingOffers : public TForm32 {
+    public:
+        bool fail = false;
+        void DocumentOpened() override
+        {
+            TForm32::DocumentOpened();
+            if (fail)
+                throw TableError(QStringLiteral("Tabela pozycji jest uszkodzona."));
+        }
+    } w;
+    w.FormCreate();
+    ScriptedUi s;
+    newOffer(s, "KUCHNIA", "JAN KOWALSKI");
+    w.ToolButton1->click();
+    material(s, "MAG-1-MAG", "3");
+    w.MenuItem3->trigger();
+    newOffer(s, "ŁAZIENKA", "JAN KOWALSKI");
+    w.ToolButton1->click();
+    w.DBGrid1->setFocus();
+    QTest::keyClick(w.DBGrid1, Qt::Key_Up);
+    ASSERT_FALSE(w.Document->isOpen());
+    EXPECT_FALSE(w.ToolButton5->isEnabled());
+    w.fail = true;
+    s.expectError("Tabela pozycji jest uszkodzona.");
+    QTest::keyClick(w.DBGrid1, Qt::Key_Return);
+    EXPECT_TRUE(s.done());
+    ASSERT_TRUE(w.Document->isOpen());
+    for (QToolButton* b : {w.ToolButton3, w.ToolButton4, w.ToolButton5, w.ToolButton6, w.ToolButton7})
+        EXPECT_TRUE(b->isEnabled()) << b->text().toStdString();
+}
+
+// An accessibility client reads each total of the offer as its amount, with the caption as its
+// description (not the caption in place of the amount).
+TEST_F(OffersTest, AScreenReaderReadsTheTotalsAsAmounts)
+{
+    ScriptedUi s;
+    newOffer(s, "KUCHNIA", "JAN KOWALSKI");
+    Form32->ToolButton1->click();
+    material(s, "MAG-1-MAG", "3");
+    Form32->MenuItem3->trigger();
+    const struct {
+        QLabel* label;
+        const char* amount;
+        const char* description;
+    } cases[] = {{Form32->Label21, "30,00", "Razem netto"},
+                 {Form32->Label19, "6,90", "Razem VAT"},
+                 {Form32->Label17, "36,90", "Razem brutto"}};
+    for (const auto& c : cases) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(c.label);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->text(QAccessible::Name), c.amount);
+        EXPECT_EQ(a->text(QAccessible::Description), c.description);
+    }
 }
