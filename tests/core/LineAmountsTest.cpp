@@ -143,6 +143,28 @@ TEST(RateTotals, AStoredLineThatDoesNotReadIsRefusedAndAddsNothing)
     EXPECT_TRUE(z.rows().empty());
 }
 
+TEST(DocumentTotals, TheFirstLineThatDoesNotReadIsNamedAndAddsNothing)
+{
+    DocumentTotals t;
+    t.addLine("DOBRA", "23", "10,00", "2,30", "12,30");
+    EXPECT_TRUE(t.complete());
+    t.addLine("ZLA <b>", "150", "1,00", "1,50", "2,50");
+    t.addLine("TEŻ ZLA", "23", "abc", "0,00", "0,00");
+    t.addLine("DRUGA", "8", "10,00", "0,80", "10,80");
+    EXPECT_FALSE(t.complete());
+    EXPECT_EQ(s(formatMoney(t.sums().total().gross)), "23,10");
+    QString reason;
+    try {
+        RateTotals().addLineTexts("150", "1", "1", "1");
+    } catch (const MoneyError& e) {
+        reason = e.message();
+    }
+    EXPECT_EQ(t.notCountedMessage("wyceny"), "Pozycja „ZLA <b>” nie została wliczona do sum wyceny. " + reason);
+    EXPECT_EQ(t.refusal("Wyceny nie można wysłać"),
+              "Wyceny nie można wysłać: pozycja „ZLA <b>” nie została wliczona do sum. " + reason +
+                  " Popraw lub usuń tę pozycję.");
+}
+
 TEST(PaymentTerm, DueDateTermAndTheSwap)
 {
     const QDate march1(2026, 3, 1);
