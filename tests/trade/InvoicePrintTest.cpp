@@ -257,14 +257,7 @@ TEST_F(InvoicePrintTest, LongInvoiceWrapsLongTextsAndNumbersThePagesOfOriginalAn
 TEST_F(InvoicePrintTest, ALineThatDoesNotReadRefusesPrintPdfAndMail)
 {
     addLine("STARA POZYCJA", "1,00", "150", "1,50", "2,50");
-    const QString reason = [] {
-        try {
-            RateTotals().addLineTexts("150", "1", "1", "1");
-        } catch (const MoneyError& e) {
-            return e.message();
-        }
-        return QString();
-    }();
+    const QString reason = unreadableRateReason("150");
     ASSERT_FALSE(reason.isEmpty());
     ScriptedUi ui;
     ui.expectMessage("Pozycja „STARA POZYCJA” nie została wliczona do sum faktury. " + reason);

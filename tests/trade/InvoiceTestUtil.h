@@ -1,5 +1,6 @@
 // Helpers of the invoice tests: typing as the user does, clients and services to choose from.
 #pragma once
+#include "core/LineAmounts.h"
 #include "masterdata/RegisterTestUtil.h"
 #include "masterdata/Unit10.h"
 #include "masterdata/Unit9.h"
@@ -60,6 +61,18 @@ inline void addService(const char* name, const char* net, const char* vat, const
         Form9->Dbf1->setValue("_vat", QString::fromUtf8(vat));
         Form9->Dbf1->setValue("_cena_brut", QString::fromUtf8(gross));
     });
+}
+
+// The reason the totals give for a stored line whose VAT rate text is `rate` (as the messages
+// that name such a line carry it).
+inline QString unreadableRateReason(const QString& rate)
+{
+    try {
+        RateTotals().addLineTexts(rate, "1", "1", "1");
+    } catch (const MoneyError& e) {
+        return e.message();
+    }
+    return QString();
 }
 
 // Shows a dialog for real (so focus moves and key presses reach it).

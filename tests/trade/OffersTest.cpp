@@ -395,14 +395,7 @@ TEST_F(OffersTest, ALineThatDoesNotReadKeepsTheControlsAndRefusesPrintAndMail)
         l.setValue("_wart_pod", "150,00");
         l.setValue("_wart_brut", "250,00");
     });
-    const QString reason = [] {
-        try {
-            RateTotals().addLineTexts("150", "1", "1", "1");
-        } catch (const MoneyError& e) {
-            return e.message();
-        }
-        return QString();
-    }();
+    const QString reason = unreadableRateReason("150");
     ASSERT_FALSE(reason.isEmpty());
 
     // Opened again as the user does (another row, then back with Enter).
