@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -270,6 +271,12 @@ void TForm15::GrossUnitRule()
     if (!unitGross || !q)
         return;
     Edit7->setText(formatMoney(mulTrunc(*unitGross, *q)));
+    // The gross value set here is a typed gross: the net and the VAT follow from it (the change
+    // of Edit7 did that already while the gross side is active), so the line adds up.
+    if (!GrossEntryActive) {
+        const QScopedValueRollback<bool> quiet(filling_, true);  // no net-side recompute in turn
+        ComputeLineFromGross();
+    }
 }
 
 void TForm15::UpdateOkButton()

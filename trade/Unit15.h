@@ -23,7 +23,8 @@
 // - "Usługi" (SpeedButton1) fills the line from a chosen service: caller 8, or 32 with
 //   OfferKind 1 (gross offer): name, rate and net unit price, net side active, computed at
 //   once; caller 32 with OfferKind 0 (net offer): name, rate and the gross unit price Edit2,
-//   whose rule sets the gross value (quantity times gross unit price).
+//   whose rule sets the gross value (quantity times gross unit price) and the net value, net
+//   unit price and VAT from it as the gross side does, whichever side is active.
 #pragma once
 #include <QDialog>
 #include <QString>

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
+#include <tuple>
 
 using namespace invoicetest;
 
@@ -343,4 +344,35 @@ TEST_F(InvoiceEditorTest, OfferCallerWithNetOfferTakesTheGrossUnitPriceOfAServic
     EXPECT_EQ(Form15->Edit2->text(), "123,00");
     EXPECT_EQ(Form15->Edit7->text(), "246,00");
     EXPECT_EQ(Form15->Edit1->maxLength(), 100);
+}
+
+// A net offer's service fills the gross unit price: the gross value it gives is a gross like a
+// typed one, and the net value, net unit price and VAT follow from it, so the line adds up
+// whichever side the dialog's last use left active.
+TEST_F(InvoiceEditorTest, AServicesGrossUnitPriceGivesALineThatAddsUp)
+{
+    addService("MONTAZ", "100,00", "23", "123,00");
+    addService("POMIAR", "16,26", "23", "19,99");
+    for (const bool netSideActive : {false, true}) {
+        for (const auto& [service, quantity, net, vat, gross, unitNet] :
+             {std::tuple{"MONTAZ", "2", "200,00", "46,00", "246,00", "100,00"},
+              std::tuple{"POMIAR", "1,5", "24,38", "5,61", "29,99", "16,25"}}) {
+            ScriptedUi ui;
+            ui.expectModal("TForm9", [service = QString(service)](QDialog* d) {
+                EXPECT_TRUE(Form9->Dbf1->locate("_service", service));
+                return pressOk(d);
+            });
+            Form15->PrepareAdd("Dodaj usługę do wyceny", TForm15::OfferCaller, 100);
+            Form15->OfferKind = 0;
+            Form15->NetEntryActive = netSideActive;
+            Form15->GrossEntryActive = false;
+            Form15->Edit3->setText(quantity);
+            Form15->SpeedButton1Click();
+            const std::string what = std::string(service) + (netSideActive ? " net side" : " no side");
+            EXPECT_EQ(Form15->Edit7->text().toStdString(), gross) << what;
+            EXPECT_EQ(Form15->Edit5->text().toStdString(), net) << what;
+            EXPECT_EQ(Form15->VatAmount.toStdString(), vat) << what;
+            EXPECT_EQ(Form15->Edit4->text().toStdString(), unitNet) << what;
+        }
+    }
 }
