@@ -130,8 +130,8 @@ public:
                 const FlowItem& item = tp.flow[i];
                 const FlowItem* next = i + 1 < tp.flow.size() ? &tp.flow[i + 1] : nullptr;
                 switch (item.kind) {
-                case FlowItem::Kind::Band: placeBand(item.band, next); break;
-                case FlowItem::Kind::Data: printData(item.data, closingNeed(next)); break;
+                case FlowItem::Kind::Band: placeBand(item.band, next, closingNeed(tp.flow, i + 1)); break;
+                case FlowItem::Kind::Data: printData(item.data, closingNeed(tp.flow, i + 1)); break;
                 case FlowItem::Kind::NewPage:
                     flushKept();
                     newPage();
@@ -362,24 +362,6 @@ private:
             placed.items.push_back(makeItem(p, m.base, h));
         }
         return placed;
-    }
-
-    // The height a stretching band needs at least on the page it starts on: its first lines.
-    static double headNeed(const Measured& m, int minLines)
-    {
-        if (!m.band || !m.band->stretch)
-            return m.height;
-        double need = 0;
-        for (const Pending& p : m.ps) {
-            const Object& o = *p.o;
-            if (o.kind == ReportView::Kind::Text && !p.laid.lines.empty()) {
-                const int n = std::min(minLines, static_cast<int>(p.laid.lines.size()));
-                need = std::max(need, p.rect.top() + 2 * o.padding + n * o.metrics->lineSpacing());
-            } else if (!p.toBottom) {
-                need = std::max(need, o.kind == ReportView::Kind::Line ? std::max(p.line.y1(), p.line.y2()) : p.rect.bottom());
-            }
-        }
-        return std::min(m.height, std::max(need, std::min(m.base, m.height)));
     }
 
     // Splits a stretching band between lines so that its first part takes at most `room`:
@@ -626,9 +608,11 @@ private:
     void place(Measured m, double tail = 0, const Band* listHeader = nullptr)
     {
         for (;;) {
-            if (fits(m.height)) {
-                if (tail > 0 && !fits(m.height + tail) && m.height + tail <= freshRoom(listHeader) + kEps) {
-                    if (auto rest = split(m, std::min(bottom_ - y_, m.height - 2 * kEps), 2)) {
+            const double lead = keptHeight();  // headings waiting to stand on this band's page
+            if (fits(lead + m.height)) {
+                if (tail > 0 && !fits(lead + m.height + tail) && lead + m.height + tail <= freshRoom(listHeader) + kEps) {
+                    if (auto rest = split(m, std::min(bottom_ - y_ - lead, m.height - 2 * kEps), 2)) {
+                        putKept();
                         putMeasured(std::move(m));
                         pageBreak(listHeader);
                         m = std::move(*rest);
@@ -639,19 +623,22 @@ private:
                         continue;
                     }
                 }
+                putKept();
                 putMeasured(std::move(m));
                 return;
             }
-            std::optional<Measured> rest = split(m, bottom_ - y_, 2);
+            std::optional<Measured> rest = split(m, bottom_ - y_ - lead, 2);
             if (!rest && !hasContent_)
-                rest = split(m, bottom_ - y_, 1);
+                rest = split(m, bottom_ - y_ - lead, 1);
             if (rest) {
+                putKept();
                 putMeasured(std::move(m));
                 pageBreak(listHeader);
                 m = std::move(*rest);
                 continue;
             }
             if (!hasContent_) {
+                putKept();
                 putMeasured(std::move(m));
                 return;
             }
@@ -659,17 +646,22 @@ private:
         }
     }
 
-    // The room of a closing band (keepWithPrevious) standing next, 0 when there is none. It is
-    // evaluated here for its height and once more where it is placed.
-    double closingNeed(const FlowItem* next)
+    // The room of the closing bands (keepWithPrevious) from flow item `from` on: a run of them
+    // (a total, the payment, a remark, the signatures) stays together with what precedes it.
+    // They are evaluated here for their height and once more where they are placed.
+    double closingNeed(const std::vector<FlowItem>& flow, size_t from)
     {
-        if (!next || next->kind != FlowItem::Kind::Band || !next->band.keepWithPrevious)
-            return 0;
-        return measure(next->band).height;
+        double need = 0;
+        for (size_t i = from; i < flow.size(); ++i) {
+            if (flow[i].kind != FlowItem::Kind::Band || !flow[i].band.keepWithPrevious)
+                break;
+            need += measure(flow[i].band).height;
+        }
+        return need;
     }
 
     // A flow band: a heading (keepWithNext) waits for the start of what follows it.
-    void placeBand(const Band& b, const FlowItem* next)
+    void placeBand(const Band& b, const FlowItem* next, double tail)
     {
         Measured m = measure(b);
         if (!b.printIfEmpty && m.ps.empty())
@@ -678,10 +670,6 @@ private:
             kept_.push_back(std::move(m));
             return;
         }
-        const double tail = closingNeed(next);
-        if (!kept_.empty() && hasContent_ && !fits(keptHeight() + headNeed(m, 2)))
-            newPage();
-        flushKept();
         place(std::move(m), tail);
     }
 
@@ -693,6 +681,16 @@ private:
         return h;
     }
 
+    // Puts the waiting headings here, as they stand.
+    void putKept()
+    {
+        std::vector<Measured> kept;
+        kept.swap(kept_);
+        for (Measured& m : kept)
+            putMeasured(std::move(m));
+    }
+
+    // Places the waiting headings where nothing follows them on this page.
     void flushKept()
     {
         std::vector<Measured> kept;
@@ -780,9 +778,9 @@ private:
             if (g == 0)
                 need += keptHeight();
             if (g == keepFrom && closing > 0) {
-                double end = need - lineH + closing;
-                for (const auto& a : ahead)
-                    end += heightOf(a);
+                double end = need + closing;  // this group (taken from `ahead`), the rest, the closing
+                for (size_t a = 1; a < ahead.size(); ++a)
+                    end += heightOf(ahead[a]);
                 if (!fits(end) && end <= freshRoom(headerPending ? nullptr : repeated) + kEps)
                     need = end;  // not all on this page: the last rows go over with the closing band
             }

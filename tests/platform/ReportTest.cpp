@@ -507,3 +507,79 @@ TEST_F(ReportTest, BandsTallerThanAPageContinueSplitBetweenLines)
         EXPECT_EQ(listPages[i], listPages[i - 1] + 1);
     EXPECT_GE(listPages.size(), 3u);
 }
+
+// Wherever a page break falls, a heading (keepWithNext) stands on the page of the start of
+// what follows it, and a closing band (keepWithPrevious) on the page of the end of what
+// precedes it, with at least two rows of a list (an empty remark between them changes nothing).
+TEST_F(ReportTest, HeadingsAndClosingBandsAreNeverAloneOnAPage)
+{
+    ds.setFiltered(false);
+    const QString tpl = folder.path(QStringLiteral("trzymaj.lrf"));
+    writeBytes(tpl, R"(<report>
+  <page margins="10 10 10 10">
+    <pageFooter height="8"><text x="0" y="0" w="100" h="8">Stopka</text></pageFooter>
+    <band height="10" stretch="yes"><text x="0" y="0" w="150" h="10">[ODSTEP]</text></band>
+    <band height="9" keepWithNext="yes"><text x="0" y="2" w="100" h="6" bold="yes">4. Orzeczenie</text></band>
+    <band height="8" stretch="yes"><text x="0" y="0" w="190" h="8" frame="all" padding="2">[OPIS]</text></band>
+    <band height="8" stretch="yes" printIfEmpty="no" keepWithPrevious="yes"><text x="0" y="2" w="190" h="5">[UWAGA]</text></band>
+    <summary height="28" keepWithPrevious="yes"><text x="110" y="3" w="70" h="5">Pomiary wykonał:</text></summary>
+    <newPage/>
+    <band height="10" stretch="yes"><text x="0" y="0" w="150" h="10">[ODSTEP]</text></band>
+    <title height="12" keepWithNext="yes"><text x="0" y="1" w="150" h="7" bold="yes">Tytuł listy</text></title>
+    <data dataset="frDBDataSet1">
+      <header height="10"><text x="0" y="0" w="100" h="10">Nagłówek listy</text></header>
+      <row height="6" stretch="yes"><text x="0" y="0" w="100" h="6" frame="all">[frDBDataSet1._naz_tow]</text></row>
+    </data>
+    <summary height="30" keepWithPrevious="yes"><text x="0" y="3" w="170" h="12">Legenda listy</text></summary>
+  </page>
+</report>)");
+    int spacer = 0, lines = 0;
+    report.onGetValue = [&](const QString& name) -> std::optional<QString> {
+        if (name == QLatin1String("ODSTEP"))
+            return QStringLiteral("odstęp\n").repeated(spacer);
+        if (name == QLatin1String("OPIS")) {
+            QStringList l;
+            for (int i = 1; i <= lines; ++i)
+                l << QStringLiteral("Zdanie %1").arg(i);
+            return l.join(QLatin1Char('\n'));
+        }
+        if (name == QLatin1String("UWAGA"))
+            return QString();
+        return std::nullopt;
+    };
+    report.loadFromFile(tpl);
+    // The page of the first item that holds `text`, -1 when none does.
+    auto pageOf = [&](const QString& text, bool last = false) {
+        const PreparedReport& r = report.prepared();
+        int found = -1;
+        for (int p = 0; p < r.pageCount(); ++p)
+            for (const auto& it : r.page(p).items)
+                for (const auto& l : it.lines)
+                    if (l.text == text) {
+                        if (!last)
+                            return p;
+                        found = p;
+                    }
+        return found;
+    };
+    auto rowsOn = [&](int page) {
+        int n = 0;
+        for (const auto& it : report.prepared().page(page).items)
+            for (const auto& l : it.lines)
+                n += l.text.startsWith(QStringLiteral("Pozycja")) ? 1 : 0;
+        return n;
+    };
+    for (spacer = 40; spacer <= 80; spacer += 1) {
+        for (int n : {1, 3, 8}) {
+            lines = n;
+            SCOPED_TRACE(QStringLiteral("odstęp %1, linii %2").arg(spacer).arg(lines).toStdString());
+            report.prepareReport();
+            EXPECT_EQ(pageOf(QStringLiteral("4. Orzeczenie")), pageOf(QStringLiteral("Zdanie 1")));
+            EXPECT_EQ(pageOf(QStringLiteral("Pomiary wykonał:")), pageOf(QStringLiteral("Zdanie %1").arg(lines)));
+            EXPECT_EQ(pageOf(QStringLiteral("Tytuł listy")), pageOf(rowName(1)));
+            const int legend = pageOf(QStringLiteral("Legenda listy"));
+            EXPECT_EQ(legend, pageOf(rowName(300)));
+            EXPECT_GE(rowsOn(legend), 2);
+        }
+    }
+}

@@ -348,7 +348,8 @@ TEST_F(HouseProtocolTest, LongTextsWrapAndEveryPageIsNumbered)
     auto flat = [](QString t) { return t.remove(QRegularExpression("\\s")); };
     for (const auto& [name, text] : header)
         EXPECT_TRUE(joined.contains(flat(text))) << name << " " << text.toStdString();
-    EXPECT_TRUE(joined.contains(flat(verdict)));
+    // The verdict may continue on the next page, past that page's footer.
+    EXPECT_TRUE(QString(joined).remove(QRegularExpression("Protokółnumer:\\d+-\\d+Strona\\d+z\\d+")).contains(flat(verdict)));
     for (const QString& n : names)
         EXPECT_TRUE(joined.contains(flat(n))) << n.toStdString();
 }

@@ -175,3 +175,51 @@ TEST_F(ProtocolPagingTest, PvConclusionOfAHundredShortLinesPrintsWhole)
     EXPECT_EQ(pdf.pageOf("5. Orzeczenie"), pdf.pageOf(lines.first()));
     EXPECT_EQ(pdf.pageOf("Pomiary wykonał:"), pdf.pageOf(lines.last()));
 }
+
+// The photovoltaic header page with the shipped default conclusion is one sheet: the whole
+// conclusion and the signature on page 1.
+TEST_F(ProtocolPagingTest, PvHeaderPageWithTheDefaultConclusionIsOneSheet)
+{
+    const PdfLayout pdf = printPv(std::nullopt, "pv-default.pdf");
+    expectOnSheetAboveFooter(pdf, {"Na", "Rezystancja", "Ochrona", "Następne"});
+    QStringList lines = QString::fromUtf8(fileBytes(sourcePath("data/opis_pv.txt"))).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 4);
+    expectEveryLineOnceInOrder(pdf, lines);
+    for (const QString& l : lines)
+        EXPECT_EQ(pdf.pageOf(l.simplified().right(30)), 0) << l.toStdString();
+    EXPECT_EQ(pdf.pageOf("Pomiary wykonał:"), 0);
+    EXPECT_EQ(pdf.pageOf("(podpis i pieczątka z numerem uprawnień)"), 0);
+}
+
+// A list of 46 insulation points: its legend and signature stand with its last rows.
+TEST_F(ProtocolPagingTest, InsulationListLegendStaysWithItsLastRows)
+{
+    installTemplate("protokół.lrf");
+    const QString pdf = path("rio46.pdf");
+    ScriptedUi ui;
+    ui.expectModal("TForm19", [&](QDialog* d) {
+        Form19->edit("Edit1")->setText("ELEKTRO-MAX");
+        Form19->CheckBox3->setChecked(true);
+        for (int i = 1; i <= 46; ++i)
+            Form19->Dbf1Rio->writeRow(true, [&] {
+                Form19->Dbf1Rio->setValue("_point", QString("PUNKT POMIAROWY %1").arg(i, 2, 10, QChar('0')));
+                Form19->Dbf1Rio->setValue("_L1L2", ">100");
+            });
+        ScriptedUi inner;
+        inner.expectPreview("Protokół z przeprowadzonych pomiarów elektrycznych", [&](const PreparedReport& r) { r.writePdf(pdf); });
+        Form19->findChild<QPushButton*>("SpeedButton1")->click();
+        EXPECT_TRUE(inner.done());
+        return pressOk(d);
+    });
+    Form21->ToolButton1Click();
+    ASSERT_TRUE(ui.done());
+    keepPdf(pdf, "house-rio46.pdf");
+    const PdfLayout layout = pdfLayout(pdf);
+    expectOnSheetAboveFooter(layout, {"PUNKT"});
+    const int legend = layout.pageOf("Ra – wymagana wartość rezystancji izolacji");
+    ASSERT_GT(legend, 0);
+    EXPECT_EQ(layout.pageOf("PUNKT POMIAROWY 45"), legend);
+    EXPECT_EQ(layout.pageOf("PUNKT POMIAROWY 46"), legend);
+    // The list's title stands over its first row.
+    EXPECT_TRUE(layout.pageLines(layout.pageOf("PUNKT POMIAROWY 01")).contains("Badanie rezystancji izolacji obwodów"));
+}
