@@ -2,6 +2,7 @@
 
 #include "platform/DateEdit.h"
 #include "platform/Settings.h"
+#include "support/PdfWords.h"
 #include "support/ScriptedUi.h"
 #include "trade/SellerData.h"
 #include "trade/Unit8.h"
@@ -275,4 +276,54 @@ TEST_F(InvoicePrintTest, ALineThatDoesNotReadRefusesPrintPdfAndMail)
     EXPECT_TRUE(ui.done());
     EXPECT_FALSE(Form8->NumberUsed);
     EXPECT_FALSE(QFile::exists(summary()));
+}
+
+// Invoices of every kind and of 1, 10, 30 and 55 lines of real-looking names: the signatures
+// stand on the page of the total to pay (never alone on a page), an empty remark takes no room,
+// and no word lies off the sheet or across the page footer.
+TEST_F(InvoicePrintTest, SignaturesStayWithTheTotalOnEveryKindAndLength)
+{
+    const char* const numbers[] = {"F7\\3\\2026", "FV7\\3\\2026", "FP3\\3\\2026", "FPV3\\3\\2026"};
+    const char* const names[] = {
+        "Przewód YDYp 3x2,5 mm2 450/750 V",
+        "Montaż gniazda wtyczkowego podwójnego z uziemieniem w puszce podtynkowej",
+        "Wyłącznik nadprądowy B16 1P 6 kA",
+        "Robocizna: wymiana rozdzielnicy mieszkaniowej wraz z przełożeniem obwodów i ich opisem",
+        "Kołki rozporowe 6x40",
+    };
+    for (int k = 0; k < 4; ++k) {
+        for (int lines : {1, 10, 30, 55}) {
+            SCOPED_TRACE(QString("kind %1, %2 lines").arg(k).arg(lines).toStdString());
+            Form8->ComboBox1->setCurrentIndex(k);
+            Form8->Edit1->setText(numbers[k]);
+            Form8->Dbf1->setFiltered(false);
+            while (Form8->Dbf1->recordCount() > 0) {
+                Form8->Dbf1->first();
+                Form8->Dbf1->remove();
+            }
+            for (int i = 0; i < lines; ++i)
+                addLine(names[i % 5], "100,00", i % 3 == 2 ? "8" : "23", i % 3 == 2 ? "8,00" : "23,00", i % 3 == 2 ? "108,00" : "123,00");
+            Form8->FilterInvoiceLines();
+            ASSERT_EQ(Form8->Dbf1->recordCount(), lines);
+            Form8->RecalcInvoiceTotals();
+            const QString pdf = path(QString("faktura-%1-%2.pdf").arg(k).arg(lines));
+            Form8->SaveInvoicePdfOriginal(pdf);
+            keepPdf(pdf, QString("invoice-%1-%2.pdf").arg(k).arg(lines));
+            const PdfLayout layout = pdfLayout(pdf);
+            const double footerTop = 297.0 - 10 - 6;
+            for (const PdfWord& w : layout.words) {
+                EXPECT_TRUE(QRectF(0, 0, 210, 297).contains(w.box)) << w.page << " " << w.text.toStdString();
+                EXPECT_FALSE(w.box.top() < footerTop && w.box.bottom() > footerTop) << w.page << " " << w.text.toStdString();
+            }
+            const int total = layout.pageOf("Razem do zapłaty:");
+            ASSERT_GE(total, 0);
+            EXPECT_EQ(layout.pageOf("Podpis osoby upoważnionej do wystawienia faktury"), total);
+            EXPECT_EQ(layout.pageOf("Sposób płatności:"), total);
+            EXPECT_EQ(static_cast<int>(layout.pages.size()), total + 1);
+            // One sheet up to ten lines; the proforma VAT invoice, with its remark and its VAT
+            // table, takes two from ten lines on, its whole closing block on the second.
+            if (lines == 1 || (lines == 10 && k != 3))
+                EXPECT_EQ(layout.pages.size(), 1u);
+        }
+    }
 }
