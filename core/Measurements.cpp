@@ -89,6 +89,12 @@ std::optional<double> parseMeasurement(const QString& text)
     return v;
 }
 
+QString printedLoopImpedance(const QString& stored)
+{
+    const std::optional<double> v = parseMeasurement(stored);
+    return v && *v == 0.0 ? QString() : stored;
+}
+
 int tripFactorOf(const QString& type)
 {
     if (type == QLatin1String("B"))

@@ -33,6 +33,10 @@ std::optional<QString> loopLimitText(const QString& iaText);
 // is empty or not a number, or when the result does not fit.
 std::optional<QString> correctedResistanceText(const QString& rsText, const QString& kgText);
 
+// A loop impedance Zs as a protocol prints it: a stored value of exactly zero ("0,00", the value
+// of every new point) cannot have been measured and prints empty; any other text as stored.
+QString printedLoopImpedance(const QString& stored);
+
 // A value in [min(a,b), max(a,b)) from a fraction r in [0, 1).
 double randomInRange(double a, double b, double r);
 

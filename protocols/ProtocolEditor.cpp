@@ -1,5 +1,7 @@
 #include "protocols/ProtocolEditor.h"
 
+#include "core/Measurements.h"
+
 #include "platform/Dataset.h"
 #include "platform/Guard.h"
 #include "platform/NumberField.h"
@@ -433,7 +435,12 @@ std::optional<QString> ProtocolEditor::frReport1GetValue(const QString& name) co
     return Binding.variable(name);
 }
 
-void ProtocolEditor::frReport1EnterRect(ReportView& view) const { applyCompanyLogo(view); }
+void ProtocolEditor::frReport1EnterRect(ReportView& view) const
+{
+    applyCompanyLogo(view);
+    if (view.kind() == ReportView::Kind::Text && view.name() == QLatin1String("Zs"))
+        view.setText(printedLoopImpedance(view.text()));
+}
 
 void ProtocolEditor::done(int r)
 {

@@ -78,3 +78,14 @@ TEST(Measurements, InstrumentsJoinWithoutTrailingSeparator)
     EXPECT_EQ(joinInstruments({"", "", "", "", ""}), "");
     EXPECT_EQ(joinInstruments({"A & B"}), "A & B");
 }
+
+// An unmeasured loop impedance (exactly zero) prints empty; every other stored text as it is.
+TEST(Measurements, LoopImpedanceOfZeroPrintsEmpty)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"0,00", ""}, {"0", ""}, {" 0,0 ", ""}, {",0", ""}, {"000,000", ""},
+        {"0,01", "0,01"}, {"0,81", "0,81"}, {"12,5", "12,5"}, {"", ""}, {">100", ">100"}, {"abc", "abc"},
+    };
+    for (const auto& [stored, printed] : cases)
+        EXPECT_EQ(printedLoopImpedance(QString::fromLatin1(stored)), QString::fromLatin1(printed)) << stored;
+}

@@ -10,6 +10,7 @@
 #include "protocols/Unit25.h"
 #include "protocols/Unit26.h"
 #include "support/Faults.h"
+#include "support/PdfWords.h"
 #include "support/ScriptedUi.h"
 
 #include <QCheckBox>
@@ -352,4 +353,52 @@ TEST_F(HouseProtocolTest, LongTextsWrapAndEveryPageIsNumbered)
     EXPECT_TRUE(QString(joined).remove(QRegularExpression("Protokółnumer:\\d+-\\d+Strona\\d+z\\d+")).contains(flat(verdict)));
     for (const QString& n : names)
         EXPECT_TRUE(joined.contains(flat(n))) << n.toStdString();
+}
+
+// A shock point saved without a measurement (Zs left at the dialog's 0,00) prints an empty Zs
+// cell beside its Za; a measured one prints its value; the table keeps 0,00.
+TEST_F(HouseProtocolTest, UnmeasuredLoopImpedancePrintsEmpty)
+{
+    installTemplate("protokół.lrf");
+    ScriptedUi ui;
+    for (const char* point : {"GNIAZDA KUCHNIA", "GNIAZDA SALON"}) {
+        ui.expectModal("TForm23", [&](QDialog* d) {
+            Form23->Edit1->setText(point);
+            Form23->ComboBox1->setEditText("S 301");
+            Form23->ComboBox2->setCurrentIndex(0);
+            Form23->ComboBox4->setCurrentText("16");
+            if (QString(point).endsWith("SALON"))
+                Form23->Edit4->setText("0,81");
+            return pressOk(d);
+        });
+        Form19->List2->AddPoint();
+    }
+    ASSERT_TRUE(ui.done());
+    EXPECT_EQ(rows("sp.dbf")[0].toObject()["_Zs"].toString(), "0,00");
+    const QString za = rows("sp.dbf")[0].toObject()["_Za"].toString();
+    ASSERT_FALSE(za.isEmpty());
+
+    const QString pdf = path("zs.pdf");
+    ui.expectPreview("Protokół z przeprowadzonych pomiarów elektrycznych", [&](const PreparedReport& r) { r.writePdf(pdf); });
+    Form19->findChild<QPushButton*>("SpeedButton1")->click();
+    ASSERT_TRUE(ui.done());
+    keepPdf(pdf, "house-zs.pdf");
+    const PdfLayout layout = pdfLayout(pdf);
+    // The words of a point's row inside a column of the landscape list (left margin 12 mm).
+    auto cell = [&](const QString& point, double x, double w) {
+        QStringList out;
+        for (const PdfWord& name : layout.words) {
+            if (name.text != point.section(' ', 1))
+                continue;
+            for (const PdfWord& word : layout.words)
+                if (word.page == name.page && std::abs(word.box.center().y() - name.box.center().y()) < 1.5 &&
+                    word.box.left() >= 12 + x && word.box.right() <= 12 + x + w)
+                    out << word.text;
+        }
+        return out.join(' ');
+    };
+    EXPECT_EQ(cell("GNIAZDA KUCHNIA", 178, 30), "");  // Zs L-N
+    EXPECT_EQ(cell("GNIAZDA KUCHNIA", 208, 30), za);  // Za
+    EXPECT_EQ(cell("GNIAZDA SALON", 178, 30), "0,81");
+    EXPECT_EQ(rows("sp.dbf")[0].toObject()["_Zs"].toString(), "0,00");
 }
