@@ -1,4 +1,5 @@
 #include "app/Unit1.h"
+#include "masterdata/StockLedger.h"
 
 #include "platform/TableStore.h"
 #include "platform/DbGrid.h"
@@ -7,6 +8,7 @@
 #include "platform/Guard.h"
 #include "platform/ProgramDir.h"
 #include "platform/Icons.h"
+#include "platform/UiServices.h"
 #include "platform/Widgets.h"
 
 #include <QAction>
@@ -348,6 +350,10 @@ void TForm1::FormCreate()
         if (!QFileInfo::exists(path))
             CreateTableFile(programPath(t.folder), t.file, t.layout);
     }
+    // A move between the stock and a job or an order cut short by a crash is put right before
+    // any window opens the stock.
+    if (const QString told = recoverStockMove(); !told.isEmpty())
+        ui().message(told);
 }
 
 void TForm1::setJobControls(bool open)

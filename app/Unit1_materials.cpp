@@ -66,12 +66,29 @@ void writeLine(Dataset& job, const JobLine& l)
     job.setValue("_wart_brut", l.gross);
 }
 
-// Takes from the stock as `change` says and writes the job row; on failure the row's change
-// is dropped and the stock quantity put back as it was, so that the two tables never disagree.
-void writeJobRow(StockLedger& stock, const StockChange& change, Dataset& job, bool append, const JobLine& line)
+// The move of `material` between the stock and the job's row (`append`: a new row), for the
+// journal that makes the two writes whole across a crash.
+StockMove jobMove(Dataset& job, bool append, const QString& quantity, const QString& operation)
 {
-    stock.together(change, [&] { job.writeRow(append, [&] { writeLine(job, line); }); });
+    StockMove m;
+    m.operation = operation;
+    m.table = job.table().path();
+    m.row = append ? StockMove::Row::Append : StockMove::Row::Edit;
+    m.record = append ? job.table().recordCount() : job.bookmark();
+    m.quantity = quantity;
+    return m;
 }
+
+// Sets the stock quantity to `stockAfter` and writes the job row; on failure the row's change
+// is dropped and the stock quantity put back as it was, so that the two tables never disagree.
+void writeJobRow(StockLedger& stock, Decimal stockAfter, Dataset& job, bool append, const JobLine& line,
+                 const QString& operation)
+{
+    stock.move(jobMove(job, append, line.quantity, operation), stockAfter,
+               [&] { job.writeRow(append, [&] { writeLine(job, line); }); });
+}
+
+QString quoted(const QString& s) { return QStringLiteral("„") + s + QStringLiteral("”"); }
 
 }  // namespace
 
@@ -118,7 +135,9 @@ void TForm1::AddMaterialFromStock()
     const Decimal total = found ? readDecimal(Dbf1->value("_ilosc")) + *q : *q;
     const JobLine line = lineFor(*Form3->Dbf1, total);
     Dbf1->table().checkInPlace();  // a job file gone from its place takes nothing from the stock
-    writeJobRow(stock, stock.take(*q), *Dbf1, !found, line);
+    writeJobRow(stock, stock.quantity() - *q, *Dbf1, !found, line,
+                QStringLiteral("pobranie %1 %2 materiału %3 z magazynu do roboty %4")
+                    .arg(formatQuantity(*q), line.unit, quoted(line.name), quoted(JobName)));
     if (!found)
         Dbf1->last();
     ShowTotals();
@@ -154,7 +173,9 @@ void TForm1::EditMaterialQuantity()
     line.name = Dbf1->value("_naz_tow");
     line.unit = Dbf1->value("_jm");
     Dbf1->table().checkInPlace();
-    writeJobRow(stock, stock.take(*n, old), *Dbf1, false, line);
+    writeJobRow(stock, stock.quantity() + old - *n, *Dbf1, false, line,
+                QStringLiteral("zmiana ilości materiału %1 w robocie %2 z %3 na %4")
+                    .arg(quoted(line.name), quoted(JobName), formatQuantity(old), formatQuantity(*n)));
     ShowTotals();
 }
 
@@ -178,7 +199,14 @@ void TForm1::DeleteMaterialFromJob()
         if (answer == UiServices::Answer::Yes) {
             StockLedger stock(*Form3->Dbf1);
             Dbf1->table().checkInPlace();
-            stock.together(stock.giveBack(readDecimal(Dbf1->value("_ilosc"))), [&] { Dbf1->remove(); });
+            const Decimal back = readDecimal(Dbf1->value("_ilosc"));
+            StockMove m;
+            m.operation = QStringLiteral("zwrot %1 %2 materiału %3 z roboty %4 do magazynu")
+                              .arg(formatQuantity(back), Dbf1->value("_jm"), quoted(Dbf1->value("_naz_tow")), quoted(JobName));
+            m.table = Dbf1->table().path();
+            m.row = StockMove::Row::Remove;
+            m.record = Dbf1->bookmark();
+            stock.move(m, stock.quantity() + back, [&] { Dbf1->remove(); });
             ShowTotals();
             return;
         }

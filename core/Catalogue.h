@@ -52,6 +52,7 @@ QString mailAccountFile();     // "poczta.ini"
 QString logoFile();            // "logo.jpg"
 QString stockCounterFile();    // "datafile/mn.ini"
 QString producersFile();       // "datafile/producent.txt"
+QString stockMoveJournal();    // "datafile/ruch.ini": a move between the stock and another table under way
 QString invoiceSummaryFile();  // "faktury_in.dbf" in dataFolder(): the rate summary of the printed invoice
 
 // The material table of a job: "data/<client> <job>.dbf". The names are not checked here

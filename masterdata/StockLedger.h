@@ -9,6 +9,21 @@
 
 #include <functional>
 
+// A move of material between the stock's current row and a row of another table (a job's
+// material list, an order's lines). The stock row is written first, then the other row: two
+// files, which no single step changes together. So that a crash or a power cut between the two
+// writes can neither lose the material nor count it twice, the move is written to a journal
+// (catalogue::stockMoveJournal()) before its first write and removed after its last; at start,
+// recoverStockMove() puts the stock back for a move whose other row was never written.
+struct StockMove {
+    enum class Row { Append, Edit, Remove };
+    QString operation;   // what the user did, for the message at start: "pobranie 2 do roboty „ALFA”"
+    QString table;       // the other table's file
+    Row row = Row::Edit;
+    int record = -1;     // its physical record; for Append the record count before the append
+    QString quantity;    // Append, Edit: the row's _ilosc once written
+};
+
 // One written change of a material's quantity.
 struct StockChange {
     Dataset::Bookmark row = -1;
@@ -38,8 +53,21 @@ public:
     // Runs `write`, the other side of `change`; when it throws, the change is undone and the
     // error goes on.
     void together(const StockChange& change, const std::function<void()>& write);
+    // Sets the current material's quantity to `quantity` and runs `write`, the other side of
+    // `move`, as one move recorded in the journal: when `write` throws, the stock is put back
+    // and the error goes on. Throws FileError with nothing written when the journal cannot be
+    // written, and TableError as take() when the stock has no row or its write fails.
+    void move(const StockMove& move, Decimal quantity, const std::function<void()>& write);
 
 private:
     StockChange set(Decimal quantity);
     Dataset& stock_;
 };
+
+// At start, before any window opens the stock: a move the journal still holds is looked at in
+// the files. When its other row was written, or the stock was never changed, the journal is
+// simply removed. When the stock was changed but the other row not, the stock row gets its
+// quantity from before the move back. Returns the text that tells the user what was done
+// (empty when there is nothing to tell). A table that cannot be opened keeps the journal for
+// the next start, and the text says so; the tables are never written then.
+QString recoverStockMove();

@@ -149,10 +149,18 @@ bool TForm18::bookCurrentLine()
     if (!Form3->FindMaterial(Dbf2->value(QStringLiteral("_klucz"))))
         return false;
     const Decimal added = readDecimal(Dbf2->value(QStringLiteral("_ilosc")));
-    // The stock row is written before the line goes; when the line cannot be removed the
-    // stock is put back, so that booking the line again adds it once.
+    // The stock row is written before the line goes, as one journalled move: when the line
+    // cannot be removed, or a crash comes between the two, the stock is put back (at once, or
+    // at the next start), so that booking the line again adds it once.
     StockLedger stock(*Form3->Dbf1);
-    stock.together(stock.giveBack(added), [this] { Dbf2->remove(); });
+    StockMove m;
+    m.operation = QStringLiteral("przyjęcie %1 %2 materiału „%3” do magazynu z zamówienia %4")
+                      .arg(formatQuantity(added), Dbf2->value(QStringLiteral("_jm")), Dbf2->value(QStringLiteral("_naz_tow")),
+                           documentValue(QStringLiteral("_zam_numer")));
+    m.table = Dbf2->table().path();
+    m.row = StockMove::Row::Remove;
+    m.record = Dbf2->bookmark();
+    stock.move(m, stock.quantity() + added, [this] { Dbf2->remove(); });
     return true;
 }
 

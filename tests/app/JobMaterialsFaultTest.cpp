@@ -1,8 +1,8 @@
-// Taking material from the stock for a job under faults. The stock row is lowered, then the job's
-// row is written. A failed step is put right at once: both tables as before, so that stock plus
-// job hold what the stock held. A process killed at any step leaves each table whole; only a
-// crash between the two tables' writes can leave the stock lowered without the job's row (they
-// are two files, and nothing makes two files change in one step).
+// Taking material from the stock for a job under faults. The move is written to its journal,
+// the stock row is lowered, then the job's row is written, and the journal removed. A failed
+// step is put right at once: both tables as before, so that stock plus job hold what the stock
+// held. A process killed at any step leaves each table whole, and the next start puts the stock
+// back when it was changed without the job's row.
 #include "app/Program.h"
 #include "platform/TableStore.h"
 #include "app/Unit1.h"
@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -90,21 +91,29 @@ State stateOf(const faults::TableRead& stock, const faults::TableRead& job)
     return s;
 }
 
-int stepsOfTake(int take)
+// The file steps of take `take` (after the ones before it) in a clean run.
+std::vector<faults::FileStep> stepsOfTake(int take)
 {
     QTemporaryDir dir;
     prepare(dir.path());
     openJob(dir.path());
-    int steps = 0;
+    std::vector<faults::FileStep> steps;
     for (int t = 0; t <= take; ++t) {
         ScriptedUi s;
         scriptTake(s, QString::fromLatin1(kTakes[t][0]), QString::fromLatin1(kTakes[t][1]));
         faults::StepRecorder rec;
         Form1->MenuAdd->trigger();
-        steps = rec.count();
+        steps = rec.steps();
     }
     destroyAllForms();
     return steps;
+}
+
+// The last step of a move removes its journal: the move is whole by then, and a journal that
+// cannot be removed is found whole at the next start.
+bool clearsJournal(const faults::FileStep& s)
+{
+    return s.step == fileops::Step::Remove && s.path.endsWith(QLatin1String("/datafile/ruch.ini"));
 }
 
 }  // namespace
@@ -118,9 +127,12 @@ TEST(JobMaterialsFault, AFailedStepPutsStockAndJobBackAsTheyWere)
     };
     std::vector<Expect> expected;
     for (int take = 0; take < 2; ++take) {
-        const int steps = stepsOfTake(take);
+        const auto stepList = stepsOfTake(take);
+        const int steps = static_cast<int>(stepList.size());
         ASSERT_GE(steps, 2);
+        ASSERT_TRUE(clearsJournal(stepList.back()));
         for (int n = 1; n <= steps; ++n) {
+            const bool done = clearsJournal(stepList[static_cast<size_t>(n - 1)]);
             SCOPED_TRACE(::testing::Message() << "take " << take << ", failing step " << n);
             const QString dir = root.path() + QStringLiteral("/%1-%2").arg(take).arg(n);
             prepare(dir);
@@ -133,14 +145,18 @@ TEST(JobMaterialsFault, AFailedStepPutsStockAndJobBackAsTheyWere)
             {
                 ScriptedUi s;
                 scriptTake(s, QString::fromLatin1(kTakes[take][0]), QString::fromLatin1(kTakes[take][1]));
-                s.expectError(QString());
+                if (!done)
+                    s.expectError(QString());
                 faults::FailStep fail(n);
                 Form1->MenuAdd->trigger();
                 EXPECT_TRUE(fail.fired());
             }
             destroyAllForms();
             paths << dir + QStringLiteral("/datafile/materiały.dbf") << dir + QStringLiteral("/data/") + kJobFile;
-            expected.push_back(take == 0 ? Expect{QStringLiteral("5,5"), QString()} : Expect{QStringLiteral("3,5"), QStringLiteral("2")});
+            if (done)
+                expected.push_back(take == 0 ? Expect{QStringLiteral("3,5"), QStringLiteral("2")} : Expect{QStringLiteral("2"), QStringLiteral("3,5")});
+            else
+                expected.push_back(take == 0 ? Expect{QStringLiteral("5,5"), QString()} : Expect{QStringLiteral("3,5"), QStringLiteral("2")});
         }
     }
     const auto reads = faults::readTables(paths);
@@ -154,44 +170,146 @@ TEST(JobMaterialsFault, AFailedStepPutsStockAndJobBackAsTheyWere)
     }
 }
 
-// The child: the first take in the folder the parent prepared, ended at the parent's step.
+// Moves between the stock and a job killed at every file step (as a crash or a power cut would):
+// at the next start the program finds the move in its journal and puts the stock back when the
+// job's row was not written, so that stock and job always agree and nothing is counted twice.
+namespace {
+
+struct CrashCase {
+    const char* name;
+    const char* prepared;  // MAG-2-MAG on the job before the move ("" none)
+    QString stockAfter, jobAfter;
+    QString told;          // the message at start when the move was cut between the two tables
+};
+
+const QString kTold = QStringLiteral("Poprzednia praca programu została przerwana w trakcie operacji: %1. Nie została dokończona: "
+                                     "ilość tego materiału w magazynie przywrócono do %2. Operację można wykonać ponownie.");
+
+const std::vector<CrashCase>& crashCases()
+{
+    static const std::vector<CrashCase> cases = {
+        {"take", "", "3,5", "2",
+         kTold.arg(QStringLiteral("pobranie 2 szt. materiału „PRZEWÓD YDY 3X2,5” z magazynu do roboty „ALFA KUCHNIA”"), "5,5")},
+        {"more", "2", "2", "3,5",
+         kTold.arg(QStringLiteral("pobranie 1,5 szt. materiału „PRZEWÓD YDY 3X2,5” z magazynu do roboty „ALFA KUCHNIA”"), "3,5")},
+        {"edit", "2", "2,5", "3",
+         kTold.arg(QStringLiteral("zmiana ilości materiału „PRZEWÓD YDY 3X2,5” w robocie „ALFA KUCHNIA” z 2 na 3"), "3,5")},
+        {"return", "2", "5,5", "",
+         kTold.arg(QStringLiteral("zwrot 2 szt. materiału „PRZEWÓD YDY 3X2,5” z roboty „ALFA KUCHNIA” do magazynu"), "3,5")},
+    };
+    return cases;
+}
+
+const CrashCase& caseNamed(const QString& name)
+{
+    for (const CrashCase& c : crashCases())
+        if (name == QLatin1String(c.name))
+            return c;
+    return crashCases().front();
+}
+
+// The folder for case `c`: prepared, with the job holding what the case starts from.
+void prepareCase(const QString& dir, const CrashCase& c)
+{
+    prepare(dir);
+    if (*c.prepared) {
+        openJob(dir);
+        ScriptedUi s;
+        scriptTake(s, QStringLiteral("MAG-2-MAG"), QString::fromLatin1(c.prepared));
+        Form1->MenuAdd->trigger();
+        destroyAllForms();
+    }
+}
+
+// The move of case `c` on the open job, as the user makes it.
+void runMove(const CrashCase& c)
+{
+    ScriptedUi s;
+    const QString name(QString::fromLatin1(c.name));
+    if (name == QLatin1String("take") || name == QLatin1String("more")) {
+        scriptTake(s, QStringLiteral("MAG-2-MAG"), name == QLatin1String("take") ? QStringLiteral("2") : QStringLiteral("1,5"));
+        Form1->MenuAdd->trigger();
+    } else if (name == QLatin1String("edit")) {
+        ASSERT_TRUE(Form1->Dbf1->locate(QStringLiteral("_klucz"), QStringLiteral("MAG-2-MAG")));
+        s.answerQuantity(QStringLiteral("3"));
+        Form1->MenuEdit->trigger();
+    } else {
+        ASSERT_TRUE(Form1->Dbf1->locate(QStringLiteral("_klucz"), QStringLiteral("MAG-2-MAG")));
+        s.expectQuestion(QStringLiteral("Czy chcesz usunąć PRZEWÓD YDY 3X2,5 z wykazu materiałów roboty?"), UiServices::Answer::Yes);
+        s.expectQuestion(QStringLiteral("Czy chcesz zwrócić do magazynu ilość usuwanego materiału z wykazu materiałów roboty?"),
+                         UiServices::Answer::Yes);
+        Form1->MenuDelete->trigger();
+    }
+}
+
+State stateIn(const QString& dir)
+{
+    const auto reads = faults::readTables({dir + QStringLiteral("/datafile/materiały.dbf"), dir + QStringLiteral("/data/") + kJobFile});
+    return stateOf(reads[0], reads[1]);
+}
+
+}  // namespace
+
+// The child: the move of the case its folder is named after, ended at the parent's step.
 TEST(CrashChild, JobTake)
 {
     const QString dir = faults::childFolder();
     if (dir.isEmpty())
         GTEST_SKIP() << "run by JobMaterialsCrash";
+    const CrashCase& c = caseNamed(QDir(dir).dirName().section(QLatin1Char('-'), 0, 0));
     openJob(dir);
-    ScriptedUi s;
-    scriptTake(s, QString::fromLatin1(kTakes[0][0]), QString::fromLatin1(kTakes[0][1]));
     faults::crashAtParentsStep();
-    Form1->MenuAdd->trigger();
+    runMove(c);
     fileops::setFaultHook({});
     destroyAllForms();
 }
 
-TEST(JobMaterialsCrash, KilledAtEveryStepEachTableIsWhole)
+TEST(JobMaterialsCrash, KilledAtEveryStepTheNextStartLeavesStockAndJobInAgreement)
 {
-    const int steps = stepsOfTake(0);
     QTemporaryDir root;
-    QStringList paths;
-    for (int n = 1; n <= steps + 1; ++n) {
-        const QString dir = root.path() + QStringLiteral("/%1").arg(n);
-        prepare(dir);
-        EXPECT_EQ(faults::runCrashingChild(QStringLiteral("CrashChild.JobTake"), n, dir), n <= steps ? faults::kCrashExit : 0);
-        paths << dir + QStringLiteral("/datafile/materiały.dbf") << dir + QStringLiteral("/data/") + kJobFile;
-    }
-    const auto reads = faults::readTables(paths);
-    ASSERT_EQ(reads.size(), static_cast<size_t>(2 * (steps + 1)));
-    for (int n = 1; n <= steps + 1; ++n) {
-        SCOPED_TRACE(::testing::Message() << "killed at step " << n);
-        const State got = stateOf(reads[static_cast<size_t>(2 * n - 2)], reads[static_cast<size_t>(2 * n - 1)]);
-        EXPECT_EQ(got.error, QString());
-        const bool before = got.stock == QLatin1String("5,5") && got.job.isEmpty();
-        const bool after = got.stock == QLatin1String("3,5") && got.job == QLatin1String("2");
-        const bool between = got.stock == QLatin1String("3,5") && got.job.isEmpty();  // the stock written, the job not yet
-        EXPECT_TRUE(before || after || between) << "stock " << got.stock.toStdString() << ", job " << got.job.toStdString();
-        if (n > steps) {
-            EXPECT_TRUE(after);
+    for (const CrashCase& c : crashCases()) {
+        const QString name = QString::fromLatin1(c.name);
+        int steps = 0;
+        State before;
+        {
+            const QString dir = root.path() + QStringLiteral("/count-") + name;
+            prepareCase(dir, c);
+            before = stateIn(dir);
+            openJob(dir);
+            faults::StepRecorder rec;
+            runMove(c);
+            steps = rec.count();
+            destroyAllForms();
+        }
+        ASSERT_GE(steps, 4) << name.toStdString();  // journal, stock, job, journal removed
+        for (int n = 1; n <= steps + 1; ++n) {
+            SCOPED_TRACE(::testing::Message() << name.toStdString() << ", killed at step " << n);
+            const QString dir = root.path() + QStringLiteral("/%1-%2").arg(name).arg(n);
+            prepareCase(dir, c);
+            ASSERT_EQ(faults::runCrashingChild(QStringLiteral("CrashChild.JobTake"), n, dir), n <= steps ? faults::kCrashExit : 0);
+            const State crashed = stateIn(dir);
+            const bool between = crashed.stock == c.stockAfter && crashed.job == before.job;
+            // The next start: the message only for a move cut between the two tables.
+            {
+                ScriptedUi s;
+                if (between)
+                    s.expectMessage(c.told);
+                setProgramDir(dir);
+                createAllForms();
+                destroyAllForms();
+            }
+            const State got = stateIn(dir);
+            EXPECT_EQ(got.error, QString());
+            const bool unchanged = got.stock == before.stock && got.job == before.job;
+            const bool moved = got.stock == c.stockAfter && got.job == c.jobAfter;
+            EXPECT_TRUE(unchanged || moved) << "stock " << got.stock.toStdString() << ", job " << got.job.toStdString();
+            if (n > steps)
+                EXPECT_TRUE(moved);
+            EXPECT_FALSE(QFileInfo::exists(dir + QStringLiteral("/datafile/ruch.ini")));
+            // A second start finds nothing to put right.
+            ScriptedUi quiet;
+            createAllForms();
+            destroyAllForms();
         }
     }
 }

@@ -1,3 +1,4 @@
+#include "app/Program.h"
 #include "app/Unit1.h"
 #include "app/Unit16.h"
 #include "masterdata/RegisterTestUtil.h"
@@ -5,6 +6,7 @@
 #include "masterdata/Unit3.h"
 #include "platform/Counters.h"
 #include "platform/OpenDocument.h"
+#include "platform/ProgramDir.h"
 #include "platform/Report.h"
 #include "platform/Unit5.h"
 #include "support/Faults.h"
@@ -17,6 +19,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -506,6 +509,7 @@ TEST_F(OrdersTest, ABookingThatFailsAtAnyFileStepLeavesStockAndLineAsTheyWere)
     const QString question = QStringLiteral("Czy chcesz dodać do magazynu %1 z listy zamówienia?");
     // The file steps of one booking, counted on the first line.
     int steps = 0;
+    std::vector<faults::FileStep> stepList;
     {
         ScriptedUi s;
         s.expectQuestion(question.arg("PRZEWÓD YDY 3x2,5"), UiServices::Answer::Yes);
@@ -513,10 +517,15 @@ TEST_F(OrdersTest, ABookingThatFailsAtAnyFileStepLeavesStockAndLineAsTheyWere)
         faults::StepRecorder rec;
         Form18->MenuItem1->trigger();
         steps = rec.count();
+        stepList = rec.steps();
     }
     ASSERT_EQ(stockQty("MAG-1-MAG"), "11");
     ASSERT_GE(steps, 2);
-    for (int n = 1; n <= steps; ++n) {
+    // The last step removes the move's journal: the booking is whole by then (a journal that
+    // cannot be removed is found whole at the next start), so it is failed in the last booking.
+    ASSERT_EQ(stepList.back().step, fileops::Step::Remove);
+    ASSERT_TRUE(stepList.back().path.endsWith("/datafile/ruch.ini"));
+    for (int n = 1; n < steps; ++n) {
         SCOPED_TRACE(n);
         {
             ScriptedUi s;
@@ -531,11 +540,112 @@ TEST_F(OrdersTest, ABookingThatFailsAtAnyFileStepLeavesStockAndLineAsTheyWere)
         ASSERT_EQ(lines(number).size(), 1);
         EXPECT_EQ(lines(number)[0].toObject()["_klucz"].toString(), "MAG-2-MAG");
     }
-    // Booked once when the files let it.
+    // Booked once when the files let it, even when its journal cannot be removed.
     ScriptedUi s;
     s.expectQuestion(question.arg("PUSZKA PODTYNKOWA"), UiServices::Answer::Yes);
     Form18->Dbf2->first();
+    faults::FailStep fail(steps);
     Form18->MenuItem1->trigger();
+    EXPECT_TRUE(fail.fired());
     EXPECT_EQ(stockQty("MAG-2-MAG"), "6");
     EXPECT_TRUE(lines(number).isEmpty());
+}
+
+namespace {
+
+const QString kBookQuestion = QStringLiteral("Czy chcesz dodać do magazynu PUSZKA PODTYNKOWA z listy zamówienia?");
+
+// Books the first line of the first order of the program folder, as the user does.
+void bookFirstLine()
+{
+    Form18->Dbf1->first();
+    ASSERT_TRUE(Form18->OpenCurrentDocument());
+    Form18->Dbf2->first();
+    ScriptedUi s;
+    s.expectQuestion(kBookQuestion, UiServices::Answer::Yes);
+    Form18->MenuItem1->trigger();
+}
+
+}  // namespace
+
+// The child: booking the order's line, ended at the parent's step.
+TEST(CrashChild, OrderBook)
+{
+    const QString dir = faults::childFolder();
+    if (dir.isEmpty())
+        GTEST_SKIP() << "run by OrdersTest.ABookingKilledAtAnyStepIsCountedOnceAfterTheNextStart";
+    setProgramDir(dir);
+    createAllForms();
+    Form18->Dbf1->first();
+    ASSERT_TRUE(Form18->OpenCurrentDocument());
+    Form18->Dbf2->first();
+    ScriptedUi s;
+    s.expectQuestion(kBookQuestion, UiServices::Answer::Yes);
+    faults::crashAtParentsStep();
+    Form18->MenuItem1->trigger();
+    fileops::setFaultHook({});
+    destroyAllForms();
+}
+
+// Booking adds to the stock, then removes the line: killed between the two, the next start puts
+// the stock back (the line stays, to be booked again), so the line is never counted twice.
+TEST_F(OrdersTest, ABookingKilledAtAnyStepIsCountedOnceAfterTheNextStart)
+{
+    const QString number = newOrder("ELEKTRO-HURT");
+    addLine("MAG-2-MAG", "2");
+    Form18->writeDocumentRow([](Dataset& r) { r.setValue("_status", "Wysłane"); });
+    destroyAllForms();
+    QTemporaryDir root;
+    const auto copyProgram = [this](const QString& to) {
+        for (const QString& sub : {QString(), QStringLiteral("datafile"), QStringLiteral("zamówienia"), "zamówienia/" + num(1)})
+            faults::copyFolderFiles(path(sub), to + "/" + sub);
+    };
+    int steps = 0;
+    {
+        const QString dir = root.filePath("count");
+        copyProgram(dir);
+        setProgramDir(dir);
+        createAllForms();
+        faults::StepRecorder rec;
+        bookFirstLine();
+        steps = rec.count();
+        destroyAllForms();
+    }
+    ASSERT_GE(steps, 4);
+    const QString told = QStringLiteral("Poprzednia praca programu została przerwana w trakcie operacji: przyjęcie 2 szt. materiału "
+                                        "„PUSZKA PODTYNKOWA” do magazynu z zamówienia %1. Nie została dokończona: ilość tego materiału "
+                                        "w magazynie przywrócono do 4. Operację można wykonać ponownie.")
+                             .arg(number);
+    for (int n = 1; n <= steps + 1; ++n) {
+        SCOPED_TRACE(n);
+        const QString dir = root.filePath(QString::number(n));
+        copyProgram(dir);
+        ASSERT_EQ(faults::runCrashingChild(QStringLiteral("CrashChild.OrderBook"), n, dir), n <= steps ? faults::kCrashExit : 0);
+        const auto stockOf = [&dir] {
+            for (const auto& r : tableRows(dir + "/datafile/materiały.dbf"))
+                if (r.toObject()["_klucz"].toString() == "MAG-2-MAG")
+                    return r.toObject()["_ilosc"].toString();
+            return QStringLiteral("?");
+        };
+        const auto linesOf = [&dir, &number] { return tableRows(dir + "/zamówienia/" + number + "/" + number + ".dbf").size(); };
+        const bool between = stockOf() == "6" && linesOf() == 1;
+        {
+            ScriptedUi s;
+            if (between)
+                s.expectMessage(told);
+            setProgramDir(dir);
+            createAllForms();
+        }
+        const bool unbooked = stockOf() == "4" && linesOf() == 1;
+        const bool booked = stockOf() == "6" && linesOf() == 0;
+        EXPECT_TRUE(unbooked || booked) << "stock " << stockOf().toStdString() << ", lines " << linesOf();
+        // Booking what is left makes it booked once.
+        if (unbooked)
+            bookFirstLine();
+        EXPECT_EQ(stockOf(), "6");
+        EXPECT_EQ(linesOf(), 0);
+        destroyAllForms();
+    }
+    setProgramDir(path());
+    createAllForms();
 }
