@@ -245,7 +245,7 @@ void runMove(const CrashCase& c)
 State stateIn(const QString& dir)
 {
     const auto reads = faults::readTables({dir + QStringLiteral("/datafile/materiały.dbf"), dir + QStringLiteral("/data/") + kJobFile});
-    return stateOf(reads[0], reads[1]);
+    return reads.size() == 2 ? stateOf(reads[0], reads[1]) : State{};
 }
 
 }  // namespace
@@ -264,52 +264,74 @@ TEST(CrashChild, JobTake)
     destroyAllForms();
 }
 
-TEST(JobMaterialsCrash, KilledAtEveryStepTheNextStartLeavesStockAndJobInAgreement)
+// Each case in its own test: a child process per step, the tables of all of them read by one
+// reader process before and one after the next start.
+class JobMaterialsCrash : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(JobMaterialsCrash, KilledAtEveryStepTheNextStartLeavesStockAndJobInAgreement)
 {
+    const CrashCase& c = caseNamed(QString::fromLatin1(GetParam()));
+    const QString name = QString::fromLatin1(c.name);
     QTemporaryDir root;
-    for (const CrashCase& c : crashCases()) {
-        const QString name = QString::fromLatin1(c.name);
-        int steps = 0;
-        State before;
-        {
-            const QString dir = root.path() + QStringLiteral("/count-") + name;
-            prepareCase(dir, c);
-            before = stateIn(dir);
-            openJob(dir);
-            faults::StepRecorder rec;
-            runMove(c);
-            steps = rec.count();
-            destroyAllForms();
-        }
-        ASSERT_GE(steps, 4) << name.toStdString();  // journal, stock, job, journal removed
-        for (int n = 1; n <= steps + 1; ++n) {
-            SCOPED_TRACE(::testing::Message() << name.toStdString() << ", killed at step " << n);
-            const QString dir = root.path() + QStringLiteral("/%1-%2").arg(name).arg(n);
-            prepareCase(dir, c);
-            ASSERT_EQ(faults::runCrashingChild(QStringLiteral("CrashChild.JobTake"), n, dir), n <= steps ? faults::kCrashExit : 0);
-            const State crashed = stateIn(dir);
-            const bool between = crashed.stock == c.stockAfter && crashed.job == before.job;
-            // The next start: the message only for a move cut between the two tables.
-            {
-                ScriptedUi s;
-                if (between)
-                    s.expectMessage(c.told);
-                setProgramDir(dir);
-                createAllForms();
-                destroyAllForms();
-            }
-            const State got = stateIn(dir);
-            EXPECT_EQ(got.error, QString());
-            const bool unchanged = got.stock == before.stock && got.job == before.job;
-            const bool moved = got.stock == c.stockAfter && got.job == c.jobAfter;
-            EXPECT_TRUE(unchanged || moved) << "stock " << got.stock.toStdString() << ", job " << got.job.toStdString();
-            if (n > steps)
-                EXPECT_TRUE(moved);
-            EXPECT_FALSE(QFileInfo::exists(dir + QStringLiteral("/datafile/ruch.ini")));
-            // A second start finds nothing to put right.
-            ScriptedUi quiet;
-            createAllForms();
-            destroyAllForms();
-        }
+    const QString prepared = root.path() + QStringLiteral("/prepared");
+    prepareCase(prepared, c);
+    const auto copyPrepared = [&prepared](const QString& to) {
+        for (const QString& sub : {QString(), QStringLiteral("/datafile"), QStringLiteral("/data")})
+            faults::copyFolderFiles(prepared + sub, to + sub);
+    };
+    const State before = stateIn(prepared);
+    int steps = 0;
+    {
+        const QString dir = root.path() + QStringLiteral("/count-") + name;
+        copyPrepared(dir);
+        openJob(dir);
+        faults::StepRecorder rec;
+        runMove(c);
+        steps = rec.count();
+        destroyAllForms();
+    }
+    ASSERT_GE(steps, 4);  // journal, stock, job, journal removed
+    QStringList dirs, paths;
+    for (int n = 1; n <= steps + 1; ++n) {
+        const QString dir = root.path() + QStringLiteral("/%1-%2").arg(name).arg(n);
+        copyPrepared(dir);
+        ASSERT_EQ(faults::runCrashingChild(QStringLiteral("CrashChild.JobTake"), n, dir), n <= steps ? faults::kCrashExit : 0)
+            << "step " << n;
+        dirs << dir;
+        paths << dir + QStringLiteral("/datafile/materiały.dbf") << dir + QStringLiteral("/data/") + kJobFile;
+    }
+    const auto crashed = faults::readTables(paths);
+    ASSERT_EQ(crashed.size(), static_cast<size_t>(paths.size()));
+    for (int i = 0; i < dirs.size(); ++i) {
+        SCOPED_TRACE(::testing::Message() << name.toStdString() << ", killed at step " << i + 1);
+        const State s = stateOf(crashed[static_cast<size_t>(2 * i)], crashed[static_cast<size_t>(2 * i + 1)]);
+        const bool between = s.stock == c.stockAfter && s.job == before.job;
+        // The next start: the message only for a move cut between the two tables.
+        ScriptedUi ui;
+        if (between)
+            ui.expectMessage(c.told);
+        setProgramDir(dirs[i]);
+        createAllForms();
+        destroyAllForms();
+    }
+    const auto started = faults::readTables(paths);
+    ASSERT_EQ(started.size(), static_cast<size_t>(paths.size()));
+    for (int i = 0; i < dirs.size(); ++i) {
+        SCOPED_TRACE(::testing::Message() << name.toStdString() << ", killed at step " << i + 1);
+        const State got = stateOf(started[static_cast<size_t>(2 * i)], started[static_cast<size_t>(2 * i + 1)]);
+        EXPECT_EQ(got.error, QString());
+        const bool unchanged = got.stock == before.stock && got.job == before.job;
+        const bool moved = got.stock == c.stockAfter && got.job == c.jobAfter;
+        EXPECT_TRUE(unchanged || moved) << "stock " << got.stock.toStdString() << ", job " << got.job.toStdString();
+        if (i == steps)
+            EXPECT_TRUE(moved);
+        EXPECT_FALSE(QFileInfo::exists(dirs[i] + QStringLiteral("/datafile/ruch.ini")));
+        // A second start finds nothing to put right.
+        ScriptedUi quiet;
+        setProgramDir(dirs[i]);
+        createAllForms();
+        destroyAllForms();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Moves, JobMaterialsCrash, ::testing::Values("take", "more", "edit", "return"));
