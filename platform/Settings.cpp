@@ -103,10 +103,12 @@ void writeIniInOrder(IniFile& ini, const QList<IniEntry>& entries)
         for (const Section& o : old) {
             if (!same(o.name, s))
                 continue;
-            for (const auto& [k, v] : o.keys)
+            for (const auto& kv : o.keys) {
+                const QString& k = kv.first;
                 if (std::none_of(entries.begin(), entries.end(),
                                  [&](const IniEntry& e) { return same(e.section, s) && same(e.key, k); }))
-                    ini.writeString(o.name, k, v);
+                    ini.writeString(o.name, k, kv.second);
+            }
         }
     }
     for (const Section& o : old) {
