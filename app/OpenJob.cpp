@@ -2,6 +2,7 @@
 
 #include "core/Catalogue.h"
 #include "platform/ProgramDir.h"
+#include "platform/TableStore.h"
 
 QString jobTablePath(const QString& client, const QString& job)
 {
@@ -38,7 +39,8 @@ void OpenedJob::open(Dataset& materials, const QString& path, const QString& cli
 {
     materials.close();
     materials.setFilePath(path);
-    materials.open();
+    const TableLayout layout = layouts::JobMaterialTable();
+    openTableChecked(materials, &layout);
     name = client + QLatin1Char(' ') + job;
 }
 

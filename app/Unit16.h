@@ -54,6 +54,7 @@ public:
     // exit, listed in DBGrid2; each row's PDF copy lies in the folder dokumenty.
     Dataset* Dbf1 = nullptr;
     DbGrid* DBGrid2 = nullptr;
+    QLabel* ProblemLabel = nullptr;  // on the documents page, while their table cannot be opened
     QToolBar* ToolBar1 = nullptr;
     QToolButton *ToolButton1 = nullptr, *ToolButton2 = nullptr, *ToolButton3 = nullptr, *ToolButton5 = nullptr;
     void ToolButton1Click();  // add: copy the chosen PDF, then write its row

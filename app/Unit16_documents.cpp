@@ -10,6 +10,7 @@
 #include "platform/FileOps.h"
 #include "platform/Guard.h"
 #include "platform/ProgramDir.h"
+#include "platform/TableProblem.h"
 #include "platform/TableStore.h"
 #include "platform/UiServices.h"
 #include "platform/EntryDialogs.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QToolBar>
 #include <QToolButton>
@@ -67,6 +69,9 @@ bool acceptName(const QString& name, const CodePage& codePage)
 void TForm16::BuildDocumentsPage()
 {
     auto* page = new QVBoxLayout(TabSheet3);
+    // Shown only while the documents table cannot be opened: what is wrong with it.
+    ProblemLabel = tableProblemLabel(TabSheet3);
+    page->addWidget(ProblemLabel);
     ToolBar1 = new QToolBar(TabSheet3);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     ToolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -109,15 +114,11 @@ void TForm16::BuildDocumentsPage()
 
 void TForm16::OpenDocuments()
 {
-    Dbf1->close();
-    Dbf1->setFilePath(tablePath(catalogue::Table::Documents));
-    try {
-        openTableChecked(*Dbf1);
-    } catch (const TableError& e) {
-        // The settings stay usable; only the firm documents are out of reach.
-        ui().error(e.message() + QStringLiteral("\nDokumenty firmy w oknie „Ustawienia” nie będą dostępne; "
-                                                 "pozostałe okna działają."));
-    }
+    // The settings stay usable; only the firm documents are out of reach.
+    openWindowTable(*Dbf1, tablePath(catalogue::Table::Documents),
+                    QStringLiteral("Dokumenty firmy w oknie „Ustawienia” nie będą dostępne; pozostałe okna działają."),
+                    ProblemLabel);
+    DataSource1DataChange();
 }
 
 void TForm16::DataSource1DataChange()

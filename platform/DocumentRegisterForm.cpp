@@ -6,6 +6,7 @@
 #include "platform/Guard.h"
 #include "platform/OpenDocument.h"
 #include "platform/ProgramDir.h"
+#include "platform/TableProblem.h"
 #include "platform/UiServices.h"
 #include "platform/Widgets.h"
 
@@ -63,6 +64,14 @@ QStringList fileNames(const std::vector<DocumentTable>& tables)
         out << t.file;
     return out;
 }
+
+std::vector<TableLayout> layoutsOf(const std::vector<DocumentTable>& tables)
+{
+    std::vector<TableLayout> out;
+    for (const DocumentTable& t : tables)
+        out.push_back(t.layout);
+    return out;
+}
 }  // namespace
 
 DocumentRegisterForm::DocumentRegisterForm(DocumentRegisterSetup setup, QWidget* parent)
@@ -106,6 +115,9 @@ DocumentRegisterForm::~DocumentRegisterForm() = default;
 void DocumentRegisterForm::buildWindow()
 {
     auto* layout = new QVBoxLayout(this);
+    // Shown only while the register table could not be opened: what is wrong with it.
+    ProblemLabel = tableProblemLabel(this);
+    layout->addWidget(ProblemLabel);
     ToolBar1 = new QToolBar(this);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     ToolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -215,9 +227,8 @@ void DocumentRegisterForm::writeDocumentRow(const std::function<void(Dataset&)>&
 
 void DocumentRegisterForm::FormCreate()
 {
-    Dbf1->close();
-    Dbf1->setFilePath(registerPath());
-    Dbf1->open();
+    openWindowTable(*Dbf1, registerPath(), onlyThisWindowAffected(setup_.caption), ProblemLabel);
+    UpdateControls();
 }
 
 QString DocumentRegisterForm::NextNumber() const
@@ -264,7 +275,7 @@ QString DocumentRegisterForm::CreateDocument(const std::function<void(Dataset&)>
         undo([&] { removeDocumentFiles(dir, files); });
         throw;
     }
-    Document->open(row, dir, files);
+    Document->open(row, dir, files, layoutsOf(tables));
     return number;
 }
 
@@ -277,7 +288,8 @@ bool DocumentRegisterForm::OpenCurrentDocument()
         ui().message(docmsg::kBadNumber.arg(number));
         return false;
     }
-    Document->open(Dbf1->bookmark(), documentDir(number), fileNames(documentTables(number)));
+    const std::vector<DocumentTable> tables = documentTables(number);
+    Document->open(Dbf1->bookmark(), documentDir(number), fileNames(tables), layoutsOf(tables));
     return true;
 }
 
@@ -307,6 +319,8 @@ void DocumentRegisterForm::DBGrid1DblClick()
 
 void DocumentRegisterForm::UpdateControls()
 {
+    // Without its register the window offers nothing but the message of what is wrong.
+    ToolBar1->setEnabled(Dbf1->active());
     const bool rows = !registerEmpty();
     const bool open = documentOpen();
     const bool lines = documentHasLines();

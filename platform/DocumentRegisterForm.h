@@ -74,6 +74,7 @@ public:
     ~DocumentRegisterForm() override;
 
     // Components (designer names).
+    QLabel* ProblemLabel = nullptr;  // shown only while the register table cannot be opened
     QToolBar* ToolBar1 = nullptr;
     QLabel* Label1 = nullptr;  // heading of the register
     Dataset* Dbf1 = nullptr;   // the register
@@ -118,7 +119,8 @@ public:
     // Writes fields of the open document's own register row.
     void writeDocumentRow(const std::function<void(Dataset&)>& fill);
 
-    // Opens the register table (creating the module folder and an empty table when missing).
+    // Opens the register table; one that cannot be opened is reported once and shown in
+    // ProblemLabel, and the window then offers no command.
     void FormCreate();
 
     // The number the next document gets, as the contract says.

@@ -1,6 +1,7 @@
 #include "platform/OpenDocument.h"
 
 #include "core/Errors.h"
+#include "platform/TableStore.h"
 
 #include <QDir>
 
@@ -16,7 +17,8 @@ void OpenDocument::addTable(Dataset* table)
     tables_.push_back(table);
 }
 
-void OpenDocument::open(Dataset::Bookmark row, const QString& folder, const QStringList& files)
+void OpenDocument::open(Dataset::Bookmark row, const QString& folder, const QStringList& files,
+                        const std::vector<TableLayout>& layouts)
 {
     close();
     const DbfTable& t = reg_->table();
@@ -27,7 +29,7 @@ void OpenDocument::open(Dataset::Bookmark row, const QString& folder, const QStr
         for (size_t i = 0; i < tables_.size() && i < static_cast<size_t>(files.size()); ++i) {
             tables_[i]->close();
             tables_[i]->setFilePath(QDir(folder).filePath(files[static_cast<qsizetype>(i)]));
-            tables_[i]->open();
+            openTableChecked(*tables_[i], i < layouts.size() ? &layouts[i] : nullptr);
         }
     } catch (...) {
         for (Dataset* d : tables_)

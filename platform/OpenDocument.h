@@ -39,8 +39,10 @@ public:
     const QString& folder() const { return folder_; }
 
     // Opens the document of the register row `row` (its number read from that row): table i from
-    // `folder`/`files[i]`. Any document open before is closed first.
-    void open(Dataset::Bookmark row, const QString& folder, const QStringList& files);
+    // `folder`/`files[i]`, checked against `layouts[i]` when given (openTableChecked). Any
+    // document open before is closed first.
+    void open(Dataset::Bookmark row, const QString& folder, const QStringList& files,
+              const std::vector<TableLayout>& layouts = {});
     // Closes the tables; no document is open afterwards. Nothing happens when none is open.
     void close();
 

@@ -1,9 +1,12 @@
 #include "platform/RegisterForm.h"
 
+#include "platform/TableProblem.h"
+
 #include "platform/Dataset.h"
 #include "core/Errors.h"
 #include "platform/FieldEditor.h"
 #include "platform/Guard.h"
+#include "platform/TableProblem.h"
 #include "platform/TableStore.h"
 #include "platform/UiServices.h"
 #include "platform/Widgets.h"
@@ -39,12 +42,7 @@ void RegisterForm::buildWindow()
     auto* layout = new QVBoxLayout(this);
 
     // Shown only while the window's table could not be opened: what is wrong with it.
-    ProblemLabel = new QLabel(this);
-    ProblemLabel->setObjectName(QStringLiteral("ProblemLabel"));
-    ProblemLabel->setWordWrap(true);
-    ProblemLabel->setTextFormat(Qt::PlainText);
-    ProblemLabel->setStyleSheet(QStringLiteral("background-color: #fde2e1; color: #8b0000; padding: 6px;"));
-    ProblemLabel->hide();
+    ProblemLabel = tableProblemLabel(this);
     layout->addWidget(ProblemLabel);
 
     ToolBar1 = new QToolBar(this);
@@ -123,24 +121,15 @@ bool RegisterForm::listEmpty() const
 
 void RegisterForm::openTable(const QString& path)
 {
-    Dbf1->close();
-    Dbf1->setFilePath(path);
-    try {
-        openTableChecked(*Dbf1);
-    } catch (const TableError&) {
-        // The program goes on without this table: the user hears of it now, the window says so
-        // whenever it opens and offers nothing that would write to the table.
-        ui().error(TableProblem() + QStringLiteral("\nOkno „%1” pokaże tylko ten komunikat; pozostałe okna działają.")
-                                        .arg(setup_.caption));
-    }
-    ProblemLabel->setText(TableProblem());
-    ProblemLabel->setVisible(!TableProblem().isEmpty());
+    // The program goes on without this table: the user hears of it now, the window says so
+    // whenever it opens and offers nothing that would write to the table.
+    openWindowTable(*Dbf1, path, onlyThisWindowAffected(setup_.caption), ProblemLabel);
     guarded([this] { DataSource1DataChange(); });
 }
 
 QString RegisterForm::TableProblem() const
 {
-    return Dbf1->active() ? QString() : Dbf1->openError();
+    return tableProblem(*Dbf1);
 }
 
 bool RegisterForm::Choose()
@@ -156,6 +145,8 @@ void RegisterForm::DataSource1DataChange()
     if (ComboBox1)
         ComboBox1->setEnabled(open);
     const bool rows = !listEmpty();
+    // Without its table the window offers nothing but the message of what is wrong.
+    ToolBar1->setEnabled(open);
     ToolButton1->setEnabled(open);
     ToolButton2->setEnabled(rows);
     ToolButton3->setEnabled(rows);

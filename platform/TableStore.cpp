@@ -253,15 +253,27 @@ LayoutCheck checkLayout(const DbfTable& t, const TableLayout& current, const std
     return LayoutCheck::Foreign;
 }
 
-void openTableChecked(Dataset& ds)
+void openTableChecked(Dataset& ds, const TableLayout* layout)
 {
     ds.open();
     const MainTable* main = mainTableAt(ds.filePath());
-    if (!main)
+    if (!main && !layout)
         return;
     QString difference;
-    if (checkLayout(ds.table(), main->layout, main->olderLayouts, &difference) != LayoutCheck::Foreign)
-        return;
+    if (main) {
+        if (checkLayout(ds.table(), main->layout, main->olderLayouts, &difference) != LayoutCheck::Foreign)
+            return;
+    } else {
+        // A document's own table may come from any earlier version: only a field it lacks is refused.
+        QStringList missing;
+        for (const FieldSpec& spec : *layout)
+            if (ds.table().fieldIndex(spec.name) < 0)
+                missing << QStringLiteral("brak pola %1").arg(storedField(spec).name);
+        if (missing.isEmpty())
+            return;
+        difference = (missing.size() > 3 ? missing.mid(0, 3) + QStringList{QStringLiteral("…")} : missing)
+                         .join(QStringLiteral(", "));
+    }
     const QString message = QStringLiteral("Tabela %1 ma inny układ pól niż ten, który zna program (%2). "
                                            "Program nie zapisze w niej niczego.")
                                 .arg(QDir::toNativeSeparators(ds.filePath()), difference);

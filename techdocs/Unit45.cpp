@@ -6,6 +6,7 @@
 #include "platform/DbNavigator.h"
 #include "platform/Guard.h"
 #include "platform/ProgramDir.h"
+#include "platform/TableProblem.h"
 #include "platform/UiServices.h"
 #include "platform/Widgets.h"
 
@@ -72,6 +73,8 @@ TForm45::TForm45(QWidget* parent) : QDialog(parent)
     connect(MenuItem2, &QAction::triggered, this, handler([this] { MenuItem2Click(); }));
 
     auto* box = new QVBoxLayout(this);
+    ProblemLabel = tableProblemLabel(this);
+    box->addWidget(ProblemLabel);
     box->addWidget(DBNavigator1);
     box->addWidget(Splitter1, 1);
     QHBoxLayout* buttons = okCancelRow(this, Button1, Button2);
@@ -93,8 +96,7 @@ TForm45::~TForm45()
 
 void TForm45::FormCreate()
 {
-    Dbf1->setFilePath(tablePath(catalogue::Table::Notes));
-    Dbf1->open();
+    openWindowTable(*Dbf1, tablePath(catalogue::Table::Notes), onlyThisWindowAffected(windowTitle()), ProblemLabel);
     DBGrid1->bind(Dbf1, {{QStringLiteral("_nazwa"), QStringLiteral("Tytuł notatki"), Qt::AlignLeft | Qt::AlignVCenter,
                           240, {}, true}});
     DBMemo1->bind(Dbf1, QStringLiteral("_notatka"), QStringLiteral("Treść notatki"));
@@ -108,7 +110,12 @@ void TForm45::FormCreate()
 
 void TForm45::DataSource1DataChange()
 {
-    MenuItem2->setEnabled(Dbf1->active() && (!Dbf1->isEmpty() || Dbf1->state() == Dataset::State::Insert));
+    const bool open = Dbf1->active();
+    // Without its table the window offers nothing but the message of what is wrong.
+    for (QWidget* w : {static_cast<QWidget*>(DBNavigator1), static_cast<QWidget*>(DBGrid1), static_cast<QWidget*>(DBMemo1)})
+        w->setEnabled(open);
+    MenuItem1->setEnabled(open);
+    MenuItem2->setEnabled(open && (!Dbf1->isEmpty() || Dbf1->state() == Dataset::State::Insert));
 }
 
 void TForm45::MenuItem1Click()

@@ -10,6 +10,8 @@
 //   the list has the focus, never while a title or a text is being typed.
 // - OK stores a title or text still being edited; Anuluj, Esc and the close box drop it.
 //   A character the table cannot store is refused with a message and the window stays open.
+// - A table that cannot be opened is reported once at start; the window then shows what is
+//   wrong (ProblemLabel) and offers no note command.
 #pragma once
 #include <QDialog>
 
@@ -19,6 +21,7 @@ class DbMemo;
 class DbNavigator;
 class QAction;
 class QMenu;
+class QLabel;
 class QPushButton;
 class QSplitter;
 
@@ -29,6 +32,7 @@ public:
     ~TForm45() override;
 
     Dataset* Dbf1 = nullptr;
+    QLabel* ProblemLabel = nullptr;  // shown only while the table cannot be opened
     DbNavigator* DBNavigator1 = nullptr;
     DbGrid* DBGrid1 = nullptr;
     QSplitter* Splitter1 = nullptr;

@@ -8,6 +8,7 @@
 #include "platform/Guard.h"
 #include "platform/NumberField.h"
 #include "platform/ProgramDir.h"
+#include "platform/TableProblem.h"
 #include "platform/TableStore.h"
 #include "platform/UiServices.h"
 #include "platform/Widgets.h"
@@ -54,13 +55,13 @@ TForm8::TForm8(QWidget* parent) : QDialog(parent)
     Dbf1 = new Dataset(this);
     buildWindow();
     // FormCreate: the lines table, open until exit.
-    Dbf1->setFilePath(tablePath(catalogue::Table::InvoiceLines));
     Dbf1->setOnFilterRecord([this](const RecordView& row) {
         return !InvoiceLineFilter.isEmpty() && row.value(QStringLiteral("_no_fakt")) == InvoiceLineFilter;
     });
     Dbf1->setFiltered(true);
     connect(Dbf1, &Dataset::dataChange, this, handler([this] { DataSource1DataChange(); }));
-    Dbf1->open();
+    openWindowTable(*Dbf1, tablePath(catalogue::Table::InvoiceLines),
+                    QStringLiteral("Okno faktury pokaże tylko ten komunikat; pozostałe okna działają."), ProblemLabel);
     // Tables of the older layout (numbers of 12 characters) are widened, every row kept.
     UpgradeTableLayout(*Dbf1, layouts::invoiceLines(), catalogue::table(catalogue::Table::InvoiceLines).upgradeTmp, false);
     DBGrid2->bind(Dbf1, {{QStringLiteral("_naz_tow"), QStringLiteral("Nazwa towaru lub usługi"), Qt::AlignLeft | Qt::AlignVCenter, 260},
@@ -239,6 +240,9 @@ void TForm8::buildWindow()
     top->addWidget(buyerBox, 1);
     QHBoxLayout* buttons = okCancelRow(this, Button1, Button2, false);
     auto* main = new QVBoxLayout(this);
+    // Shown only while the lines table cannot be opened: what is wrong with it.
+    ProblemLabel = tableProblemLabel(this);
+    main->addWidget(ProblemLabel);
     main->addLayout(top);
     main->addWidget(linesBox, 1);
     main->addLayout(buttons);
@@ -417,6 +421,8 @@ void TForm8::UpdateOkButton()
 void TForm8::DataSource1DataChange()
 {
     const bool lines = Dbf1->active() && !Dbf1->isEmpty();
+    // Without its lines table the editor offers nothing but the message of what is wrong.
+    ToolBar1->setEnabled(Dbf1->active());
     for (QToolButton* b : {ToolButton2, ToolButton3, ToolButton4, ToolButton6, ToolButton7})
         b->setEnabled(lines);
     ComboBox1->setEnabled(lines ? false : NewInvoiceMode);

@@ -21,6 +21,8 @@
 //   gives kPaymentTermMessage and exchanges the two dates.
 // - LinesChanged is set by every line added, edited or deleted; NumberUsed when the invoice
 //   left the program (printed, saved as PDF, mailed). The register resets both.
+// - A lines table that cannot be opened is reported once at start; the editor then shows what
+//   is wrong (ProblemLabel) and offers no line command and no OK.
 #pragma once
 #include "core/LineAmounts.h"
 #include "platform/Report.h"
@@ -52,6 +54,7 @@ public:
 
     Dataset* Dbf1 = nullptr;  // faktury_d.dbf, filtered to the shown invoice
     DbGrid* DBGrid2 = nullptr;
+    QLabel* ProblemLabel = nullptr;  // shown only while the lines table cannot be opened
     QToolBar* ToolBar1 = nullptr;
     QToolButton* ToolButton1 = nullptr;  // "Dodaj"
     QToolButton* ToolButton2 = nullptr;  // "Usuń"

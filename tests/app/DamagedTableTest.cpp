@@ -4,8 +4,21 @@
 #include "app/Program.h"
 #include "app/Unit1.h"
 #include "app/Unit16.h"
+#include "app/Unit6.h"
 #include "masterdata/Unit10.h"
+#include "masterdata/Unit12.h"
 #include "masterdata/Unit3.h"
+#include "masterdata/Unit9.h"
+#include "platform/Dataset.h"
+#include "protocols/Unit21.h"
+#include "techdocs/Unit27.h"
+#include "techdocs/Unit28.h"
+#include "techdocs/Unit45.h"
+#include "trade/Unit18.h"
+#include "trade/Unit20.h"
+#include "trade/Unit32.h"
+#include "trade/Unit7.h"
+#include "trade/Unit8.h"
 #include "platform/Guard.h"
 #include "platform/TableStore.h"
 #include "support/ScriptedUi.h"
@@ -17,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QToolButton>
 #include <QtEndian>
 #include <functional>
@@ -137,4 +151,154 @@ TEST(DamagedTable, KnownOlderLayoutsAreStillUpgraded)
     EXPECT_EQ(Form10->Dbf1->fieldCount(), 7);
     EXPECT_TRUE(Form10->ProblemLabel->isHidden());
     destroyAllForms();
+}
+
+namespace {
+
+// The window that owns a main table, and the main-window command that opens it (none for the
+// invoice editor, which the invoice register opens).
+struct Owner {
+    catalogue::Table table;
+    std::function<QWidget*()> window;
+    std::function<QAction*()> command;
+};
+
+std::vector<Owner> owners()
+{
+    using T = catalogue::Table;
+    return {
+        {T::Stock, [] { return Form3; }, [] { return Form1->MenuStock; }},
+        {T::Clients, [] { return Form10; }, [] { return Form1->MenuClients; }},
+        {T::Wholesalers, [] { return Form12; }, [] { return Form1->MenuWholesalers; }},
+        {T::Jobs, [] { return Form6; }, [] { return Form1->MenuOpen; }},
+        {T::InvoiceHeads, [] { return Form7; }, [] { return Form1->MenuInvoices; }},
+        {T::InvoiceLines, [] { return Form8; }, [] { return nullptr; }},
+        {T::Services, [] { return Form9; }, [] { return Form1->MenuServices; }},
+        {T::Orders, [] { return Form18; }, [] { return Form1->MenuOrders; }},
+        {T::Requests, [] { return Form20; }, [] { return Form1->MenuRequests; }},
+        {T::Offers, [] { return Form32; }, [] { return Form1->MenuOffers; }},
+        {T::Protocols, [] { return Form21; }, [] { return Form1->MenuProtocols; }},
+        {T::ProtocolsPv, [] { return Form21; }, [] { return Form1->MenuProtocols; }},
+        {T::Switchboards, [] { return Form27; }, [] { return Form1->MenuSwitchboards; }},
+        {T::Documentation, [] { return Form28; }, [] { return Form1->MenuDocumentation; }},
+        {T::Documents, [] { return Form16; }, [] { return Form1->MenuSettings; }},
+        {T::Notes, [] { return Form45; }, [] { return Form1->MenuNotes; }},
+    };
+}
+
+// The label in `owner` that shows the problem of the table at `native`, or null.
+QLabel* problemLabelFor(QWidget* owner, const QString& native)
+{
+    for (QLabel* l : owner->findChildren<QLabel*>())
+        if (l->objectName().startsWith("ProblemLabel") && l->text().contains(native))
+            return l;
+    return nullptr;
+}
+
+}  // namespace
+
+// Every main table, cut short, announcing one record more than it holds, or of a foreign
+// layout (and the notes without their memo file): the program starts with one message naming
+// the file, the owner window shows it and offers no command, writes are refused with the same
+// message, the other windows work, and neither the table nor its memo file is written.
+TEST(DamagedTable, EveryMainTableDamagedOrForeignLeavesTheRestOfTheProgramWorking)
+{
+    QTemporaryDir scratch;
+    const QByteArray foreign = foreignTwoFieldTable(scratch.path());
+    enum class Kind { CutShort, CountOneTooHigh, Foreign, MemoFileMissing };
+    struct Case {
+        Owner owner;
+        Kind kind;
+    };
+    std::vector<Case> cases;
+    for (const Owner& o : owners())
+        for (Kind k : {Kind::CutShort, Kind::CountOneTooHigh, Kind::Foreign})
+            cases.push_back({o, k});
+    cases.push_back({owners()[static_cast<size_t>(catalogue::Table::Notes)], Kind::MemoFileMissing});
+
+    for (const Case& c : cases) {
+        const MainTable& main = mainTable(c.owner.table);
+        SCOPED_TRACE(QStringLiteral("%1, case %2").arg(main.file).arg(static_cast<int>(c.kind)).toStdString());
+        ProgramFolder folder;
+        for (const MainTable& t : mainTables()) {
+            QDir().mkpath(folder.path(t.folder));
+            CreateTableFile(folder.path(t.folder), t.file, t.layout);
+        }
+        const QString table = folder.path(main.folder + "/" + main.file);
+        const QString memo = DbfTable::memoPathFor(table);
+        {
+            // One row, so that a cut falls inside a record.
+            DbfTable t;
+            t.open(table);
+            t.writeRecord(0, t.blankRecord());
+        }
+        QByteArray bytes = fileBytes(table);
+        QString problem = "Plik tabeli " + QDir::toNativeSeparators(table);
+        switch (c.kind) {
+        case Kind::CutShort:
+            bytes.chop(bytes.size() - (qFromLittleEndian<quint16>(bytes.constData() + 8) + 3));
+            break;
+        case Kind::CountOneTooHigh:
+            qToLittleEndian<quint32>(2, bytes.data() + 4);
+            break;
+        case Kind::Foreign:
+            bytes = foreign;
+            problem = "Tabela " + QDir::toNativeSeparators(table);
+            break;
+        case Kind::MemoFileMissing:
+            ASSERT_TRUE(QFile::remove(memo));
+            problem = "Brak pliku notatek " + QDir::toNativeSeparators(memo);
+            break;
+        }
+        writeBytes(table, bytes);
+        const QByteArray memoBytes = fileBytes(memo);
+        const QString native = QDir::toNativeSeparators(c.kind == Kind::MemoFileMissing ? memo : table);
+        {
+            ScriptedUi ui;
+            ui.expectError(problem);
+            createAllForms();
+            ASSERT_NE(Form1, nullptr);
+            ASSERT_EQ(ui.seen().size(), 1);
+            EXPECT_TRUE(ui.seen()[0].contains(QStringLiteral("pozostałe okna działają"))) << ui.seen()[0].toStdString();
+        }
+        QWidget* owner = c.owner.window();
+        ASSERT_NE(owner, nullptr);
+        QLabel* label = problemLabelFor(owner, native);
+        ASSERT_NE(label, nullptr);
+        EXPECT_FALSE(label->isHidden());
+        for (QToolButton* b : label->parentWidget()->findChildren<QToolButton*>(QRegularExpression("^ToolButton")))
+            EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString() << " " << b->text().toStdString();
+        if (QAction* open = c.owner.command()) {
+            // Opened from the main window it shows the same, and raises no message.
+            ScriptedUi ui;
+            ui.expectModal(owner->objectName(), [](QDialog* d) { return cancelDialog(d); });
+            open->trigger();
+        }
+        for (Dataset* ds : owner->findChildren<Dataset*>()) {
+            if (QFileInfo(ds->filePath()) != QFileInfo(table))
+                continue;
+            // A write attempted anyway is refused with the same message.
+            ScriptedUi ui;
+            ui.expectError(problem);
+            guarded([ds] { ds->append(); });
+        }
+        // Every other window works: a row in another register, the settings saved.
+        RegisterForm* other = c.owner.table == catalogue::Table::Stock ? static_cast<RegisterForm*>(Form10)
+                                                                      : static_cast<RegisterForm*>(Form3);
+        other->writeRow(true, [&] { other->Dbf1->setValue(other == Form3 ? "_naz_tow" : "_naz_klien", "DZIAŁA"); });
+        EXPECT_EQ(other->Dbf1->recordCount(), 1);
+        {
+            ScriptedUi ui;
+            ui.expectModal("TForm16", [](QDialog* d) {
+                static_cast<TForm16*>(d)->Edit1->setText("FIRMA");
+                static_cast<TForm16*>(d)->Button1->click();
+                return -1;
+            });
+            Form1->MenuSettings->trigger();
+        }
+        EXPECT_TRUE(QFile::exists(folder.path("data.ini")));
+        destroyAllForms();
+        EXPECT_EQ(fileBytes(table), bytes);
+        EXPECT_EQ(fileBytes(memo), memoBytes);
+    }
 }
