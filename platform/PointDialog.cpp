@@ -2,6 +2,7 @@
 
 #include "platform/Dataset.h"
 #include "platform/FieldCaptions.h"
+#include "platform/Guard.h"
 #include "platform/UiServices.h"
 #include "platform/Widgets.h"
 
@@ -193,6 +194,8 @@ void PointDialog::done(int r)
         if (Button1 && !Button1->isEnabled())
             return;
         if (!checkTexts())
+            return;
+        if (store_ && !guarded(store_))
             return;
         okAccepted();
     }

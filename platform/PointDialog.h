@@ -13,6 +13,7 @@
 // - OK (done(1)) first checks every text against its field: not wider than the field, and
 //   every character storable in Windows-1250. A refused text gives a message naming the
 //   control's caption; the dialog stays open with everything typed, the control focused.
+//   Then the store set with setStore() runs: a failed store is shown and the dialog stays open.
 // - fieldEntered() runs when the user moves into a control (Tab, Shift+Tab, mouse, short-cut),
 //   never when the focus comes back from a closed message box or another window, nor when the
 //   program sets the focus.
@@ -21,6 +22,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <functional>
 #include <vector>
 
 class Dataset;
@@ -65,6 +67,10 @@ public:
     // Sets a control as loadFrom() does.
     void setControlText(QWidget* control, const QString& text);
 
+    // What OK stores, run after the checks (the list that shows the dialog sets it; null: none).
+    // When it fails, the error is shown and the dialog stays open with everything typed.
+    void setStore(std::function<void()> store) { store_ = std::move(store); }
+
     void done(int r) override;
     void reject() override;
 
@@ -93,5 +99,6 @@ private:
     bool checkTexts();
     std::vector<PointControl> controls_;
     const Dataset* table_ = nullptr;
+    std::function<void()> store_;
     QVBoxLayout* box_ = nullptr;
 };

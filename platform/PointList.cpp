@@ -134,6 +134,8 @@ QToolButton* PointList::addButton(int n, const QString& caption, const QString& 
 
 void PointList::DataChange()
 {
+    // A table that could not be opened takes no point, nor anything else from the tool bar.
+    toolBar_->setEnabled(ds_->active());
     const bool any = ds_->active() && !ds_->isEmpty();
     for (int i = 1; i < 5; ++i)
         buttons_[i]->setEnabled(any);
@@ -147,6 +149,8 @@ void PointList::DataChange()
 
 void PointList::AddPoint()
 {
+    if (!buttons_[0]->isEnabled())
+        return;
     PointDialog* d = setup_.dialog();
     d->setWindowTitle(setup_.newCaption);
     d->setTable(ds_);
@@ -154,9 +158,16 @@ void PointList::AddPoint()
     if (setup_.prepareNew)
         setup_.prepareNew(d);
     d->UpdateOkButton();
-    if (ui().showModal(d) != mrOK)
-        return;
-    ds_->writeRow(true, [&] { d->saveTo(*ds_); });
+    showAndStore(d, true);
+}
+
+void PointList::showAndStore(PointDialog* d, bool append)
+{
+    // The point is stored inside the dialog's OK: a store that fails keeps the dialog open with
+    // everything typed.
+    d->setStore([this, d, append] { ds_->writeRow(append, [&] { d->saveTo(*ds_); }); });
+    ui().showModal(d);
+    d->setStore(nullptr);
 }
 
 void PointList::EditPoint()
@@ -170,9 +181,7 @@ void PointList::EditPoint()
     if (setup_.prepareEdit)
         setup_.prepareEdit(d);
     d->UpdateOkButton();
-    if (ui().showModal(d) != mrOK)
-        return;
-    ds_->writeRow(false, [&] { d->saveTo(*ds_); });
+    showAndStore(d, false);
 }
 
 void PointList::DeletePoint()

@@ -4,11 +4,13 @@
 //
 // Contract:
 // - Button states follow the table: with no row, delete, edit and both moves are disabled;
-//   otherwise enabled, except up on the first row and down on the last. Add is always enabled.
-// - Add: caption, the dialog cleared, prepareNew, shown modally; on OK a row is appended with
-//   every control's text and posted. Edit: caption, the dialog loaded from the current row,
-//   prepareEdit, shown; on OK the row gets every control's text. Cancel writes nothing. A failed
-//   write leaves the row as it was (the change is cancelled) and the error goes on.
+//   otherwise enabled, except up on the first row and down on the last. Add is enabled while
+//   the table is open (a table that could not be opened takes no point).
+// - Add: caption, the dialog cleared, prepareNew, shown modally; its OK appends a row with
+//   every control's text and posts it. Edit: caption, the dialog loaded from the current row,
+//   prepareEdit, shown; its OK gives the row every control's text. Cancel writes nothing. A
+//   failed write leaves the row as it was (the change is cancelled), shows the error and keeps
+//   the dialog open with everything typed.
 // - Delete: the setup's question for the current row; only Yes removes it.
 // - Move: the current row and its neighbour exchange all their fields (swapWithNeighbour); the
 //   moved row stays selected.
@@ -72,6 +74,7 @@ public:
 
 private:
     void move(int step);
+    void showAndStore(PointDialog* d, bool append);
     PointListSetup setup_;
     Dataset* ds_;
     DbGrid* grid_ = nullptr;

@@ -1,10 +1,13 @@
 #include "protocols/Unit21.h"
 
+#include "core/Errors.h"
 #include "platform/Dataset.h"
 #include "platform/DbGrid.h"
 #include "platform/FileOps.h"
 #include "platform/Guard.h"
 #include "platform/ProgramDir.h"
+#include "platform/TableProblem.h"
+#include "platform/TableStore.h"
 #include "platform/UiServices.h"
 #include "platform/Widgets.h"
 #include "protocols/ProtocolFiles.h"
@@ -15,6 +18,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTabWidget>
@@ -37,11 +41,11 @@ TForm21::TForm21(QWidget* parent) : QDialog(parent)
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     box->addWidget(PageControl1, 1);
-    TabSheet1 = buildTab(QStringLiteral("Instalacje elektryczne domu"), ToolBar1, DBGrid1, Dbf1,
+    TabSheet1 = buildTab(QStringLiteral("Instalacje elektryczne domu"), ProblemLabel1, ToolBar1, DBGrid1, Dbf1,
                          QStringLiteral("_object"), 1,
                          QStringLiteral("Utwórz nowy protokół z pomiarów instalacji elektrycznej "));
     TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
-    TabSheet2 = buildTab(QStringLiteral("Instalacje z odnawialnych źródeł energii"), ToolBar2, DBGrid2, Dbf2,
+    TabSheet2 = buildTab(QStringLiteral("Instalacje z odnawialnych źródeł energii"), ProblemLabel2, ToolBar2, DBGrid2, Dbf2,
                          QStringLiteral("_obiect"), 4, QStringLiteral("Nowy protokół z instalacji fotowoltaicznej"));
     TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
     PageControl1->setTabToolTip(1, QStringLiteral("Fotowoltaika/elektrownie wiatrowe"));
@@ -93,11 +97,13 @@ TForm21::~TForm21()
         Form21 = nullptr;
 }
 
-QWidget* TForm21::buildTab(const QString& caption, QToolBar*& bar, DbGrid*& grid, Dataset* ds,
+QWidget* TForm21::buildTab(const QString& caption, QLabel*& problem, QToolBar*& bar, DbGrid*& grid, Dataset* ds,
                            const QString& objectField, int firstButton, const QString& newHint)
 {
     auto* page = new QWidget;
     auto* l = new QVBoxLayout(page);
+    problem = tableProblemLabel(page, QStringLiteral("ProblemLabel%1").arg(PageControl1->count() + 1));
+    l->addWidget(problem);
     bar = new QToolBar(page);
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     const QString captions[3] = {QStringLiteral("Nowy protokół"), QStringLiteral("Usuń"), QStringLiteral("Edycja")};
@@ -124,10 +130,13 @@ QWidget* TForm21::buildTab(const QString& caption, QToolBar*& bar, DbGrid*& grid
 
 void TForm21::FormCreate()
 {
-    Dbf1->setFilePath(tablePath(catalogue::Table::Protocols));
-    Dbf1->open();
-    Dbf2->setFilePath(tablePath(catalogue::Table::ProtocolsPv));
-    Dbf2->open();
+    // A register that cannot be opened leaves its tab showing only what is wrong.
+    const auto consequence = [this](int tab) {
+        return QStringLiteral("Zakładka „%1” okna „%2” pokaże tylko ten komunikat; pozostałe okna działają.")
+            .arg(PageControl1->tabText(tab), windowTitle());
+    };
+    openWindowTable(*Dbf1, tablePath(catalogue::Table::Protocols), consequence(0), ProblemLabel1);
+    openWindowTable(*Dbf2, tablePath(catalogue::Table::ProtocolsPv), consequence(1), ProblemLabel2);
 }
 
 TForm21::Kind TForm21::house() const
@@ -161,16 +170,36 @@ void TForm21::closeTables(const Kind& k)
             ds->close();
 }
 
-void TForm21::openTables(const Kind& k)
+QStringList TForm21::openTables(const Kind& k)
 {
+    QStringList problems;
     for (const PointTableSpec& t : *k.tables) {
         Dataset* ds = k.editor->table(t.file);
         ds->close();
         const QString path = ProtocolDir + QLatin1Char('/') + t.file;
         ds->setFilePath(path);
-        if (QFileInfo::exists(path))
-            ds->open();
+        if (!QFileInfo::exists(path)) {
+            // Kept as the table's open error: a write attempted anyway names the file too.
+            ds->setOpenError(QStringLiteral("Brak tabeli %1 tego protokołu.").arg(QDir::toNativeSeparators(path)));
+            problems << ds->openError();
+            continue;
+        }
+        try {
+            openTableChecked(*ds, &t.layout);
+        } catch (const TableError&) {
+            problems << ds->openError();
+        }
     }
+    return problems;
+}
+
+QString TForm21::tablesProblem(const QStringList& problems)
+{
+    return problems.join(QLatin1Char('\n')) +
+           (problems.size() == 1 ? QStringLiteral("\nPunktów z tej tabeli nie widać i nie można ich dopisywać; "
+                                                  "reszta protokołu działa.")
+                                 : QStringLiteral("\nPunktów z tych tabel nie widać i nie można ich dopisywać; "
+                                                  "reszta protokołu działa."));
 }
 
 void TForm21::NewProtocol(const Kind& k)
@@ -193,7 +222,8 @@ void TForm21::NewProtocol(const Kind& k)
     try {
         e->ResetHeader(conclusion);
         e->ResetScope();
-        openTables(k);
+        if (const QStringList problems = openTables(k); !problems.isEmpty())
+            throw TableError(problems.join(QLatin1Char('\n')));
     } catch (...) {
         closeTables(k);
         removeProtocolFiles(dir, k.files);
@@ -234,8 +264,11 @@ void TForm21::OpenProtocol(const Kind& k)
     e->ResetScope();
     e->Binding.load(*k.reg);
     closeTables(k);
-    if (isNumber)
-        openTables(k);
+    if (isNumber) {
+        // A point table missing or damaged is named now; its list stays empty and offers no "Dodaj".
+        if (const QStringList problems = openTables(k); !problems.isEmpty())
+            ui().error(tablesProblem(problems));
+    }
     const Dataset::Bookmark row = k.reg->bookmark();
     e->RegisterTable = k.reg;
     e->OnAccept = [&k, e, row] {
@@ -274,6 +307,7 @@ void TForm21::EditPvProtocol() { OpenProtocol(pv()); }
 void TForm21::DataSource1DataChange()
 {
     const bool any = Dbf1->active() && !Dbf1->isEmpty();
+    ToolBar1->setEnabled(Dbf1->active());
     ToolButton2->setEnabled(any);
     ToolButton3->setEnabled(any);
 }
@@ -281,6 +315,7 @@ void TForm21::DataSource1DataChange()
 void TForm21::DataSource2DataChange()
 {
     const bool any = Dbf2->active() && !Dbf2->isEmpty();
+    ToolBar2->setEnabled(Dbf2->active());
     ToolButton5->setEnabled(any);
     ToolButton6->setEnabled(any);
 }

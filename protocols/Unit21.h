@@ -10,9 +10,12 @@
 //   row inside its OK, then the counter with the number used; any other result removes the
 //   tables and the folder.
 // - Open: the editor shows the current row; its OK writes every header field back (never
-//   `_numer`).
+//   `_numer`). A point table missing from the protocol's folder (or damaged, or of a foreign
+//   layout) is named in a message first; its list stays empty and its "Dodaj" off.
 // - Delete: asks; on Yes the row, then the protocol's known files, then its folder when empty.
 //   A stored number that is not n-yyyy never becomes a path (only the row goes).
+// - A register table that cannot be opened is reported once at start; its tab then shows what
+//   is wrong (ProblemLabel1/2) and offers no command; the other tab works.
 #pragma once
 #include <QDialog>
 #include <QString>
@@ -22,6 +25,7 @@
 class Dataset;
 class DbGrid;
 class ProtocolEditor;
+class QLabel;
 class QPushButton;
 class QTabWidget;
 class QToolBar;
@@ -36,6 +40,7 @@ public:
 
     QTabWidget* PageControl1 = nullptr;
     QWidget *TabSheet1 = nullptr, *TabSheet2 = nullptr;
+    QLabel *ProblemLabel1 = nullptr, *ProblemLabel2 = nullptr;  // shown while a register cannot be opened
     QToolBar *ToolBar1 = nullptr, *ToolBar2 = nullptr;
     QToolButton *ToolButton1 = nullptr, *ToolButton2 = nullptr, *ToolButton3 = nullptr;
     QToolButton *ToolButton4 = nullptr, *ToolButton5 = nullptr, *ToolButton6 = nullptr;
@@ -74,9 +79,12 @@ private:
     void OpenProtocol(const Kind& k);
     void DeleteProtocol(const Kind& k);
     void closeTables(const Kind& k);
-    void openTables(const Kind& k);
-    QWidget* buildTab(const QString& caption, QToolBar*& bar, DbGrid*& grid, Dataset* ds, const QString& objectField,
-                      int firstButton, const QString& newHint);
+    // Opens the point tables of the protocol in ProtocolDir; returns what is wrong with each
+    // table that is missing or cannot be opened (naming its file), which then stays closed.
+    QStringList openTables(const Kind& k);
+    static QString tablesProblem(const QStringList& problems);
+    QWidget* buildTab(const QString& caption, QLabel*& problem, QToolBar*& bar, DbGrid*& grid, Dataset* ds,
+                      const QString& objectField, int firstButton, const QString& newHint);
 };
 
 extern TForm21* Form21;

@@ -6,6 +6,7 @@
 #include "protocols/ProtocolTestUtil.h"
 #include "protocols/Unit19.h"
 #include "protocols/Unit21.h"
+#include "protocols/Unit22.h"
 #include "protocols/Unit40.h"
 #include "protocols/Unit41.h"
 #include "support/Faults.h"
@@ -18,6 +19,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QLabel>
+#include <QTest>
 
 namespace {
 QLineEdit* houseEdit(const char* name) { return Form19->edit(name); }
@@ -553,4 +555,53 @@ TEST_F(ProtocolRegisterTest, OpenedFromTheMainWindowMenuAndToolButton)
     Form1->MenuProtocols->trigger();
     Form1->toolButton(23)->click();
     EXPECT_TRUE(ui.done());
+}
+
+// A point table missing from a protocol's folder is named when the protocol opens, and its
+// list takes no point (neither "Dodaj" nor Insert); the protocol's other lists work. A point
+// whose store fails stays typed in the open dialog, and OK stores it once the table is writable.
+TEST_F(ProtocolRegisterTest, AMissingPointTableIsNamedAndAFailedStoreKeepsThePointTyped)
+{
+    newHouse([](QDialog* d) {
+        houseEdit("Edit11")->setText("KOWALSKI JAN");
+        return pressOk(d);
+    });
+    const QString sp = houseDir(numberOf(1) + "/sp.dbf");
+    ASSERT_TRUE(QFile::remove(sp));
+    {
+        ScriptedUi ui;
+        ui.expectError("Brak tabeli " + QDir::toNativeSeparators(sp) + " tego protokołu.");
+        ui.expectModal("TForm19", [&](QDialog* d) {
+            PointList* shock = Form19->List2;
+            EXPECT_FALSE(shock->button(0)->isEnabled());
+            shock->grid()->setFocus();
+            QTest::keyClick(shock->grid(), Qt::Key_Insert);  // no dialog comes
+            EXPECT_TRUE(Form19->List1->button(0)->isEnabled());
+            // The insulation list takes a point; its first store fails (a full disk), the
+            // dialog stays open with the point, and the next OK stores it.
+            ui.expectModal("TForm22", [&](QDialog* p) {
+                Form22->Edit[1]->setFocus();
+                QTest::keyClicks(Form22->Edit[1], "KUCHNIA");
+                {
+                    faults::FailStep full(1, true);
+                    ui.expectError("");
+                    QTest::mouseClick(Form22->Button1, Qt::LeftButton);
+                }
+                EXPECT_NE(p->result(), QDialog::Accepted);
+                EXPECT_EQ(Form22->Edit[1]->text(), "KUCHNIA");
+                EXPECT_TRUE(tableRows(houseDir(numberOf(1) + "/rio.dbf")).isEmpty());
+                QTest::mouseClick(Form22->Button1, Qt::LeftButton);
+                EXPECT_EQ(p->result(), QDialog::Accepted);
+                return -1;
+            });
+            QTest::mouseClick(Form19->List1->button(0), Qt::LeftButton);
+            return cancelDialog(d);
+        });
+        Form21->ToolButton3Click();
+        EXPECT_TRUE(ui.done());
+    }
+    const QJsonArray rio = tableRows(houseDir(numberOf(1) + "/rio.dbf"));
+    ASSERT_EQ(rio.size(), 1);
+    EXPECT_EQ(rio[0].toObject()["_point"].toString(), "KUCHNIA");
+    EXPECT_FALSE(QFileInfo::exists(sp));
 }
