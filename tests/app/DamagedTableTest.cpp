@@ -51,6 +51,24 @@ QByteArray foreignTwoFieldTable(const QString& dir)
     return fileBytes(p);
 }
 
+// Every other window works: a row in the register `other` (the stock or the clients), the
+// settings saved from the main window.
+void expectOtherWindowsWork(RegisterForm* other, const ProgramFolder& folder)
+{
+    other->writeRow(true, [&] { other->Dbf1->setValue(other == Form3 ? "_naz_tow" : "_naz_klien", "DZIAŁA"); });
+    EXPECT_EQ(other->Dbf1->recordCount(), 1);
+    {
+        ScriptedUi ui;
+        ui.expectModal("TForm16", [](QDialog* d) {
+            static_cast<TForm16*>(d)->Edit1->setText("FIRMA");
+            static_cast<TForm16*>(d)->Button1->click();
+            return -1;
+        });
+        Form1->MenuSettings->trigger();
+    }
+    EXPECT_TRUE(QFile::exists(folder.path("data.ini")));
+}
+
 }  // namespace
 
 TEST(DamagedTable, TheProgramStartsTheOwnerSaysSoOtherWindowsWorkAndTheFileStaysUntouched)
@@ -119,20 +137,8 @@ TEST(DamagedTable, TheProgramStartsTheOwnerSaysSoOtherWindowsWorkAndTheFileStays
             (owner == Form3 ? Form1->MenuStock : Form1->MenuClients)->trigger();
             guarded([owner] { owner->Dbf1->append(); });
         }
-        // Every other window works: a row in the other register, the settings saved.
         EXPECT_TRUE(other->ProblemLabel->isHidden());
-        other->writeRow(true, [&] { other->Dbf1->setValue(other == Form3 ? "_naz_tow" : "_naz_klien", "DZIAŁA"); });
-        EXPECT_EQ(other->Dbf1->recordCount(), 1);
-        {
-            ScriptedUi ui;
-            ui.expectModal("TForm16", [](QDialog* d) {
-                static_cast<TForm16*>(d)->Edit1->setText("FIRMA");
-                static_cast<TForm16*>(d)->Button1->click();
-                return -1;
-            });
-            Form1->MenuSettings->trigger();
-        }
-        EXPECT_TRUE(QFile::exists(folder.path("data.ini")));
+        expectOtherWindowsWork(other, folder);
         destroyAllForms();
         EXPECT_EQ(fileBytes(table), bytes);
     }
@@ -282,21 +288,9 @@ TEST(DamagedTable, EveryMainTableDamagedOrForeignLeavesTheRestOfTheProgramWorkin
             ui.expectError(problem);
             guarded([ds] { ds->append(); });
         }
-        // Every other window works: a row in another register, the settings saved.
-        RegisterForm* other = c.owner.table == catalogue::Table::Stock ? static_cast<RegisterForm*>(Form10)
-                                                                      : static_cast<RegisterForm*>(Form3);
-        other->writeRow(true, [&] { other->Dbf1->setValue(other == Form3 ? "_naz_tow" : "_naz_klien", "DZIAŁA"); });
-        EXPECT_EQ(other->Dbf1->recordCount(), 1);
-        {
-            ScriptedUi ui;
-            ui.expectModal("TForm16", [](QDialog* d) {
-                static_cast<TForm16*>(d)->Edit1->setText("FIRMA");
-                static_cast<TForm16*>(d)->Button1->click();
-                return -1;
-            });
-            Form1->MenuSettings->trigger();
-        }
-        EXPECT_TRUE(QFile::exists(folder.path("data.ini")));
+        expectOtherWindowsWork(c.owner.table == catalogue::Table::Stock ? static_cast<RegisterForm*>(Form10)
+                                                                        : static_cast<RegisterForm*>(Form3),
+                               folder);
         destroyAllForms();
         EXPECT_EQ(fileBytes(table), bytes);
         EXPECT_EQ(fileBytes(memo), memoBytes);
