@@ -1,10 +1,12 @@
 #include "trade/Unit7.h"
 
 #include "core/DocumentNumbers.h"
+#include "core/Errors.h"
 #include "platform/Counters.h"
 #include "platform/Dataset.h"
 #include "platform/Guard.h"
 #include "platform/ProgramDir.h"
+#include "platform/TableProblem.h"
 #include "platform/TableStore.h"
 #include "platform/UiServices.h"
 #include "trade/InvoiceKinds.h"
@@ -157,6 +159,9 @@ void TForm7::deleteShownLines()
 
 void TForm7::ToolButton1Click()
 {
+    // Without its lines table no invoice can be stored: said now, before anything is typed.
+    if (!Form8->Dbf1->active())
+        throw TableError(tableProblem(*Form8->Dbf1));
     const QDate today = Today();
     Form8->EditorReady = false;
     NewInvoiceMode = true;

@@ -280,6 +280,12 @@ TEST(DamagedTable, EveryMainTableDamagedOrForeignLeavesTheRestOfTheProgramWorkin
             ui.expectModal(owner->objectName(), [](QDialog* d) { return cancelDialog(d); });
             open->trigger();
         }
+        if (c.owner.table == catalogue::Table::InvoiceLines) {
+            // No new invoice is begun that could not be stored: the register says why at once.
+            ScriptedUi ui;
+            ui.expectError(problem);
+            Form7->ToolButton1->click();
+        }
         for (Dataset* ds : owner->findChildren<Dataset*>()) {
             if (QFileInfo(ds->filePath()) != QFileInfo(table))
                 continue;
