@@ -2,9 +2,9 @@
 
 #include "platform/Dataset.h"
 #include "platform/FieldCaptions.h"
-#include "platform/Guard.h"
 #include "platform/UiServices.h"
 #include "platform/Widgets.h"
+#include "platform/Guard.h"  // OK's store: its failure is shown, the dialog stays open
 
 #include <QComboBox>
 #include <QEvent>
