@@ -92,7 +92,7 @@ TEST(ProgramLock, AReadOnlyFolderSaysItCannotBeWrittenEvenWithAStaleLockInIt)
             GTEST_SKIP() << "no read-only folder can be made here";
         }
         {
-            ScriptedUi ui;
+            ScriptedPrompts ui;
             ui.expectError("Folderu programu " + QDir::toNativeSeparators(dir) + " nie można zapisywać");
             EXPECT_TRUE(lockProgramFolder(dir));
             EXPECT_EQ(ui.seen().size(), 1);
