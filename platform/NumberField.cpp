@@ -49,7 +49,8 @@ bool NumberField::isValid() const
     const QString t = edit_->text();
     switch (kind_) {
     case Kind::Amount:
-    case Kind::Quantity: return parseDecimal(t).has_value();
+    case Kind::Quantity:
+    case Kind::Measurement: return parseDecimal(t).has_value();
     case Kind::Vat: return parseVatPercent(t).has_value();
     case Kind::WholeNumber: return !t.isEmpty() && allDigits(t);
     case Kind::TaxNumber: return true;
@@ -67,7 +68,8 @@ bool NumberField::allowed(QChar c) const
         return true;
     switch (kind_) {
     case Kind::Amount:
-    case Kind::Quantity: return c == u',';
+    case Kind::Quantity:
+    case Kind::Measurement: return c == u',';
     case Kind::TaxNumber: return c == u'-';
     case Kind::Vat:
     case Kind::WholeNumber: return false;
@@ -92,7 +94,9 @@ QString NumberField::refusal(const QString& inserted) const
     const QString t = textWith(inserted);
     if (kind_ == Kind::Vat && !t.isEmpty() && allDigits(t) && !parseVatPercent(t))
         return kBadVatMessage;
-    if (kind_ == Kind::Amount || kind_ == Kind::Quantity) {
+    if (kind_ == Kind::Measurement && t.count(QLatin1Char(',')) > 1)
+        return kOneCommaMessage;
+    if (kind_ == Kind::Amount || kind_ == Kind::Quantity || kind_ == Kind::Measurement) {
         const qsizetype comma = t.indexOf(QLatin1Char(','));
         if (comma >= 0 && t.size() - comma - 1 > kMaxDecimals &&
             t.indexOf(QLatin1Char(','), comma + 1) < 0)
@@ -101,10 +105,31 @@ QString NumberField::refusal(const QString& inserted) const
     return {};
 }
 
+QString NumberField::separatorRefusal(const QString& typed) const
+{
+    for (QChar c : typed) {
+        if ((c != u',' && c != u'.') || allowed(c))
+            continue;
+        switch (kind_) {
+        case Kind::Amount:
+        case Kind::Quantity:
+        case Kind::Measurement: return kUseCommaMessage;
+        case Kind::Vat: return kBadVatMessage;
+        case Kind::WholeNumber: return kWholeNumberMessage;
+        case Kind::TaxNumber: return {};
+        }
+    }
+    return {};
+}
+
 bool NumberField::insertFiltered(const QString& text)
 {
     if (edit_->isReadOnly())
         return false;
+    if (const QString why = separatorRefusal(text); !why.isEmpty()) {
+        ui().message(why);
+        return false;
+    }
     QString kept;
     for (QChar c : text)
         if (allowed(c))
@@ -133,6 +158,10 @@ bool NumberField::eventFilter(QObject* watched, QEvent* event)
         const QString t = ke->text();
         if (t.isEmpty() || std::all_of(t.begin(), t.end(), isControl))
             return false;  // Backspace, Delete, arrows, short-cuts
+        if (const QString why = separatorRefusal(t); !why.isEmpty()) {
+            guarded([&why] { ui().message(why); });
+            return true;
+        }
         for (QChar c : t)
             if (!isControl(c) && !allowed(c))
                 return true;
@@ -220,9 +249,15 @@ NumberField* quantityField(QLineEdit* edit, const QString& refill)
 {
     return attach(edit, NumberField::Kind::Quantity, refill);
 }
+NumberField* measurementField(QLineEdit* edit) { return attach(edit, NumberField::Kind::Measurement, {}); }
 NumberField* vatField(QLineEdit* edit, const QString& refill) { return attach(edit, NumberField::Kind::Vat, refill); }
 NumberField* wholeNumberField(QLineEdit* edit) { return attach(edit, NumberField::Kind::WholeNumber, {}); }
 NumberField* taxNumberField(QLineEdit* edit) { return attach(edit, NumberField::Kind::TaxNumber, {}); }
+
+QString notANumberMessage(const QString& caption)
+{
+    return QStringLiteral("Pole „%1” nie zawiera poprawnej liczby. Popraw je.").arg(caption);
+}
 
 bool fieldValid(const QLineEdit* edit)
 {

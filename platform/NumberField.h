@@ -7,16 +7,23 @@
 //   the context menu) or committed by an input method; other characters are dropped without a
 //   message. Backspace, Delete, arrows and short-cuts work as usual. Drops are refused. A text
 //   set by code (setText) is taken as it is.
+// - A decimal separator the field does not take is never dropped silently (dropped, "22,5"
+//   would read 225): a typed or pasted "." in a field with the comma gives kUseCommaMessage, a
+//   "," or "." in a whole-number field kWholeNumberMessage, in a VAT field kBadVatMessage, and
+//   nothing is inserted. Tax numbers are not values: their other characters just drop.
 // - amountField: digits and the comma. After every change: with two or more commas the message
 //   kBadAmountMessage ("Nieprawidłowy format wpisanej kwoty.") is shown and the text is kept as
 //   typed; a text that became empty is replaced by "0,00", all selected. On leaving the field
 //   (Tab, mouse, short-cut; not when another window takes the focus) a number is written back as
 //   money ("12" -> "12,00", "12,5" -> "12,50"); two or more commas give the message again and
 //   the focus goes back into the field.
-// - amountField and quantityField: a key or paste that would put more than four digits after
+// - amountField, quantityField and measurementField: a key or paste that would put more than four digits after
 //   the comma (kMaxDecimals, what the program stores exactly) is dropped and
 //   kTooManyDecimalsMessage is shown; nothing is rounded without a word.
 // - quantityField: digits and the comma; a non-empty `refill` replaces an emptied text, selected.
+// - measurementField (the values of the measurement protocols): digits and one comma; a key or
+//   paste that would put a second comma in is refused with kOneCommaMessage, as a fifth decimal
+//   is; no refill.
 // - vatField: digits only, a whole rate from 0 to 100 ("05" is 5). A key or paste that would
 //   make the rate greater than 100 is dropped and kBadVatMessage is shown. `refill` as above.
 // - wholeNumberField: digits only. taxNumberField (tax number, postcode, phone): digits and "-".
@@ -38,11 +45,16 @@ class QLineEdit;
 // Digits after the comma that an amount or quantity may have (the program's exact unit).
 inline constexpr int kMaxDecimals = 4;
 inline const QString kTooManyDecimalsMessage = QStringLiteral("Można wpisać najwyżej 4 cyfry po przecinku.");
+inline const QString kUseCommaMessage = QStringLiteral("Część dziesiętną oddziel przecinkiem.");
+inline const QString kWholeNumberMessage = QStringLiteral("W tym polu można wpisać tylko liczbę całkowitą, bez przecinka.");
+inline const QString kOneCommaMessage = QStringLiteral("Liczba może mieć tylko jeden przecinek.");
+// A number field's text that does not read as a number, at OK (`caption` names the field).
+QString notANumberMessage(const QString& caption);
 
 class NumberField : public QObject {
     Q_OBJECT
 public:
-    enum class Kind { Amount, Quantity, Vat, WholeNumber, TaxNumber };
+    enum class Kind { Amount, Quantity, Measurement, Vat, WholeNumber, TaxNumber };
 
     NumberField(QLineEdit* edit, Kind kind, const QString& refill);
     // The behaviour attached to an edit box, or nullptr.
@@ -69,6 +81,9 @@ private:
     QString textWith(const QString& inserted) const;
     // Why the field refuses `inserted` (the message to show); empty when it takes it.
     QString refusal(const QString& inserted) const;
+    // The message for a decimal separator in `typed` that the field does not take; empty when
+    // there is none.
+    QString separatorRefusal(const QString& typed) const;
     void textChanged();
     void leave();
 
@@ -80,6 +95,7 @@ private:
 
 NumberField* amountField(QLineEdit* edit);
 NumberField* quantityField(QLineEdit* edit, const QString& refill = {});
+NumberField* measurementField(QLineEdit* edit);
 NumberField* vatField(QLineEdit* edit, const QString& refill = {});
 NumberField* wholeNumberField(QLineEdit* edit);
 NumberField* taxNumberField(QLineEdit* edit);

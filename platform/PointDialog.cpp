@@ -2,6 +2,7 @@
 
 #include "platform/Dataset.h"
 #include "platform/FieldCaptions.h"
+#include "platform/NumberField.h"
 #include "platform/UiServices.h"
 #include "platform/Widgets.h"
 #include "platform/Guard.h"  // OK's store: its failure is shown, the dialog stays open
@@ -178,7 +179,10 @@ bool PointDialog::checkTexts()
                 width = table_->table().field(idx).length;
             codePage = table_->table().codePage();
         }
-        const QString error = storedTextError(c.caption, textOf(c.control), width, codePage);
+        QString error = storedTextError(c.caption, textOf(c.control), width, codePage);
+        const auto* edit = qobject_cast<const QLineEdit*>(c.control);
+        if (error.isEmpty() && edit && !edit->text().isEmpty() && !fieldValid(edit))
+            error = notANumberMessage(c.caption);
         if (!error.isEmpty()) {
             ui().message(error);
             c.control->setFocus(Qt::OtherFocusReason);

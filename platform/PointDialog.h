@@ -11,7 +11,8 @@
 //   user chose an item.
 // - UpdateOkButton(): Button1 is enabled while at least one control holds text.
 // - OK (done(1)) first checks every text against its field: not wider than the field, and
-//   every character storable in Windows-1250. A refused text gives a message naming the
+//   every character storable in Windows-1250; a number field (NumberField) that is not empty
+//   must read as a number ("1,2,3" does not). A refused text gives a message naming the
 //   control's caption; the dialog stays open with everything typed, the control focused.
 //   Then the store set with setStore() runs: a failed store is shown and the dialog stays open.
 // - fieldEntered() runs when the user moves into a control (Tab, Shift+Tab, mouse, short-cut),

@@ -245,7 +245,7 @@ ProtocolEditor::ProtocolEditor(const QString& objectName, const QString& caption
         wholeNumberField(voltage);
         wholeNumberField(freq);
         wholeNumberField(touch);
-        quantityField(time);
+        measurementField(time);
     }
     bottom->addWidget(net);
     ScopeGroup = new QGroupBox(TabSheet1);

@@ -63,7 +63,7 @@ TForm23::TForm23(QWidget* parent) : PointDialog(QStringLiteral("TForm23"), paren
     ComboBox3 = pointList(this, "ComboBox3", {QStringLiteral("Poztytwna"), QStringLiteral("Negatywna")});
     placeRow(grid, 7, 0, ComboBox3, QStringLiteral("Ocena"));
     for (QLineEdit* e : {Edit3, Edit4, Edit5})
-        quantityField(e);
+        measurementField(e);
 
     endRows();
 
@@ -140,8 +140,9 @@ void TForm23::UpdateLimit()
         Button1->setEnabled(any);
     }
     if (ComboBox2->currentIndex() >= 0 && ComboBox4->currentIndex() >= 0) {
-        if (const std::optional<QString> za = loopLimitText(Edit3->text()))
-            Edit5->setText(*za);
+        // Za always stands for the Ia shown: an Ia that is not a number (",", a stored "1,2,3")
+        // leaves Za empty, never the limit of an earlier Ia.
+        Edit5->setText(loopLimitText(Edit3->text()).value_or(QString()));
     }
 }
 

@@ -24,8 +24,8 @@ TForm24::TForm24(QWidget* parent) : QDialog(parent)
     Edit2->setAlignment(Qt::AlignCenter);
     Edit2->setText(QStringLiteral("0,92"));
     placeRow(grid, 1, 0, Edit2, QStringLiteral("&Koniec"), QStringLiteral("Ω"));
-    quantityField(Edit1);
-    quantityField(Edit2);
+    measurementField(Edit1);
+    measurementField(Edit2);
     Button1 = new QPushButton(QStringLiteral("OK"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setDefault(true);

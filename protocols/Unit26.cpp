@@ -41,7 +41,7 @@ TForm26::TForm26(QWidget* parent) : PointDialog(QStringLiteral("TForm26"), paren
     Edit[5] = pointEdit(this, "Edit5", true, QStringLiteral("Ra [Ω] - Wymagana wartość rezystancji"));
     placeRow(grid, 4, 0, Edit[5], QStringLiteral("Ra"), QStringLiteral("[Ω]"));
     for (int n = 2; n <= 5; ++n)
-        quantityField(Edit[n]);
+        measurementField(Edit[n]);
     ComboBox1 = pointList(this, "ComboBox1", {QStringLiteral("Tak"), QStringLiteral("Nie")});
     placeRow(grid, 5, 0, ComboBox1, QStringLiteral("Ciągłość"));
     ComboBox2 = pointList(this, "ComboBox2", kVerdicts);

@@ -675,6 +675,7 @@ TEST_F(StockTest, EditorOkNeedsAnIdentifierOrANetPriceAndPricesThatAreNumbers)
         // Keys: prices take digits and the comma, the rate digits.
         Form4->Edit4->clear();
         Form4->Edit4->selectAll();
+        ui.expectMessage(kUseCommaMessage);  // a point is refused with a word, not dropped
         QTest::keyClicks(Form4->Edit4, "1a2.5,7x");
         EXPECT_EQ(Form4->Edit4->text(), "125,7");
         Form4->Edit6->selectAll();

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -87,7 +88,9 @@ TEST(AmountField, KeysEmptyTextAndLeaving)
     win.w.show();
     NumberField* f = amountField(win.edit);
     ScriptedUi ui;
+    ui.expectMessage(kUseCommaMessage);  // the point is refused with a word, not dropped
     QTest::keyClicks(win.edit, "1a2b-5.x");
+    EXPECT_TRUE(ui.done());
     EXPECT_EQ(s(win.edit->text()), "125");  // only digits and the comma can be typed
 
     // Emptying the field puts "0,00" back, all selected, and reports one change.
@@ -112,7 +115,7 @@ TEST(AmountField, KeysEmptyTextAndLeaving)
         EXPECT_EQ(s(win.edit->text()), c.left) << c.typed;
     }
     EXPECT_FALSE(f->isValid());  // ","
-    EXPECT_TRUE(ui.seen().isEmpty());
+    EXPECT_EQ(ui.seen().size(), 1);  // only the point above
 
     // Pasting keeps only the characters the field takes.
     win.edit->clear();
@@ -129,20 +132,24 @@ TEST(NumberFields, EachKindTakesItsOwnKeys)
         const char* typed;
         const char* kept;
         bool valid;
+        QString message = {};  // shown once while typing
     } cases[] = {
         {[](QLineEdit* e) { return quantityField(e); }, "2x,5-", "2,5", true},
         {[](QLineEdit* e) { return quantityField(e); }, "1,2,3", "1,2,3", false},  // no message: not valid yet
         {[](QLineEdit* e) { return quantityField(e); }, ",", ",", false},
-        {wholeNumberField, "1a2,3-", "123", true},
+        {wholeNumberField, "1a2,3-", "123", true, kWholeNumberMessage},
         {taxNumberField, "PL 123-45a6", "123-456", true},
-        {[](QLineEdit* e) { return vatField(e); }, "2x3,", "23", true},
+        {[](QLineEdit* e) { return vatField(e); }, "2x3,", "23", true, kBadVatMessage},
         {[](QLineEdit* e) { return vatField(e); }, "05", "05", true},
     };
     for (const auto& c : cases) {
         ScriptedUi ui;
+        if (!c.message.isEmpty())
+            ui.expectMessage(c.message);
         QLineEdit edit;
         NumberField* f = c.attach(&edit);
         QTest::keyClicks(&edit, c.typed);
+        EXPECT_TRUE(ui.done()) << c.typed;
         EXPECT_EQ(s(edit.text()), c.kept) << c.typed;
         EXPECT_EQ(f->isValid(), c.valid) << c.typed;
         EXPECT_EQ(fieldValid(&edit), c.valid) << c.typed;
@@ -200,4 +207,51 @@ TEST(VatField, RatesAboveHundredAreRefusedWithAMessage)
     EXPECT_EQ(s(edit.text()), "");
     EXPECT_FALSE(f->isValid());
     EXPECT_THROW(f->percent(), MoneyError);
+}
+
+// A decimal separator a field does not take is refused with a message, typed or pasted, never
+// dropped so that the value changes ("22,5" in a whole-number field is not 225); a measurement
+// takes one comma.
+TEST(NumberFields, SeparatorsTheFieldDoesNotTakeAreRefusedWithAMessage)
+{
+    const struct {
+        NumberField* (*attach)(QLineEdit*);
+        const char* before;
+        const char* typed;  // one key, or a paste when longer
+        QString message;
+    } cases[] = {
+        {wholeNumberField, "22", ",", kWholeNumberMessage},
+        {wholeNumberField, "22", ".", kWholeNumberMessage},
+        {wholeNumberField, "", "22,5", kWholeNumberMessage},
+        {[](QLineEdit* e) { return vatField(e); }, "8", ",", kBadVatMessage},
+        {amountField, "12", ".", kUseCommaMessage},
+        {amountField, "", "12.50", kUseCommaMessage},
+        {[](QLineEdit* e) { return quantityField(e); }, "2", ".", kUseCommaMessage},
+        {measurementField, "1,2", ",", kOneCommaMessage},
+        {measurementField, "1,2", ".", kUseCommaMessage},
+        {measurementField, "", "1,2,3", kOneCommaMessage},
+    };
+    for (const auto& c : cases) {
+        Window win;
+        c.attach(win.edit);
+        win.edit->setText(QString::fromUtf8(c.before));
+        win.edit->end(false);
+        ScriptedUi ui;
+        ui.expectMessage(c.message);
+        if (std::strlen(c.typed) == 1) {
+            QTest::keyClicks(win.edit, c.typed);
+        } else {
+            QGuiApplication::clipboard()->setText(QString::fromUtf8(c.typed));
+            QTest::keyClick(win.edit, Qt::Key_V, Qt::ControlModifier);
+        }
+        EXPECT_TRUE(ui.done()) << c.before << " + " << c.typed;
+        EXPECT_EQ(s(win.edit->text()), c.before) << c.typed;
+    }
+    // A measurement with one comma is a number; a text set by code is taken as it is.
+    QLineEdit edit;
+    NumberField* f = measurementField(&edit);
+    QTest::keyClicks(&edit, "0,65");
+    EXPECT_TRUE(f->isValid());
+    edit.setText("1,2,3");
+    EXPECT_FALSE(f->isValid());
 }

@@ -1,4 +1,5 @@
 #include "platform/Dataset.h"
+#include "platform/NumberField.h"
 #include "protocols/ProtocolTestUtil.h"
 #include "protocols/Unit22.h"
 #include "protocols/Unit23.h"
@@ -261,6 +262,8 @@ TEST_F(PointDialogsTest, RcdNumbersTakeDigitsOnly)
     showActive(Form25);
     for (int n = 2; n <= 7; ++n) {
         Form25->Edit[n]->setFocus();
+        ScriptedUi ui;
+        ui.expectMessage(kWholeNumberMessage);  // the comma is refused with a word
         QTest::keyClicks(Form25->Edit[n], "3,0");
         EXPECT_EQ(Form25->Edit[n]->text(), "30") << n;
     }

@@ -1,0 +1,197 @@
+// Measurements typed into the point dialogs as a user types them (key presses on the focused
+// field, Tab between fields), stored through the protocol's lists and read back from the tables.
+#include "platform/Dataset.h"
+#include "platform/NumberField.h"
+#include "platform/PointList.h"
+#include "protocols/ProtocolTestUtil.h"
+#include "protocols/Unit19.h"
+#include "protocols/Unit21.h"
+#include "protocols/Unit23.h"
+#include "protocols/Unit25.h"
+#include "protocols/Unit26.h"
+#include "support/ScriptedUi.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace {
+// Tab until `target` has the focus (at most 30 presses); false when it never gets it.
+bool tabTo(QWidget* target)
+{
+    for (int i = 0; i < 30 && QApplication::focusWidget() != target; ++i)
+        tab();
+    return QApplication::focusWidget() == target;
+}
+
+// Selects the whole text of the focused edit with the keys (Home, Shift+End).
+void selectAll()
+{
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ShiftModifier);
+}
+
+// Types `text` into the focused widget, key by key.
+void type(const char* text) { QTest::keyClicks(QApplication::focusWidget(), QString::fromUtf8(text)); }
+}  // namespace
+
+// A house protocol with its four lists, confirmed; points are added through the lists.
+class PointEntryTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        ScriptedUi ui;
+        ui.expectModal("TForm19", [](QDialog* d) {
+            Form19->edit("Edit11")->setText("KOWALSKI JAN");
+            return pressOk(d);
+        });
+        Form21->ToolButton1Click();
+        dir_ = path("protokoły/" + numberOf(1) + "/");
+    }
+    QJsonObject row(const char* file, int n = 0) const { return tableRows(dir_ + file)[n].toObject(); }
+    // Shows the point dialog and puts the focus on its first field, as opening it does.
+    static void open(QDialog* d, QWidget* first)
+    {
+        showActive(d);
+        first->setFocus(Qt::OtherFocusReason);
+    }
+    QString dir_;
+};
+
+// A comma in a whole-number field of the RCD dialog is refused with a message where it is
+// typed: "22,5" never becomes 225 without a word.
+TEST_F(PointEntryTest, RcdCommaIsRefusedWithAMessageNotDropped)
+{
+    ScriptedUi ui;
+    ui.expectModal("TForm25", [&](QDialog* d) {
+        open(d, Form25->Edit[1]);
+        type("OBWOD 1");
+        EXPECT_TRUE(tabTo(Form25->Edit[3]));  // Ia [mA]
+        type("22");
+        ui.expectMessage(kWholeNumberMessage);
+        type(",");
+        EXPECT_TRUE(ui.done());
+        EXPECT_EQ(Form25->Edit[3]->text(), "22");
+        // The other numbers refuse the comma and the point alike; digits go on as typed.
+        for (int n : {2, 4, 5, 6, 7}) {
+            Form25->Edit[n]->setFocus(Qt::MouseFocusReason);
+            type("3");
+            ui.expectMessage(kWholeNumberMessage);
+            type(",");
+            ui.expectMessage(kWholeNumberMessage);
+            type(".");
+            type("0");
+            EXPECT_TRUE(ui.done()) << n;
+            EXPECT_EQ(Form25->Edit[n]->text(), "30") << n;
+        }
+        return pressOk(d);
+    });
+    Form19->List3->button(0)->click();
+    EXPECT_TRUE(ui.done());
+    const QJsonObject r = row("dwr.dbf");
+    EXPECT_EQ(r["_point"].toString(), "OBWOD 1");
+    EXPECT_EQ(r["_Ia"].toString(), "22");
+    EXPECT_EQ(r["_In"].toString(), "30");
+}
+
+// Two commas are refused in every number of the loop-impedance dialog, and Za always stands
+// for the Ia shown.
+TEST_F(PointEntryTest, LoopImpedanceRefusesASecondCommaAndZaFollowsTheShownIa)
+{
+    ScriptedUi ui;
+    ui.expectModal("TForm23", [&](QDialog* d) {
+        open(d, Form23->Edit1);
+        type("GNIAZDA");
+        Form23->ComboBox2->setCurrentIndex(0);  // B
+        Form23->ComboBox4->setCurrentText("16");  // Ia 80, Za 2,88
+        EXPECT_EQ(Form23->Edit5->text(), "2,88");
+        EXPECT_TRUE(tabTo(Form23->Edit3));
+        selectAll();
+        type("1,2");
+        EXPECT_EQ(Form23->Edit5->text(), "191,67");
+        ui.expectMessage(kOneCommaMessage);
+        type(",");
+        EXPECT_TRUE(ui.done());
+        type("3");
+        EXPECT_EQ(Form23->Edit3->text(), "1,23");
+        EXPECT_EQ(Form23->Edit5->text(), "186,99");
+        // A lone comma is no number: Za is emptied, not left at the limit of the Ia before.
+        selectAll();
+        type(",");
+        EXPECT_EQ(Form23->Edit5->text(), "");
+        type("5");
+        EXPECT_EQ(Form23->Edit5->text(), "460,00");
+        EXPECT_TRUE(tabTo(Form23->Edit4));  // Zs
+        selectAll();
+        type("9,9");
+        ui.expectMessage(kOneCommaMessage);
+        type(",");
+        ui.expectMessage(kUseCommaMessage);
+        type(".");
+        type("9");
+        EXPECT_TRUE(ui.done());
+        EXPECT_EQ(Form23->Edit4->text(), "9,99");
+        return pressOk(d);
+    });
+    Form19->List2->button(0)->click();
+    EXPECT_TRUE(ui.done());
+    QJsonObject r = row("sp.dbf");
+    EXPECT_EQ(r["_Ia"].toString(), ",5");
+    EXPECT_EQ(r["_Zs"].toString(), "9,99");
+    EXPECT_EQ(r["_Za"].toString(), "460,00");
+
+    // A stored Ia with two commas (written by another program): Za is not computed from part
+    // of it, and OK is refused naming the field until Ia is a number.
+    Form19->Dbf2Sp->writeRow(false, [] {
+        Form19->Dbf2Sp->setValue("_Ia", "1,2,3");
+        Form19->Dbf2Sp->setValue("_Za", "191,67");
+    });
+    ui.expectModal("TForm23", [&](QDialog* d) {
+        open(d, Form23->Edit1);
+        EXPECT_EQ(Form23->Edit3->text(), "1,2,3");
+        EXPECT_EQ(Form23->Edit5->text(), "");
+        ui.expectMessage(notANumberMessage("Ia"));
+        Form23->Button1->click();
+        EXPECT_TRUE(ui.done());
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), Form23->Edit3);
+        QTest::keyClick(Form23->Edit3, Qt::Key_End);
+        QTest::keyClick(Form23->Edit3, Qt::Key_Backspace);
+        QTest::keyClick(Form23->Edit3, Qt::Key_Backspace);
+        EXPECT_EQ(Form23->Edit5->text(), "191,67");
+        return pressOk(d);
+    });
+    Form19->List2->EditPoint();
+    EXPECT_TRUE(ui.done());
+    r = row("sp.dbf");
+    EXPECT_EQ(r["_Ia"].toString(), "1,2");
+    EXPECT_EQ(r["_Za"].toString(), "191,67");
+}
+
+// The earthing dialog's numbers take one comma too.
+TEST_F(PointEntryTest, EarthingNumbersTakeOneComma)
+{
+    ScriptedUi ui;
+    ui.expectModal("TForm26", [&](QDialog* d) {
+        open(d, Form26->Edit[1]);
+        type("UZIOM");
+        for (int n : {2, 3, 5}) {
+            Form26->Edit[n]->setFocus(Qt::MouseFocusReason);
+            type("1,2");
+            ui.expectMessage(kOneCommaMessage);
+            type(",");
+            EXPECT_TRUE(ui.done()) << n;
+            type("3");
+            EXPECT_EQ(Form26->Edit[n]->text(), "1,23") << n;
+        }
+        return pressOk(d);
+    });
+    Form19->List4->button(0)->click();
+    EXPECT_TRUE(ui.done());
+    const QJsonObject r = row("ru.dbf");
+    EXPECT_EQ(r["_Rs"].toString(), "1,23");
+    EXPECT_EQ(r["_Kg"].toString(), "1,23");
+    EXPECT_EQ(r["_Ra"].toString(), "1,23");
+}
