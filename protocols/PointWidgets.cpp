@@ -5,7 +5,10 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
+#include <QKeySequence>
 #include <QLineEdit>
+#include <QShortcut>
+#include <QToolButton>
 
 QLineEdit* pointEdit(QWidget* parent, const char* name, bool rightAligned, const QString& hint)
 {
@@ -37,4 +40,16 @@ void placeRow(QGridLayout* grid, int row, int col, QWidget* input, const QString
     grid->addWidget(input, row, col + 1);
     if (!unit.isEmpty())
         grid->addWidget(new QLabel(unit, input->parentWidget()), row, col + 2);
+}
+
+void sideButton(QToolButton* button, const QKeySequence& key)
+{
+    button->setFocusPolicy(Qt::NoFocus);
+    // A short-cut of its own: the button's own one would click it later, animated.
+    auto* shortcut = new QShortcut(key, button);
+    QObject::connect(shortcut, &QShortcut::activated, button, [button] {
+        if (button->isEnabled())
+            button->click();
+    });
+    button->setAccessibleDescription(QStringLiteral("Skrót: ") + key.toString(QKeySequence::NativeText));
 }

@@ -4,6 +4,8 @@
 #include <QStringList>
 
 class QComboBox;
+class QKeySequence;
+class QToolButton;
 class QGridLayout;
 class QLineEdit;
 class QWidget;
@@ -13,5 +15,9 @@ QComboBox* pointList(QWidget* parent, const char* name, const QStringList& items
                      const QString& hint = {});
 // Caption in column `col`, the input in col + 1, the unit (if any) in col + 2.
 void placeRow(QGridLayout* grid, int row, int col, QWidget* input, const QString& caption, const QString& unit = {});
+
+// A small button beside a field (help, last value, range): out of the Tab chain, so Tab goes
+// from field to field; reached by mouse and by `key` while its dialog is active.
+void sideButton(QToolButton* button, const QKeySequence& key);
 
 inline const QStringList kVerdicts = {QStringLiteral("Pozytywna"), QStringLiteral("Negatywna")};

@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeySequence>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -98,8 +99,9 @@ TForm23::TForm23(QWidget* parent) : PointDialog(QStringLiteral("TForm23"), paren
     connect(SpeedButton1, &QToolButton::clicked, this, handler([this] { SpeedButton1Click(); }));
     connect(SpeedButton2, &QToolButton::clicked, this, handler([this] { SpeedButton2Click(); }));
 
-    setTabChain({Edit1, SpeedButton2, ComboBox1, ComboBox2, ComboBox4, Edit3, Edit4, CheckBox1, SpeedButton1, Edit5,
-                 ComboBox3, Button1, Button2});
+    sideButton(SpeedButton2, QKeySequence(Qt::Key_F2));
+    sideButton(SpeedButton1, QKeySequence(Qt::Key_F3));
+    setTabChain({Edit1, ComboBox1, ComboBox2, ComboBox4, Edit3, Edit4, CheckBox1, Edit5, ComboBox3, Button1, Button2});
 }
 
 TForm23::~TForm23()

@@ -1,6 +1,7 @@
 #include "protocols/Unit25.h"
 
 #include "platform/NumberField.h"
+#include "platform/Widgets.h"
 #include "protocols/PointWidgets.h"
 
 #include <QComboBox>
@@ -61,6 +62,8 @@ TForm25::TForm25(QWidget* parent) : PointDialog(QStringLiteral("TForm25"), paren
                   {QStringLiteral("_Rs"), Edit[7], QStringLiteral("Rs")},
                   {QStringLiteral("_kontrola"), ComboBox3, QStringLiteral("Kontrola testu")},
                   {QStringLiteral("_ocena"), ComboBox4, QStringLiteral("Ocena")}});
+    setTabChain({Edit[1], Edit[8], ComboBox2, Edit[2], Edit[3], Edit[4], Edit[5], Edit[6], Edit[7], ComboBox3, ComboBox4,
+                 Button1, Button2});
 }
 
 TForm25::~TForm25()

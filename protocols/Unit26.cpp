@@ -10,6 +10,7 @@
 #include "protocols/Unit34.h"
 
 #include <QComboBox>
+#include <QKeySequence>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -57,7 +58,16 @@ TForm26::TForm26(QWidget* parent) : PointDialog(QStringLiteral("TForm26"), paren
                   {QStringLiteral("_cont"), ComboBox1, QStringLiteral("Ciągłość")},
                   {QStringLiteral("_ocena"), ComboBox2, QStringLiteral("Ocena")}});
     connect(SpeedButton1, &QToolButton::clicked, this, handler([] { ui().showModal(Form34); }));
-    setTabChain({Edit[1], Edit[2], Edit[3], SpeedButton1, Edit[4], Edit[5], ComboBox1, ComboBox2, Button1, Button2});
+    sideButton(SpeedButton1, QKeySequence(Qt::Key_F1));
+    setTabChain({Edit[1], Edit[2], Edit[3], Edit[4], Edit[5], ComboBox1, ComboBox2, Button1, Button2});
+
+    for (QLineEdit* e : {Edit[2], Edit[3]})
+        connect(e, &QLineEdit::textChanged, this, handler([this] { basisChanged(); }));
+    // Any other text in Rs' (typed by hand) stands for the Rs and kg shown when it was typed.
+    connect(Edit[4], &QLineEdit::textChanged, this, [this](const QString& t) {
+        if (!loading_ && t != computed_)
+            basis_ = basis();
+    });
 }
 
 TForm26::~TForm26()
@@ -66,16 +76,31 @@ TForm26::~TForm26()
         Form26 = nullptr;
 }
 
+QStringList TForm26::basis() const { return {Edit[2]->text(), Edit[3]->text()}; }
+
 void TForm26::clearFields()
 {
+    loading_ = true;
     PointDialog::clearFields();
+    loading_ = false;
     computed_.clear();
+    basis_ = basis();
 }
 
 void TForm26::loadFrom(const Dataset& ds)
 {
+    loading_ = true;
     PointDialog::loadFrom(ds);
+    loading_ = false;
     computed_ = correctedResistanceText(Edit[2]->text(), Edit[3]->text()).value_or(QString());
+    basis_ = basis();
+}
+
+void TForm26::setComputed(const QString& text)
+{
+    computed_ = text;
+    basis_ = basis();
+    Edit[4]->setText(text);
 }
 
 void TForm26::ComputeRsCorrected()
@@ -85,15 +110,35 @@ void TForm26::ComputeRsCorrected()
         ui().message(kRsKgMessage);
         return;
     }
-    computed_ = *rs;
-    Edit[4]->setText(*rs);
+    setComputed(*rs);
+}
+
+void TForm26::basisChanged()
+{
+    if (loading_ || Edit[4]->text().isEmpty() || basis_ == basis())
+        return;
+    // Rs or kg changed under a Rs' that stood for the old ones: it follows them at once when
+    // they are numbers; otherwise entering Rs' or OK says so.
+    if (const std::optional<QString> rs = correctedResistanceText(Edit[2]->text(), Edit[3]->text()))
+        setComputed(*rs);
 }
 
 void TForm26::fieldEntered(QWidget* w)
 {
     if (w != Edit[4])
         return;
-    // A value typed by hand stays; an empty or computed one follows Rs and kg.
-    if (Edit[4]->text().isEmpty() || Edit[4]->text() == computed_)
+    // A value typed by hand for the Rs and kg shown stays; an empty, computed or outdated one
+    // follows Rs and kg.
+    if (Edit[4]->text().isEmpty() || Edit[4]->text() == computed_ || basis_ != basis())
         ComputeRsCorrected();
+}
+
+void TForm26::done(int r)
+{
+    if (r == mrOK && Button1->isEnabled() && !Edit[4]->text().isEmpty() && basis_ != basis()) {
+        ui().message(kRsKgMessage);
+        Edit[2]->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    PointDialog::done(r);
 }

@@ -1,9 +1,18 @@
-// One earthing-resistance point: Rs, the correction factor kg, Rs' = Rs x kg computed when the
-// user enters its field (while Rs' is empty or still holds the computed value), Ra, continuity
-// and the verdict. "?" shows the table of correction factors (TForm34). Serves the earthing
-// lists of both protocol editors.
+// One earthing-resistance point: Rs, the correction factor kg, Rs' = Rs x kg, Ra, continuity
+// and the verdict. "?" (F1, out of the Tab chain) shows the table of correction factors
+// (TForm34). Serves the earthing lists of both protocol editors.
+//
+// Rs' always stands for the Rs and kg shown:
+// - entering Rs' (Tab from kg, mouse) computes it while it is empty, still holds the computed
+//   value, or was typed for other Rs and kg; Rs or kg not numbers: the message, Rs' unchanged;
+// - a Rs' typed by hand (or loaded with the point) is kept only while Rs and kg stay as they
+//   were: a change of either recomputes it at once;
+// - OK while Rs' holds a value for other Rs and kg that cannot be recomputed (kg emptied) gives
+//   the message and keeps the dialog open.
 #pragma once
 #include "platform/PointDialog.h"
+
+#include <QStringList>
 
 class QComboBox;
 class QLineEdit;
@@ -23,6 +32,7 @@ public:
 
     void loadFrom(const Dataset& ds) override;
     void clearFields() override;
+    void done(int r) override;
     // Rs' from Rs and kg; the message when they are not numbers (Rs' unchanged).
     void ComputeRsCorrected();
 
@@ -30,7 +40,12 @@ protected:
     void fieldEntered(QWidget* w) override;
 
 private:
-    QString computed_;  // the Rs' text the rule gave last (or the loaded row's rule result)
+    QStringList basis() const;  // Rs and kg as shown
+    void basisChanged();
+    void setComputed(const QString& text);
+    QString computed_;   // the Rs' text the rule gave last (or the loaded row's rule result)
+    QStringList basis_;  // the Rs and kg the Rs' shown stands for
+    bool loading_ = false;
 };
 
 extern TForm26* Form26;

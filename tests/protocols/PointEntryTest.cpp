@@ -195,3 +195,68 @@ TEST_F(PointEntryTest, EarthingNumbersTakeOneComma)
     EXPECT_EQ(r["_Kg"].toString(), "1,23");
     EXPECT_EQ(r["_Ra"].toString(), "1,23");
 }
+
+// Rs' always stands for the Rs and kg shown: a value typed by hand stays only while they stay;
+// Tab from kg reaches Rs' and computes it.
+TEST_F(PointEntryTest, TypedCorrectedResistanceFollowsRsAndKgOnceTheyChange)
+{
+    ScriptedUi ui;
+    ui.expectModal("TForm26", [&](QDialog* d) {
+        open(d, Form26->Edit[1]);
+        type("UZIOM 1");
+        EXPECT_EQ(tab(), Form26->Edit[2]);
+        type("10");
+        EXPECT_EQ(tab(), Form26->Edit[3]);
+        type("1,2");
+        EXPECT_EQ(tab(), Form26->Edit[4]);
+        EXPECT_EQ(Form26->Edit[4]->text(), "12,00");
+        selectAll();
+        type("11");
+        // Kept while Rs and kg stay as they were, also when Rs' is entered again.
+        EXPECT_EQ(tab(true), Form26->Edit[3]);
+        EXPECT_EQ(tab(), Form26->Edit[4]);
+        EXPECT_EQ(Form26->Edit[4]->text(), "11");
+        // kg changed: Rs' follows at once, before anyone enters it again.
+        tab(true);
+        selectAll();
+        type("1,5");
+        EXPECT_EQ(Form26->Edit[4]->text(), "15,00");
+        return pressOk(d);
+    });
+    Form19->List4->button(0)->click();
+    EXPECT_TRUE(ui.done());
+    QJsonObject r = row("ru.dbf");
+    EXPECT_EQ(r["_Kg"].toString(), "1,5");
+    EXPECT_EQ(r["_RsP"].toString(), "15,00");
+
+    // A stored point whose Rs' was typed by hand keeps it until Rs changes; with kg emptied
+    // the outdated Rs' cannot be stored.
+    Form19->Dbf5Ru->writeRow(false, [] { Form19->Dbf5Ru->setValue("_RsP", "11"); });
+    ui.expectModal("TForm26", [&](QDialog* d) {
+        open(d, Form26->Edit[1]);
+        EXPECT_TRUE(tabTo(Form26->Edit[4]));
+        EXPECT_EQ(Form26->Edit[4]->text(), "11");
+        tab(true);
+        tab(true);  // Rs
+        selectAll();
+        type("20");
+        EXPECT_EQ(Form26->Edit[4]->text(), "30,00");
+        tab();  // kg
+        selectAll();
+        QTest::keyClick(Form26->Edit[3], Qt::Key_Backspace);
+        EXPECT_EQ(Form26->Edit[4]->text(), "30,00");
+        ui.expectMessage(kRsKgMessage);
+        Form26->Button1->click();
+        EXPECT_TRUE(ui.done());
+        EXPECT_TRUE(d->isVisible());
+        Form26->Edit[3]->setFocus(Qt::MouseFocusReason);
+        type("1,2");
+        EXPECT_EQ(Form26->Edit[4]->text(), "24,00");
+        return pressOk(d);
+    });
+    Form19->List4->EditPoint();
+    EXPECT_TRUE(ui.done());
+    r = row("ru.dbf");
+    EXPECT_EQ(r["_Rs"].toString(), "20");
+    EXPECT_EQ(r["_RsP"].toString(), "24,00");
+}
