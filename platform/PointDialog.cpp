@@ -55,6 +55,16 @@ void PointDialog::endRows()
     box_->setSizeConstraint(QLayout::SetFixedSize);
 }
 
+void PointDialog::endRows(ButtonCaptions captions, std::vector<PointControl> controls)
+{
+    endRows();
+    if (captions == PlainButtons) {
+        Button1->setText(QStringLiteral("OK"));
+        Button2->setText(QStringLiteral("Anuluj"));
+    }
+    bindControls(std::move(controls));
+}
+
 void PointDialog::bindControls(std::vector<PointControl> controls)
 {
     controls_ = std::move(controls);
@@ -207,12 +217,6 @@ void PointDialog::done(int r)
 }
 
 void PointDialog::reject() { done(mrCancel); }
-
-void PointDialog::fillIfEmpty(QLineEdit* edit, const QString& text)
-{
-    if (edit->text().isEmpty())
-        edit->setText(text);
-}
 
 bool PointDialog::eventFilter(QObject* watched, QEvent* event)
 {

@@ -85,8 +85,6 @@ protected:
     virtual void fieldEntered(QWidget* w) { Q_UNUSED(w); }
     // OK passed its checks; the dialog closes with OK right after.
     virtual void okAccepted() {}
-    // Puts `text` into `edit` only when the edit is empty (defaults never replace a value).
-    static void fillIfEmpty(QLineEdit* edit, const QString& text);
     // The dialog's layout: a column that starts with the grid of rows returned here; what
     // goes under the rows is added to dialogBox().
     QGridLayout* beginRows();
@@ -94,6 +92,11 @@ protected:
     // Ends the column with "&OK" and "&Anuluj" at the right; the dialog keeps the size of
     // what it shows.
     void endRows();
+    // The constructor's tail: endRows(), then bindControls(`controls`). PlainButtons: the
+    // buttons read "OK" and "Anuluj" (no short-cut letters, as the photovoltaic dialogs).
+    enum ButtonCaptions { MnemonicButtons, PlainButtons };
+    void endRows(std::vector<PointControl> controls) { endRows(MnemonicButtons, std::move(controls)); }
+    void endRows(ButtonCaptions captions, std::vector<PointControl> controls);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

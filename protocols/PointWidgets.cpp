@@ -2,6 +2,7 @@
 
 #include "platform/Widgets.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -52,4 +53,43 @@ void sideButton(QToolButton* button, const QKeySequence& key)
             button->click();
     });
     button->setAccessibleDescription(QStringLiteral("Skrót: ") + key.toString(QKeySequence::NativeText));
+}
+
+InsulationDefaults addInsulationDefaults(QGridLayout* grid, QWidget* owner, const char* resistanceName,
+                                         const QString& uiso, const QStringList& hints)
+{
+    InsulationDefaults d;
+    d.box = new QCheckBox(QStringLiteral("Automatycznie wstaw wartość domyślną"), owner);
+    d.box->setObjectName(QStringLiteral("CheckBox1"));
+    d.box->setChecked(true);
+    grid->addWidget(d.box, 0, 0, 1, 3);
+    d.resistance = pointEdit(owner, resistanceName, true, hints.value(0));
+    d.resistance->setText(QStringLiteral(">100"));
+    placeRow(grid, 1, 0, d.resistance, QStringLiteral("Rezystancja między żyłami"), QStringLiteral("[MΩ]"));
+    d.ra = pointList(owner, "ComboBox2", {QStringLiteral("0,5"), QStringLiteral("1,0")}, true, hints.value(1));
+    d.ra->setCurrentIndex(1);
+    placeRow(grid, 2, 0, d.ra, QStringLiteral("Ra"), QStringLiteral("[MΩ]"));
+    d.uiso = pointList(owner, "ComboBox3", {QStringLiteral("250"), QStringLiteral("500"), QStringLiteral("1000")}, true,
+                       hints.value(2));
+    d.uiso->setCurrentIndex(d.uiso->findText(uiso));
+    placeRow(grid, 3, 0, d.uiso, QStringLiteral("Uiso"), QStringLiteral("[V]"));
+    return d;
+}
+
+void InsulationDefaults::entered(const QWidget* w, std::initializer_list<QLineEdit*> resistances, QLineEdit* raField,
+                                 QLineEdit* uisoField) const
+{
+    if (!box->isChecked())
+        return;
+    const auto fill = [](QLineEdit* e, const QString& text) {
+        if (e->text().isEmpty())
+            e->setText(text);
+    };
+    for (QLineEdit* e : resistances)
+        if (w == e)
+            fill(e, resistance->text());
+    if (w == raField)
+        fill(raField, ra->currentText());
+    if (w == uisoField)
+        fill(uisoField, uiso->currentText());
 }

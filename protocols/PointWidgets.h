@@ -2,7 +2,9 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <initializer_list>
 
+class QCheckBox;
 class QComboBox;
 class QKeySequence;
 class QToolButton;
@@ -19,5 +21,26 @@ void placeRow(QGridLayout* grid, int row, int col, QWidget* input, const QString
 // A small button beside a field (help, last value, range): out of the Tab chain, so Tab goes
 // from field to field; reached by mouse and by `key` while its dialog is active.
 void sideButton(QToolButton* button, const QKeySequence& key);
+
+// The default-value group of the insulation dialogs (AC and DC): "Automatycznie wstaw wartość
+// domyślną" (ticked at start), the resistance between conductors (">100"), Ra (items "0,5",
+// "1,0"; "1,0") and Uiso (items "250", "500", "1000"). Its controls belong to no field and keep
+// what the user set for the whole run.
+struct InsulationDefaults {
+    QCheckBox* box = nullptr;
+    QLineEdit* resistance = nullptr;
+    QComboBox* ra = nullptr;
+    QComboBox* uiso = nullptr;
+    // The user entered `w`: while the box is ticked, an empty resistance field among
+    // `resistances` gets the resistance default, an empty `raField` or `uisoField` its default;
+    // a value that is there stays.
+    void entered(const QWidget* w, std::initializer_list<QLineEdit*> resistances, QLineEdit* raField,
+                 QLineEdit* uisoField) const;
+};
+// Adds the group to `grid` (the box on row 0, then the resistance, Ra and Uiso rows), its controls
+// owned by `owner`; `resistanceName` is the resistance edit's designer name, `uiso` the Uiso
+// default at start, `hints` the hints of the resistance, Ra and Uiso rows (none when empty).
+InsulationDefaults addInsulationDefaults(QGridLayout* grid, QWidget* owner, const char* resistanceName,
+                                         const QString& uiso, const QStringList& hints = {});
 
 inline const QStringList kVerdicts = {QStringLiteral("Pozytywna"), QStringLiteral("Negatywna")};

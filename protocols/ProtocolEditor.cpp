@@ -5,6 +5,7 @@
 #include "platform/Dataset.h"
 #include "platform/Guard.h"
 #include "platform/NumberField.h"
+#include "platform/PointList.h"
 #include "platform/ReportOutput.h"
 #include "platform/UiServices.h"
 #include "platform/Widgets.h"
@@ -14,6 +15,7 @@
 #include <QAction>
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDate>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -442,8 +444,45 @@ void ProtocolEditor::frReport1EnterRect(ReportView& view) const
         view.setText(printedLoopImpedance(view.text()));
 }
 
+QStringList ProtocolEditor::headerState() const
+{
+    QStringList state;
+    for (const HeaderField& f : Binding.fields()) {
+        if (auto* c = qobject_cast<const QCheckBox*>(f.control))
+            state << (c->isChecked() ? QStringLiteral("T") : QStringLiteral("F"));
+        else if (auto* cb = qobject_cast<const QComboBox*>(f.control))
+            state << QString::number(cb->currentIndex());
+        else
+            state << HeaderBinding::textOf(f.control);
+    }
+    return state;
+}
+
+void ProtocolEditor::beginNewProtocol()
+{
+    newProtocol_ = true;
+    openedWith_ = headerState();
+}
+
+void ProtocolEditor::endNewProtocol()
+{
+    newProtocol_ = false;
+    openedWith_.clear();
+}
+
+bool ProtocolEditor::workEntered() const
+{
+    for (const PointList* list : findChildren<PointList*>())
+        if (list->dataset()->active() && !list->dataset()->isEmpty())
+            return true;
+    return headerState() != openedWith_;
+}
+
 void ProtocolEditor::done(int r)
 {
+    if (r != mrOK && newProtocol_ && isVisible() && workEntered() &&
+        ui().question(kDiscardNewProtocolQuestion) != UiServices::Answer::Yes)
+        return;
     if (r == mrOK) {
         if (!Button1->isEnabled())
             return;

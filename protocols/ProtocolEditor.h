@@ -11,6 +11,10 @@
 //   refusal names the caption and keeps the editor open with the control focused. Then it runs
 //   OnAccept (the register's write of its row); when that throws, the error is shown and the
 //   editor stays open with everything typed.
+// - A new protocol (beginNewProtocol() .. endNewProtocol()): Esc, Anuluj or the close box ask
+//   kDiscardNewProtocolQuestion first when points were entered or the header differs from what
+//   the protocol opened with; only Yes closes it (the register then removes it). With nothing
+//   entered it closes at once.
 #pragma once
 #include "platform/Report.h"
 #include "protocols/HeaderBinding.h"
@@ -30,6 +34,9 @@ class QPushButton;
 class QTabWidget;
 class QToolButton;
 class QVBoxLayout;
+
+inline const QString kDiscardNewProtocolQuestion =
+    QStringLiteral("Porzucić nowy protokół? Wpisane punkty zostaną usunięte.");
 
 struct HeaderNames {
     // Designer names of the header edits, by role.
@@ -87,6 +94,13 @@ public:
     // conclusion := `conclusion`.
     void ResetHeader(const QString& conclusion);
 
+    // The editor shows a new protocol, never confirmed, from here to endNewProtocol(): what
+    // it holds now is what "nothing entered" means.
+    void beginNewProtocol();
+    void endNewProtocol();
+    // Points in any list, or a header (texts, scope, conclusion) other than it opened with.
+    bool workEntered() const;
+
     void done(int r) override;
     void reject() override;
 
@@ -103,8 +117,12 @@ protected:
 
 private:
     QLineEdit* makeEdit(const char* name, QWidget* parent);
+    // Every bound header control as a text, in binding order.
+    QStringList headerState() const;
     HeaderNames names_;
     std::vector<QLineEdit*> okControls_;
+    bool newProtocol_ = false;
+    QStringList openedWith_;
 };
 
 // The date edit's calendar: a month calendar under the edit; a chosen day becomes its text.

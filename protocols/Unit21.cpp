@@ -243,7 +243,9 @@ void TForm21::NewProtocol(const Kind& k)
             ui().error(errorText(ex));
         }
     };
+    e->beginNewProtocol();
     const int result = ui().showModal(e);
+    e->endNewProtocol();
     e->OnAccept = nullptr;
     if (result != mrOK) {
         closeTables(k);

@@ -48,22 +48,12 @@ TForm22::TForm22(QWidget* parent) : PointDialog(QStringLiteral("TForm22"), paren
     dialogBox()->addWidget(line);
     auto* defaults = new QGridLayout;
     dialogBox()->addLayout(defaults);
-    CheckBox1 = new QCheckBox(QStringLiteral("Automatycznie wstaw wartość domyślną"), this);
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    CheckBox1->setChecked(true);
-    defaults->addWidget(CheckBox1, 0, 0, 1, 3);
-    Edit[12] = pointEdit(this, names[12], true, kBetween);
-    Edit[12]->setText(QStringLiteral(">100"));
-    placeRow(defaults, 1, 0, Edit[12], QStringLiteral("Rezystancja między żyłami"), QStringLiteral("[MΩ]"));
-    ComboBox2 = pointList(this, "ComboBox2", {QStringLiteral("0,5"), QStringLiteral("1,0")}, true, kRaHint);
-    ComboBox2->setCurrentIndex(1);
-    placeRow(defaults, 2, 0, ComboBox2, QStringLiteral("Ra"), QStringLiteral("[MΩ]"));
-    ComboBox3 = pointList(this, "ComboBox3", {QStringLiteral("250"), QStringLiteral("500"), QStringLiteral("1000")},
-                          true, kUisoHint);
-    ComboBox3->setCurrentIndex(1);
-    placeRow(defaults, 3, 0, ComboBox3, QStringLiteral("Uiso"), QStringLiteral("[V]"));
+    defaults_ = addInsulationDefaults(defaults, this, names[12], QStringLiteral("500"), {kBetween, kRaHint, kUisoHint});
+    CheckBox1 = defaults_.box;
+    Edit[12] = defaults_.resistance;
+    ComboBox2 = defaults_.ra;
+    ComboBox3 = defaults_.uiso;
 
-    endRows();
 
     std::vector<PointControl> controls = {{QStringLiteral("_point"), Edit[1], QStringLiteral("Badany punkt")}};
     static const char* fields[10] = {"_L1L2", "_L2L3", "_L1L3", "_L1N", "_L2N", "_L3N", "_L1PE", "_L2PE", "_L3PE", "_NPE"};
@@ -72,7 +62,7 @@ TForm22::TForm22(QWidget* parent) : PointDialog(QStringLiteral("TForm22"), paren
     controls.push_back({QStringLiteral("_ra"), Edit[13], QStringLiteral("Ra")});
     controls.push_back({QStringLiteral("_uiso"), Edit[14], QStringLiteral("Uiso")});
     controls.push_back({QStringLiteral("_ocena"), ComboBox1, QStringLiteral("Ocena")});
-    bindControls(controls);
+    endRows(std::move(controls));
 
     setTabChain({Edit[1], Edit[2], Edit[3], Edit[4], Edit[5], Edit[6], Edit[7], Edit[8], Edit[9], Edit[10], Edit[11],
                  Edit[13], Edit[14], ComboBox1, CheckBox1, Edit[12], ComboBox2, ComboBox3, Button1, Button2});
@@ -86,13 +76,6 @@ TForm22::~TForm22()
 
 void TForm22::fieldEntered(QWidget* w)
 {
-    if (!CheckBox1->isChecked())
-        return;
-    for (int n = 2; n <= 11; ++n)
-        if (w == Edit[n])
-            fillIfEmpty(Edit[n], Edit[12]->text());
-    if (w == Edit[13])
-        fillIfEmpty(Edit[13], ComboBox2->currentText());
-    if (w == Edit[14])
-        fillIfEmpty(Edit[14], ComboBox3->currentText());
+    defaults_.entered(w, {Edit[2], Edit[3], Edit[4], Edit[5], Edit[6], Edit[7], Edit[8], Edit[9], Edit[10], Edit[11]},
+                      Edit[13], Edit[14]);
 }

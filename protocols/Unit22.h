@@ -4,6 +4,7 @@
 // the insulation lists of both protocol editors.
 #pragma once
 #include "platform/PointDialog.h"
+#include "protocols/PointWidgets.h"
 
 class QCheckBox;
 class QComboBox;
@@ -23,6 +24,9 @@ public:
 
 protected:
     void fieldEntered(QWidget* w) override;
+
+private:
+    InsulationDefaults defaults_;
 };
 
 extern TForm22* Form22;

@@ -66,9 +66,8 @@ TForm23::TForm23(QWidget* parent) : PointDialog(QStringLiteral("TForm23"), paren
     for (QLineEdit* e : {Edit3, Edit4, Edit5})
         measurementField(e);
 
-    endRows();
 
-    bindControls({{QStringLiteral("_point"), Edit1, QStringLiteral("Badany punkt")},
+    endRows({{QStringLiteral("_point"), Edit1, QStringLiteral("Badany punkt")},
                   {QStringLiteral("_wyl"), ComboBox1, QStringLiteral("Wyłącznik")},
                   {QStringLiteral("_typ"), ComboBox2, QStringLiteral("Typ")},
                   {QStringLiteral("_In"), ComboBox4, QStringLiteral("In")},

@@ -49,9 +49,8 @@ TForm25::TForm25(QWidget* parent) : PointDialog(QStringLiteral("TForm25"), paren
     ComboBox4 = pointList(this, "ComboBox4", kVerdicts);
     placeRow(grid, 10, 0, ComboBox4, QStringLiteral("Ocena"));
 
-    endRows();
 
-    bindControls({{QStringLiteral("_point"), Edit[1], QStringLiteral("Badany punkt")},
+    endRows({{QStringLiteral("_point"), Edit[1], QStringLiteral("Badany punkt")},
                   {QStringLiteral("_rcd"), Edit[8], QStringLiteral("RCD")},
                   {QStringLiteral("_typ"), ComboBox2, QStringLiteral("Typ")},
                   {QStringLiteral("_In"), Edit[2], QStringLiteral("IΔn")},

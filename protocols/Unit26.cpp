@@ -48,9 +48,8 @@ TForm26::TForm26(QWidget* parent) : PointDialog(QStringLiteral("TForm26"), paren
     ComboBox2 = pointList(this, "ComboBox2", kVerdicts);
     placeRow(grid, 6, 0, ComboBox2, QStringLiteral("Ocena"));
 
-    endRows();
 
-    bindControls({{QStringLiteral("_point"), Edit[1], QStringLiteral("Badany punkt")},
+    endRows({{QStringLiteral("_point"), Edit[1], QStringLiteral("Badany punkt")},
                   {QStringLiteral("_Rs"), Edit[2], QStringLiteral("Rs")},
                   {QStringLiteral("_Kg"), Edit[3], QStringLiteral("kg")},
                   {QStringLiteral("_RsP"), Edit[4], QStringLiteral("Rs'")},

@@ -31,10 +31,7 @@ TForm42::TForm42(QWidget* parent) : PointDialog(QStringLiteral("TForm42"), paren
     placeRow(grid, 4, 0, ComboBox2, QStringLiteral("Ilość wejść MPPT"));
     ComboBox3 = pointList(this, "ComboBox3", kVerdicts);
     placeRow(grid, 5, 0, ComboBox3, QStringLiteral("Ocena"));
-    endRows();
-    Button1->setText(QStringLiteral("OK"));
-    Button2->setText(QStringLiteral("Anuluj"));
-    bindControls({{QStringLiteral("_producent"), Edit1, QStringLiteral("Producent inwertera")},
+    endRows(PlainButtons, {{QStringLiteral("_producent"), Edit1, QStringLiteral("Producent inwertera")},
                   {QStringLiteral("_model"), Edit2, QStringLiteral("Model/Typ")},
                   {QStringLiteral("_moc"), Edit3, QStringLiteral("Moc znamionowa")},
                   {QStringLiteral("_napiecie"), ComboBox1, QStringLiteral("Napięcie AC")},

@@ -34,25 +34,14 @@ TForm43::TForm43(QWidget* parent) : PointDialog(QStringLiteral("TForm43"), paren
 
     auto* group = new QGroupBox(QStringLiteral("Wartości domyślne"), this);
     auto* dg = new QGridLayout(group);
-    CheckBox1 = new QCheckBox(QStringLiteral("Automatycznie wstaw wartość domyślną"), group);
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    CheckBox1->setChecked(true);
-    dg->addWidget(CheckBox1, 0, 0, 1, 3);
-    Edit6 = pointEdit(group, "Edit6", true);
-    Edit6->setText(QStringLiteral(">100"));
-    placeRow(dg, 1, 0, Edit6, QStringLiteral("Rezystancja między żyłami"), QStringLiteral("[MΩ]"));
-    ComboBox2 = pointList(group, "ComboBox2", {QStringLiteral("0,5"), QStringLiteral("1,0")}, true);
-    ComboBox2->setCurrentIndex(1);
-    placeRow(dg, 2, 0, ComboBox2, QStringLiteral("Ra"), QStringLiteral("[MΩ]"));
-    ComboBox3 = pointList(group, "ComboBox3", {QStringLiteral("250"), QStringLiteral("500"), QStringLiteral("1000")}, true);
-    ComboBox3->setCurrentIndex(2);
-    placeRow(dg, 3, 0, ComboBox3, QStringLiteral("Uiso"), QStringLiteral("[V]"));
+    defaults_ = addInsulationDefaults(dg, group, "Edit6", QStringLiteral("1000"));
+    CheckBox1 = defaults_.box;
+    Edit6 = defaults_.resistance;
+    ComboBox2 = defaults_.ra;
+    ComboBox3 = defaults_.uiso;
     dialogBox()->addWidget(group);
 
-    endRows();
-    Button1->setText(QStringLiteral("OK"));
-    Button2->setText(QStringLiteral("Anuluj"));
-    bindControls({{QStringLiteral("_point"), Edit1, QStringLiteral("Badany obwód")},
+    endRows(PlainButtons, {{QStringLiteral("_point"), Edit1, QStringLiteral("Badany obwód")},
                   {QStringLiteral("_PLUS_PE"), Edit2, QStringLiteral("PLUS - PE")},
                   {QStringLiteral("_MINUS_PE"), Edit3, QStringLiteral("MINUS - PE")},
                   {QStringLiteral("_ra"), Edit4, QStringLiteral("Ra")},
@@ -66,15 +55,5 @@ TForm43::~TForm43()
         Form43 = nullptr;
 }
 
-void TForm43::fieldEntered(QWidget* w)
-{
-    if (!CheckBox1->isChecked())
-        return;
-    if (w == Edit2 || w == Edit3)
-        fillIfEmpty(static_cast<QLineEdit*>(w), Edit6->text());
-    else if (w == Edit4)
-        fillIfEmpty(Edit4, ComboBox2->currentText());
-    else if (w == Edit5)
-        fillIfEmpty(Edit5, ComboBox3->currentText());
-}
+void TForm43::fieldEntered(QWidget* w) { defaults_.entered(w, {Edit2, Edit3}, Edit4, Edit5); }
 

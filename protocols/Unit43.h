@@ -2,6 +2,7 @@
 // domyślną" is ticked, a measurement field the user enters while it is empty gets its default.
 #pragma once
 #include "platform/PointDialog.h"
+#include "protocols/PointWidgets.h"
 
 class QCheckBox;
 class QComboBox;
@@ -21,6 +22,9 @@ public:
 
 protected:
     void fieldEntered(QWidget* w) override;
+
+private:
+    InsulationDefaults defaults_;
 };
 
 extern TForm43* Form43;

@@ -25,13 +25,10 @@ TForm44::TForm44(QWidget* parent) : PointDialog(QStringLiteral("TForm44"), paren
     placeRow(grid, 1, 0, ComboBox1, QStringLiteral("Poprawność rozłączenia obwodu DC"));
     ComboBox2 = pointList(this, "ComboBox2", {QStringLiteral("Sprawny"), QStringLiteral("Nie sprawny")});
     placeRow(grid, 2, 0, ComboBox2, QStringLiteral("Ocena"));
-    endRows();
-    Button1->setText(QStringLiteral("OK"));
-    Button2->setText(QStringLiteral("Anuluj"));
-    Button1->setEnabled(true);
-    bindControls({{QStringLiteral("_point"), Edit1, QStringLiteral("Nazwa wyłącznika")},
+    endRows(PlainButtons, {{QStringLiteral("_point"), Edit1, QStringLiteral("Nazwa wyłącznika")},
                   {QStringLiteral("_correct"), ComboBox1, QStringLiteral("Poprawność rozłączenia obwodu DC")},
                   {QStringLiteral("_ocena"), ComboBox2, QStringLiteral("Ocena")}});
+    Button1->setEnabled(true);  // as designed, until the caller's OK rule runs
 }
 
 TForm44::~TForm44()
