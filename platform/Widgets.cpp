@@ -1,6 +1,7 @@
 #include "platform/Widgets.h"
 
 #include "core/MailAddress.h"
+#include "platform/CodePage.h"
 #include "platform/Guard.h"
 #include "platform/UiServices.h"
 
@@ -14,10 +15,30 @@
 #include <QScreen>
 #include <utility>
 
+namespace {
+// `text` in capitals, except a character whose capital Windows-1250, the code page of the
+// program's tables, cannot hold: it keeps its own form ("µ" stays "µ", where its capital, the
+// Greek "Μ", could never be stored).
+QString storableUpper(const QString& text)
+{
+    static const CodePage tables;
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype n = (text[i].isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
+        const QString c = text.mid(i, n);
+        const QString upper = c.toUpper();
+        out += (upper != c && tables.encode(upper)) ? upper : c;
+        i += n - 1;
+    }
+    return out;
+}
+}  // namespace
+
 QValidator::State UpperCaseValidator::validate(QString& input, int& pos) const
 {
     Q_UNUSED(pos);
-    input = input.toUpper();
+    input = storableUpper(input);
     return Acceptable;
 }
 
@@ -38,7 +59,7 @@ public:
             return Invalid;
         }
         if (case_ == AddressCase::Upper)
-            input = input.toUpper();
+            input = storableUpper(input);
         else
             input = input.toLower();
         return Acceptable;

@@ -6,7 +6,8 @@ class QLineEdit;
 class QLabel;
 class QWidget;
 
-// Turns typed letters into upper case.
+// Turns typed letters into upper case, except a letter whose capital the tables' code page
+// (Windows-1250) cannot hold: "µ" stays "µ" (its capital would be refused at OK).
 class UpperCaseValidator : public QValidator {
 public:
     using QValidator::QValidator;

@@ -322,6 +322,26 @@ namespace {
 class AddressFieldTest : public AppTest {};
 }  // namespace
 
+
+// A letter whose capital the table cannot hold keeps its own form in the capital-letter fields:
+// "µ" typed into the name stays "µ" (not the Greek capital "Μ", refused at OK), and is stored.
+TEST_F(MaterialEditorKeysTest, ALetterWhoseCapitalCannotBeStoredKeepsItsForm)
+{
+    ScriptedUi ui;
+    ui.expectModal("TForm4", [&](QDialog* d) {
+        showAndActivate(d);
+        enter(Form4->Edit2);
+        for (QChar c : QStringLiteral("kondensator 10µF żółw"))
+            QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+        EXPECT_EQ(Form4->Edit2->text(), QStringLiteral("KONDENSATOR 10µF ŻÓŁW"));
+        QTest::mouseClick(Form4->Button1, Qt::LeftButton);
+        EXPECT_FALSE(d->isVisible());
+        return -1;
+    });
+    Form3->ToolButton1Click();
+    EXPECT_EQ(lastRow()["_naz_tow"].toString(), QStringLiteral("KONDENSATOR 10µF ŻÓŁW"));
+}
+
 // With no browser to open a search, the user is told so; nothing happens silently.
 TEST_F(MaterialEditorKeysTest, AWebSearchWithNoBrowserSaysSo)
 {
