@@ -16,7 +16,9 @@
 //   taller than a page; a group of label columns never splits. A data band that continues on
 //   a new page repeats its header.
 // - Variables are asked, and the enter-rectangle hook called, at every placement of an object;
-//   a template that prints [#PAGES] is prepared twice, so both may be called twice per object.
+//   a template that prints [#PAGES] is prepared twice, and a closing band (keepWithPrevious) and
+//   a list footer before one are also evaluated ahead for their height, so both may be called
+//   more than once per object.
 // - Every output goes through the prepared pages: preview, print and PDF show the same pages.
 #pragma once
 #include "core/Errors.h"
