@@ -1,8 +1,7 @@
 #include "platform/DocumentRegisterForm.h"
 
-#include "core/DocumentNumbers.h"
+#include "core/Catalogue.h"
 #include "core/Errors.h"
-#include "platform/Counters.h"
 #include "platform/Guard.h"
 #include "platform/OpenDocument.h"
 #include "platform/ProgramDir.h"
@@ -10,8 +9,6 @@
 #include "platform/UiServices.h"
 #include "platform/Widgets.h"
 
-#include <QDate>
-#include <QDir>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -47,31 +44,6 @@ GridPane gridPane(QWidget* parent, int n, const QString& title, Dataset* ds, con
     return p;
 }
 
-// A step that undoes a failed creation; its own failure is not reported over the first one.
-template <class F>
-void undo(F&& f)
-{
-    try {
-        f();
-    } catch (...) {
-    }
-}
-
-QStringList fileNames(const std::vector<DocumentTable>& tables)
-{
-    QStringList out;
-    for (const DocumentTable& t : tables)
-        out << t.file;
-    return out;
-}
-
-std::vector<TableLayout> layoutsOf(const std::vector<DocumentTable>& tables)
-{
-    std::vector<TableLayout> out;
-    for (const DocumentTable& t : tables)
-        out.push_back(t.layout);
-    return out;
-}
 }  // namespace
 
 DocumentRegisterForm::DocumentRegisterForm(DocumentRegisterSetup setup, QWidget* parent)
@@ -86,6 +58,8 @@ DocumentRegisterForm::DocumentRegisterForm(DocumentRegisterSetup setup, QWidget*
     Dbf2->setObjectName(QStringLiteral("Dbf2"));
     Document = new OpenDocument(Dbf1, setup_.kind.numberField, this);
     Document->addTable(Dbf2);
+    Register = std::make_unique<DocumentRegister>(setup_.kind, Dbf1, Document,
+                                                  [this](const QString& number) { return documentTables(number); });
     buildWindow();
 
     auto update = handler([this] { UpdateControls(); });
@@ -184,19 +158,19 @@ void DocumentRegisterForm::setLineCommands(std::vector<QWidget*> commands)
 
 QString DocumentRegisterForm::moduleDir() const
 {
-    return programDir() + setup_.kind.moduleFolder;
+    return Register->moduleDir();
 }
 QString DocumentRegisterForm::registerPath() const
 {
-    return QDir(moduleDir()).filePath(setup_.kind.registerFile);
+    return Register->registerPath();
 }
 QString DocumentRegisterForm::counterPath() const
 {
-    return QDir(moduleDir()).filePath(setup_.kind.counterFile);
+    return Register->counterPath();
 }
 QString DocumentRegisterForm::documentDir(const QString& number) const
 {
-    return QDir(moduleDir()).filePath(number);
+    return Register->documentDir(number);
 }
 
 std::vector<DocumentTable> DocumentRegisterForm::documentTables(const QString& number) const
@@ -233,76 +207,22 @@ void DocumentRegisterForm::FormCreate()
 
 QString DocumentRegisterForm::NextNumber() const
 {
-    const int year = QDate::currentDate().year();
-    const DocumentKind& k = setup_.kind;
-    std::vector<qint64> taken = takenYearlyNumbers(Dbf1->table(), k.numberField, k.prefix, year);
-    const std::vector<qint64> folders = takenFolderNumbers(moduleDir(), k.prefix, year);
-    taken.insert(taken.end(), folders.begin(), folders.end());
-    const qint64 n = nextDocumentNumber(readCounter(counterPath(), k.counterSection), NumberRestart::Yearly, year, 0, taken);
-    return yearlyNumber(k.prefix, n, year);
+    return Register->NextNumber();
 }
 
 QString DocumentRegisterForm::CreateDocument(const std::function<void(Dataset&)>& fill)
 {
-    const DocumentKind& k = setup_.kind;
-    const QString number = NextNumber();
-    const ParsedNumber parsed = *parseYearlyNumber(k.prefix, number);
-    const QString dir = documentDir(number);
-    const std::vector<DocumentTable> tables = documentTables(number);
-    const QStringList files = fileNames(tables);
-
-    Document->close();
-    createDocumentFolder(dir, tables);
-    try {
-        Dbf1->writeRow(true, [&] {
-            Dbf1->setValue(k.numberField, number);
-            fill(*Dbf1);
-        });
-    } catch (...) {
-        undo([&] { removeDocumentFiles(dir, files); });
-        throw;
-    }
-    const Dataset::Bookmark row = Dbf1->bookmark();
-    try {
-        writeCounter(counterPath(), k.counterSection, usedCounter(parsed.n, parsed.year, 0), NumberRestart::Yearly);
-    } catch (...) {
-        // The document is undone whole: its row (kept as a deleted row, so its number stays
-        // used) and its files.
-        undo([&] {
-            if (Dbf1->gotoBookmark(row))
-                Dbf1->remove();
-        });
-        undo([&] { removeDocumentFiles(dir, files); });
-        throw;
-    }
-    Document->open(row, dir, files, layoutsOf(tables));
-    return number;
+    return Register->CreateDocument(fill);
 }
 
 bool DocumentRegisterForm::OpenCurrentDocument()
 {
-    if (registerEmpty())
-        return false;
-    const QString number = Dbf1->value(setup_.kind.numberField);
-    if (!parseYearlyNumber(setup_.kind.prefix, number)) {
-        ui().message(docmsg::kBadNumber.arg(number));
-        return false;
-    }
-    const std::vector<DocumentTable> tables = documentTables(number);
-    Document->open(Dbf1->bookmark(), documentDir(number), fileNames(tables), layoutsOf(tables));
-    return true;
+    return Register->OpenCurrentDocument();
 }
 
 void DocumentRegisterForm::DeleteCurrentDocument()
 {
-    if (registerEmpty())
-        return;
-    const QString number = Dbf1->value(setup_.kind.numberField);
-    if (Document->isOpen() && Document->row() == Dbf1->bookmark())
-        Document->close();
-    Dbf1->remove();
-    if (parseYearlyNumber(setup_.kind.prefix, number))
-        removeDocumentFiles(documentDir(number), fileNames(documentTables(number)));
+    Register->DeleteCurrentDocument();
 }
 
 void DocumentRegisterForm::writeLine(bool append, const std::function<void(Dataset&)>& fill)

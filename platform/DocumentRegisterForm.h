@@ -10,14 +10,8 @@
 //   mail, status, booking). Moving to another register row closes the open document: its
 //   lines grid empties and the document and line commands are disabled until the user opens a
 //   document again (double click or Enter on a register row).
-// - Numbers: NextNumber() is the first n above the counter file (restarting every year), above
-//   every number of the kind and year in the register (deleted rows included) and above every
-//   folder of the kind and year; a folder left over never blocks.
-// - CreateDocument(): folder, then the document's tables, then the register row, then the
-//   counter; a failure undoes what this attempt made (its own files only) and the error
-//   reaches the handler's error box. On success the new document is the current row and open.
-// - DeleteCurrentDocument(): the row first, then the document's own known files and its folder
-//   when empty; a stored number that is not of the kind's pattern removes the row only.
+// - Numbers, creation, opening and deletion: the shared rules of platform/DocumentRegister.h
+//   (Register), which this window's functions of those names call.
 // - Control states (UpdateControls, after every change of the register, the lines or the open
 //   document, also when the window's own DocumentOpened/DocumentClosed/LinesChanged fails):
 //   register commands while the register has a row; document commands while a document is
@@ -28,10 +22,12 @@
 #include "platform/DbGrid.h"
 #include "platform/ToolButtons.h"
 #include "platform/DocumentFolder.h"
+#include "platform/DocumentRegister.h"
 
 #include <QDialog>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class OpenDocument;
@@ -41,16 +37,6 @@ class QPushButton;
 class QToolBar;
 class QToolButton;
 class QVBoxLayout;
-
-// Where a kind of document lives and how it is numbered.
-struct DocumentKind {
-    QString moduleFolder;    // "zamówienia", under the program folder
-    QString registerFile;    // "zamówienia.dbf", in the module folder
-    QString numberField;     // "_zam_numer"
-    QString prefix;          // "Z": numbers "Z1-2026"
-    QString counterFile;     // "zn.ini", in the module folder
-    QString counterSection;  // "ZN"
-};
 
 struct DocumentRegisterSetup {
     QString objectName;  // "TForm18"
@@ -88,6 +74,7 @@ public:
     QVBoxLayout* LinesLayout = nullptr;
     QHBoxLayout* BottomLayout = nullptr;
     OpenDocument* Document = nullptr;
+    std::unique_ptr<DocumentRegister> Register;  // the rules of the kind's numbered documents
 
     const DocumentRegisterSetup& setup() const { return setup_; }
     const DocumentKind& kind() const { return setup_.kind; }
@@ -123,16 +110,10 @@ public:
     // ProblemLabel, and the window then offers no command.
     void FormCreate();
 
-    // The number the next document gets, as the contract says.
+    // Register's rules (see platform/DocumentRegister.h).
     QString NextNumber() const;
-    // Creates a document: its folder and tables, then a register row with its number (set
-    // before `fill`, which sets the rest), then the counter; the new row becomes current and
-    // the document open. Returns its number; the error goes on after the undo.
     QString CreateDocument(const std::function<void(Dataset&)>& fill);
-    // Opens the document of the register's current row; false when the register has no row.
-    // A stored number that is not of the kind's pattern is refused with a message.
     bool OpenCurrentDocument();
-    // Removes the current register row, then its document's files (see the contract).
     void DeleteCurrentDocument();
 
     // Appends a line to the open document (or edits its current line), lets `fill` set the
@@ -159,8 +140,3 @@ private:
     ToolButtons buttons_;
     std::vector<QWidget*> registerCommands_, documentCommands_, lineCommands_;
 };
-
-// Messages of the document windows.
-namespace docmsg {
-inline const QString kBadNumber = QStringLiteral("Numer dokumentu %1 jest nieprawidłowy: dokumentu nie można otworzyć.");
-}

@@ -82,3 +82,13 @@ QString unstorableTextMessage(const CodePage& codePage, const QString& caption, 
         return {};
     return unstorableCharacterMessage(caption, bad.isEmpty() ? bad : wholeCharacter(text, bad.front()));
 }
+
+QString unstorableTextMessage(const CodePage& codePage, const QString& caption, const QString& text, int width)
+{
+    if (text.size() > width)
+        return QStringLiteral("Pole „%1” może mieć najwyżej %2 znaków (wpisano %3). Skróć tekst.")
+            .arg(caption)
+            .arg(width)
+            .arg(text.size());
+    return unstorableTextMessage(codePage, caption, text);
+}

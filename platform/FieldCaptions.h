@@ -21,3 +21,6 @@ QString unstorableCharacterMessage(const QString& caption, const QString& charac
 // byte in `codePage`; empty when every character has one.
 class CodePage;
 QString unstorableTextMessage(const CodePage& codePage, const QString& caption, const QString& text);
+// The same for a field `width` characters wide: first "Pole „<caption>” może mieć najwyżej
+// <width> znaków (wpisano <n>). Skróć tekst." when `text` is longer.
+QString unstorableTextMessage(const CodePage& codePage, const QString& caption, const QString& text, int width);

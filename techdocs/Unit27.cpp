@@ -7,13 +7,13 @@
 #include "platform/DocumentMail.h"
 #include "platform/Guard.h"
 #include "platform/OpenDocument.h"
+#include "platform/DocumentRegister.h"
 #include "platform/Unit37.h"
 #include "platform/PointList.h"
 #include "platform/ProgramDir.h"
 #include "platform/ReportOutput.h"
 #include "platform/TableStore.h"
 #include "platform/UiServices.h"
-#include "techdocs/SwitchboardFiles.h"
 #include "techdocs/Unit29.h"
 #include "platform/EntryDialogs.h"
 #include "platform/Widgets.h"
@@ -42,7 +42,9 @@ namespace msg {
 const QString kNoFolder = QStringLiteral("Brak katalogu %1. Nie można dodać nowej rozdzielnicy elektrycznej.");
 const QString kDeleteSwitchboard = QStringLiteral("Czy chcesz usunąć rozdzielnicę elektryczną %1?");
 const QString kDeleteEntry = QStringLiteral("Czy chcesz usunąć wpis \"%1\" z rozdzielnicy elektrycznej?");
-const QString kTooLong = QStringLiteral("Pole „%1” może mieć najwyżej %2 znaków (wpisano %3). Skróć tekst.");
+const QString kBadNumber = QStringLiteral("Numer rozdzielnicy „%1” jest niepoprawny: nie można otworzyć jej opisów.");
+const QString kJobCaption = QStringLiteral("Nazwa roboty elektrycznej");
+const QString kNameCaption = QStringLiteral("Nazwa rozdzielnicy elektrycznej");
 }  // namespace msg
 
 const QString kTitleLayout = QStringLiteral("Rozdzielnica elektryczna");
@@ -84,19 +86,34 @@ RegisterSetup switchboardsSetup()
     return s;
 }
 
-// Empty when `text` can be stored whole in a character field `width` wide of a table in
-// `codePage`; otherwise the message naming the field by `caption`.
-QString fieldTextError(const QString& text, int width, const CodePage& codePage, const QString& caption)
-{
-    if (text.size() > width)
-        return msg::kTooLong.arg(caption).arg(width).arg(text.size());
-    return unstorableTextMessage(codePage, caption, text);
-}
-
 int fieldWidth(const Dataset& ds, const QString& field)
 {
     const int i = ds.fieldIndex(field);
     return i < 0 ? switchboard::kEntryFieldWidth : ds.table().field(i).length;
+}
+
+// Switchboards as numbered documents: "TE<n>-<yyyy>" folders under tablice/ with the layout and
+// the four width lists, counted in tablice/tn.ini.
+DocumentKind switchboardKind()
+{
+    const catalogue::TableEntry& t = catalogue::table(catalogue::Table::Switchboards);
+    DocumentKind k;
+    k.moduleFolder = t.folder;
+    k.registerFile = t.file;
+    k.numberField = QStringLiteral("_numer");
+    k.prefix = QStringLiteral("TE");
+    k.counterFile = catalogue::switchboardsCounterFile();
+    k.counterSection = QStringLiteral("TN");
+    k.badNumberMessage = msg::kBadNumber;
+    return k;
+}
+
+std::vector<DocumentTable> switchboardTables(const QString& number)
+{
+    std::vector<DocumentTable> tables;
+    for (const QString& file : switchboard::tableFiles(number))
+        tables.push_back({file, layouts::SwitchboardLayoutTable()});
+    return tables;
 }
 }  // namespace
 
@@ -131,6 +148,7 @@ TForm27::TForm27(QWidget* parent) : RegisterForm(switchboardsSetup(), parent)
     Document->addTable(Dbf2);
     for (Dataset* ds : WidthDbf)
         Document->addTable(ds);
+    Register = std::make_unique<DocumentRegister>(switchboardKind(), Dbf1, Document, switchboardTables);
     buildLayoutPanel();
     buildMenus();
 
@@ -159,6 +177,12 @@ TForm27::TForm27(QWidget* parent) : RegisterForm(switchboardsSetup(), parent)
         Edit1->installEventFilter(this);
     // Enter on an entry edits it, as a double click does.
     connect(DBGrid2, &DbGrid::enterPressed, this, handler([this] { DBGrid2DblClick(); }));
+    // An opened (or new) switchboard's commands follow its tables.
+    connect(Document, &OpenDocument::opened, this, handler([this] {
+                LayoutDataChange();
+                for (int n = 1; n <= switchboard::kWidthLists; ++n)
+                    WidthDataChange(n);
+            }));
     connect(Dbf2, &Dataset::dataChange, this, handler([this] { LayoutDataChange(); }));
     connect(Dbf2, &Dataset::afterClose, this, handler([this] { LayoutDataChange(); }));
     for (int n = 1; n <= switchboard::kWidthLists; ++n) {
@@ -414,11 +438,6 @@ void TForm27::UpgradeRegisterTable()
     UpgradeTableLayout(*Dbf1, layouts::switchboards(), catalogue::table(catalogue::Table::Switchboards).upgradeTmp, false);
 }
 
-QString TForm27::switchboardDir(const QString& number) const
-{
-    return programPath(catalogue::table(catalogue::Table::Switchboards).folder) + QLatin1Char('/') + number;
-}
-
 QString TForm27::OpenNumber() const { return Document->number(); }
 
 bool TForm27::SwitchboardOpen() const { return Document->isOpen(); }
@@ -428,14 +447,16 @@ QString TForm27::OpenRowValue(const QString& field) const
     return Document->value(field);
 }
 
-std::optional<QString> TForm27::askRegisterText(const QString& caption, const QString& text, const QString& field)
+std::optional<QString> TForm27::askRegisterText(const QString& title, const QString& caption, const QString& text,
+                                                const QString& field)
 {
+    const int width = fieldWidth(*Dbf1, field);
     QString typed = text;
     for (;;) {
-        const std::optional<QString> name = AskName(caption, typed);
+        const std::optional<QString> name = AskName(title, typed, width);
         if (!name)
             return std::nullopt;
-        const QString error = fieldTextError(*name, fieldWidth(*Dbf1, field), Dbf1->table().codePage(), caption);
+        const QString error = unstorableTextMessage(Dbf1->table().codePage(), caption, *name, width);
         if (error.isEmpty())
             return name;
         ui().message(error);
@@ -445,7 +466,7 @@ std::optional<QString> TForm27::askRegisterText(const QString& caption, const QS
 
 void TForm27::ToolButton1Click()
 {
-    const QString root = programPath(catalogue::table(catalogue::Table::Switchboards).folder);
+    const QString root = Register->moduleDir();
     if (!QFileInfo(root).isDir()) {
         ui().message(msg::kNoFolder.arg(QDir::toNativeSeparators(root)));
         return;
@@ -454,37 +475,24 @@ void TForm27::ToolButton1Click()
         return;
     const QString investor = Form10->Dbf1->value(QStringLiteral("_naz_klien"));
     const QString mail = Form10->Dbf1->value(QStringLiteral("_email"));
-    const std::optional<QString> job =
-        askRegisterText(QStringLiteral("Nazwa roboty elektrycznej"), QString(), QStringLiteral("_naz_rob"));
+    const std::optional<QString> job = askRegisterText(msg::kJobCaption, msg::kJobCaption, QString(), QStringLiteral("_naz_rob"));
     if (!job)
         return;
     const std::optional<QString> name =
-        askRegisterText(QStringLiteral("Nazwa rozdzielnicy elektrycznej"), QString(), QStringLiteral("_tab_el"));
+        askRegisterText(msg::kNameCaption, msg::kNameCaption, QString(), QStringLiteral("_tab_el"));
     if (!name)
         return;
 
-    const QDate today = QDate::currentDate();
-    const SwitchboardNumber number = nextSwitchboardNumber(*Dbf1, root, today);
     if (Edit1)
         Edit1->clear();
     CloseSwitchboard();
-    const QString dir = root + QLatin1Char('/') + number.text;
-    createSwitchboardFolder(dir, number.text);
-    try {
-        Dbf1->writeRow(true, [&] {
-            Dbf1->setValue(QStringLiteral("_numer"), number.text);
-            Dbf1->setValue(QStringLiteral("_nazwa_inw"), investor);
-            Dbf1->setValue(QStringLiteral("_mail"), mail);
-            Dbf1->setValue(QStringLiteral("_naz_rob"), *job);
-            Dbf1->setValue(QStringLiteral("_tab_el"), *name);
-            Dbf1->setValue(QStringLiteral("_status"), QStringLiteral("Nie wysłana"));
-        });
-    } catch (...) {
-        removeSwitchboardFiles(dir, number.text);
-        throw;
-    }
-    OpenCurrentSwitchboard();
-    writeSwitchboardCounter(root, number);
+    Register->CreateDocument([&](Dataset& row) {
+        row.setValue(QStringLiteral("_nazwa_inw"), investor);
+        row.setValue(QStringLiteral("_mail"), mail);
+        row.setValue(QStringLiteral("_naz_rob"), *job);
+        row.setValue(QStringLiteral("_tab_el"), *name);
+        row.setValue(QStringLiteral("_status"), QStringLiteral("Nie wysłana"));
+    });
 }
 
 bool TForm27::OpenCurrentSwitchboard()
@@ -492,21 +500,14 @@ bool TForm27::OpenCurrentSwitchboard()
     CloseSwitchboard();
     if (listEmpty())
         return false;
-    const QString number = Dbf1->value(QStringLiteral("_numer"));
-    if (!isSwitchboardNumber(number)) {
-        ui().message(QStringLiteral("Numer rozdzielnicy „%1” jest niepoprawny: nie można otworzyć jej opisów.").arg(number));
-        return false;
-    }
     try {
-        Document->open(Dbf1->bookmark(), switchboardDir(number), switchboard::tableFiles(number));
+        if (!Register->OpenCurrentDocument())
+            return false;
     } catch (const std::exception& e) {
         CloseSwitchboard();
         reportHandlerError(e);
         return false;
     }
-    LayoutDataChange();
-    for (int n = 1; n <= switchboard::kWidthLists; ++n)
-        WidthDataChange(n);
     return true;
 }
 
@@ -549,13 +550,10 @@ void TForm27::ToolButton2Click()
 {
     if (!AskDelete())
         return;
-    const QString number = Dbf1->value(QStringLiteral("_numer"));
-    CloseSwitchboard();
-    Dbf1->remove();
     // The switchboard's own known files go with its row; a number that is not one of ours
     // never becomes a path.
-    if (isSwitchboardNumber(number))
-        removeSwitchboardFiles(switchboardDir(number), number);
+    CloseSwitchboard();
+    Register->DeleteCurrentDocument();
 }
 
 void TForm27::ToolButton3Click()
@@ -589,7 +587,7 @@ void TForm27::MenuItem54Click()
 {
     if (listEmpty())
         return;
-    const auto job = askRegisterText(QStringLiteral("Edycja nazwy roboty elektrycznej"),
+    const auto job = askRegisterText(QStringLiteral("Edycja nazwy roboty elektrycznej"), msg::kJobCaption,
                                      Dbf1->value(QStringLiteral("_naz_rob")), QStringLiteral("_naz_rob"));
     if (job)
         writeRow(false, [&] { Dbf1->setValue(QStringLiteral("_naz_rob"), *job); });
@@ -599,7 +597,7 @@ void TForm27::MenuItem53Click()
 {
     if (listEmpty())
         return;
-    const auto name = askRegisterText(QStringLiteral("Edycja nazwy rozdzielnicy elektrycznej"),
+    const auto name = askRegisterText(QStringLiteral("Edycja nazwy rozdzielnicy elektrycznej"), msg::kNameCaption,
                                       Dbf1->value(QStringLiteral("_tab_el")), QStringLiteral("_tab_el"));
     if (name)
         writeRow(false, [&] { Dbf1->setValue(QStringLiteral("_tab_el"), *name); });

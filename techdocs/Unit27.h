@@ -24,8 +24,10 @@
 #include <QStringList>
 #include <array>
 #include <map>
+#include <memory>
 #include <optional>
 
+class DocumentRegister;
 class OpenDocument;
 class QAction;
 class QLabel;
@@ -69,6 +71,9 @@ public:
     QString OpenNumber() const;
     bool SwitchboardOpen() const;
     OpenDocument* Document = nullptr;  // the open switchboard's tie to its register row
+    // The shared rules of numbered documents (number, creation, opening, deletion) for the
+    // switchboards: folder tablice/TE<n>-<yyyy> with the layout and the four width lists.
+    std::unique_ptr<DocumentRegister> Register;
     // Its register row's field `field` (the row found again by bookmark); empty when none.
     QString OpenRowValue(const QString& field) const;
 
@@ -124,10 +129,11 @@ private:
     std::vector<switchboard::Entry> layoutEntries();
     switchboard::Entry currentEntry(const Dataset& ds) const;
     void writeEntry(Dataset& ds, bool append, const switchboard::Entry& e);
-    QString switchboardDir(const QString& number) const;
-    // Asks a name through the name dialog; the text is refused (message, asked again with what
-    // was typed) while it does not fit `field` of the register. Nothing on anything but OK.
-    std::optional<QString> askRegisterText(const QString& caption, const QString& text, const QString& what);
+    // Asks a name through the name dialog titled `title`, limited to `field`'s width; a text the
+    // register cannot hold is refused with a message naming the field by `caption` and asked
+    // again with what was typed. Nothing on anything but OK.
+    std::optional<QString> askRegisterText(const QString& title, const QString& caption, const QString& text,
+                                           const QString& field);
 
     std::map<int, QAction*> items_;
     bool choosing_ = false;  // shown by ChooseSwitchboardCircuits()

@@ -53,8 +53,6 @@ const QString kCannotOpen = QStringLiteral("Nie można otworzyć pliku.");
 const QString kNameCaption = QStringLiteral("Nazwa dokumentu");
 const QString kDeleteDocumentation = QStringLiteral("Czy chcesz usunąć dokumentację dla %1 %2?");
 const QString kDeleteDocument = QStringLiteral("Czy chcesz usunąć dokument %1?");
-const QString kTooLong = QStringLiteral("Nazwa dokumentu może mieć najwyżej %1 znaków.");
-const QString kUnstorable = QStringLiteral("Nazwa dokumentu zawiera znak „%1”, którego nie można zapisać.");
 const QString kSkipped = QStringLiteral("Plik „%1” nie został dodany: %2");
 const QString kZoomInLimit = QStringLiteral("Obrazu nie można bardziej powiększyć.");
 const QString kZoomOutLimit = QStringLiteral("Obrazu nie można bardziej pomniejszyć.");
@@ -66,15 +64,10 @@ constexpr int kDocNameWidth = 100;
 // Polish reason.
 QString documentNameError(const QString& name, const CodePage& codePage)
 {
-    QString e = fileBaseNameError(name, QStringLiteral("nazwa dokumentu"));
+    const QString e = fileBaseNameError(name, QStringLiteral("nazwa dokumentu"));
     if (!e.isEmpty())
         return e;
-    if (name.size() > kDocNameWidth)
-        return msg::kTooLong.arg(kDocNameWidth);
-    QString bad;
-    if (!codePage.encode(name, &bad))
-        return msg::kUnstorable.arg(bad.isEmpty() ? bad : wholeCharacter(name, bad.front()));
-    return {};
+    return unstorableTextMessage(codePage, msg::kNameCaption, name, kDocNameWidth);
 }
 
 // A step that undoes a failed command; its own failure is not reported over the first one.
@@ -307,7 +300,7 @@ void TForm28::ToolButton3Click()
     const QString source = ui().openPicture(QStringLiteral("Wybierz plik JPG"), QString(), QStringLiteral("JPG (*.jpg *.JPG)"));
     if (source.isEmpty())
         return;
-    const std::optional<QString> name = AskName(msg::kNameCaption, QString());
+    const std::optional<QString> name = AskName(msg::kNameCaption, QString(), kDocNameWidth);
     if (!name)
         return;
     if (const QString e = documentNameError(*name, Dbf2->table().codePage()); !e.isEmpty()) {
@@ -406,7 +399,7 @@ void TForm28::ToolButton6Click()
         ui().message(problem);
         return;
     }
-    const std::optional<QString> name = AskName(msg::kNameCaption, old);
+    const std::optional<QString> name = AskName(msg::kNameCaption, old, kDocNameWidth);
     if (!name)
         return;
     if (const QString e = documentNameError(*name, Dbf2->table().codePage()); !e.isEmpty()) {

@@ -231,7 +231,7 @@ TEST_F(DocumentationTest, ImportSkipsWhatCannotBeStoredAndTakesTheLastExtensionO
     expectFolder(ui, path("import"));
     ui.expectMessage("Plik o podanej nazwie już istnieje");
     ui.expectMessage("Plik „COM1.jpg” nie został dodany: Pole nazwa dokumentu: „COM1” jest nazwą zastrzeżoną przez system Windows.");
-    ui.expectMessage("Plik „" + QString(101, 'x') + ".jpg” nie został dodany: Nazwa dokumentu może mieć najwyżej 100 znaków.");
+    ui.expectMessage("Plik „" + QString(101, 'x') + ".jpg” nie został dodany: Pole „Nazwa dokumentu” może mieć najwyżej 100 znaków (wpisano 101). Skróć tekst.");
     ui.expectMessage("Kopiowanie plików ukończone. Możesz usunąć folder źródłowy");
     Form28->ToolButton11->click();
     EXPECT_EQ(Form30->ProgressBar1->maximum(), 4);
@@ -257,7 +257,7 @@ TEST_F(DocumentationTest, ImportSkipsANameTheListsOwnCodePageCannotHold)
     makeJpg(path("import/CENA 5€.jpg"), {8, 8});
     makeJpg(path("import/PLAN.jpg"), {8, 8});
     expectFolder(ui, path("import"));
-    ui.expectMessage("Plik „CENA 5€.jpg” nie został dodany: Nazwa dokumentu zawiera znak „€”, którego nie można zapisać.");
+    ui.expectMessage("Plik „CENA 5€.jpg” nie został dodany: Pole „Nazwa dokumentu” zawiera znak „€”, którego nie można zapisać. Usuń go lub zamień.");
     ui.expectMessage("Kopiowanie plików ukończone. Możesz usunąć folder źródłowy");
     Form28->ToolButton11->click();
     EXPECT_EQ(docNames(listFile(1)), QStringList({"PLAN"}));

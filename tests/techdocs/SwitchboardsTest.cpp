@@ -18,7 +18,7 @@
 #include "platform/Unit2.h"
 #include "support/Faults.h"
 #include "support/ScriptedUi.h"
-#include "techdocs/SwitchboardFiles.h"
+#include "platform/DocumentRegister.h"
 #include "techdocs/Unit27.h"
 #include "techdocs/Unit29.h"
 #include "platform/Unit37.h"
@@ -150,19 +150,19 @@ TEST_F(SwitchboardsTest, NumberFromCounterRowsAndFolders)
         QFile::remove(root + "/tn.ini");
         if (c.ini)
             writeBytes(root + "/tn.ini", c.ini);
-        EXPECT_EQ(nextSwitchboardNumber(*Form27->Dbf1, root, QDate(2025, 6, 1)).text, c.expected) << (c.ini ? c.ini : "-");
+        EXPECT_EQ(Form27->Register->NextNumber(QDate(2025, 6, 1)), c.expected) << (c.ini ? c.ini : "-");
     }
     // A folder left behind and a deleted row of the year count; other years and foreign names do not.
     writeBytes(root + "/tn.ini", "[TN]\nNo=2\nNoY=2025\n");
     QDir().mkpath(root + "/TE5-2025");
     QDir().mkpath(root + "/TE9-2024");
     QDir().mkpath(root + "/TE77-2025x");
-    EXPECT_EQ(nextSwitchboardNumber(*Form27->Dbf1, root, QDate(2025, 6, 1)).text, "TE6-2025");
+    EXPECT_EQ(Form27->Register->NextNumber(QDate(2025, 6, 1)), "TE6-2025");
     Form27->writeRow(true, [] { Form27->Dbf1->setValue("_numer", "TE8-2025"); });
     Form27->Dbf1->remove();
-    EXPECT_EQ(nextSwitchboardNumber(*Form27->Dbf1, root, QDate(2025, 6, 1)).text, "TE9-2025");
+    EXPECT_EQ(Form27->Register->NextNumber(QDate(2025, 6, 1)), "TE9-2025");
     // The counter after a creation: the number used and its own year.
-    writeSwitchboardCounter(root, nextSwitchboardNumber(*Form27->Dbf1, root, QDate(2025, 6, 1)));
+    Form27->Register->WriteCounter(Form27->Register->NextNumber(QDate(2025, 6, 1)));
     IniFile ini(root + "/tn.ini");
     EXPECT_EQ(ini.readString("TN", "No"), "9");
     EXPECT_EQ(ini.readString("TN", "NoY"), "2025");
@@ -401,13 +401,18 @@ TEST_F(SwitchboardsTest, RegisterEditsAndTextLimits)
             Form10->Dbf1->locate("_naz_klien", "KOWALSKI JAN");
             return pressOk(Form10);
         });
+        // The box takes no more than the field holds: the 101st letter typed is not taken.
         ui.expectModal("TForm2", [&](QDialog* d) {
-            Form2->Edit1->setText(longName);
+            EXPECT_EQ(Form2->Edit1->maxLength(), 100);
+            Form2->Edit1->setFocus();
+            QTest::keyClicks(Form2->Edit1, longName);
+            EXPECT_EQ(Form2->Edit1->text(), QString(100, QLatin1Char('A')));
+            Form2->Edit1->setText("DOM 🔥");
             return pressOk(d);
         });
-        ui.expectMessage("Pole „Nazwa roboty elektrycznej” może mieć najwyżej 100 znaków (wpisano 101). Skróć tekst.");
+        ui.expectMessage("Pole „Nazwa roboty elektrycznej” zawiera znak „🔥”, którego nie można zapisać. Usuń go lub zamień.");
         ui.expectModal("TForm2", [&](QDialog* d) {
-            EXPECT_EQ(Form2->Edit1->text(), longName);  // what was typed comes back
+            EXPECT_EQ(Form2->Edit1->text(), "DOM 🔥");  // what was typed comes back
             Form2->Edit1->setText("DOM Ω");
             return pressOk(d);
         });
@@ -449,6 +454,76 @@ TEST_F(SwitchboardsTest, RegisterEditsAndTextLimits)
     EXPECT_EQ(r["_naz_rob"].toString(), "DOM I GARAŻ");
     EXPECT_EQ(r["_tab_el"].toString(), "<<<;=\"RG/1\"");
     EXPECT_EQ(r["_status"].toString(), "Nie wysłana");
+}
+
+// The register's edit dialogs take no more than their field holds, and a text the register
+// cannot hold is refused with a message naming the field, not the dialog.
+TEST_F(SwitchboardsTest, EditDialogsTakeTheFieldLimitAndNameTheField)
+{
+    addClient("KOWALSKI JAN", "");
+    create("KOWALSKI JAN", "DOM", "RG-1");
+    struct Case {
+        int item;
+        const char* title;
+        const char* field;
+    };
+    for (const Case& c : {Case{53, "Edycja nazwy rozdzielnicy elektrycznej", "Nazwa rozdzielnicy elektrycznej"},
+                          Case{54, "Edycja nazwy roboty elektrycznej", "Nazwa roboty elektrycznej"}}) {
+        SCOPED_TRACE(c.title);
+        ScriptedUi ui;
+        ui.expectModal("TForm2", [&](QDialog* d) {
+            EXPECT_EQ(d->windowTitle(), c.title);
+            EXPECT_EQ(Form2->Edit1->maxLength(), 100);
+            Form2->Edit1->setText("RG Ω");
+            return pressOk(d);
+        });
+        ui.expectMessage(QStringLiteral("Pole „%1” zawiera znak „Ω”, którego nie można zapisać. Usuń go lub zamień.")
+                             .arg(QString::fromUtf8(c.field)));
+        ui.expectModal("TForm2", [](QDialog* d) {
+            EXPECT_EQ(Form2->Edit1->text(), "RG Ω");
+            EXPECT_EQ(Form2->Edit1->maxLength(), 100);
+            return cancelDialog(d);
+        });
+        Form27->MenuItem(c.item)->trigger();
+        EXPECT_TRUE(ui.done());
+    }
+    const QJsonObject r = tableRows(reg())[0].toObject();
+    EXPECT_EQ(r["_tab_el"].toString(), "RG-1");
+    EXPECT_EQ(r["_naz_rob"].toString(), "DOM");
+}
+
+// A counter that cannot be written undoes the new switchboard whole, as every numbered document
+// does: no live row, no folder, the error shown; its row stays deleted, so its number is never
+// issued again, and the next attempt works.
+TEST_F(SwitchboardsTest, CounterThatCannotBeWrittenUndoesTheNewSwitchboard)
+{
+    addClient("KOWALSKI JAN", "");
+    int counterStep = 0;
+    {
+        faults::StepRecorder rec;
+        create("KOWALSKI JAN", "DOM", "RG-0");
+        for (int i = 0; i < rec.count(); ++i)
+            if (!counterStep && rec.steps()[static_cast<size_t>(i)].path.endsWith("tn.ini"))
+                counterStep = i + 1;
+    }
+    ASSERT_GT(counterStep, 0);
+    {
+        ScriptedUi ui;
+        expectNewSwitchboard(ui, "KOWALSKI JAN", "DOM", "RG-1");
+        ui.expectError("");
+        faults::FailStep fail(counterStep);
+        Form27->ToolButton1->click();
+        EXPECT_TRUE(fail.fired());
+        EXPECT_TRUE(ui.done());
+    }
+    EXPECT_EQ(column(tableRows(reg()), "_tab_el"), QStringList{"RG-0"});
+    EXPECT_FALSE(QFileInfo::exists(dir(2)));
+    EXPECT_FALSE(Form27->SwitchboardOpen());
+    EXPECT_EQ(IniFile(path("tablice/tn.ini")).readString("TN", "No"), "1");
+
+    create("KOWALSKI JAN", "DOM", "RG-2");
+    EXPECT_EQ(Form27->OpenNumber(), num(3));
+    EXPECT_EQ(column(tableRows(reg()), "_tab_el"), (QStringList{"RG-0", "RG-2"}));
 }
 
 TEST_F(SwitchboardsTest, SearchFilterCreationAndMissingFolder)
