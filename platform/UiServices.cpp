@@ -19,6 +19,7 @@
 #include <QPrintPreviewWidget>
 #include <QScreen>
 #include <algorithm>
+#include <optional>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -42,6 +43,7 @@ public:
         : QMessageBox(QMessageBox::Question, QStringLiteral("Potwierdzenie"), text, QMessageBox::Yes | QMessageBox::No,
                       parent)
     {
+        setTextFormat(Qt::PlainText);
     }
     bool closed = false;
 
@@ -64,21 +66,31 @@ public:
     void message(const QString& text) override
     {
         QMessageBox box(QMessageBox::Information, QApplication::applicationName(), text, QMessageBox::Ok, activeParent());
+        box.setTextFormat(Qt::PlainText);
         box.exec();
     }
     void error(const QString& text) override
     {
         QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), text, QMessageBox::Ok, activeParent());
+        box.setTextFormat(Qt::PlainText);
         box.exec();
     }
-    Answer question(const QString& text) override
+    Answer question(const QString& text) override { return ask(text, std::nullopt); }
+    Answer question(const QString& text, Answer defaultAnswer) override { return ask(text, defaultAnswer); }
+
+private:
+    static Answer ask(const QString& text, std::optional<Answer> defaultAnswer)
     {
         QuestionBox box(text, activeParent());
+        if (defaultAnswer)
+            box.setDefaultButton(*defaultAnswer == Answer::Yes ? QMessageBox::Yes : QMessageBox::No);
         const int r = box.exec();
         if (box.closed || box.clickedButton() == nullptr)
             return Answer::Closed;
         return r == QMessageBox::Yes ? Answer::Yes : r == QMessageBox::No ? Answer::No : Answer::Closed;
     }
+
+public:
     int showModal(QDialog* dialog) override { return dialog->exec(); }
     QString openFile(const QString& title, const QString& dir, const QString& filter) override
     {

@@ -1,5 +1,7 @@
 // Every message box, question, modal window, file or folder dialog, viewer launch and URL
 // opening of the program goes through ui(). The desktop implementation shows real dialogs;
+// the text of its message boxes and questions is always plain text (a name holding "<b>" or
+// "<script>" shows as typed, never as markup);
 // tests install a ScriptedUi (tests/support) that answers from a script and fails the test on
 // any prompt it did not expect.
 #pragma once

@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 
+UserPrompts::Answer UserPrompts::question(const QString& text, Answer) { return question(text); }
 void UserPrompts::progress(const QString&, const QString&, int, int) {}
 void UserPrompts::progressEnd() {}
 

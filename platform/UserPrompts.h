@@ -17,6 +17,9 @@ public:
     virtual void error(const QString& text) = 0;
     // Yes/No question; Closed when the box was closed without an answer.
     virtual Answer question(const QString& text) = 0;
+    // The same with the button that Enter presses named: "Tak" for Answer::Yes, "Nie" otherwise.
+    // By default the question above answers it (tests script it the same way).
+    virtual Answer question(const QString& text, Answer defaultAnswer);
     // Long work (a report prepared, printed or written as PDF): step `done` of `total` of the
     // work `title`, with a line of `text`; progressEnd() ends it. Nothing is asked. Here:
     // nothing is shown (the desktop services show the progress window).

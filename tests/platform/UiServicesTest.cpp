@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -44,5 +45,49 @@ TEST(UiServicesTest, QuestionBoxIsPolishAndTellsWhichButtonWasPressed)
         EXPECT_EQ(ui().question("Czy chcesz usunąć X?"), c.expected);
         texts.sort();
         EXPECT_EQ(texts, QStringList({"Nie", "Tak"}));
+    }
+}
+
+// User text in a box is plain text: a name holding markup shows as typed, whole, in every kind
+// of box (message, error, question).
+TEST(UiServicesTest, TextIsShownAsPlainTextNeverAsMarkup)
+{
+    DesktopUi desktop;
+    const QString text = QStringLiteral("Plik „<b>Oferta</b> <script>alert(1)</script>.pdf” już istnieje.");
+    for (int kind = 0; kind < 3; ++kind) {
+        SCOPED_TRACE(kind);
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            seen = true;
+            EXPECT_EQ(box->textFormat(), Qt::PlainText);
+            auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(label->textFormat(), Qt::PlainText);
+            EXPECT_EQ(label->text(), text);
+            box->close();
+        });
+        if (kind == 0)
+            ui().message(text);
+        else if (kind == 1)
+            ui().error(text);
+        else
+            ui().question(text);
+        EXPECT_TRUE(seen);
+    }
+}
+
+// A question may name its default: Enter then answers Tak.
+TEST(UiServicesTest, EnterTakesTheDefaultAnswer)
+{
+    DesktopUi desktop;
+    for (UiServices::Answer def : {UiServices::Answer::Yes, UiServices::Answer::No}) {
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        EXPECT_EQ(ui().question("Zachować?", def), def);
     }
 }
