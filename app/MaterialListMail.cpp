@@ -85,6 +85,7 @@ void SendMaterialListMail(Dataset& jobs, Dataset& job, const QString& netTotal, 
     mail.body = [&] { return BuildMaterialListMailBody(job, jobName, netTotal, grossTotal); };
     mail.subject = materialListSubject(jobName);
     mail.status = statusInRow(jobs, row, QStringLiteral("_stat_send"), QStringLiteral("Wysyłanie zestawienia..."));
+    mail.status.statusWindow = true;
     mail.successMessage =
         QStringLiteral("Zestawienie zostało wysłane. Można powiadomić odbiorcę, że wiadomość może być w folderze SPAM.");
     sendDocumentMail(mail);

@@ -52,10 +52,25 @@ TForm38::~TForm38()
 
 void TForm38::Begin(const QString& status)
 {
+    QWidget* sender = QApplication::activeModalWidget();
+    if (!sender || sender == this)
+        sender = QApplication::activeWindow();
+    if (sender == this)
+        sender = sender_;
+    if (isVisible())
+        hide();  // shown again below, owned by the sender
+    if (sender != sender_) {
+        sender_ = sender;
+        senderFocus_ = sender ? sender->focusWidget() : nullptr;
+    }
+    if (parentWidget() != sender)
+        setParent(sender, windowFlags());
+    setWindowModality(Qt::WindowModal);
     Button1->setEnabled(false);
     Label1->setText(QStringLiteral("Status wysyłania: ") + status);
     show();
     raise();
+    activateWindow();
     QApplication::processEvents();
 }
 
@@ -65,7 +80,31 @@ void TForm38::SetStatus(const QString& status)
     QApplication::processEvents();
 }
 
-void TForm38::Finish() { Button1->setEnabled(true); }
+void TForm38::Finish()
+{
+    Button1->setEnabled(true);
+    if (!isVisible())
+        return;
+    raise();
+    activateWindow();
+    Button1->setFocus();
+}
+
+void TForm38::done(int r)
+{
+    QDialog::done(r);
+    // Back to the window that sent, the focus where it was.
+    QPointer<QWidget> sender = sender_, focus = senderFocus_;
+    sender_ = nullptr;
+    senderFocus_ = nullptr;
+    if (parentWidget())
+        setParent(nullptr, windowFlags());
+    if (sender && sender->isVisible()) {
+        sender->activateWindow();
+        if (focus && focus->window() == sender && focus->isEnabled())
+            focus->setFocus(Qt::OtherFocusReason);
+    }
+}
 
 void TForm38::Button1Click() { done(mrOK); }
 

@@ -1,14 +1,18 @@
-// The send-status window of the invoice mail: a borderless window that stays on top, with the
-// line "Status wysyłania:" and the button "Zamknij". Shown without being modal by the sender:
+// The send-status window of document mail: a borderless window that stays on top, with the
+// line "Status wysyłania:" and the button "Zamknij". Shown by the sender without waiting:
 //   Form38->Begin("Wysyłanie faktury...");  // shown, "Zamknij" disabled, events processed
 //   Form38->SetStatus("Wysłana");             // the line, events processed
-//   Form38->Finish();                         // "Zamknij" enabled again; the window stays
-// The user closes it with "Zamknij" (modal result 1). Esc closes it only while "Zamknij" is
-// enabled. The line is "Status wysyłania: " followed by the status text.
+//   Form38->Finish();                         // "Zamknij" enabled again and focused; the window stays
+// Begin makes the window the sending window's own (the active modal window, else the active
+// window): a child window above it, modal to it, so it takes clicks and keys even over a modal
+// window. The user closes it at once with "Zamknij" (click, Enter) or Esc while "Zamknij" is
+// enabled (modal result 1); the focus then goes back to the sending window and the control
+// that had it. The line is "Status wysyłania: " followed by the status text.
 #pragma once
 #include "platform/SendStatusWindow.h"
 
 #include <QDialog>
+#include <QPointer>
 
 class QLabel;
 class QPushButton;
@@ -29,6 +33,11 @@ public:
     void Button1Click();
 
     void reject() override;
+    void done(int r) override;
+
+private:
+    QPointer<QWidget> sender_;
+    QPointer<QWidget> senderFocus_;
 };
 
 extern TForm38* Form38;

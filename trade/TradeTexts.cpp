@@ -27,3 +27,16 @@ DocumentTotals storedLineTotals(const Dataset& lines)
                   lines.valueAt(row, gross));
     return t;
 }
+
+QString keepLeftInvoiceQuestion(const QString& number)
+{
+    return QStringLiteral("Faktura %1 została wydrukowana, zapisana do PDF lub wysłana. Zachować ją?").arg(number);
+}
+
+QString cannotKeepInvoiceMessage(const QStringList& missingCaptions, bool hasLines)
+{
+    if (!hasLines)
+        return QStringLiteral("Faktury nie można zapisać: nie ma na niej żadnej pozycji. Dodaj pozycję i naciśnij OK.");
+    return QStringLiteral("Faktury nie można zapisać: uzupełnij %1 i naciśnij OK.")
+        .arg(missingCaptions.join(QStringLiteral(", ")));
+}

@@ -3,6 +3,7 @@
 #include "core/LineAmounts.h"
 
 #include <QString>
+#include <QStringList>
 
 class Dataset;
 class QLineEdit;
@@ -17,3 +18,9 @@ bool checkStorableText(const QString& caption, const QString& text);
 // `_wart_nett`, `_wart_pod`, `_wart_brut`), as stored; the first row that does not read is kept
 // by name (DocumentTotals).
 DocumentTotals storedLineTotals(const Dataset& lines);
+// The question when a new invoice that left the program (printed, saved as PDF, mailed) is
+// closed without OK: "Faktura <number> została wydrukowana, zapisana do PDF lub wysłana. Zachować ją?"
+QString keepLeftInvoiceQuestion(const QString& number);
+// Why such an invoice cannot be kept yet: the captions of its empty required fields, or that it
+// has no line.
+QString cannotKeepInvoiceMessage(const QStringList& missingCaptions, bool hasLines);

@@ -139,6 +139,18 @@ bool TForm7::writeNewHeader()
     return true;
 }
 
+void TForm7::recordNumberLeft()
+{
+    // The deleted row first: it keeps the number out of every later numbering on its own.
+    DbfTable& t = Dbf1->table();
+    QByteArray rec = t.blankRecord();
+    t.encodeInto(rec, t.fieldIndex(QStringLiteral("_type")), Form8->kindCode());
+    t.encodeInto(rec, t.fieldIndex(QStringLiteral("_no_fakt")), Form8->Edit1->text());
+    rec[0] = '*';
+    t.writeRecord(t.recordCount(), rec);
+    guarded([this] { writeCounterOf(Form8->kind()); });  // reported; the row keeps the number
+}
+
 void TForm7::deleteShownLines()
 {
     if (Form8->Edit1->text().isEmpty())
@@ -173,16 +185,16 @@ void TForm7::ToolButton1Click()
     Form8->PrepareNewInvoice(sellerData(), today);
     Form8->EditorReady = true;
     Form8->AcceptHeader = [this] { return writeNewHeader(); };
+    Form8->NumberLeft = [this] { recordNumberLeft(); };
     const int result = ui().showModal(Form8);
     Form8->AcceptHeader = nullptr;
+    Form8->NumberLeft = nullptr;
     if (result == mrOK) {
         Edit1->clear();
         ApplySearchFilter();
         Dbf1->last();
     } else {
-        if (Form8->NumberUsed)
-            writeCounterOf(Form8->kind());  // the number has left the program
-        deleteShownLines();
+        deleteShownLines();  // a number that left the program was recorded when it left
     }
     for (QLabel* l : {Form8->Label21, Form8->Label19, Form8->Label17})
         l->setText(QStringLiteral("0,00"));

@@ -9,8 +9,10 @@
 //   included) and in the live lines of faktury_d.dbf (core/DocumentNumbers.h).
 // - A new invoice's header is written whole inside the editor's OK, then its counter with the
 //   number used and that number's month and year; a failed header write keeps the editor open.
-//   Cancelled, its lines are deleted and nothing is written, unless the invoice left the program
-//   (printed, PDF, mail): then its counter is written so the number stays used.
+//   Cancelled, its lines are deleted and nothing is written. The moment a new invoice first
+//   leaves the program (printed, PDF, mail) its counter is written and a deleted header row
+//   holding its number is appended, so the number stays used whether the invoice is then kept,
+//   dropped or lost in a crash, even without the counter file.
 // - Details: OK writes every header field but the number; whatever button closes the editor,
 //   changed lines write the three totals to the header.
 // - Delete asks "Czy chcesz usunąć fakturę numer … z listy faktur?"; Yes removes the header,
@@ -57,6 +59,7 @@ public:
 private:
     bool writeNewHeader();
     void writeCounterOf(int kind);
+    void recordNumberLeft();
     void deleteShownLines();
 };
 

@@ -408,14 +408,31 @@ void TForm8::FilterInvoiceLines()
     Dbf1->refresh();
 }
 
+QStringList TForm8::missingForOk() const
+{
+    const std::pair<QString, QLineEdit*> required[] = {
+        {QStringLiteral("Numer faktury"), Edit1}, {QStringLiteral("Miejsce wystawienia"), Edit2},
+        {QStringLiteral("Nazwa"), Edit3},         {QStringLiteral("Adres"), Edit4},
+        {QStringLiteral("Kod pocztowy"), Edit5},  {QStringLiteral("Poczta"), Edit6}};
+    QStringList missing;
+    for (const auto& [caption, edit] : required)
+        if (edit->text().isEmpty())
+            missing << caption;
+    return missing;
+}
+
 void TForm8::UpdateOkButton()
 {
     if (!Button1)
         return;
-    bool ok = !Dbf1->isEmpty();
-    for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6})
-        ok = ok && !e->text().isEmpty();
-    Button1->setEnabled(ok);
+    Button1->setEnabled(!Dbf1->isEmpty() && missingForOk().isEmpty());
+}
+
+void TForm8::MarkNumberUsed()
+{
+    if (!NumberUsed && NewInvoiceMode && NumberLeft)
+        NumberLeft();  // when the number cannot be recorded, nothing leaves the program
+    NumberUsed = true;
 }
 
 void TForm8::DataSource1DataChange()
@@ -566,6 +583,19 @@ void TForm8::DBGrid2DblClick()
 
 void TForm8::done(int r)
 {
+    if (r != mrOK && NewInvoiceMode && NumberUsed) {
+        // The invoice left the program: it is never dropped without the user's word.
+        const UiServices::Answer a = ui().question(keepLeftInvoiceQuestion(Edit1->text()), UiServices::Answer::Yes);
+        if (a == UiServices::Answer::Closed)
+            return;  // no answer: the editor stays open
+        if (a == UiServices::Answer::Yes) {
+            if (!Button1->isEnabled()) {
+                ui().message(cannotKeepInvoiceMessage(missingForOk(), !Dbf1->isEmpty()));
+                return;
+            }
+            r = mrOK;  // stored as OK stores it
+        }
+    }
     if (r == mrOK) {
         if (!Button1->isEnabled())
             return;

@@ -20,7 +20,13 @@
 //   EditorReady a changed issue or due date sets the term, and a due date before the issue date
 //   gives kPaymentTermMessage and exchanges the two dates.
 // - LinesChanged is set by every line added, edited or deleted; NumberUsed when the invoice
-//   left the program (printed, saved as PDF, mailed). The register resets both.
+//   left the program (printed, saved as PDF, mailed). The register resets both. A new invoice
+//   that leaves the program for the first time runs NumberLeft (the register records the
+//   number at once, so it is never issued again, whatever becomes of the invoice).
+// - A new invoice that left the program and is closed without OK (Anuluj, Esc, the close box)
+//   asks keepLeftInvoiceQuestion (Tak the default): Tak stores it as OK does (and when it cannot
+//   be stored the editor stays open with everything typed), Nie closes it, a closed question
+//   leaves the editor open.
 // - A lines table that cannot be opened is reported once at start; the editor then shows what
 //   is wrong (ProblemLabel) and offers no line command and no OK.
 #pragma once
@@ -103,6 +109,9 @@ public:
     bool LinesChanged = false;
     bool NumberUsed = false;
     std::function<bool()> AcceptHeader;
+    std::function<void()> NumberLeft;
+    // The invoice leaves the program now (printed, saved as PDF, mailed).
+    void MarkNumberUsed();
 
     int kind() const;
     QString kindCode() const;
@@ -166,6 +175,7 @@ protected:
 
 private:
     void buildWindow();
+    QStringList missingForOk() const;  // captions of the empty required fields
     void setTerm(int days);
     QString invoiceNumberText(int kind) const;
     void wirePrinting();

@@ -147,7 +147,7 @@ void TForm8::runReport(Copy copy, const QString& pdfPath)
         RateSummary summary(*this);
         if (!isVatKind(kind()))
             RecalcInvoiceTotals();
-        NumberUsed = true;  // the invoice leaves the program
+        MarkNumberUsed();
         if (pdfPath.isEmpty())
             showReportPreview(frReport1, TemplateFile(kind(), copy), QString::fromLatin1(kindTexts(kind()).title));
         else

@@ -251,7 +251,7 @@ TEST_F(SharedDialogs, SendStatusWindowShowsTheSendingAndClosesOnlyWhenDone)
     EXPECT_EQ(s(Form38->Label1->text()), "Status wysyłania:");
     Form38->Begin("Wysyłanie faktury...");
     EXPECT_TRUE(Form38->isVisible());
-    EXPECT_FALSE(Form38->isModal());
+    EXPECT_TRUE(Form38->isModal());  // modal to the window that sends
     EXPECT_TRUE(Form38->windowFlags() & Qt::FramelessWindowHint);
     EXPECT_TRUE(Form38->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(s(Form38->Label1->text()), "Status wysyłania: Wysyłanie faktury...");

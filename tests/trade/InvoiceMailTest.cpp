@@ -11,6 +11,7 @@
 #include "trade/Unit7.h"
 #include "trade/Unit8.h"
 
+#include <QApplication>
 #include <QDirIterator>
 #include <QFile>
 #include <QLabel>
@@ -139,6 +140,46 @@ TEST_F(InvoiceMailTest, SendsTheOriginalAsFakturaPdfWithTheEscapedMemo)
     EXPECT_FALSE(leftovers());
 }
 
+// The status window over the editor shown modally: it takes a click on "Zamknij", Enter and Esc
+// at once, and the focus goes back to the editor's "Wyślij".
+TEST_F(InvoiceMailTest, TheStatusWindowClosesAtOnceOverTheModalEditor)
+{
+    prepareInvoice("Biuro@Firma.TEST");
+    Form8->setWindowModality(Qt::ApplicationModal);
+    showActive(Form8);
+    enum class How { Click, Enter, Escape };
+    for (How how : {How::Click, How::Enter, How::Escape}) {
+        SCOPED_TRACE(int(how));
+        {
+            ScriptedUi ui;
+            if (how == How::Click) {
+                expectMemo(ui, "Dzień dobry");
+                ui.expectQuestion("Czy chcesz wysłać fakturę na aders: Biuro@Firma.TEST?", UiServices::Answer::Yes);
+            } else {
+                ui.expectQuestion("Faktura została już wysłana na adres Biuro@Firma.TEST Czy chcesz wysłać ją ponownie "
+                                  "na: Biuro@Firma.TEST?",
+                                  UiServices::Answer::Yes);
+                expectMemo(ui, "Ponownie.");
+            }
+            QTest::mouseClick(Form8->ToolButton6, Qt::LeftButton);
+        }
+        ASSERT_TRUE(Form38->isVisible());
+        EXPECT_EQ(Form38->Label1->text(), "Status wysyłania: Wysłana");
+        EXPECT_TRUE(QTest::qWaitForWindowActive(Form38));
+        ASSERT_EQ(QApplication::focusWidget(), Form38->Button1);
+        if (how == How::Click)
+            QTest::mouseClick(Form38->Button1, Qt::LeftButton);
+        else
+            QTest::keyClick(QApplication::focusWidget(), how == How::Enter ? Qt::Key_Return : Qt::Key_Escape);
+        EXPECT_FALSE(Form38->isVisible());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(Form8));
+        EXPECT_EQ(QApplication::focusWidget(), Form8->ToolButton6);
+    }
+    EXPECT_EQ(server.messageCount(), 3);
+    Form8->hide();
+    Form8->setWindowModality(Qt::NonModal);
+}
+
 TEST_F(InvoiceMailTest, NoAddressAFailureOrANoLeaveNoFiles)
 {
     prepareInvoice("");
@@ -198,6 +239,9 @@ TEST_F(InvoiceMailTest, TheRegisterStoresTheStatusOnOkAndASentCancelledInvoiceKe
             expectMemo(ui, "Tekst");
             ui.expectQuestion("Czy chcesz wysłać fakturę na aders: biuro@firma.test?", UiServices::Answer::Yes);
             Form8->ToolButton6Click();
+            if (!ok)
+                ui.expectQuestion("Faktura F1\\3\\2026 została wydrukowana, zapisana do PDF lub wysłana. Zachować ją?",
+                                  UiServices::Answer::No);
             return ok ? pressOk(d) : cancelDialog(d);
         });
         Form7->ToolButton1Click();

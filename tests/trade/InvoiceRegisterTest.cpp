@@ -74,7 +74,7 @@ protected:
 
     // "Nowa faktura": the kind chosen, a buyer, `lines`, then OK (or Anuluj); returns the number.
     QString newInvoice(int kind, const char* buyer, const std::vector<Line>& ls, bool ok = true,
-                       std::function<void()> before = {})
+                       std::function<void(ScriptedUi&)> before = {})
     {
         QString number;
         ScriptedUi ui;
@@ -88,7 +88,7 @@ protected:
             addLines(ls);
             number = Form8->Edit1->text();
             if (before)
-                before();
+                before(ui);
             return ok ? pressOk(d) : cancelDialog(d);
         });
         Form7->ToolButton1Click();
@@ -188,19 +188,122 @@ TEST_F(InvoiceRegisterTest, CancelDeletesTheLinesAndLeavesTheNumberFreeUnlessItL
     EXPECT_EQ(tableRows(lines()).size(), 0);
     EXPECT_EQ(tableRows(heads()).size(), 0);
     EXPECT_FALSE(QFile::exists(path("fn.ini")));
-    // Printed (or saved, or mailed), then cancelled: the number stays used.
-    EXPECT_EQ(newInvoice(0, "ALFA", {{"A", "1", "1,00", "23"}}, false, [] { Form8->NumberUsed = true; }),
+    // Printed (or saved, or mailed), then cancelled and not kept: the number stays used.
+    EXPECT_EQ(newInvoice(0, "ALFA", {{"A", "1", "1,00", "23"}}, false,
+                         [](ScriptedUi& ui) {
+                             Form8->MarkNumberUsed();
+                             ui.expectQuestion("Faktura F1\\3\\2026 została wydrukowana, zapisana do PDF lub wysłana. "
+                                               "Zachować ją?",
+                                               UiServices::Answer::No);
+                         }),
               "F1\\3\\2026");
     EXPECT_EQ(tableRows(lines()).size(), 0);
     EXPECT_EQ(counter("fn.ini"), (CounterValues{1, 2026, 3}));
     EXPECT_EQ(newInvoice(0, "BETA", {{"A", "1", "1,00", "23"}}), "F2\\3\\2026");
 }
 
+TEST_F(InvoiceRegisterTest, AnInvoiceThatLeftTheProgramIsNeverDroppedWithoutTheUsersWord)
+{
+    installAllTemplates();
+    enum class Close { Anuluj, Escape, CloseBox };
+    using A = UiServices::Answer;
+    struct Case {
+        Close how;
+        A answer;
+    };
+    const Case cases[] = {{Close::Anuluj, A::Yes}, {Close::Escape, A::Yes}, {Close::CloseBox, A::Yes},
+                          {Close::Anuluj, A::No},  {Close::Escape, A::No},  {Close::CloseBox, A::No},
+                          {Close::Escape, A::Closed}};
+    auto close = [](QDialog* d, Close how) {
+        if (how == Close::Anuluj)
+            QTest::mouseClick(Form8->Button2, Qt::LeftButton);
+        else if (how == Close::Escape)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        else
+            d->close();
+    };
+    QStringList issued;
+    int pdf = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.how) * 10 + int(c.answer));
+        QString number;
+        bool openAfterQuestion = false;
+        {
+            ScriptedUi ui;
+            ui.expectModal("TForm8", [&](QDialog* d) {
+                showActive(d);
+                fillBuyer("KLIENT <b>");
+                addLines({{"POMIAR", "1", "100,00", "23"}});
+                number = Form8->Edit1->text();
+                ui.expectSaveFile(path(QString("f%1.pdf").arg(++pdf)));
+                Form8->MenuItem1->trigger();  // "Zapisz do PDF" › "Oryginał": the invoice left the program
+                EXPECT_TRUE(QFile::exists(path(QString("f%1.pdf").arg(pdf))));
+                ui.expectQuestion("Faktura " + number + " została wydrukowana, zapisana do PDF lub wysłana. Zachować ją?",
+                                  c.answer);
+                Form8->Edit3->setFocus();
+                close(d, c.how);
+                openAfterQuestion = d->isVisible();
+                if (c.answer == A::Closed) {
+                    // No answer: nothing is lost, the user goes on and saves it with OK.
+                    EXPECT_EQ(Form8->Edit3->text(), "KLIENT <B>");
+                    QTest::mouseClick(Form8->Button1, Qt::LeftButton);
+                }
+                EXPECT_FALSE(d->isVisible());
+                return -1;
+            });
+            Form7->ToolButton1Click();
+        }
+        EXPECT_EQ(openAfterQuestion, c.answer == A::Closed);
+        EXPECT_FALSE(issued.contains(number)) << number.toStdString();
+        issued << number;
+        const bool kept = c.answer != A::No;
+        bool headFound = false;
+        for (const auto& r : tableRows(heads()))
+            if (r.toObject()["_no_fakt"].toString() == number) {
+                headFound = true;
+                EXPECT_EQ(r.toObject()["_naz_klien"].toString(), "KLIENT <B>");
+                EXPECT_EQ(r.toObject()["_brutto"].toString(), "123,00");
+            }
+        EXPECT_EQ(headFound, kept);
+        int lineCount = 0;
+        for (const auto& r : tableRows(lines()))
+            lineCount += r.toObject()["_no_fakt"].toString() == number;
+        EXPECT_EQ(lineCount, kept ? 1 : 0);
+        // Without the counter file the next number is new all the same.
+        QFile::remove(path("fn.ini"));
+    }
+    EXPECT_EQ(issued.join(' '), "F1\\3\\2026 F2\\3\\2026 F3\\3\\2026 F4\\3\\2026 F5\\3\\2026 F6\\3\\2026 "
+                                "F7\\3\\2026");
+    // A kept invoice that cannot be stored yet: the editor stays open with everything typed.
+    {
+        ScriptedUi ui;
+        ui.expectModal("TForm8", [&](QDialog* d) {
+            showActive(d);
+            fillBuyer("");
+            addLines({{"POMIAR", "1", "100,00", "23"}});
+            Form8->Edit5->clear();
+            Form8->MarkNumberUsed();
+            ui.expectQuestion("Faktura F8\\3\\2026 została wydrukowana, zapisana do PDF lub wysłana. Zachować ją?", A::Yes);
+            ui.expectMessage("Faktury nie można zapisać: uzupełnij Nazwa, Kod pocztowy i naciśnij OK.");
+            QTest::mouseClick(Form8->Button2, Qt::LeftButton);
+            EXPECT_TRUE(d->isVisible());
+            EXPECT_EQ(Form8->Dbf1->recordCount(), 1);
+            Form8->Edit3->setText("BETA");
+            Form8->Edit5->setText("00-001");
+            QTest::mouseClick(Form8->Button1, Qt::LeftButton);
+            EXPECT_FALSE(d->isVisible());
+            return -1;
+        });
+        Form7->ToolButton1Click();
+    }
+    EXPECT_EQ(tableRows(heads()).last().toObject()["_no_fakt"].toString(), "F8\\3\\2026");
+}
+
 TEST_F(InvoiceRegisterTest, TheCounterKeepsTheMonthOfTheNumberUsed)
 {
     Form7->Today = [] { return QDate(2026, 3, 31); };
     EXPECT_EQ(newInvoice(1, "ALFA", {{"A", "1", "1,00", "23"}}, true,
-                         [] { Form7->Today = [] { return QDate(2026, 4, 1); }; }),
+                         [](ScriptedUi&) { Form7->Today = [] { return QDate(2026, 4, 1); }; }),
               "FV1\\3\\2026");
     EXPECT_EQ(counter("fn.ini"), (CounterValues{1, 2026, 3}));
 }
