@@ -23,6 +23,9 @@
 #include <QStringList>
 #include <functional>
 
+// The longest message text a sender's memo dialog takes (AskMemo).
+constexpr int kMailTextLength = 500;
+
 struct DocumentMail {
     QString recipient;
     QString noAddressMessage = QStringLiteral("Brak adresu e-mail lub jest niepoprawny.");

@@ -3,6 +3,7 @@
 #include "platform/UiServices.h"
 #include "platform/Unit2.h"
 #include "platform/Unit31.h"
+#include "platform/Unit37.h"
 #include "platform/Unit5.h"
 
 #include <QLineEdit>
@@ -44,4 +45,14 @@ std::optional<QString> AskDate(const QString& caption)
     if (ui().showModal(Form31) != mrOK)
         return std::nullopt;
     return Form31->DateText();
+}
+
+std::optional<QString> AskMemo(const QString& caption, const QString& preset, int maxLength)
+{
+    Form37->setWindowTitle(caption);
+    Form37->MaxLength = maxLength;
+    Form37->SetText(preset);
+    if (ui().showModal(Form37) != mrOK)
+        return std::nullopt;
+    return Form37->Text();
 }

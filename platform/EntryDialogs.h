@@ -1,4 +1,4 @@
-// One call per entry: the shared name (Unit2), quantity (Unit5) and date (Unit31) dialogs with
+// One call per entry: the shared name (Unit2), quantity (Unit5), date (Unit31) and memo (Unit37) dialogs with
 // a caption and a preset, shown through ui().showModal. Each returns the answer on OK and
 // nothing on Anuluj, Esc or the close box.
 #pragma once
@@ -19,3 +19,8 @@ std::optional<QString> AskQuantityText(const QString& caption, const QString& pr
 // The date dialog: its calendar starts from the day the last showing left; the chosen day as
 // "dd.MM.yyyy".
 std::optional<QString> AskDate(const QString& caption);
+
+// The memo dialog under `caption` with `preset`, taking at most `maxLength` characters for this
+// call (typing stops there; a longer preset or paste is cut): every caller gives its own limit,
+// so no caller inherits another's. The text on OK.
+std::optional<QString> AskMemo(const QString& caption, const QString& preset, int maxLength);

@@ -1,8 +1,8 @@
-// The memo dialog: a multi-line text of at most MaxLength characters (500 unless the caller
-// sets another limit) under a caption the caller sets ("Uwagi do oferty" at first). Use: set
-// the caption and the text (SetText), show it through ui().showModal(Form37), and on mrOK read
-// Text(). Caption and text stay as the last caller left them. Typing, pasting or setting more
-// than MaxLength characters keeps only the first MaxLength of them.
+// The memo dialog: a multi-line text of at most MaxLength characters under a caption the caller
+// sets ("Uwagi do oferty" at first). Callers use AskMemo (platform/EntryDialogs.h), which sets
+// the caption, the caller's own limit and the text, shows it and gives the text on OK. Caption
+// and text stay as the last caller left them. Typing, pasting or setting more than MaxLength
+// characters keeps only the first MaxLength of them.
 #pragma once
 #include <QDialog>
 

@@ -835,12 +835,13 @@ void TForm27::ToolButton4Click()
                                   address + QStringLiteral(" Czy chcesz wysłać ją ponownie na: ") + address +
                                   QStringLiteral("?")) != UiServices::Answer::Yes)
             return false;
-        Form37->setWindowTitle(QStringLiteral("Treść wiadomości e-mail"));
-        Form37->SetText(QStringLiteral("W załączniku przesyłam rozpiskę rozdzielnicy elektrycznej ") + name +
-                        QStringLiteral(". Pozdrawiam."));
-        if (ui().showModal(Form37) != mrOK)
+        const std::optional<QString> text =
+            AskMemo(QStringLiteral("Treść wiadomości e-mail"),
+                    QStringLiteral("W załączniku przesyłam rozpiskę rozdzielnicy elektrycznej ") + name + QStringLiteral(". Pozdrawiam."),
+                    kMailTextLength);
+        if (!text)
             return false;
-        *memo = Form37->Text();
+        *memo = *text;
         if (!sent && ui().question(QStringLiteral("Czy chcesz wysłać rozpiskę rozdzielnicy na aders: ") + address +
                                    QStringLiteral("?")) != UiServices::Answer::Yes)
             return false;
@@ -860,6 +861,7 @@ void TForm27::ToolButton4Click()
     mail.attachmentName = QStringLiteral("Rozpiska ") + name + QStringLiteral(".pdf");
     mail.noAttachmentMessage = QStringLiteral("Brak pliku \"Rozpiska ") + name + QStringLiteral(".pdf\" do wysłania");
     mail.status = statusInRow(*Dbf1, Document->row(), QStringLiteral("_status"), QStringLiteral("Wysyłanie rozpiski..."));
+    mail.status.statusWindow = true;
     mail.successMessage = QStringLiteral("Rozpiska rozdzielnicy elektrycznej ") + name +
                           QStringLiteral(" została wysłana. Można powiadomić odbiorcę, że wiadomość może być w folderze SPAM.");
     sendDocumentMail(mail);

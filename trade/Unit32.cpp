@@ -384,14 +384,13 @@ void TForm32::ToolButton10Click()
 {
     if (registerEmpty())
         return;
-    Form37->setWindowTitle(QStringLiteral("Uwagi do wyceny"));
-    Form37->MaxLength = kRemarksWidth;
-    Form37->SetText(Dbf1->value(QStringLiteral("_remarks")));
+    QString text = Dbf1->value(QStringLiteral("_remarks"));
     // A character a table cannot store is refused and the memo shown again with the text.
     for (;;) {
-        if (ui().showModal(Form37) != mrOK)
+        const std::optional<QString> typed = AskMemo(QStringLiteral("Uwagi do wyceny"), text, kRemarksWidth);
+        if (!typed)
             return;
-        const QString text = Form37->Text();
+        text = *typed;
         if (!checkStorableText(QStringLiteral("Uwagi"), text))
             continue;
         Dbf1->writeRow(false, [&] { Dbf1->setValue(QStringLiteral("_remarks"), text); });

@@ -5,6 +5,7 @@
 #include "trade/Unit8.h"
 
 #include "platform/DocumentMail.h"
+#include "platform/EntryDialogs.h"
 #include "platform/Guard.h"
 #include "platform/UiServices.h"
 #include "platform/Unit37.h"
@@ -23,10 +24,7 @@ void TForm8::wireMail()
 
 bool TForm8::AskInvoiceMailText()
 {
-    Form37->setWindowTitle(kMemoCaption);
-    Form37->MaxLength = 500;
-    Form37->SetText(kMemoPreset);
-    return ui().showModal(Form37) == mrOK;
+    return AskMemo(kMemoCaption, kMemoPreset, kMailTextLength).has_value();
 }
 
 QStringList TForm8::BuildInvoiceMailBody() const

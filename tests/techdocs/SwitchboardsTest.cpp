@@ -21,6 +21,7 @@
 #include "platform/DocumentRegister.h"
 #include "techdocs/Unit27.h"
 #include "techdocs/Unit29.h"
+#include "trade/Unit32.h"
 #include "platform/Unit37.h"
 
 #include <QAction>
@@ -767,6 +768,35 @@ TEST_F(SwitchboardsTest, MailChecksTheAddressThenAsksAndMakesNothingOnNo)
     }
     EXPECT_EQ(tableRows(reg())[0].toObject()["_status"].toString(), "Nie wysłana");
     EXPECT_FALSE(QFileInfo::exists(path("Rozpiska RG-1.pdf")));
+}
+
+// The memo dialog is shared: each caller gives its own limit, so the offer remarks (255) leave
+// no limit behind for the switchboard's mail text (500).
+TEST_F(SwitchboardsTest, TheMailTextTakesItsOwnLimitAfterTheOfferRemarks)
+{
+    Form32->Dbf1->writeRow(true, [] { Form32->Dbf1->setValue("_remarks", ""); });
+    const QString pasted = QString(300, 'x') + QString(300, 'y');
+    {
+        ScriptedUi ui;
+        ui.expectModal("TForm37", [&](QDialog* d) {
+            EXPECT_EQ(d->windowTitle(), "Uwagi do wyceny");
+            Form37->SetText(pasted);
+            EXPECT_EQ(Form37->Text(), QString(255, 'x'));
+            return cancelDialog(d);
+        });
+        Form32->ToolButton10->click();
+    }
+    addClient("NOWAK ANNA", "Anna@X.pl");
+    create("NOWAK ANNA", "DOM", "RG-1");
+    addEntry("Q1", "KUCHNIA", 0, "1");
+    ScriptedUi ui;
+    ui.expectModal("TForm37", [&](QDialog* d) {
+        EXPECT_EQ(d->windowTitle(), "Treść wiadomości e-mail");
+        Form37->SetText(pasted);
+        EXPECT_EQ(Form37->Text(), QString(300, 'x') + QString(200, 'y'));
+        return cancelDialog(d);
+    });
+    Form27->ToolButton4->click();
 }
 
 namespace {
