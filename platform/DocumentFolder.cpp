@@ -59,7 +59,7 @@ void removeDocumentFiles(const QString& dir, const QStringList& files)
 std::vector<qint64> takenFolderNumbers(const QString& moduleDir, const QString& prefix, int year)
 {
     std::vector<qint64> out;
-    const QStringList names = QDir(moduleDir).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    const QStringList names = QDir(moduleDir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString& name : names)
         if (auto p = parseYearlyNumber(prefix, name); p && p->year == year)
             out.push_back(p->n);

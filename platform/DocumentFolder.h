@@ -27,5 +27,7 @@ void createDocumentFolder(const QString& dir, const std::vector<DocumentTable>& 
 // skipped), then `dir` when it is empty. Throws FileError for a step that fails.
 void removeDocumentFiles(const QString& dir, const QStringList& files);
 
-// The n of every sub-folder of `moduleDir` named as a yearly number of `prefix` and `year`.
+// The n of every entry of `moduleDir` (a folder, a plain file, a link, hidden or not) named as a
+// yearly number of `prefix` and `year`: any such name is taken, so a stray file never blocks
+// numbering (createDocumentFolder refuses a path that exists in any form).
 std::vector<qint64> takenFolderNumbers(const QString& moduleDir, const QString& prefix, int year);

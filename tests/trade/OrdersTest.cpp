@@ -289,6 +289,7 @@ TEST_F(OrdersTest, NumbersFollowCounterRegisterAndFolders)
         QStringList folders;   // left over in zamówienia/
         int expected;
         int written;
+        QStringList files = {};  // plain files (not folders) in zamówienia/
     };
     const std::vector<Case> cases = {
         {"no counter file", {}, {}, {}, 1, 1},
@@ -297,6 +298,7 @@ TEST_F(OrdersTest, NumbersFollowCounterRegisterAndFolders)
         {"clock set back: a later year does not restart", "5", QString::number(kYear + 1), {}, 6, 6},
         {"a folder left over with the counter lost", {}, {}, {num(1)}, 2, 2},
         {"folders above the counter", "1", QString::number(kYear), {num(2), num(4)}, 5, 5},
+        {"a plain file named like the next number", "14", QString::number(kYear), {}, 16, 16, {num(15)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -306,6 +308,8 @@ TEST_F(OrdersTest, NumbersFollowCounterRegisterAndFolders)
             writeCounter(c.no, c.noy);
         for (const QString& f : c.folders)
             ASSERT_TRUE(QDir().mkpath(path("zamówienia/" + f)));
+        for (const QString& f : c.files)
+            writeBytes(path("zamówienia/" + f), "not a document");
         EXPECT_EQ(newOrder("ELEKTRO-HURT"), num(c.expected));
         EXPECT_TRUE(QFileInfo::exists(orderTable(num(c.expected))));
         EXPECT_EQ(counter(), (CounterValues{c.written, kYear, 0}));
