@@ -37,7 +37,14 @@ constexpr double kEps = 1.0;  // 0.01 mm
 struct Laid {
     std::vector<QString> lines;
     std::vector<double> widths;
+    // fit="shrink": the smaller font the text was laid in (none: the object's own), and
+    // whether the whole text fits its box.
+    QFont font;
+    std::optional<QFontMetricsF> shrunk;
+    bool whole = true;
 };
+
+const QFontMetricsF& metricsOf(const Laid& laid, const Object& o) { return laid.shrunk ? *laid.shrunk : *o.metrics; }
 
 Laid breakLines(const QString& text, const Object& o, double width)
 {
@@ -78,9 +85,113 @@ Laid breakLines(const QString& text, const Object& o, double width)
     return out;
 }
 
+// Lays a paragraph breaking at blanks only: a word is never split, a word wider than the line
+// stands alone (and is too wide) unless `anywhere`, which cuts it where the line ends.
+void breakAtBlanks(const QString& par, const QFontMetricsF& fm, double width, bool anywhere, Laid& out)
+{
+    auto push = [&](const QString& s, double w) {
+        out.lines.push_back(s);
+        out.widths.push_back(w);
+    };
+    const QStringList words = par.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (words.isEmpty()) {
+        push(QString(), 0);
+        return;
+    }
+    QString line;
+    double lineW = 0;
+    for (QString word : words) {
+        if (!line.isEmpty()) {
+            const QString joined = line + QLatin1Char(' ') + word;
+            const double w = fm.horizontalAdvance(joined);
+            if (w <= width) {
+                line = joined;
+                lineW = w;
+                continue;
+            }
+            push(line, lineW);
+        }
+        double w = fm.horizontalAdvance(word);
+        while (anywhere && w > width && word.size() > 1) {
+            qsizetype n = word.size() - 1;
+            while (n > 1 && fm.horizontalAdvance(word.left(n)) > width)
+                --n;
+            if (n < word.size() && word.at(n).isLowSurrogate())
+                --n;
+            if (n < 1)
+                break;
+            push(word.left(n), fm.horizontalAdvance(word.left(n)));
+            word = word.mid(n);
+            w = fm.horizontalAdvance(word);
+        }
+        line = word;
+        lineW = w;
+    }
+    push(line, lineW);
+}
+
+// fit="shrink": the text laid in the largest font, from the object's own size down to its least
+// size, at which all of it fits `inner` (0.01 mm), wrapped at blanks (wrap="yes") or one line per
+// line break (wrap="no"). When even the least size is too large the text is laid at the least
+// size (long words cut where the line ends), drawn as far as the box holds, and is not whole.
+Laid fitText(const QString& text, const Object& o, const QSizeF& inner)
+{
+    if (text.isEmpty())
+        return {};
+    const QStringList paragraphs = text.split(QLatin1Char('\n'));
+    auto layAt = [&](int pixelSize, bool anywhere) {
+        Laid out;
+        out.font = o.font;
+        out.font.setPixelSize(pixelSize);
+        out.shrunk.emplace(out.font);
+        const QFontMetricsF& fm = *out.shrunk;
+        for (QString par : paragraphs) {
+            if (par.endsWith(QLatin1Char('\r')))
+                par.chop(1);
+            if (o.wrap) {
+                breakAtBlanks(par, fm, inner.width(), anywhere, out);
+            } else {
+                out.lines.push_back(par);
+                out.widths.push_back(fm.horizontalAdvance(par));
+            }
+        }
+        double widest = 0;
+        for (double w : out.widths)
+            widest = std::max(widest, w);
+        out.whole = widest <= inner.width() + kEps &&
+                    static_cast<double>(out.lines.size()) * fm.lineSpacing() <= inner.height() + kEps;
+        return out;
+    };
+    const int own = o.font.pixelSize();
+    Laid best = layAt(own, false);
+    if (best.whole)
+        return best;
+    int lo = std::min(o.minPixelSize, own);
+    Laid least = layAt(lo, false);
+    if (!least.whole) {
+        Laid cut = layAt(lo, true);
+        cut.whole = false;
+        return cut;
+    }
+    // The largest size that fits lies in [lo, own): halve the range.
+    best = std::move(least);
+    int hi = own - 1;
+    while (lo < hi) {
+        const int mid = lo + (hi - lo + 1) / 2;
+        Laid l = layAt(mid, false);
+        if (l.whole) {
+            best = std::move(l);
+            lo = mid;
+        } else {
+            hi = mid - 1;
+        }
+    }
+    return best;
+}
+
 double textNeed(const Laid& laid, const Object& o)
 {
-    return 2 * o.padding + static_cast<double>(laid.lines.size()) * o.metrics->lineSpacing();
+    return 2 * o.padding + static_cast<double>(laid.lines.size()) * metricsOf(laid, o).lineSpacing();
 }
 
 // Fits `size` into `box`, keeping proportions, centred.
@@ -320,7 +431,13 @@ private:
                 p.text = v.text_;
                 p.image = v.picture_;
             }
-            if (o.kind == ReportView::Kind::Text) {
+            if (o.kind == ReportView::Kind::Text && o.shrink) {
+                p.laid = fitText(p.text, o,
+                                 QSizeF(o.rect.width() - 2 * o.paddingX, o.rect.height() - 2 * o.padding));
+                if (!p.laid.whole)
+                    noteUnfit(p.text);
+                anyText = anyText || !p.text.isEmpty();
+            } else if (o.kind == ReportView::Kind::Text) {
                 p.laid = breakLines(p.text, o, o.rect.width() - 2 * o.paddingX);
                 anyText = anyText || !p.text.isEmpty();
             }
@@ -380,7 +497,7 @@ private:
             const Object& o = *p.o;
             if (o.kind == ReportView::Kind::Text) {
                 const int n = static_cast<int>(p.laid.lines.size());
-                const double ls = o.metrics->lineSpacing();
+                const double ls = metricsOf(p.laid, o).lineSpacing();
                 const double over = p.rect.top() + 2 * o.padding;
                 if (over + n * ls <= room + kEps) {
                     keep[i] = n;  // whole in the first part
@@ -469,11 +586,12 @@ private:
             if (p.laid.lines.empty())
                 break;
             it.content = PreparedReport::Item::Content::Text;
-            it.font = o.font;
+            it.font = p.laid.shrunk ? p.laid.font : o.font;
             it.color = o.color;
             const QRectF inner = p.rect.adjusted(o.paddingX, o.padding, -o.paddingX, -o.padding);
-            const double ls = o.metrics->lineSpacing();
-            const double asc = o.metrics->ascent();
+            const QFontMetricsF& fm = metricsOf(p.laid, o);
+            const double ls = fm.lineSpacing();
+            const double asc = fm.ascent();
             const int fit = std::max(1, static_cast<int>(std::floor((inner.height() + kEps) / ls)));
             const int n = std::min(fit, static_cast<int>(p.laid.lines.size()));
             const double total = n * ls;
@@ -520,6 +638,15 @@ private:
         case ReportView::Kind::Rect: break;
         }
         return it;
+    }
+
+    // A fitted text that does not fit even at its least font, once per text and list row.
+    void noteUnfit(const QString& text)
+    {
+        for (const PreparedReport::Unfit& u : out_.unfit_)
+            if (u.line == line_ && u.text == text)
+                return;
+        out_.unfit_.push_back({line_, text});
     }
 
     // Pages ------------------------------------------------------------------------------------

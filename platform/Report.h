@@ -19,6 +19,9 @@
 //   a template that prints [#PAGES] is prepared twice, and a closing band (keepWithPrevious) and
 //   a list footer before one are also evaluated ahead for their height, so both may be called
 //   more than once per object.
+// - A text with fit="shrink" is fitted into its box (wrapped at blanks, the font made smaller
+//   down to its least size); one that does not fit even then is printed cut and listed in
+//   PreparedReport::unfit(), which the report output tells the user before showing or writing.
 // - Every output goes through the prepared pages: preview, print and PDF show the same pages.
 #pragma once
 #include "core/Errors.h"
@@ -119,8 +122,17 @@ public:
         std::deque<Item> items;  // grows without copying what it holds
     };
 
+    // A text with fit="shrink" that does not fit its box even at its least font: it is printed
+    // cut. `line` is its row in its list (from 1; 0 outside a list); the text as it was filled in.
+    struct Unfit {
+        int line = 0;
+        QString text;
+    };
+
     const QString& title() const { return title_; }
     int pageCount() const { return static_cast<int>(pages_.size()); }
+    // The fitted texts that were cut, in the order they were prepared (each text of a row once).
+    const std::vector<Unfit>& unfit() const { return unfit_; }
     const Page& page(int i) const { return pages_.at(static_cast<size_t>(i)); }
 
     // The text of a page (or of all pages), object by object in the order they were placed,
@@ -141,6 +153,7 @@ public:
 private:
     friend class ReportEngine;
     QString title_;
+    std::vector<Unfit> unfit_;
     // A deque: a long report adds pages without moving (copying) the ones it has.
     std::deque<Page> pages_;
 };

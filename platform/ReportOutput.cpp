@@ -10,18 +10,57 @@ QString reportTemplatePath(const QString& templateFile)
     return programDir() + QString(templateFile).replace(QLatin1Char('\\'), QLatin1Char('/'));
 }
 
-void showReportPreview(Report& report, const QString& templateFile, const QString& title)
+QString unfitTextsMessage(const PreparedReport& prepared)
+{
+    const std::vector<PreparedReport::Unfit>& unfit = prepared.unfit();
+    if (unfit.empty())
+        return QString();
+    constexpr int kListed = 12;
+    constexpr int kShown = 70;  // characters of one text
+    QString text = QStringLiteral("Te teksty nie mieszczą się w swoich polach nawet najmniejszą czcionką i zostaną "
+                                  "wydrukowane niecałe:\n");
+    for (size_t i = 0; i < unfit.size() && i < kListed; ++i) {
+        QString entry = unfit[i].text.simplified();
+        if (entry.size() > kShown)
+            entry = entry.left(kShown - 1) + QStringLiteral("…");
+        text += QLatin1Char('\n');
+        if (unfit[i].line > 0)
+            text += QStringLiteral("pozycja %1: ").arg(unfit[i].line);
+        text += QStringLiteral("„%1”").arg(entry);
+    }
+    if (unfit.size() > kListed)
+        text += QStringLiteral("\ni jeszcze %1.").arg(unfit.size() - kListed);
+    text += QStringLiteral("\n\nSkróć te teksty, aby wydruk był pełny.");
+    return text;
+}
+
+namespace {
+void prepare(Report& report, const QString& templateFile, const QString& title)
 {
     report.loadFromFile(reportTemplatePath(templateFile));
     report.setTitle(title);
-    report.showReport();
+    report.prepareReport();
+}
+
+// Tells the user, before anything is shown or written, which texts will print cut.
+void tellUnfitTexts(const Report& report)
+{
+    const QString text = unfitTextsMessage(report.prepared());
+    if (!text.isEmpty())
+        ui().message(text);
+}
+}  // namespace
+
+void showReportPreview(Report& report, const QString& templateFile, const QString& title)
+{
+    prepare(report, templateFile, title);
+    tellUnfitTexts(report);
+    report.showPreparedReport();
 }
 
 void writeReportPdf(Report& report, const QString& templateFile, const QString& pdfPath)
 {
-    report.loadFromFile(reportTemplatePath(templateFile));
-    report.setTitle(kPdfReportTitle);
-    report.prepareReport();
+    prepare(report, templateFile, kPdfReportTitle);
     report.exportToPdf(pdfPath);
 }
 
@@ -34,7 +73,9 @@ bool ExportReportToPdf(Report& report, SaveDialog& dialog, const QString& templa
         ui().question(QStringLiteral("Plik o podanej nazwie już istnieje. Czy chcesz go zastąpić?")) !=
             UiServices::Answer::Yes)
         return false;
-    writeReportPdf(report, templateFile, path);
+    prepare(report, templateFile, kPdfReportTitle);
+    tellUnfitTexts(report);
+    report.exportToPdf(path);
     ui().message(QStringLiteral("Plik PDF został utworzony"));
     return true;
 }

@@ -434,7 +434,7 @@ private:
         const QString n = element();
         if (n == QLatin1String("text")) {
             allow({"name", "x", "y", "w", "h", "align", "valign", "font", "size", "bold", "italic", "underline",
-                   "color", "fill", "frame", "frameWidth", "frameColor", "padding", "wrap"});
+                   "color", "fill", "frame", "frameWidth", "frameColor", "padding", "wrap", "fit", "minSize"});
             o.kind = ReportView::Kind::Text;
             o.name = str("name");
             readRect(o);
@@ -474,6 +474,17 @@ private:
             if (o.frameSides != 0 || o.fill.isValid())
                 o.paddingX = std::max(o.paddingX, kCellPadding);
             o.wrap = flag("wrap", true);
+            const QString fit = str("fit", QStringLiteral("none"));
+            if (fit == QLatin1String("shrink"))
+                o.shrink = true;
+            else if (fit != QLatin1String("none"))
+                throw Fault{QStringLiteral("dopasowanie tekstu to none albo shrink, nie „%1”").arg(fit)};
+            // A text smaller than the usual least size is never made larger.
+            const double minPt = number("minSize", std::min(kShrinkMinPt, pt));
+            if (minPt <= 0 || minPt > pt)
+                throw Fault{QStringLiteral("najmniejsza czcionka (minSize) musi być większa od zera i nie większa "
+                                           "od rozmiaru czcionki tekstu")};
+            o.minPixelSize = qMax(1, qRound(minPt * 25.4 / 72.0 * kUnitsPerMm));
             o.expr = parseExprOrThrow(readText());
             for (const Part& p : o.expr.parts)
                 if (p.kind == PartKind::Pages || p.kind == PartKind::Sheets)

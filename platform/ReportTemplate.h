@@ -14,6 +14,8 @@ constexpr double kUnitsPerMm = 100.0;
 // The least distance between a cell's text and its left and right border (1.2 mm): text never
 // touches a frame, in any template.
 constexpr double kCellPadding = 120.0;
+// The least font a text with fit="shrink" is made (points) unless it names its own minSize.
+constexpr double kShrinkMinPt = 5.0;
 
 enum class PartKind { Literal, Variable, Field, Page, Pages, Sheet, Sheets, Line, Title, Date, Time };
 
@@ -49,6 +51,10 @@ struct Object {
     Qt::Alignment halign = Qt::AlignLeft;
     Qt::Alignment valign = Qt::AlignTop;
     bool wrap = true;
+    // fit="shrink": the font is made smaller, down to minPixelSize, until the whole text fits
+    // the box wrapped at blanks only (see the engine).
+    bool shrink = false;
+    int minPixelSize = 1;
     double padding = 50;   // 0.5 mm, above and below the text
     double paddingX = 50;  // left and right: a cell (framed or filled) keeps kCellPadding
     // Picture.

@@ -275,6 +275,12 @@ TEST_F(ReportTest, BrokenTemplatesGiveClearErrors)
         {"<report><page><band height=\"5\"><picture x=\"0\" y=\"0\" w=\"10\" h=\"5\" src=\"brak.png\"/></band></page></report>",
          "nie można wczytać obrazu „brak.png”"},
         {"<report><page size=\"B7\"/></report>", "nieznany rozmiar strony „B7”"},
+        {"<report><page><band height=\"5\"><text x=\"0\" y=\"0\" w=\"10\" h=\"5\" fit=\"zmniejsz\">a</text></band>"
+         "</page></report>",
+         "dopasowanie tekstu to none albo shrink, nie „zmniejsz”"},
+        {"<report><page><band height=\"5\"><text x=\"0\" y=\"0\" w=\"10\" h=\"5\" size=\"6\" fit=\"shrink\" "
+         "minSize=\"7\">a</text></band></page></report>",
+         "najmniejsza czcionka (minSize)"},
     };
     const QString tpl = folder.path(QStringLiteral("zły.lrf"));
     for (const Case& c : cases) {
@@ -580,6 +586,74 @@ TEST_F(ReportTest, HeadingsAndClosingBandsAreNeverAloneOnAPage)
             const int legend = pageOf(QStringLiteral("Legenda listy"));
             EXPECT_EQ(legend, pageOf(rowName(300)));
             EXPECT_GE(rowsOn(legend), 2);
+        }
+    }
+}
+
+// fit="shrink": the text keeps its own font when it fits, else the largest smaller one at which
+// all of it fits its box wrapped at blanks (a word is never split), down to the least size;
+// past that it prints cut and the prepared report names it.
+TEST_F(ReportTest, ShrinkingTextsKeepWholeWordsInsideTheirBoxDownToTheLeastFont)
+{
+    QString text;
+    report.onGetValue = [&text](const QString& name) -> std::optional<QString> {
+        if (name == QLatin1String("T"))
+            return text;
+        return std::nullopt;
+    };
+    const QString tpl = folder.path(QStringLiteral("etykieta.lrf"));
+    writeBytes(tpl, "<report><page><band height=\"20\">"
+                    "<text x=\"0\" y=\"0\" w=\"18\" h=\"9.5\" size=\"8\" padding=\"0.5\" fit=\"shrink\">[T]</text>"
+                    "<text x=\"20\" y=\"0\" w=\"18\" h=\"9.5\" size=\"8\" wrap=\"no\" fit=\"shrink\" minSize=\"6\">[T]</text>"
+                    "</band></page></report>");
+    const double pt = 25.4 / 72.0 * report::kUnitsPerMm;  // pixel units of one point
+    struct Case {
+        const char* text;
+        double wrappedPt;  // the size the wrapped text gets (0: smaller than its own, at least 5)
+        bool wrappedWhole;
+        bool lineWhole;    // the one-line text (wrap="no", at least 6 pt)
+    };
+    const Case cases[] = {
+        {"Q1", 8, true, true},
+        {"Piekarnik elektryczny w zabudowie kuchennej", 0, true, false},
+        {"F5-RCD/L1-L3", 0, true, true},
+        {"Oświetlenie łazienki", 0, true, false},
+        {"Gniazda wtykowe w kuchni nad blatem roboczym, zmywarka, lodówka oraz okap w zabudowie meblowej domu.", 5,
+         false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        text = QString::fromUtf8(c.text);
+        report.loadFromFile(tpl);
+        report.prepareReport();
+        const PreparedReport& r = report.prepared();
+        ASSERT_EQ(r.page(0).items.size(), 2u);
+        QStringList cut;
+        for (const auto& u : r.unfit())
+            cut << u.text;
+        for (int k = 0; k < 2; ++k) {
+            const auto& it = r.page(0).items[static_cast<size_t>(k)];
+            const bool whole = k == 0 ? c.wrappedWhole : c.lineWhole;
+            const double size = it.font.pixelSize() / pt;
+            EXPECT_EQ(cut.count(text), c.wrappedWhole && c.lineWhole ? 0 : 1);  // a text of a row is named once
+            if (k == 0 && c.wrappedPt > 0)
+                EXPECT_NEAR(size, c.wrappedPt, 0.03);
+            if (!whole) {
+                EXPECT_NEAR(size, k == 0 ? 5 : 6, 0.03);
+                continue;
+            }
+            EXPECT_GE(size, k == 0 ? 4.98 : 5.98);
+            QStringList lines;
+            const QFontMetricsF fm(it.font);
+            for (const auto& l : it.lines) {
+                lines << l.text;
+                EXPECT_GE(l.baseline.x(), it.rect.left());
+                EXPECT_LE(l.baseline.x() + fm.horizontalAdvance(l.text), it.rect.right() + 1);
+                EXPECT_LE(l.baseline.y() + fm.descent(), it.rect.bottom() + 1);
+                EXPECT_GE(l.baseline.y() - fm.ascent(), it.rect.top() - 1);
+            }
+            EXPECT_EQ(lines.join(QLatin1Char(' ')).toStdString(), text.toStdString());  // every word whole
+            EXPECT_FALSE(it.clip);
         }
     }
 }

@@ -17,6 +17,7 @@
 #include "platform/TableStore.h"
 #include "platform/Unit2.h"
 #include "support/Faults.h"
+#include "support/PdfWords.h"
 #include "support/ScriptedUi.h"
 #include "platform/DocumentRegister.h"
 #include "techdocs/Unit27.h"
@@ -38,6 +39,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+#include <array>
 
 namespace {
 void addClient(const QString& name, const QString& mail)
@@ -1096,4 +1098,117 @@ TEST_F(SwitchboardsTest, ProtocolImportsTheDescriptionsOfTheSwitchboardChosenInT
     EXPECT_EQ(Form19->Dbf1Rio->recordCount(), 3);
     // The chosen row is the one opened in the register.
     EXPECT_EQ(Form27->OpenNumber(), num(1));
+}
+
+// Every label and marker document prints each entry whole inside its own label: the words of
+// the entry (wrapped at blanks, the font made smaller where needed) all lie in the label's box
+// and nothing else does; an entry too long even for the least font is named before the output.
+TEST_F(SwitchboardsTest, LabelsShowTheirWholeEntriesInsideTheirBoxes)
+{
+    for (const char* t : {"ozn_mod.lrf", "opisy_mod_1x.lrf", "opisy_mod_2x.lrf", "opisy_mod_3x.lrf",
+                          "opisy_mod_4x.lrf", "opisy_mod_szybka_1x.lrf", "opisy_mod_szybka_2x.lrf",
+                          "opisy_mod_szybka_3x.lrf", "opisy_mod_szybka_4x.lrf"})
+        installTemplate(t);
+    addClient("KOWALSKI JAN", "");
+    create("KOWALSKI JAN", "DOM", "RG-1");
+    addEntry("Q1", "KUCHNIA", 0, "1");  // the markers' command needs a layout with a row
+    struct Entry {
+        QString ozn, nr, opis, parametry;
+    };
+    const QString hundred = "Gniazda wtykowe w kuchni nad blatem roboczym, zmywarka, lodówka oraz okap w zabudowie "
+                            "meblowej domu.";
+    ASSERT_EQ(hundred.size(), 100);
+    std::vector<Entry> entries = {{"F5-RCD/L1-L3", "12", "Piekarnik elektryczny w zabudowie kuchennej", "B16 1P 30mA typ AC"},
+                                  {"Q2", "3", "Oświetlenie łazienki", "B10 1P"},
+                                  {"FR1", "7", "Pompa ciepła", "C20 3P"}};
+    std::array<std::vector<Entry>, 4> lists;
+    for (int w = 1; w <= 4; ++w) {
+        lists[w - 1] = entries;
+        if (w >= 3)
+            lists[w - 1].push_back({"Q9", "15", hundred, "B16 1P"});
+        Dataset& ds = *Form27->WidthDbf[static_cast<size_t>(w - 1)];
+        ASSERT_TRUE(ds.isEmpty());
+        for (const Entry& e : lists[w - 1]) {
+            ds.append();
+            ds.setValue("_ozn", e.ozn);
+            ds.setValue("_nr_obwodu", e.nr);
+            ds.setValue("_opis", e.opis);
+            ds.setValue("_parametry", e.parametry);
+            ds.post();
+        }
+    }
+    enum class Kind { Marker, Glass, Plain };
+    struct Doc {
+        int item;  // "Utwórz PDF" menu item
+        Kind kind;
+        int width;
+        double labelH;  // mm; labels are 18 mm per module, in rows under a 10 mm title
+    };
+    const Doc docs[] = {{35, Kind::Marker, 1, 10}, {36, Kind::Glass, 1, 12}, {46, Kind::Glass, 2, 12},
+                        {48, Kind::Glass, 3, 12},  {50, Kind::Glass, 4, 12}, {45, Kind::Plain, 1, 15},
+                        {47, Kind::Plain, 2, 15},  {49, Kind::Plain, 3, 15}, {51, Kind::Plain, 4, 15}};
+    for (const Doc& d : docs) {
+        const QString pdf = path(QStringLiteral("labels%1.pdf").arg(d.item));
+        {
+            ScriptedUi ui;
+            ui.expectSaveFile(pdf);
+            ui.expectMessage("Plik PDF został utworzony");
+            Form27->MenuItem(d.item)->trigger();
+        }
+        keepPdf(pdf, QStringLiteral("labels%1.pdf").arg(d.item));
+        const std::vector<PdfWord> words = pdfLayout(pdf).words;
+        const double labelW = 18.0 * d.width;
+        const int columns = static_cast<int>(180 / labelW);
+        const std::vector<Entry>& list = lists[static_cast<size_t>(d.width - 1)];
+        for (size_t i = 0; i < list.size(); ++i) {
+            const Entry& e = list[i];
+            const QString expected = d.kind == Kind::Marker  ? e.ozn
+                                     : d.kind == Kind::Glass ? e.ozn + " " + e.nr + " " + e.opis
+                                                             : e.ozn + " " + e.opis + " " + e.parametry;
+            const QRectF label(15 + static_cast<double>(static_cast<int>(i) % columns) * labelW,
+                               22 + static_cast<double>(static_cast<int>(i) / columns) * d.labelH, labelW, d.labelH);
+            // Texts keep 0.5 mm from the label's sides (a marker's frame is the label itself).
+            const QRectF inside = label.adjusted(0.4, -0.1, -0.4, 0.1);
+            QStringList found;
+            for (const PdfWord& w : words) {
+                if (w.page != 0 || !label.contains(w.box.center()))
+                    continue;
+                found << w.text;
+                EXPECT_TRUE(inside.contains(w.box))
+                    << d.item << " " << w.text.toStdString() << " leaves its label: " << w.box.left() << ","
+                    << w.box.top() << " " << w.box.right() << "," << w.box.bottom();
+            }
+            QStringList want = expected.split(' ', Qt::SkipEmptyParts);
+            want.sort();
+            found.sort();
+            EXPECT_EQ(found.join(" | ").toStdString(), want.join(" | ").toStdString()) << "document " << d.item;
+        }
+    }
+    // A description no 18 mm label holds even at 5 pt: the user is told which, before the
+    // preview and before the PDF; the rest of the labels print as before.
+    Dataset& one = *Form27->WidthDbf[0];
+    one.append();
+    one.setValue("_ozn", "Q10");
+    one.setValue("_opis", "<<< " + hundred);
+    one.post();
+    const QString told = "Te teksty nie mieszczą się w swoich polach nawet najmniejszą czcionką i zostaną wydrukowane "
+                         "niecałe:\n\npozycja 4: „<<< Gniazda wtykowe w kuchni nad blatem roboczym, zmywarka, lodówka "
+                         "o…”\n\nSkróć te teksty, aby wydruk był pełny.";
+    {
+        ScriptedUi ui;
+        ui.expectMessage(told);
+        ui.expectPreview("Opisy modułów w rozdzielnicy.", [](const PreparedReport& r) {
+            ASSERT_EQ(r.unfit().size(), 1u);
+            EXPECT_EQ(r.unfit()[0].line, 4);
+        });
+        Form27->MenuItem(10)->trigger();
+    }
+    {
+        ScriptedUi ui;
+        ui.expectSaveFile(path("cut.pdf"));
+        ui.expectMessage(told);
+        ui.expectMessage("Plik PDF został utworzony");
+        Form27->MenuItem(45)->trigger();
+    }
+    EXPECT_TRUE(pdfText(path("cut.pdf")).contains("Piekarnik"));
 }
