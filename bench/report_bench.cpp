@@ -1,12 +1,22 @@
 // The report output of a long material list: template read, 1,000 rows prepared into pages,
-// the PDF written. The whole run should stay well under a second.
+// the PDF written. The whole run should stay well under a second. And the 5,000-row list saved
+// through the job window against the same report without a window (target: within 1.5x).
 #include "platform/TableStore.h"
+#include "app/Program.h"
+#include "app/Unit1.h"
 #include "masterdata/StockRules.h"
 #include "platform/Dataset.h"
+#include "platform/ProgramDir.h"
 #include "platform/Report.h"
+#include "platform/UiServices.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -157,5 +167,81 @@ void BM_MaterialListWritePdf(benchmark::State& state)
         r.exportToPdf(f.pdfPath);
 }
 BENCHMARK(BM_MaterialListWritePdf)->Arg(5000)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The same 5,000-row list saved as PDF through the job window ("Roboty" > "Zapisz do PDF": the
+// save dialog answered, the report walking the data set the window's grid shows, the progress
+// window as the user sees it) and without a window (a data set of its own over a copy of the
+// table, the same template, load + prepare + write), one after the other in each iteration.
+// The window's figure is the iteration time; `alone_ms` and `ratio` set it against the other.
+class BenchUi final : public UiServices {
+public:
+    QString pdf;
+    QString failure;
+    void message(const QString&) override {}
+    void error(const QString& text) override { failure = text; }
+    Answer question(const QString&) override { return Answer::Yes; }
+    int showModal(QDialog*) override { return 2; }
+    QString openFile(const QString&, const QString&, const QString&) override { return {}; }
+    QString saveFile(const QString&, const QString&, const QString&) override { return pdf; }
+    QString openPicture(const QString&, const QString&, const QString&) override { return {}; }
+    QString chooseFolder(const QString&, const QString&) override { return {}; }
+    bool runViewer(const QString&, const QStringList&) override { return false; }
+    bool openUrl(const QUrl&) override { return false; }
+    void showPreview(const PreparedReport&) override {}
+};
+
+void BM_MaterialListPdfThroughTheJobWindow(benchmark::State& state)
+{
+    const int rows = static_cast<int>(state.range(0));
+    Fixture& f = fixture(rows);  // its table, copied as the open job's
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QLatin1Char('/');
+    QDir().mkpath(folder + QStringLiteral("data"));
+    QDir().mkpath(folder + QStringLiteral("lrfs"));
+    QFile::copy(f.templatePath, folder + QStringLiteral("lrfs/zestawienie.lrf"));
+    const QString job = folder + QStringLiteral("data/KOWALSKI JAN DOM.dbf");
+    QFile::copy(f.ds.filePath(), job);
+    setProgramDir(dir.path());
+    createAllForms();
+    BenchUi ui;
+    ui.pdf = folder + QStringLiteral("zestawienie.pdf");
+    setUi(&ui);
+    Form1->ReopenJob(job, QStringLiteral("KOWALSKI JAN"), QStringLiteral("Instalacja w budynku gospodarczym"));
+    Form1->show();
+    Form1->Dbf1->moveTo(rows / 2);  // the row the user looks at
+    QApplication::processEvents();
+    std::vector<double> window, alone;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        Form1->MenuSavePdf->trigger();
+        QApplication::processEvents();
+        window.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+        state.SetIterationTime(window.back() / 1e3);
+        t.start();
+        Report r;
+        f.bind(r);
+        r.loadFromFile(f.templatePath);
+        r.setTitle(QStringLiteral("Tworzenie dokumentu"));
+        r.prepareReport();
+        r.exportToPdf(f.pdfPath);
+        alone.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+    }
+    if (!ui.failure.isEmpty())
+        state.SkipWithError(ui.failure.toStdString().c_str());
+    if (Form1->Dbf1->recNo() != rows / 2)
+        state.SkipWithError("the window's row moved");
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
+    state.counters["window_ms"] = median(window);
+    state.counters["alone_ms"] = median(alone);
+    state.counters["ratio"] = median(alone) > 0 ? median(window) / median(alone) : 0;
+    state.counters["pdf_kB"] = static_cast<double>(QFile(ui.pdf).size()) / 1024.0;
+    setUi(nullptr);
+    destroyAllForms();
+}
+BENCHMARK(BM_MaterialListPdfThroughTheJobWindow)->Arg(5000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

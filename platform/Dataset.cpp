@@ -110,11 +110,13 @@ void Dataset::notify(bool rowsToo)
 {
     if (rowsToo)
         emit rowsChanged();
-    emit currentRowChanged(pos_);
     if (disabled_ > 0) {
+        // The controls follow once, when they are enabled again: a report or a write that walks
+        // the rows moves no grid.
         pendingChange_ = true;
         return;
     }
+    emit currentRowChanged(pos_);
     emit dataChange();
 }
 

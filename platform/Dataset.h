@@ -11,9 +11,10 @@
 //   post() writes it to the file before it returns; cancel() drops it. Setting a field while
 //   browsing throws TableError.
 // - remove() marks the current record deleted (the table is never packed).
-// - Signals: afterOpen, afterClose, dataChange (on open, scroll, filter, post, delete) and
-//   rowsChanged when the set of visible records changed (grids rebuild then); stateChanged
-//   whenever state() changes (a change started, posted or cancelled).
+// - Signals: afterOpen, afterClose, dataChange and currentRowChanged (on open, scroll, filter,
+//   post, delete; held while the controls are disabled) and rowsChanged when the set of visible
+//   records changed (grids rebuild then); stateChanged whenever state() changes (a change
+//   started, posted or cancelled).
 // - Moving to another record (first, next, moveTo, locate, gotoBookmark, a new filter, append)
 //   ends a pending change as checkBrowseMode() does: a new record nobody wrote into is dropped,
 //   anything else is posted.
@@ -149,7 +150,8 @@ public:
     // anything throws, the change is cancelled before the exception goes on.
     void writeRow(bool append, const std::function<void()>& fill);
 
-    // While disabled, dataChange is not emitted; enableControls() emits it once.
+    // While disabled, neither currentRowChanged nor dataChange is emitted (grids and navigators
+    // stay where they are); enableControls() emits both once, for the row current then.
     void disableControls() { ++disabled_; }
     void enableControls();
 

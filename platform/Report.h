@@ -9,8 +9,8 @@
 // - Dataset bindings and the two callbacks belong to the component and survive every load.
 // - prepareReport() prints, for every data band, the rows its dataset shows at that moment,
 //   in their order and under their filter; the cursor is moved row by row while the band is
-//   printed (controls disabled) and put back on its record afterwards. A closed dataset
-//   prints no rows.
+//   printed, with its controls disabled (a window's grid neither moves nor repaints), and put
+//   back on its record afterwards. A closed dataset prints no rows.
 // - A band that does not fit the rest of a page moves to the next; a stretching band continues
 //   there split between its lines (at least two on each side), a list row only when it is
 //   taller than a page; a group of label columns never splits. A data band that continues on

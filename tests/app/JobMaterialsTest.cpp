@@ -336,3 +336,63 @@ TEST_F(JobMaterialsTest, LongMaterialListWrapsLongNamesAndNumbersEveryPage)
     EXPECT_TRUE(joined.contains(flat(Form1->panelText(5))));
     EXPECT_FALSE(joined.contains("Tworzenie"));
 }
+
+// Saving a long list as PDF walks its rows without moving the window's grid: the grid keeps
+// the row the user chose and is told of no other row while the report runs.
+TEST_F(JobMaterialsTest, SavingTheListAsPdfLeavesTheGridOnItsRow)
+{
+    installTemplate("zestawienie.lrf");
+    constexpr int kRows = 300;
+    CreateTableFile(path("data"), "DUZA.dbf", layouts::JobMaterialTable());
+    {
+        Dataset ds;
+        ds.setFilePath(path("data/DUZA.dbf"));
+        ds.open();
+        for (int i = 1; i <= kRows; ++i) {
+            ds.append();
+            ds.setValue("_klucz", QString("MAG-%1-MAG").arg(i));
+            ds.setValue("_naz_tow", QString("PRZEWÓD NR %1").arg(i));
+            ds.setValue("_jm", "m");
+            ds.setValue("_ilosc", "1");
+            ds.setValue("_cena_nett", "2,00");
+            ds.setValue("_wart_nett", "2,00");
+            ds.setValue("_st_vat", "23");
+            ds.setValue("_wart_brut", "2,46");
+            ds.post();
+        }
+    }
+    Form1->ReopenJob(path("data/DUZA.dbf"), "ALFA", "DUŻA");
+    Form1->show();
+    QApplication::setActiveWindow(Form1);
+    DbGrid* grid = Form1->DBGrid1;
+    grid->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(grid, Qt::Key_Up);
+    ASSERT_EQ(grid->currentIndex().row(), kRows - 4);
+    ASSERT_EQ(Form1->Dbf1->recNo(), kRows - 4);
+
+    std::vector<int> announced;  // the rows the data set told its grid of
+    int gridMoves = 0;
+    const auto a = QObject::connect(Form1->Dbf1, &Dataset::currentRowChanged, [&](int row) { announced.push_back(row); });
+    const auto b = QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged,
+                                    [&] { ++gridMoves; });
+    const QString pdf = path("duza.pdf");
+    {
+        ScriptedUi s;
+        s.expectSaveFile(pdf);
+        s.expectMessage("Plik PDF został utworzony");
+        Form1->MenuSavePdf->trigger();
+    }
+    QObject::disconnect(a);
+    QObject::disconnect(b);
+    EXPECT_EQ(gridMoves, 0);
+    EXPECT_LE(announced.size(), 2u);  // once after each pass of the report at most, never per row
+    for (int row : announced)
+        EXPECT_EQ(row, kRows - 4);
+    EXPECT_EQ(grid->currentIndex().row(), kRows - 4);
+    EXPECT_EQ(Form1->Dbf1->recNo(), kRows - 4);
+    const QString text = pdfTextJoined(pdf);
+    EXPECT_TRUE(text.contains("PRZEWÓDNR1")) << "the first row";
+    EXPECT_TRUE(text.contains(QString("PRZEWÓDNR%1").arg(kRows))) << "the last row";
+}
