@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSet>
 #include <QToolButton>
 
 TForm7* Form7 = nullptr;
@@ -88,7 +89,43 @@ void TForm7::FormCreate()
     UpgradeTableLayout(*Dbf1, layouts::invoiceHeads(), catalogue::table(catalogue::Table::InvoiceHeads).upgradeTmp, false);
     NewInvoiceMode = false;
     SearchMode = 0;
+    guarded([this] { RemoveHeaderlessLines(); });
     Dbf1->last();
+}
+
+void TForm7::showEvent(QShowEvent* e)
+{
+    RegisterForm::showEvent(e);
+    guarded([this] { RemoveHeaderlessLines(); });
+}
+
+void TForm7::RemoveHeaderlessLines()
+{
+    if (!Form8 || !Form8->Dbf1->active() || !Dbf1->active())
+        return;
+    const DbfTable& heads = Dbf1->table();
+    const int headNumber = heads.fieldIndex(QStringLiteral("_no_fakt"));
+    QSet<QString> numbers;
+    for (int rec = 0; rec < heads.recordCount(); ++rec)
+        if (!heads.isDeleted(rec))
+            numbers.insert(heads.text(rec, headNumber));
+    // The editor is open while it is shown or while its modal session runs (its OK is wired).
+    const bool editorOpen = Form8->isVisible() || Form8->AcceptHeader;
+    const QString open = editorOpen ? Form8->Edit1->text() : QString();
+    DbfTable& lines = Form8->Dbf1->table();
+    const int lineNumber = lines.fieldIndex(QStringLiteral("_no_fakt"));
+    bool removed = false;
+    for (int rec = 0; rec < lines.recordCount(); ++rec) {
+        if (lines.isDeleted(rec))
+            continue;
+        const QString n = lines.text(rec, lineNumber);
+        if (numbers.contains(n) || (!open.isEmpty() && n == open))
+            continue;
+        lines.setDeleted(rec, true);
+        removed = true;
+    }
+    if (removed)
+        Form8->Dbf1->refresh();
 }
 
 void TForm7::DataSource1DataChange()

@@ -15,6 +15,11 @@
 //   dropped or lost in a crash, even without the counter file.
 // - Details: OK writes every header field but the number; whatever button closes the editor,
 //   changed lines write the three totals to the header.
+// - Lines without a header (a crash while a new invoice's editor was open left them) are removed
+//   at start and whenever the register opens, except the lines of the invoice an open editor
+//   shows: a new invoice that was never confirmed with OK leaves nothing, as Anuluj does. They
+//   are only marked deleted (never packed); a number that left the program stays used by its
+//   deleted header row.
 // - Delete asks "Czy chcesz usunąć fakturę numer … z listy faktur?"; Yes removes the header,
 //   then exactly the lines of that number (never any for an empty number).
 #pragma once
@@ -51,10 +56,15 @@ public:
     void DBGrid1DblClick() override;
     void ShowInvoiceDetails();
     void SetPaymentStatus(const QString& status);
+    // Marks deleted every live line whose number has no live header, but the open editor's.
+    void RemoveHeaderlessLines();
 
     // The next numbers of both sequences for `day` (also stored in NextInvoiceNo/NextProformaNo).
     void ComputeNextNumbers(const QDate& day);
     QString CounterPath(int kind) const;
+
+protected:
+    void showEvent(QShowEvent* e) override;
 
 private:
     bool writeNewHeader();

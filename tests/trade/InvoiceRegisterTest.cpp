@@ -3,7 +3,9 @@
 #include "app/Program.h"
 #include "app/Unit1.h"
 #include "platform/Counters.h"
+#include "platform/ProgramDir.h"
 #include "platform/TableStore.h"
+#include "support/Faults.h"
 #include "support/ScriptedUi.h"
 #include "trade/Unit15.h"
 #include "trade/Unit7.h"
@@ -470,4 +472,81 @@ TEST(InvoiceTablesUpgrade, TwelveCharacterNumbersAreWidenedEveryRowKept)
     Form8->Edit1->setText("F1\\3\\2026");
     EXPECT_EQ(Form8->Dbf1->recordCount(), 1);
     destroyAllForms();
+}
+
+// The child: a new invoice with a line, killed at the first file step of its OK (the header).
+TEST(CrashChild, NewInvoiceBeforeItsHeader)
+{
+    const QString dir = faults::childFolder();
+    if (dir.isEmpty())
+        GTEST_SKIP() << "run by InvoiceCrash";
+    setProgramDir(dir);
+    createAllForms();
+    Form7->Today = [] { return QDate(2026, 3, 12); };
+    ScriptedUi ui;
+    ui.expectModal("TForm8", [](QDialog* d) {
+        fillBuyer("ALFA");
+        addLines({{"POMIAR", "1", "100,00", "23"}, {"KABEL", "2", "3,00", "8"}});
+        faults::crashAtParentsStep();
+        return pressOk(d);
+    });
+    Form7->ToolButton1Click();
+    fileops::setFaultHook({});
+    destroyAllForms();
+}
+
+// Lines a crash left without their header are gone at the next start; the program goes on.
+TEST(InvoiceCrash, LinesWithoutAHeaderAreRemovedAtStart)
+{
+    QTemporaryDir root;
+    const QString dir = root.path() + "/p";
+    QDir().mkpath(dir);
+    ASSERT_EQ(faults::runCrashingChild("CrashChild.NewInvoiceBeforeItsHeader", 1, dir), faults::kCrashExit);
+    const QString heads = dir + "/datafile/faktury_m.dbf", lines = dir + "/datafile/faktury_d.dbf";
+    EXPECT_EQ(tableRows(heads).size(), 0);
+    EXPECT_EQ(tableRows(lines).size(), 2);  // the crash left them
+    setProgramDir(dir);
+    createAllForms();
+    EXPECT_EQ(tableRows(lines).size(), 0);
+    Form7->Today = [] { return QDate(2026, 3, 12); };
+    {
+        ScriptedUi ui;
+        ui.expectModal("TForm8", [](QDialog* d) {
+            EXPECT_EQ(Form8->Edit1->text(), "F1\\3\\2026");
+            EXPECT_EQ(Form8->Dbf1->recordCount(), 0);
+            fillBuyer("BETA");
+            addLines({{"MONTAZ", "1", "50,00", "23"}});
+            return pressOk(d);
+        });
+        Form7->ToolButton1Click();
+    }
+    EXPECT_EQ(tableRows(heads).size(), 1);
+    EXPECT_EQ(tableRows(lines).size(), 1);
+    destroyAllForms();
+}
+
+// Lines left without a header go when the register is shown; those of the invoice the open
+// editor holds stay.
+TEST_F(InvoiceRegisterTest, HeaderlessLinesGoExceptThoseOfTheOpenEditor)
+{
+    newInvoice(0, "ALFA", {{"A", "1", "1,00", "23"}});
+    Form8->Dbf1->writeRow(true, [] {  // as a crash left it
+        Form8->Dbf1->setValue("_no_fakt", "F7\\3\\2026");
+        Form8->Dbf1->setValue("_naz_tow", "BEZ NAGLOWKA");
+    });
+    const auto liveLines = [this] {
+        QStringList numbers;
+        for (const auto& r : tableRows(lines()))
+            numbers << r.toObject()["_no_fakt"].toString();
+        return numbers.join(' ').toStdString();
+    };
+    std::string whileOpen;
+    const QString open = newInvoice(0, "BETA", {{"B", "1", "2,00", "23"}}, false, [&](ScriptedUi&) {
+        Form7->show();
+        whileOpen = liveLines();
+        Form7->hide();
+    });
+    EXPECT_EQ(open.toStdString(), "F8\\3\\2026");  // the stray lines held F7 until they went
+    EXPECT_EQ(whileOpen, "F1\\3\\2026 F8\\3\\2026");
+    EXPECT_EQ(liveLines(), "F1\\3\\2026");
 }
