@@ -186,7 +186,8 @@ int DatasetModel::columnCount(const QModelIndex& parent) const
 
 QVariant DatasetModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= rows_)
+    // The row being inserted (one past the stored rows) shows what was typed into it.
+    if (!index.isValid() || index.row() >= rowCount())
         return {};
     const auto col = static_cast<size_t>(index.column());
     if (role == Qt::DisplayRole || role == Qt::EditRole) {

@@ -388,3 +388,29 @@ TEST_F(NotesTest, ANewNoteLeftUntouchedIsNotStored)
     }, ui);
     EXPECT_EQ(fileBytes(table()), dbf);
 }
+
+TEST_F(NotesTest, ATitleTypedIntoANewRowStaysShownUntilItIsStored)
+{
+    ScriptedUi ui;
+    inNotes([&](QDialog*) {
+        QTest::keyClick(Form45->DBGrid1, Qt::Key_Insert);
+        ASSERT_TRUE(titleEditor());
+        typeText(titleEditor(), "ZAKUPY");
+        enterTitle();
+        ASSERT_FALSE(titleEditor());
+        const QModelIndex cell = Form45->DBGrid1->currentIndex();
+        EXPECT_EQ(cell.data().toString(), "ZAKUPY");
+        // A double click (a press first, as a real one) opens the editor with the typed title, not an empty one.
+        const QRect at = Form45->DBGrid1->visualRect(cell);
+        QTest::mousePress(Form45->DBGrid1->viewport(), Qt::LeftButton, {}, at.center());
+        QTest::mouseRelease(Form45->DBGrid1->viewport(), Qt::LeftButton, {}, at.center());
+        QTest::mouseDClick(Form45->DBGrid1->viewport(), Qt::LeftButton, {}, at.center());
+        ASSERT_TRUE(titleEditor());
+        EXPECT_EQ(titleEditor()->text(), "ZAKUPY");
+        enterTitle();
+        Form45->Button1->click();
+    }, ui);
+    const QJsonArray rows = tableRows(table());
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].toObject()["_nazwa"].toString(), "ZAKUPY");
+}
