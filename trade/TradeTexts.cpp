@@ -28,6 +28,14 @@ DocumentTotals storedLineTotals(const Dataset& lines)
     return t;
 }
 
+bool linesCountable(const Dataset& lines, const QString& refused)
+{
+    const DocumentTotals totals = storedLineTotals(lines);
+    if (!totals.complete())
+        ui().message(totals.refusal(refused));
+    return totals.complete();
+}
+
 QString keepLeftInvoiceQuestion(const QString& number)
 {
     return QStringLiteral("Faktura %1 została wydrukowana, zapisana do PDF lub wysłana. Zachować ją?").arg(number);

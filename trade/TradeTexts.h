@@ -18,6 +18,10 @@ bool checkStorableText(const QString& caption, const QString& text);
 // `_wart_nett`, `_wart_pod`, `_wart_brut`), as stored; the first row that does not read is kept
 // by name (DocumentTotals).
 DocumentTotals storedLineTotals(const Dataset& lines);
+// True when every stored line counts in the totals; otherwise tells the user `refused` with the
+// line that does not read, and returns false (nothing goes out with totals that are not the sums
+// of its lines).
+bool linesCountable(const Dataset& lines, const QString& refused);
 // The question when a new invoice that left the program (printed, saved as PDF, mailed) is
 // closed without OK: "Faktura <number> została wydrukowana, zapisana do PDF lub wysłana. Zachować ją?"
 QString keepLeftInvoiceQuestion(const QString& number);

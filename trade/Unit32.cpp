@@ -209,10 +209,7 @@ void TForm32::RecalcOfferTotals()
 
 bool TForm32::TotalsComplete(const QString& refused) const
 {
-    const DocumentTotals totals = storedLineTotals(*Dbf2);
-    if (!totals.complete())
-        ui().message(totals.refusal(refused));
-    return totals.complete();
+    return linesCountable(*Dbf2, refused);
 }
 
 void TForm32::NewOffer(int kind)

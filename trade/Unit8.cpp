@@ -396,10 +396,7 @@ void TForm8::RecalcInvoiceTotals()
 
 bool TForm8::TotalsComplete(const QString& refused) const
 {
-    const DocumentTotals totals = storedLineTotals(*Dbf1);
-    if (!totals.complete())
-        ui().message(totals.refusal(refused));
-    return totals.complete();
+    return linesCountable(*Dbf1, refused);
 }
 
 void TForm8::FilterInvoiceLines()

@@ -13,16 +13,16 @@
 #include <QTest>
 #include <QTimer>
 
-// The desktop preview: Qt's print preview renders every prepared page and closes from its bar.
-TEST_F(ReportTest, DesktopPreviewRendersAllPagesAndCloses)
+#include <functional>
+
+namespace {
+// Shows the test list in the desktop preview and hands the open preview window to `check`
+// (which closes it).
+void previewList(Report& report, const std::function<void(QPrintPreviewDialog*)>& check)
 {
-    DesktopUi desktop;  // the desktop services themselves, in place of the tests' script
     report.loadFromFile(sourcePath(QStringLiteral("tests/data/reports/lista.lrf")));
     report.setTitle(QStringLiteral("Podgląd"));
     report.prepareReport();
-    int shownPages = -1;
-    QString caption;
-    bool closed = false;
     QTimer::singleShot(0, [&] {
         auto* dlg = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
         if (!dlg) {
@@ -31,6 +31,20 @@ TEST_F(ReportTest, DesktopPreviewRendersAllPagesAndCloses)
                 w->close();
             return;
         }
+        check(dlg);
+    });
+    report.showPreparedReport();
+}
+}  // namespace
+
+// The desktop preview: Qt's print preview renders every prepared page and closes from its bar.
+TEST_F(ReportTest, DesktopPreviewRendersAllPagesAndCloses)
+{
+    DesktopUi desktop;  // the desktop services themselves, in place of the tests' script
+    int shownPages = -1;
+    QString caption;
+    bool closed = false;
+    previewList(report, [&](QPrintPreviewDialog* dlg) {
         caption = dlg->windowTitle();
         if (auto* view = dlg->findChild<QPrintPreviewWidget*>()) {
             view->updatePreview();
@@ -43,7 +57,6 @@ TEST_F(ReportTest, DesktopPreviewRendersAllPagesAndCloses)
             dlg->reject();
         }
     });
-    report.showPreparedReport();
     EXPECT_TRUE(closed);
     EXPECT_EQ(caption, QStringLiteral("Podgląd"));
     EXPECT_EQ(shownPages, report.prepared().pageCount());
@@ -54,18 +67,8 @@ TEST_F(ReportTest, DesktopPreviewRendersAllPagesAndCloses)
 TEST_F(ReportTest, DesktopPreviewOpensShowingAWholePage)
 {
     DesktopUi desktop;
-    report.loadFromFile(sourcePath(QStringLiteral("tests/data/reports/lista.lrf")));
-    report.setTitle(QStringLiteral("Podgląd"));
-    report.prepareReport();
     bool checked = false;
-    QTimer::singleShot(0, [&] {
-        auto* dlg = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
-        if (!dlg) {
-            ADD_FAILURE() << "no preview window";
-            if (QWidget* w = QApplication::activeModalWidget())
-                w->close();
-            return;
-        }
+    previewList(report, [&](QPrintPreviewDialog* dlg) {
         EXPECT_TRUE(QTest::qWaitForWindowExposed(dlg));
         const QRect room = dlg->screen()->availableGeometry();
         EXPECT_GE(dlg->height(), room.height() * 8 / 10);
@@ -87,6 +90,5 @@ TEST_F(ReportTest, DesktopPreviewOpensShowingAWholePage)
         checked = true;
         dlg->reject();
     });
-    report.showPreparedReport();
     EXPECT_TRUE(checked);
 }
