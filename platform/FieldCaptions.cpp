@@ -85,7 +85,7 @@ QString unstorableTextMessage(const CodePage& codePage, const QString& caption, 
 
 QString unstorableTextMessage(const CodePage& codePage, const QString& caption, const QString& text, int width)
 {
-    if (text.size() > width)
+    if (width > 0 && text.size() > width)
         return QStringLiteral("Pole „%1” może mieć najwyżej %2 znaków (wpisano %3). Skróć tekst.")
             .arg(caption)
             .arg(width)

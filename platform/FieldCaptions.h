@@ -22,5 +22,6 @@ QString unstorableCharacterMessage(const QString& caption, const QString& charac
 class CodePage;
 QString unstorableTextMessage(const CodePage& codePage, const QString& caption, const QString& text);
 // The same for a field `width` characters wide: first "Pole „<caption>” może mieć najwyżej
-// <width> znaków (wpisano <n>). Skróć tekst." when `text` is longer.
+// <width> znaków (wpisano <n>). Skróć tekst." when `text` is longer (a width of 0 or less
+// limits nothing).
 QString unstorableTextMessage(const CodePage& codePage, const QString& caption, const QString& text, int width);

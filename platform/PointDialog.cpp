@@ -1,5 +1,6 @@
 #include "platform/PointDialog.h"
 
+#include "platform/CodePage.h"
 #include "platform/Dataset.h"
 #include "platform/FieldCaptions.h"
 #include "platform/NumberField.h"
@@ -22,19 +23,6 @@ const char* kStoredText = "zelvoraStoredText";
 
 bool isDropDownList(const QComboBox* c) { return !c->isEditable(); }
 }  // namespace
-
-QString storedTextError(const QString& caption, const QString& text, int width, const CodePage& codePage)
-{
-    const QString bad = unstorableTextMessage(codePage, caption, text);
-    if (!bad.isEmpty())
-        return bad;
-    if (width > 0 && text.size() > width)
-        return QStringLiteral("Pole „%1” może mieć najwyżej %2 znaków (wpisano %3). Skróć tekst.")
-            .arg(caption)
-            .arg(width)
-            .arg(text.size());
-    return {};
-}
 
 PointDialog::PointDialog(const QString& objectName, QWidget* parent) : QDialog(parent)
 {
@@ -189,7 +177,7 @@ bool PointDialog::checkTexts()
                 width = table_->table().field(idx).length;
             codePage = table_->table().codePage();
         }
-        QString error = storedTextError(c.caption, textOf(c.control), width, codePage);
+        QString error = unstorableTextMessage(codePage, c.caption, textOf(c.control), width);
         const auto* edit = qobject_cast<const QLineEdit*>(c.control);
         if (error.isEmpty() && edit && !edit->text().isEmpty() && !fieldValid(edit))
             error = notANumberMessage(c.caption);

@@ -19,7 +19,6 @@
 //   never when the focus comes back from a closed message box or another window, nor when the
 //   program sets the focus.
 #pragma once
-#include "platform/CodePage.h"
 
 #include <QDialog>
 #include <QString>
@@ -38,10 +37,6 @@ struct PointControl {
     QWidget* control = nullptr;  // QLineEdit or QComboBox
     QString caption;             // as the label reads, for messages
 };
-
-// The message for a text that cannot be stored in a field of `width` characters of a table in
-// `codePage`; empty when it can. `caption` names the field.
-QString storedTextError(const QString& caption, const QString& text, int width, const CodePage& codePage = CodePage());
 
 class PointDialog : public QDialog {
     Q_OBJECT

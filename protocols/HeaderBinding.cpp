@@ -1,7 +1,7 @@
 #include "protocols/HeaderBinding.h"
 
 #include "platform/Dataset.h"
-#include "platform/PointDialog.h"
+#include "platform/FieldCaptions.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -67,7 +67,7 @@ QString HeaderBinding::checkTexts(const Dataset& ds, QWidget** offending) const
         int width = 0;
         if (idx >= 0 && ds.table().field(idx).type == 'C')
             width = ds.table().field(idx).length;
-        const QString error = storedTextError(f.caption, textOf(f.control), width, ds.table().codePage());
+        const QString error = unstorableTextMessage(ds.table().codePage(), f.caption, textOf(f.control), width);
         if (!error.isEmpty()) {
             if (offending)
                 *offending = f.control;

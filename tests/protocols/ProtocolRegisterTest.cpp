@@ -432,6 +432,33 @@ TEST_F(ProtocolRegisterTest, PhotovoltaicHeaderHasNoKeyFiltersSoLongTextsAreRefu
     EXPECT_EQ(pvRows()[0].toObject()["_nap"].toString(), "3x230/400");
 }
 
+// A typed text that is both too long and holds a character the table cannot store is refused
+// for its length first, as every other window's text check does.
+TEST_F(ProtocolRegisterTest, TooLongIsSaidBeforeAnUnstorableCharacter)
+{
+    newPv([](QDialog* d) {
+        pvEdit("Edit1")->setText("FIRMA");
+        pvEdit("Edit14")->setFocus();
+        pvEdit("Edit14")->clear();
+        QTest::keyClicks(pvEdit("Edit14"), "3x230/400 ");
+        QTest::sendKeyEvent(QTest::Click, pvEdit("Edit14"), Qt::Key_unknown, "Ω", Qt::NoModifier);
+        ScriptedUi inner;
+        inner.expectMessage("Pole „Napięcie znamionowe sieci” może mieć najwyżej 10 znaków (wpisano 11). Skróć tekst.");
+        pressOk(d);
+        EXPECT_TRUE(inner.done());
+        QTest::keyClick(pvEdit("Edit14"), Qt::Key_Backspace);
+        QTest::keyClick(pvEdit("Edit14"), Qt::Key_Backspace);
+        inner.expectMessage("Pole „Napięcie znamionowe sieci” zawiera znak „Ω”, którego nie można zapisać. Usuń go lub zamień.");
+        QTest::sendKeyEvent(QTest::Click, pvEdit("Edit14"), Qt::Key_unknown, "Ω", Qt::NoModifier);
+        pressOk(d);
+        EXPECT_TRUE(inner.done());
+        EXPECT_EQ(pvEdit("Edit14")->text(), "3x230/400Ω");
+        QTest::keyClick(pvEdit("Edit14"), Qt::Key_Backspace);
+        return pressOk(d);
+    });
+    EXPECT_EQ(pvRows()[0].toObject()["_nap"].toString(), "3x230/400");
+}
+
 // Answers every prompt: modal windows through `modal`, questions with Yes; records what it showed.
 class LenientUi : public UiServices {
 public:
