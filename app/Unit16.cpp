@@ -3,6 +3,7 @@
 #include "platform/Settings.h"
 #include "core/Errors.h"
 #include "platform/FileOps.h"
+#include "platform/ImageFile.h"
 #include "platform/Guard.h"
 #include "platform/ProgramDir.h"
 #include "platform/UiServices.h"
@@ -16,7 +17,6 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -426,8 +426,7 @@ void TForm16::SpeedButton17Click()
     const QString file = ui().openPicture(QStringLiteral("Załaduj logo firmy"), QString(), QStringLiteral("Grafika (*.jpg)"));
     if (file.isEmpty())
         return;
-    QImageReader reader(file);
-    const QImage image = reader.read();
+    const QImage image = readWholeImageFile(file);
     if (image.isNull())
         throw AppError(QStringLiteral("Nie można wczytać obrazu: %1").arg(file));
     QByteArray jpeg;

@@ -4,6 +4,7 @@
 #include "core/Errors.h"
 #include "platform/DbfTable.h"
 #include "platform/FileOps.h"
+#include "platform/ImageFile.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -163,7 +164,7 @@ PictureLoad loadPictureFile(const QString& path, StockPicture* out)
     if (format != "jpeg" && format != "png")
         return PictureLoad::NotAnImage;
     StockPicture p{bytes, format};
-    if (p.image().isNull())
+    if (readWholeImage(bytes, format).isNull())
         return PictureLoad::NotAnImage;
     *out = p;
     return PictureLoad::Ok;

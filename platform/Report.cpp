@@ -4,6 +4,7 @@
 
 #include "platform/Dataset.h"
 #include "platform/FileOps.h"
+#include "platform/ImageFile.h"
 #include "platform/ReportTemplate.h"
 #include "platform/ReportPrompts.h"
 
@@ -21,8 +22,8 @@ using namespace report;
 
 bool ReportView::loadPicture(const QString& path)
 {
-    QImage img;
-    if (!img.load(path))
+    const QImage img = readWholeImageFile(path);
+    if (img.isNull())
         return false;
     picture_ = img;
     return true;

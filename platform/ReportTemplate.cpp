@@ -1,6 +1,7 @@
 // Reading report templates (lrfs/FORMAT.md). Every fault names the file and the line, so a
 // template can be mended by hand.
 #include "platform/ReportTemplate.h"
+#include "platform/ImageFile.h"
 
 #include <algorithm>
 #include <QDir>
@@ -504,7 +505,7 @@ private:
             if (has("src")) {
                 const QString src = str("src");
                 const QString file = QFileInfo(path_).dir().filePath(src);
-                if (src.isEmpty() || !o.picture.load(file))
+                if (src.isEmpty() || (o.picture = readWholeImageFile(file)).isNull())
                     throw Fault{QStringLiteral("nie można wczytać obrazu „%1”").arg(src)};
             }
             if (has("field")) {

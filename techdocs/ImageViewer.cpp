@@ -1,11 +1,11 @@
 #include "techdocs/ImageViewer.h"
 
 #include "core/Errors.h"
+#include "platform/ImageFile.h"
 #include "platform/UiServices.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QImageReader>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -52,9 +52,7 @@ void ImageViewer::setShown(const QImage& img)
 bool ImageViewer::showFile(const QString& path)
 {
     BusyCursor busy;
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    QImage img = reader.read();
+    const QImage img = readWholeImageFile(path, true);
     if (img.isNull() || img.width() > kMaxZoomSide || img.height() > kMaxZoomSide)
         return false;
     SourcePicture = img;

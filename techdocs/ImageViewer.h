@@ -3,8 +3,8 @@
 // largest whole factor that fits the page (rules in core/ImageZoom.h).
 //
 // Contract:
-// - showFile() loads a file; on failure the picture and the scale shown before stay and false
-//   comes back. A shown picture starts at scale 1.
+// - showFile() loads a file (read whole: platform/ImageFile.h); on failure, a file cut short
+//   included, the picture and the scale shown before stay and false comes back. A shown picture starts at scale 1.
 // - zoom() makes one step from the loaded image; a step that would leave 1..16384 pixels a side
 //   is refused (nothing changes). fitFactor() is the print fit factor of the shown picture on
 //   the current printer's printable page (ui().printer()); 0 with no picture.

@@ -399,7 +399,6 @@ TEST_F(DocumentationTest, AFailedLoadKeepsThePictureAndZoomStopsAtTheLimits)
         ui.expectMessage("Kopiowanie pliku ukończone.");
         Form28->ToolButton3->click();
     }
-    writeBytes(dok(num(1) + "/ZEPSUTE.jpg"), "to nie jest obraz");
 
     ASSERT_TRUE(Form28->Dbf2->locate("_doc_name", "DUZE"));
     Form28->DBGrid2DblClick();
@@ -413,11 +412,17 @@ TEST_F(DocumentationTest, AFailedLoadKeepsThePictureAndZoomStopsAtTheLimits)
     EXPECT_EQ(Form28->ScrollBox1->Image1->size(), QSize(1013, 760));
     const float scale = Form28->ScrollBox1->Scale;
 
-    ASSERT_TRUE(Form28->Dbf2->locate("_doc_name", "ZEPSUTE"));
-    ui.expectMessage("Nie można otworzyć pliku.");
-    Form28->DBGrid2DblClick();
-    EXPECT_EQ(Form28->ScrollBox1->Image1->size(), QSize(1013, 760));
-    EXPECT_EQ(Form28->ScrollBox1->Scale, scale);
+    // Not a picture at all, and a picture cut short as a broken copy leaves it (its reader
+    // still decodes that, as a grey area).
+    const QByteArray whole = fileBytes(dok(num(1) + "/ZEPSUTE.jpg"));
+    for (const QByteArray& damaged : {QByteArray("to nie jest obraz"), whole.left(whole.size() / 2)}) {
+        writeBytes(dok(num(1) + "/ZEPSUTE.jpg"), damaged);
+        ASSERT_TRUE(Form28->Dbf2->locate("_doc_name", "ZEPSUTE"));
+        ui.expectMessage("Nie można otworzyć pliku.");
+        Form28->DBGrid2DblClick();
+        EXPECT_EQ(Form28->ScrollBox1->Image1->size(), QSize(1013, 760));
+        EXPECT_EQ(Form28->ScrollBox1->Scale, scale);
+    }
 
     ASSERT_TRUE(Form28->Dbf2->locate("_doc_name", "KROPKA"));
     Form28->DBGrid2DblClick();
