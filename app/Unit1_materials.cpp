@@ -46,7 +46,8 @@ JobLine lineFor(const Dataset& stock, Decimal quantity)
     l.quantity = formatQuantity(quantity);
     l.price = stock.value("_cena_nett");
     l.vat = stock.value("_st_vat");
-    const LineAmounts a = lineFromNet(quantity, readDecimal(l.price), readVatPercent(l.vat));
+    const LineAmounts a = lineFromNet(quantity, materialNumber(stock, QStringLiteral("_cena_nett"), QStringLiteral("cena netto")),
+                                      materialVatPercent(stock));
     l.net = formatMoney(a.net);
     l.gross = formatMoney(a.gross);
     return l;

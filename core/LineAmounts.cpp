@@ -1,5 +1,7 @@
 #include "core/LineAmounts.h"
 
+#include "core/ValueMessages.h"
+
 LineAmounts lineFromNet(Decimal quantity, Decimal unitNet, int vatPercent)
 {
     const Decimal exactNet = mulTrunc(quantity, unitNet);
@@ -35,7 +37,7 @@ void RateTotals::clear() { sums_ = init(); }
 void RateTotals::add(int rate, Decimal net, Decimal vat, Decimal gross)
 {
     if (rate < 0 || rate > MaxRate)
-        throw MoneyError(QStringLiteral("Stawka VAT %1 jest spoza zakresu 0–100.").arg(rate));
+        throw MoneyError(badVatRateMessage(QString::number(rate)));
     RateSum& s = sums_[static_cast<size_t>(rate)];
     RateSum next = s;
     next.net += net;
@@ -48,7 +50,7 @@ void RateTotals::addLineTexts(const QString& rate, const QString& net, const QSt
 {
     const auto r = parseVatPercent(rate);
     if (!r)
-        throw MoneyError(QStringLiteral("Nieprawidłowa stawka VAT: „%1”.").arg(rate));
+        throw MoneyError(badVatRateMessage(rate));
     auto amount = [](const QString& text) {
         const auto d = parseDecimal(text);
         if (!d)

@@ -1,5 +1,7 @@
 #include "core/Money.h"
 
+#include "core/ValueMessages.h"
+
 #include <QtNumeric>
 #include <limits>
 
@@ -63,7 +65,7 @@ i64 mulDiv(i64 a, i64 b, i64 d, Rounding mode)
 void checkVat(int v)
 {
     if (v < 0 || v > 100)
-        throw MoneyError(kBadVatMessage);
+        throw MoneyError(badVatRateMessage(QString::number(v)));
 }
 
 }  // namespace
@@ -216,7 +218,7 @@ int readVatPercent(const QString& text)
 {
     if (auto v = parseVatPercent(text))
         return *v;
-    throw MoneyError(QStringLiteral("Nieprawidłowa stawka VAT \"%1\". ").arg(text) + kBadVatMessage);
+    throw MoneyError(badVatRateMessage(text));
 }
 
 Decimal vatAmount(Decimal net, int vatPercent)

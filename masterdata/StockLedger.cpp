@@ -1,6 +1,7 @@
 #include "masterdata/StockLedger.h"
 
 #include "core/Errors.h"
+#include "core/ValueMessages.h"
 #include "platform/DbfTable.h"
 #include "platform/FileOps.h"
 #include "platform/IniFile.h"
@@ -14,9 +15,25 @@ namespace {
 const QString kQuantity = QStringLiteral("_ilosc");
 }
 
+Decimal materialNumber(const Dataset& stock, const QString& field, const QString& what)
+{
+    const QString text = stock.value(field);
+    if (const std::optional<Decimal> v = parseDecimal(text))
+        return *v;
+    throw MoneyError(badMaterialNumberMessage(stock.value(QStringLiteral("_naz_tow")), what, text));
+}
+
+int materialVatPercent(const Dataset& stock)
+{
+    const QString text = stock.value(QStringLiteral("_st_vat"));
+    if (const std::optional<int> v = parseVatPercent(text))
+        return *v;
+    throw MoneyError(badMaterialVatMessage(stock.value(QStringLiteral("_naz_tow")), text));
+}
+
 Decimal StockLedger::quantity() const
 {
-    return readDecimal(stock_.value(kQuantity));
+    return materialNumber(stock_, kQuantity, QStringLiteral("ilość"));
 }
 
 bool StockLedger::covers(Decimal q, Decimal returned) const

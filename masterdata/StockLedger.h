@@ -36,7 +36,8 @@ public:
     // `stock` is the open stock table; the ledger acts on its current row.
     explicit StockLedger(Dataset& stock) : stock_(stock) {}
 
-    // The current material's quantity ("_ilosc").
+    // The current material's quantity ("_ilosc"); one that does not read throws MoneyError
+    // naming the material (materialNumber).
     Decimal quantity() const;
     // True when the stock, with `returned` given back first, holds at least `q`.
     bool covers(Decimal q, Decimal returned = {}) const;
@@ -63,6 +64,13 @@ private:
     StockChange set(Decimal quantity);
     Dataset& stock_;
 };
+
+// A stored number of the stock's current material ("_ilosc", "_cena_nett"), read for a use:
+// one that does not read throws MoneyError naming the material and `what` it is ("ilość").
+Decimal materialNumber(const Dataset& stock, const QString& field, const QString& what);
+// The current material's VAT rate ("_st_vat"); one that is not a rate throws MoneyError
+// naming the material.
+int materialVatPercent(const Dataset& stock);
 
 // At start, before any window opens the stock: a move the journal still holds is looked at in
 // the files. When its other row was written, or the stock was never changed, the journal is

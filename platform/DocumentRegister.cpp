@@ -1,6 +1,7 @@
 #include "platform/DocumentRegister.h"
 
 #include "core/DocumentNumbers.h"
+#include "core/Errors.h"
 #include "platform/Counters.h"
 #include "platform/OpenDocument.h"
 #include "platform/ProgramDir.h"
@@ -100,7 +101,7 @@ QString DocumentRegister::CreateDocument(const std::function<void(Dataset&)>& fi
     const Dataset::Bookmark row = reg_->bookmark();
     try {
         WriteCounter(number);
-    } catch (...) {
+    } catch (const std::exception& e) {
         // The document is undone whole: its row (kept as a deleted row, so its number stays
         // used) and its files.
         undo([&] {
@@ -108,7 +109,7 @@ QString DocumentRegister::CreateDocument(const std::function<void(Dataset&)>& fi
                 reg_->remove();
         });
         undo([&] { removeDocumentFiles(dir, files); });
-        throw;
+        throw FileError(docmsg::kCounterNotWritten.arg(number, errorText(e)));
     }
     document_->open(row, dir, files, layouts(number));
     return number;

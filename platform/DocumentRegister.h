@@ -10,7 +10,8 @@
 // - CreateDocument(): folder, then the document's tables, then the register row, then the
 //   counter; a failure undoes what this attempt made (its own files only; a row already written
 //   stays as a deleted row, so its number stays used) and the error goes on to the handler's
-//   error box. On success the new document is the register's current row and open.
+//   error box; a counter that cannot be written says the document was not created, and why
+//   (docmsg::kCounterNotWritten). On success the new document is the register's current row and open.
 // - OpenCurrentDocument(): the document of the register's current row; a stored number that is
 //   not of the kind's pattern is refused with the kind's message and never becomes a path.
 // - DeleteCurrentDocument(): the row first, then the document's own known files and its folder
@@ -29,6 +30,9 @@ class OpenDocument;
 // Messages of the document windows.
 namespace docmsg {
 inline const QString kBadNumber = QStringLiteral("Numer dokumentu %1 jest nieprawidłowy: dokumentu nie można otworzyć.");
+// %1 the number, %2 why the counter could not be written.
+inline const QString kCounterNotWritten =
+    QStringLiteral("Dokument %1 nie został utworzony: nie można zapisać licznika numerów dokumentów. %2");
 }
 
 // Where a kind of document lives and how it is numbered.

@@ -3,6 +3,7 @@
 #include "core/Catalogue.h"
 #include "core/LineAmounts.h"
 #include "core/Money.h"
+#include "masterdata/StockLedger.h"
 #include "masterdata/Unit10.h"
 #include "masterdata/Unit3.h"
 #include "platform/DocumentMail.h"
@@ -248,8 +249,8 @@ bool TForm32::writeMaterialLine(bool append)
     const Decimal quantity = *asked;
     Dataset* stock = Form3->Dbf1;
     const QString unitText = stock->value(QStringLiteral("_cena_nett"));
-    const Decimal unitNet = readDecimal(unitText);
-    const int rate = readVatPercent(stock->value(QStringLiteral("_st_vat")));
+    const Decimal unitNet = materialNumber(*stock, QStringLiteral("_cena_nett"), QStringLiteral("cena netto"));
+    const int rate = materialVatPercent(*stock);
     const LineAmounts a = lineFromNet(quantity, unitNet, rate);
     const QString key = stock->value(QStringLiteral("_klucz"));
     const QString name = stock->value(QStringLiteral("_naz_tow"));

@@ -396,3 +396,41 @@ TEST_F(JobMaterialsTest, SavingTheListAsPdfLeavesTheGridOnItsRow)
     EXPECT_TRUE(text.contains("PRZEWÓDNR1")) << "the first row";
     EXPECT_TRUE(text.contains(QString("PRZEWÓDNR%1").arg(kRows))) << "the last row";
 }
+
+// Taking a material whose stored quantity, price or rate does not read: the message names the
+// material and where to mend it; neither the stock nor the job changes.
+TEST_F(JobMaterialsTest, AStockValueThatDoesNotReadNamesTheMaterial)
+{
+    struct Case {
+        const char* field;
+        const char* value;
+        const char* good;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"_ilosc", "abc", "5,5", "Materiał „PRZEWÓD YDY 3x2,5”: ilość „abc” nie jest poprawną liczbą. Popraw ją w magazynie."},
+        {"_cena_nett", "abc", "2,50",
+         "Materiał „PRZEWÓD YDY 3x2,5”: cena netto „abc” nie jest poprawną liczbą. Popraw ją w magazynie."},
+        {"_st_vat", "150", "8",
+         "Materiał „PRZEWÓD YDY 3x2,5”: nieprawidłowa stawka VAT „150”. Stawka VAT musi być liczbą całkowitą od 0 do "
+         "100. Popraw ją w magazynie."},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Form3->FindMaterial("MAG-2-MAG"));
+        Form3->Dbf1->edit();
+        Form3->Dbf1->setValue(c.field, c.value);
+        Form3->Dbf1->post();
+        {
+            ScriptedUi s;
+            scriptTake(s, "MAG-2-MAG", "1");
+            s.expectError(c.said);
+            Form1->MenuAdd->trigger();
+        }
+        EXPECT_TRUE(jobRows().isEmpty()) << c.field;
+        ASSERT_TRUE(Form3->FindMaterial("MAG-2-MAG"));
+        Form3->Dbf1->edit();
+        Form3->Dbf1->setValue(c.field, c.good);
+        Form3->Dbf1->post();
+    }
+    EXPECT_EQ(stockQty("MAG-2-MAG"), "5,5");
+}

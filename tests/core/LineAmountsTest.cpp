@@ -3,6 +3,7 @@
 #include "core/PaymentTerm.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 #include <iterator>
 #include <vector>
 
@@ -230,4 +231,26 @@ TEST(AmountInWords, PolishWordsForEveryGroup)
     EXPECT_THROW(AmountInWords(d("1000000000000,00")), MoneyError);
     EXPECT_THROW(AmountInWords(d("999999999999,996")), MoneyError);
     EXPECT_THROW(AmountInWords(d("-1,00")), MoneyError);
+}
+
+// A VAT rate that is not one is told in the same words wherever it is met.
+TEST(BadVatRate, OneWordingEverywhere)
+{
+    const std::string said = "Nieprawidłowa stawka VAT „150”. Stawka VAT musi być liczbą całkowitą od 0 do 100.";
+    const std::function<void()> cases[] = {
+        [] { (void)readVatPercent(QStringLiteral("150")); },
+        [] { RateTotals().addLineTexts(QStringLiteral("150"), QStringLiteral("1,00"), QStringLiteral("0,23"), QStringLiteral("1,23")); },
+        [] { RateTotals().add(150, Decimal(), Decimal(), Decimal()); },
+        [] { (void)vatAmount(Decimal(), 150); },
+    };
+    int i = 0;
+    for (const auto& c : cases) {
+        ++i;
+        try {
+            c();
+            ADD_FAILURE() << "case " << i << " took 150";
+        } catch (const MoneyError& e) {
+            EXPECT_EQ(s(e.message()), said) << "case " << i;
+        }
+    }
 }

@@ -286,7 +286,8 @@ TEST_F(InvoiceEditorTest, AStoredLineThatDoesNotReadGivesAMessageNotACrash)
         Form8->Dbf1->setValue("_wart_brut", "2,50");
     });
     ScriptedUi ui;
-    ui.expectMessage("Pozycja „ZLA” nie została wliczona do sum faktury. Nieprawidłowa stawka VAT: „150”.");
+    ui.expectMessage("Pozycja „ZLA” nie została wliczona do sum faktury. Nieprawidłowa stawka VAT „150”. Stawka VAT musi być "
+                     "liczbą całkowitą od 0 do 100.");
     Form8->RecalcInvoiceTotals();
     EXPECT_EQ(Form8->Label17->text(), "12,30");
 }

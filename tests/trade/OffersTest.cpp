@@ -492,3 +492,38 @@ TEST_F(OffersTest, AScreenReaderReadsTheTotalsAsAmounts)
         EXPECT_EQ(a->text(QAccessible::Description), c.description);
     }
 }
+
+// A material line priced from a stock row whose price or rate does not read: the message names
+// the material and where to mend it, and no line is written.
+TEST_F(OffersTest, AMaterialWhosePriceOrRateDoesNotReadIsNamed)
+{
+    ScriptedUi s;
+    newOffer(s, "GARAŻ", "JAN KOWALSKI");
+    Form32->ToolButton1->click();
+    struct Case {
+        const char* field;
+        const char* value;
+        const char* good;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"_cena_nett", "abc", "1,01",
+         "Materiał „PRZEWÓD YDY 3x2,5”: cena netto „abc” nie jest poprawną liczbą. Popraw ją w magazynie."},
+        {"_st_vat", "150", "23",
+         "Materiał „PRZEWÓD YDY 3x2,5”: nieprawidłowa stawka VAT „150”. Stawka VAT musi być liczbą całkowitą od 0 do "
+         "100. Popraw ją w magazynie."},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Form3->FindMaterial("MAG-2-MAG"));
+        Form3->writeRow(false, [&] { Form3->Dbf1->setValue(c.field, c.value); });
+        material(s, "MAG-2-MAG", "1");
+        s.expectError(c.said);
+        Form32->MenuItem3->trigger();
+        EXPECT_TRUE(lines(num(1)).isEmpty()) << c.field;
+        ASSERT_TRUE(Form3->FindMaterial("MAG-2-MAG"));
+        Form3->writeRow(false, [&] { Form3->Dbf1->setValue(c.field, c.good); });
+    }
+    material(s, "MAG-2-MAG", "1");
+    Form32->MenuItem3->trigger();
+    EXPECT_EQ(lines(num(1)).size(), 1);
+}

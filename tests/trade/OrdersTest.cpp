@@ -316,6 +316,40 @@ TEST_F(OrdersTest, NumbersFollowCounterRegisterAndFolders)
     }
 }
 
+// What went wrong is told: a counter that cannot be written (the order is not made, and the
+// message says so and why), and a stock row whose quantity does not read while booking
+// "Wszystko" (the material is named; what was booked before it stays booked).
+TEST_F(OrdersTest, MessagesSayWhatHappened)
+{
+    {
+        ScriptedUi s;
+        chooseWholesaler(s, "ELEKTRO-HURT");
+        s.expectError("Dokument " + num(1) + " nie został utworzony: nie można zapisać licznika numerów dokumentów. Nie można");
+        fileops::setFaultHook([](fileops::Step, const QString& p) { return p.contains(QStringLiteral("zn.ini")); });
+        Form18->ToolButton1->click();
+        fileops::setFaultHook({});
+    }
+    EXPECT_TRUE(registerRows().isEmpty());
+    EXPECT_FALSE(Form18->Document->isOpen());
+
+    const QString n = newOrder("ELEKTRO-HURT");
+    EXPECT_EQ(n, num(2));  // the undone order's deleted row keeps its number used
+    addLine("MAG-1-MAG", "1");
+    addLine("MAG-2-MAG", "1");
+    ASSERT_TRUE(Form3->FindMaterial("MAG-2-MAG"));
+    Form3->Dbf1->writeRow(false, [] { Form3->Dbf1->setValue("_ilosc", "abc"); });
+    Form18->writeDocumentRow([](Dataset& r) { r.setValue("_status", "Wysłane"); });
+    {
+        ScriptedUi s;
+        s.expectQuestion("Czy chcesz dodać do magazynu wszystkie pozycje z zamówienia?", UiServices::Answer::Yes);
+        s.expectError("Materiał „PUSZKA PODTYNKOWA”: ilość „abc” nie jest poprawną liczbą. Popraw ją w magazynie.");
+        Form18->MenuItem2->trigger();
+    }
+    EXPECT_EQ(stockQty("MAG-1-MAG"), "11");
+    ASSERT_EQ(lines(n).size(), 1);
+    EXPECT_EQ(lines(n)[0].toObject()["_klucz"].toString(), "MAG-2-MAG");
+}
+
 TEST_F(OrdersTest, DeletedRowsKeepTheirNumbersAndDeletingRemovesTheOrdersFiles)
 {
     ASSERT_EQ(newOrder("ELEKTRO-HURT"), num(1));
