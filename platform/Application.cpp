@@ -2,6 +2,10 @@
 
 #include "platform/BundledFonts.h"
 #include "platform/Guard.h"
+#include "platform/Widgets.h"
+
+#include <QAbstractSpinBox>
+#include <QLineEdit>
 
 #include <QLibraryInfo>
 #include <QLocale>
@@ -22,6 +26,10 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 
 bool Application::notify(QObject* receiver, QEvent* event)
 {
+    // Every line edit holds one line (a box inside a spin or date box has its own rules).
+    if (event->type() == QEvent::Polish)
+        if (auto* edit = qobject_cast<QLineEdit*>(receiver); edit && !qobject_cast<QAbstractSpinBox*>(edit->parent()))
+            keepOnOneLine(edit);
     bool result = false;
     guarded([&] { result = QApplication::notify(receiver, event); });
     return result;

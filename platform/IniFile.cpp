@@ -1,6 +1,7 @@
 #include "platform/IniFile.h"
 
 #include "core/Errors.h"
+#include "core/OneLineText.h"
 #include "platform/FileOps.h"
 
 #include <QFile>
@@ -26,9 +27,7 @@ bool quoted(const QString& v)
 // written between double quotes; a line break (which would end the entry) becomes a blank.
 QString storedValue(QString v)
 {
-    v.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    v.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    v.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    v = oneLineText(v);
     const bool blankAtEnd = !v.isEmpty() && (v.front().isSpace() || v.back().isSpace());
     return (blankAtEnd || quoted(v)) ? QLatin1Char('"') + v + QLatin1Char('"') : v;
 }

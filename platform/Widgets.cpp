@@ -1,6 +1,7 @@
 #include "platform/Widgets.h"
 
 #include "core/MailAddress.h"
+#include "core/OneLineText.h"
 #include "platform/CodePage.h"
 #include "platform/Guard.h"
 #include "platform/UiServices.h"
@@ -40,6 +41,20 @@ QValidator::State UpperCaseValidator::validate(QString& input, int& pos) const
     Q_UNUSED(pos);
     input = storableUpper(input);
     return Acceptable;
+}
+
+void keepOnOneLine(QLineEdit* edit)
+{
+    if (edit->property("oneLine").toBool())
+        return;
+    edit->setProperty("oneLine", true);
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
+        if (!text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n')))
+            return;
+        const int cursor = static_cast<int>(oneLineText(text.left(edit->cursorPosition())).size());
+        edit->setText(oneLineText(text));
+        edit->setCursorPosition(cursor);
+    });
 }
 
 void forceUpperCase(QLineEdit* edit)

@@ -14,6 +14,10 @@ public:
     State validate(QString& input, int& pos) const override;
 };
 void forceUpperCase(QLineEdit* edit);
+// A line break the user pastes or drops into `edit` becomes a blank, as the one-line value it
+// is stored as (core/OneLineText.h); the cursor stays after the inserted text. Text set by the
+// program is left as it is. The application does this for every line edit it shows.
+void keepOnOneLine(QLineEdit* edit);
 
 // An e-mail address box: a line break or another control character cannot be typed or pasted
 // (Ctrl+V, the context menu, a drop): the change is refused whole with kAddressControlMessage,

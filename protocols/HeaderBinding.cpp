@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <algorithm>
 
 void HeaderBinding::add(QWidget* control, const QString& field, const QString& variable, const QString& caption)
 {
@@ -75,6 +76,23 @@ QString HeaderBinding::checkTexts(const Dataset& ds, QWidget** offending) const
         }
     }
     return {};
+}
+
+void HeaderBinding::limitTo(const Dataset& ds) const
+{
+    for (const HeaderField& f : fields_) {
+        auto* e = qobject_cast<QLineEdit*>(f.control);
+        const int idx = f.field.isEmpty() ? -1 : ds.fieldIndex(f.field);
+        if (e && idx >= 0 && ds.table().field(idx).type == 'C')
+            e->setMaxLength(std::max<int>(ds.table().field(idx).length, static_cast<int>(e->text().size())));
+    }
+}
+
+void HeaderBinding::setWholeText(QLineEdit* box, const QString& text)
+{
+    if (text.size() > box->maxLength())
+        box->setMaxLength(static_cast<int>(text.size()));
+    box->setText(text);
 }
 
 std::optional<QString> HeaderBinding::variable(const QString& name) const

@@ -7,6 +7,7 @@
 #include <vector>
 
 class Dataset;
+class QLineEdit;
 class QWidget;
 
 struct HeaderField {
@@ -30,6 +31,12 @@ public:
     // The text of every bound text control checked against its field in `ds`: the first
     // refusal's message (naming the caption) and its control; empty when all can be stored.
     QString checkTexts(const Dataset& ds, QWidget** offending = nullptr) const;
+    // Every text box of a character field takes no more characters than its field in `ds` holds
+    // (what is shown is never cut: it came from the field).
+    void limitTo(const Dataset& ds) const;
+    // Puts a text the program brings in (an import) into `box` whole, even past its limit: the
+    // check at OK then names the field, instead of the text being cut without a word.
+    static void setWholeText(QLineEdit* box, const QString& text);
     // The value of a report variable: a text control's text, a check box "TAK" / "NIE".
     std::optional<QString> variable(const QString& name) const;
 

@@ -408,16 +408,16 @@ void ProtocolEditor::ResetHeader(const QString& conclusion)
 void ProtocolEditor::ImportFirm()
 {
     const Settings s = liveSettings();
-    edit(names_.firm)->setText(s.firmName);
-    edit(names_.address)->setText(s.firmAddress + QLatin1Char(' ') + s.firmNumber);
-    edit(names_.code)->setText(s.firmPostCode);
-    edit(names_.post)->setText(s.firmPost);
-    edit(names_.nip)->setText(s.nip);
+    HeaderBinding::setWholeText(edit(names_.firm), s.firmName);
+    HeaderBinding::setWholeText(edit(names_.address), s.firmAddress + QLatin1Char(' ') + s.firmNumber);
+    HeaderBinding::setWholeText(edit(names_.code), s.firmPostCode);
+    HeaderBinding::setWholeText(edit(names_.post), s.firmPost);
+    HeaderBinding::setWholeText(edit(names_.nip), s.nip);
 }
 
 void ProtocolEditor::ImportTown()
 {
-    edit(names_.town)->setText(liveSettings().firmAddress);
+    HeaderBinding::setWholeText(edit(names_.town), liveSettings().firmAddress);
 }
 
 void ProtocolEditor::PickInstruments()
@@ -425,7 +425,7 @@ void ProtocolEditor::PickInstruments()
     const auto& instruments = liveSettings().instruments;
     Form40->Prepare(QStringList(instruments.begin(), instruments.end()));
     if (ui().showModal(Form40) == mrOK)
-        edit(names_.instruments)->setText(Form40->Result());
+        HeaderBinding::setWholeText(edit(names_.instruments), Form40->Result());
 }
 
 std::optional<QString> ProtocolEditor::frReport1GetValue(const QString& name) const

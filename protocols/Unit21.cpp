@@ -230,6 +230,7 @@ void TForm21::NewProtocol(const Kind& k)
         throw;
     }
     e->RegisterTable = k.reg;
+    e->Binding.limitTo(*k.reg);
     e->OnAccept = [&k, e, number, moduleDir, n, year] {
         k.reg->writeRow(true, [&] {
             k.reg->setValue(QStringLiteral("_numer"), number);
@@ -273,6 +274,7 @@ void TForm21::OpenProtocol(const Kind& k)
     }
     const Dataset::Bookmark row = k.reg->bookmark();
     e->RegisterTable = k.reg;
+    e->Binding.limitTo(*k.reg);
     e->OnAccept = [&k, e, row] {
         if (!k.reg->gotoBookmark(row))
             throw AppError(QStringLiteral("Protokół został usunięty z rejestru."));

@@ -13,6 +13,7 @@
 #include "support/ScriptedUi.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -416,37 +417,36 @@ TEST_F(ProtocolRegisterTest, PhotovoltaicProtocolCreateReopenAndDelete)
     EXPECT_FALSE(QFileInfo::exists(pvDir(numberOf(1))));
 }
 
-TEST_F(ProtocolRegisterTest, PhotovoltaicHeaderHasNoKeyFiltersSoLongTextsAreRefusedAtOk)
+TEST_F(ProtocolRegisterTest, PhotovoltaicHeaderHasNoKeyFiltersAndTypingStopsAtTheFieldWidth)
 {
     newPv([](QDialog* d) {
+        d->show();
+        QApplication::setActiveWindow(d);
         pvEdit("Edit1")->setText("FIRMA");
-        pvEdit("Edit14")->setText("3x230/400/50Hz");
-        ScriptedUi inner;
-        inner.expectMessage("Pole „Napięcie znamionowe sieci” może mieć najwyżej 10 znaków (wpisano 14). Skróć tekst.");
-        pressOk(d);
-        EXPECT_TRUE(inner.done());
-        EXPECT_EQ(pvEdit("Edit14")->text(), "3x230/400/50Hz");
-        pvEdit("Edit14")->setText("3x230/400");
+        pvEdit("Edit14")->setFocus();
+        pvEdit("Edit14")->clear();
+        QTest::keyClicks(pvEdit("Edit14"), "3x230/400/50Hz");
+        EXPECT_EQ(pvEdit("Edit14")->text(), "3x230/400/");
+        QTest::keyClick(pvEdit("Edit14"), Qt::Key_Backspace);
         return pressOk(d);
     });
     EXPECT_EQ(pvRows()[0].toObject()["_nap"].toString(), "3x230/400");
 }
 
-// A typed text that is both too long and holds a character the table cannot store is refused
-// for its length first, as every other window's text check does.
-TEST_F(ProtocolRegisterTest, TooLongIsSaidBeforeAnUnstorableCharacter)
+// A character the table cannot store is refused at OK naming the field; past the field's width
+// nothing more is taken at all.
+TEST_F(ProtocolRegisterTest, AnUnstorableCharacterIsRefusedAtOkAndNothingIsTakenPastTheWidth)
 {
     newPv([](QDialog* d) {
+        d->show();
+        QApplication::setActiveWindow(d);
         pvEdit("Edit1")->setText("FIRMA");
         pvEdit("Edit14")->setFocus();
         pvEdit("Edit14")->clear();
         QTest::keyClicks(pvEdit("Edit14"), "3x230/400 ");
         QTest::sendKeyEvent(QTest::Click, pvEdit("Edit14"), Qt::Key_unknown, "Ω", Qt::NoModifier);
+        EXPECT_EQ(pvEdit("Edit14")->text(), "3x230/400 ");
         ScriptedUi inner;
-        inner.expectMessage("Pole „Napięcie znamionowe sieci” może mieć najwyżej 10 znaków (wpisano 11). Skróć tekst.");
-        pressOk(d);
-        EXPECT_TRUE(inner.done());
-        QTest::keyClick(pvEdit("Edit14"), Qt::Key_Backspace);
         QTest::keyClick(pvEdit("Edit14"), Qt::Key_Backspace);
         inner.expectMessage("Pole „Napięcie znamionowe sieci” zawiera znak „Ω”, którego nie można zapisać. Usuń go lub zamień.");
         QTest::sendKeyEvent(QTest::Click, pvEdit("Edit14"), Qt::Key_unknown, "Ω", Qt::NoModifier);
@@ -631,4 +631,53 @@ TEST_F(ProtocolRegisterTest, AMissingPointTableIsNamedAndAFailedStoreKeepsThePoi
     ASSERT_EQ(rio.size(), 1);
     EXPECT_EQ(rio[0].toObject()["_point"].toString(), "KUCHNIA");
     EXPECT_FALSE(QFileInfo::exists(sp));
+}
+
+// A line break pasted into a header box is stored as a blank: the register holds one line,
+// and the protocol prints it on one.
+TEST_F(ProtocolRegisterTest, ALineBreakPastedIntoAHeaderBoxIsStoredAsABlank)
+{
+    newHouse([](QDialog* d) {
+        d->show();
+        QApplication::setActiveWindow(d);
+        QLineEdit* object = houseEdit("Edit12");
+        object->setFocus();
+        QTest::keyClicks(object, "DOM ");
+        QApplication::clipboard()->setText("JEDNO\r\nRODZINNY\n");
+        QTest::keyClick(object, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClicks(object, "NR 5");
+        EXPECT_EQ(object->text(), "DOM JEDNO RODZINNY NR 5");
+        QLineEdit* owners = houseEdit("Edit11");
+        QApplication::clipboard()->setText("JAN\rKOWALSKI");
+        owners->paste();  // the box's own menu
+        EXPECT_EQ(owners->text(), "JAN KOWALSKI");
+        return pressOk(d);
+    });
+    const QJsonObject row = houseRows()[0].toObject();
+    EXPECT_EQ(row["_object"].toString(), "DOM JEDNO RODZINNY NR 5");
+    EXPECT_EQ(row["_name"].toString(), "JAN KOWALSKI");
+}
+
+// Typing stops at the width of the box's register field, in every header box.
+TEST_F(ProtocolRegisterTest, HeaderBoxesTakeNoMoreThanTheirFieldHolds)
+{
+    newHouse([](QDialog* d) {
+        d->show();
+        QApplication::setActiveWindow(d);
+        for (const HeaderField& f : Form19->Binding.fields()) {
+            auto* e = qobject_cast<QLineEdit*>(f.control);
+            if (!e || !e->isEnabled())
+                continue;
+            const Dataset& reg = *Form19->RegisterTable;
+            const int width = reg.table().field(reg.fieldIndex(f.field)).length;
+            SCOPED_TRACE(f.caption.toStdString());
+            e->clear();
+            e->setFocus();
+            QTest::keyClicks(e, QByteArray(287, '7').constData());
+            EXPECT_EQ(e->text().size(), width);
+        }
+        ScriptedUi inner;
+        inner.expectQuestion(kDiscardNewProtocolQuestion, UiServices::Answer::Yes);
+        return cancelDialog(d);
+    });
 }
