@@ -98,6 +98,7 @@ void DocumentRegisterForm::buildWindow()
     layout->addWidget(ToolBar1);
 
     auto* split = new QSplitter(Qt::Vertical, this);
+    Splitter1 = split;
     const GridPane upper = gridPane(split, 1, setup_.registerHeading, Dbf1, setup_.registerColumns);
     Label1 = upper.heading;
     DBGrid1 = upper.grid;
@@ -113,11 +114,15 @@ void DocumentRegisterForm::buildWindow()
     layout->addWidget(split, 1);
 
     connect(DBGrid1, &DbGrid::rowDoubleClicked, this, handler([this] { DBGrid1DblClick(); }));
-    connect(DBGrid1, &DbGrid::enterPressed, this, handler([this] { DBGrid1DblClick(); }));
+    connect(DBGrid1, &DbGrid::enterPressed, this, handler([this] { DBGrid1EnterPressed(); }));
     connect(DBGrid2, &DbGrid::rowDoubleClicked, this, handler([this] { DBGrid2DblClick(); }));
     connect(DBGrid2, &DbGrid::enterPressed, this, handler([this] { DBGrid2DblClick(); }));
 
     BottomLayout = new QHBoxLayout;
+    if (!setup_.search.columns.empty()) {
+        Search = new SearchPanel(Dbf1, setup_.search, this);
+        BottomLayout->addWidget(Search);
+    }
     BottomLayout->addStretch(1);
     if (setup_.chooser)
         addOkCancel(this, BottomLayout, Button1, Button2);
@@ -250,8 +255,31 @@ void DocumentRegisterForm::UpdateControls()
         w->setEnabled(open);
     for (QWidget* w : lineCommands_)
         w->setEnabled(lines);
+    if (Search)
+        Search->setTableOpen(Dbf1->active());
     if (Button1)
         Button1->setEnabled(rows);
+}
+
+bool DocumentRegisterForm::Choose()
+{
+    return ui().showModal(this) == mrOK && !registerEmpty();
+}
+
+void DocumentRegisterForm::done(int r)
+{
+    // An empty register offers nothing to choose: OK (however it was reached) does nothing then.
+    if (r == mrOK && setup_.chooser && registerEmpty())
+        return;
+    QDialog::done(r);
+}
+
+void DocumentRegisterForm::reject()
+{
+    if (setup_.chooser)
+        done(mrCancel);
+    else
+        QDialog::reject();
 }
 
 void DocumentRegisterForm::keyPressEvent(QKeyEvent* e)

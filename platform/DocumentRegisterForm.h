@@ -12,6 +12,11 @@
 //   document again (double click or Enter on a register row).
 // - Numbers, creation, opening and deletion: the shared rules of platform/DocumentRegister.h
 //   (Register), which this window's functions of those names call.
+// - Search (optional, DocumentRegisterSetup::search): the shared search panel (Search) under
+//   the grids filters the register (see platform/SearchPanel.h).
+// - Chooser (DocumentRegisterSetup::chooser): only a modal result of 1 means a choice, and it is
+//   given only while the register has a row (OK, Enter outside the grids); the caller then reads
+//   the current row of Dbf1. Anuluj, Esc and the close box give 2.
 // - Control states (UpdateControls, after every change of the register, the lines or the open
 //   document, also when the window's own DocumentOpened/DocumentClosed/LinesChanged fails):
 //   register commands while the register has a row; document commands while a document is
@@ -23,6 +28,7 @@
 #include "platform/ToolButtons.h"
 #include "platform/DocumentFolder.h"
 #include "platform/DocumentRegister.h"
+#include "platform/SearchPanel.h"
 
 #include <QDialog>
 #include <QString>
@@ -34,6 +40,7 @@ class OpenDocument;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
+class QSplitter;
 class QToolBar;
 class QToolButton;
 class QVBoxLayout;
@@ -51,6 +58,8 @@ struct DocumentRegisterSetup {
     TableLayout lineLayout;
     // "&OK" and "&Anuluj" under the grids, for a window that is also a chooser.
     bool chooser = false;
+    // The search panel under the grids (none without search columns).
+    SearchPanelSetup search;
 };
 
 class DocumentRegisterForm : public QDialog {
@@ -68,6 +77,8 @@ public:
     QLabel* Label2 = nullptr;  // heading of the lines
     Dataset* Dbf2 = nullptr;   // the open document's lines
     DbGrid* DBGrid2 = nullptr;
+    QSplitter* Splitter1 = nullptr;  // the register above the lines (a window may add panes)
+    SearchPanel* Search = nullptr;   // nullptr without search columns
     QPushButton* Button1 = nullptr;  // "&OK" (chooser only)
     QPushButton* Button2 = nullptr;  // "&Anuluj" (chooser only)
     // Under the lines grid (a totals panel) and the bottom row (a search panel, OK/Anuluj).
@@ -120,13 +131,21 @@ public:
     // fields and posts; the new line becomes current. Throws when no document is open.
     void writeLine(bool append, const std::function<void(Dataset&)>& fill);
 
+    // Shows the window modally as a chooser; true only for a choice (modal result 1 with a
+    // current row).
+    bool Choose();
+
     // Handlers; windows override those they do differently.
     virtual void DBGrid1DblClick();  // OpenCurrentDocument()
+    virtual void DBGrid1EnterPressed() { DBGrid1DblClick(); }
     virtual void DBGrid2DblClick() {}
     virtual void UpdateControls();
     virtual void DocumentOpened() {}  // after a document was opened (totals)
     virtual void DocumentClosed() {}  // after it was closed
     virtual void LinesChanged() {}    // after the lines changed, were scrolled or opened
+
+    void done(int r) override;
+    void reject() override;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

@@ -22,6 +22,7 @@
 #pragma once
 #include "platform/Dataset.h"
 #include "platform/DbGrid.h"
+#include "platform/SearchPanel.h"
 #include "platform/ToolButtons.h"
 
 #include <QDialog>
@@ -40,11 +41,6 @@ class QToolBar;
 class QToolButton;
 class QWidget;
 class RecordView;
-
-struct SearchColumn {
-    QString title;  // item of the column choice
-    QString field;  // field searched in this mode
-};
 
 struct RegisterSetup {
     QString objectName;  // "TForm10"

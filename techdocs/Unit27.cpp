@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QToolBar>
@@ -69,23 +70,6 @@ std::vector<GridColumn> entryColumns()
             {QStringLiteral("_ilosc_pol"), QStringLiteral("Ilość zajmowanych modułów"), Qt::AlignCenter, 185}};
 }
 
-RegisterSetup switchboardsSetup()
-{
-    RegisterSetup s;
-    s.objectName = QStringLiteral("TForm27");
-    s.caption = QStringLiteral("Rozdzielnice elektryczne");
-    s.columns = registerColumns();
-    s.addHint = QStringLiteral("Nowa rozdzielnica elektryczna");
-    s.deleteHint = QStringLiteral("Usuń rozdzielnicę elektryczną");
-    s.editHint = QStringLiteral("Edycja nazwy rozdzielnicy elektrycznej");
-    s.search = {{QStringLiteral("Nazwa inwestora"), QStringLiteral("_nazwa_inw")},
-                {QStringLiteral("Nazwa roboty"), QStringLiteral("_naz_rob")}};
-    s.searchMode = 1;
-    s.deleteField = QStringLiteral("_tab_el");
-    s.deleteQuestion = msg::kDeleteSwitchboard;
-    return s;
-}
-
 int fieldWidth(const Dataset& ds, const QString& field)
 {
     const int i = ds.fieldIndex(field);
@@ -108,23 +92,32 @@ DocumentKind switchboardKind()
     return k;
 }
 
-std::vector<DocumentTable> switchboardTables(const QString& number)
+DocumentRegisterSetup switchboardsSetup()
 {
-    std::vector<DocumentTable> tables;
-    for (const QString& file : switchboard::tableFiles(number))
-        tables.push_back({file, layouts::SwitchboardLayoutTable()});
-    return tables;
+    DocumentRegisterSetup s;
+    s.objectName = QStringLiteral("TForm27");
+    s.caption = QStringLiteral("Rozdzielnice elektryczne");
+    s.kind = switchboardKind();
+    s.registerHeading = QStringLiteral("&Lista rozdzielnic elektrycznych");
+    s.linesHeading = QStringLiteral("Opisy rozdzielnicy (&rozpiska)");
+    s.registerColumns = registerColumns();
+    s.lineColumns = entryColumns();
+    s.chooser = true;
+    s.search.columns = {{QStringLiteral("Nazwa inwestora"), QStringLiteral("_nazwa_inw")},
+                        {QStringLiteral("Nazwa roboty"), QStringLiteral("_naz_rob")}};
+    s.search.mode = 1;
+    s.search.headingName = QStringLiteral("Label4");
+    return s;
 }
 }  // namespace
 
-TForm27::TForm27(QWidget* parent) : RegisterForm(switchboardsSetup(), parent)
+TForm27::TForm27(QWidget* parent) : DocumentRegisterForm(switchboardsSetup(), parent)
 {
-    ToolButton1->setText(QStringLiteral("Nowa rozdzielnica"));
-    ToolButton1->setAccessibleName(ToolButton1->text());
-    ToolButton2->setText(QStringLiteral("Usuń rozdzielnicę"));
-    ToolButton2->setAccessibleName(ToolButton2->text());
-    ToolButton3->setText(QStringLiteral("Edycja rozdzielnicy"));
-    ToolButton3->setAccessibleName(ToolButton3->text());
+    ToolButton1 = addToolButton(1, QStringLiteral("Nowa rozdzielnica"), QStringLiteral("Nowa rozdzielnica elektryczna"));
+    ToolButton2 = addToolButton(2, QStringLiteral("Usuń rozdzielnicę"), QStringLiteral("Usuń rozdzielnicę elektryczną"));
+    ToolButton3 = addToolButton(3, QStringLiteral("Edycja rozdzielnicy"),
+                                QStringLiteral("Edycja nazwy rozdzielnicy elektrycznej"));
+    Edit1 = Search->Edit1;
     ToolButton8 = addToolButton(8, QStringLiteral("Drukuj"), QStringLiteral("Drukuj"));
     ToolButton4 = addToolButton(4, QStringLiteral("Wyślij"), QStringLiteral("Wyślij rozpiskę rozdzielnicy do inwestora"));
     ToolBar1->addSeparator();
@@ -136,19 +129,14 @@ TForm27::TForm27(QWidget* parent) : RegisterForm(switchboardsSetup(), parent)
     ToolButton12 = addToolButton(12, QString(), QString());
     ToolBar1->actions().last()->setVisible(false);
 
-    Dbf2 = new Dataset(this);
-    Dbf2->setObjectName(QStringLiteral("Dbf2"));
     for (int n = 0; n < switchboard::kWidthLists; ++n) {
         WidthDbf[n] = new Dataset(this);
         WidthDbf[n]->setObjectName(QStringLiteral("Dbf%1").arg(n + 3));
     }
-    // The open switchboard: its five tables, opened and closed together, closed when the
-    // register moves to another row.
-    Document = new OpenDocument(Dbf1, QStringLiteral("_numer"), this);
-    Document->addTable(Dbf2);
+    // The open switchboard: its five tables (the layout in Dbf2, the width lists), opened and
+    // closed together, closed when the register moves to another row.
     for (Dataset* ds : WidthDbf)
         Document->addTable(ds);
-    Register = std::make_unique<DocumentRegister>(switchboardKind(), Dbf1, Document, switchboardTables);
     buildLayoutPanel();
     buildMenus();
 
@@ -163,6 +151,9 @@ TForm27::TForm27(QWidget* parent) : RegisterForm(switchboardsSetup(), parent)
     SaveDialog1.filter = QStringLiteral("PDF|*.pdf");
     SaveDialog1.defaultExt = QStringLiteral(".pdf");
 
+    connect(ToolButton1, &QToolButton::clicked, this, handler([this] { ToolButton1Click(); }));
+    connect(ToolButton2, &QToolButton::clicked, this, handler([this] { ToolButton2Click(); }));
+    connect(ToolButton3, &QToolButton::clicked, this, handler([this] { ToolButton3Click(); }));
     connect(ToolButton4, &QToolButton::clicked, this, handler([this] { ToolButton4Click(); }));
     connect(ToolButton5, &QToolButton::clicked, this, handler([this] { ToolButton5Click(); }));
     connect(ToolButton6, &QToolButton::clicked, this, handler([this] { ToolButton6Click(); }));
@@ -170,13 +161,6 @@ TForm27::TForm27(QWidget* parent) : RegisterForm(switchboardsSetup(), parent)
     connect(ToolButton9, &QToolButton::clicked, this, handler([this] { MoveEntry(true); }));
     connect(ToolButton10, &QToolButton::clicked, this, handler([this] { MoveEntry(false); }));
     connect(ToolButton12, &QToolButton::clicked, this, handler([this] { ToolButton12Click(); }));
-    connect(DBGrid2, &DbGrid::rowDoubleClicked, this, handler([this] { DBGrid2DblClick(); }));
-    // Esc in the search box empties it (the filter goes off); in an empty box it closes the
-    // window as anywhere else.
-    if (Edit1)
-        Edit1->installEventFilter(this);
-    // Enter on an entry edits it, as a double click does.
-    connect(DBGrid2, &DbGrid::enterPressed, this, handler([this] { DBGrid2DblClick(); }));
     // An opened (or new) switchboard's commands follow its tables.
     connect(Document, &OpenDocument::opened, this, handler([this] {
                 LayoutDataChange();
@@ -190,6 +174,7 @@ TForm27::TForm27(QWidget* parent) : RegisterForm(switchboardsSetup(), parent)
         connect(WidthDbf[n - 1], &Dataset::afterClose, this, handler([this, n] { WidthDataChange(n); }));
     }
 
+    setRegisterCommands({ToolButton2, ToolButton3});
     resizeWithinScreen(this, QSize(1360, 760));
     FormCreate();
     guarded([this] {
@@ -207,33 +192,9 @@ TForm27::~TForm27()
 
 void TForm27::buildLayoutPanel()
 {
-    // The register grid gets its heading; the open switchboard's layout and its width lists go
-    // under it, each as wide as the window, so that every column shows on a 1280-pixel screen.
-    BodyLayout->removeWidget(DBGrid1);
-    auto* split = new QSplitter(Qt::Vertical, this);
-    split->setChildrenCollapsible(false);
-    auto* registerPane = new QWidget(split);
-    auto* ll = new QVBoxLayout(registerPane);
-    ll->setContentsMargins(0, 0, 0, 0);
-    QLabel* h1 = headingLabel(QStringLiteral("&Lista rozdzielnic elektrycznych"), QStringLiteral("Label1"), registerPane, true);
-    h1->setBuddy(DBGrid1);
-    ll->addWidget(h1);
-    DBGrid1->setParent(registerPane);
-    ll->addWidget(DBGrid1, 1);
-
-    auto* layoutPane = new QWidget(split);
-    auto* tl = new QVBoxLayout(layoutPane);
-    tl->setContentsMargins(0, 0, 0, 0);
-    DBGrid2 = new DbGrid(layoutPane);
-    DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
-    DBGrid2->bind(Dbf2, entryColumns());
-    DBGrid2->setAccessibleName(QStringLiteral("Opisy rozdzielnicy (rozpiska)"));
-    QLabel* h2 = headingLabel(QStringLiteral("Opisy rozdzielnicy (&rozpiska)"), QStringLiteral("Label2"), layoutPane, true);
-    h2->setBuddy(DBGrid2);
-    tl->addWidget(h2);
-    tl->addWidget(DBGrid2, 1);
-
-    auto* widthPane = new QWidget(split);
+    // The open switchboard's width lists go under its layout, each as wide as the window, so
+    // that every column shows on a 1280-pixel screen.
+    auto* widthPane = new QWidget(Splitter1);
     auto* bl = new QVBoxLayout(widthPane);
     bl->setContentsMargins(0, 0, 0, 0);
     PageControl1 = new QTabWidget(widthPane);
@@ -250,21 +211,18 @@ void TForm27::buildLayoutPanel()
         WidthGrid[n]->setAccessibleName(tab);
         PageControl1->addTab(WidthGrid[n], QStringLiteral("&%1").arg(n + 1) + tab.mid(1));
     }
-    for (int i = 0; i < 3; ++i)
-        split->setStretchFactor(i, 1);
-    BodyLayout->addWidget(split, 1);
+    Splitter1->addWidget(widthPane);
+    Splitter1->setStretchFactor(2, 1);
 
     // Tab order: tool bar, register, layout, the width tabs and the shown width list, search,
     // OK, Anuluj.
-    setTabOrder(DBGrid1, DBGrid2);
     setTabOrder(DBGrid2, PageControl1);
     QWidget* last = PageControl1;
     for (DbGrid* g : WidthGrid) {
         setTabOrder(last, g);
         last = g;
     }
-    if (Edit1)
-        setTabOrder(last, Edit1);
+    setTabOrder(last, Edit1);
 }
 
 QAction* TForm27::addItem(QMenu* menu, int n, const QString& text)
@@ -428,9 +386,21 @@ void TForm27::buildMenus()
 
 void TForm27::FormCreate()
 {
-    SearchMode = 1;
-    openTable(tablePath(catalogue::Table::Switchboards));
+    DocumentRegisterForm::FormCreate();
     UpgradeRegisterTable();
+}
+
+std::vector<DocumentTable> TForm27::documentTables(const QString& number) const
+{
+    std::vector<DocumentTable> tables;
+    for (const QString& file : switchboard::tableFiles(number))
+        tables.push_back({file, layouts::SwitchboardLayoutTable()});
+    return tables;
+}
+
+void TForm27::writeRow(bool append, const std::function<void()>& fill)
+{
+    Dbf1->writeRow(append, fill);
 }
 
 void TForm27::UpgradeRegisterTable()
@@ -483,8 +453,7 @@ void TForm27::ToolButton1Click()
     if (!name)
         return;
 
-    if (Edit1)
-        Edit1->clear();
+    Edit1->clear();
     CloseSwitchboard();
     Register->CreateDocument([&](Dataset& row) {
         row.setValue(QStringLiteral("_nazwa_inw"), investor);
@@ -498,7 +467,7 @@ void TForm27::ToolButton1Click()
 bool TForm27::OpenCurrentSwitchboard()
 {
     CloseSwitchboard();
-    if (listEmpty())
+    if (registerEmpty())
         return false;
     try {
         if (!Register->OpenCurrentDocument())
@@ -522,18 +491,8 @@ void TForm27::CloseSwitchboard()
 
 void TForm27::DBGrid1DblClick()
 {
-    if (!listEmpty())
+    if (!registerEmpty())
         OpenCurrentSwitchboard();
-}
-
-bool TForm27::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == Edit1 && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && !Edit1->text().isEmpty()) {
-        Edit1->clear();
-        return true;
-    }
-    return RegisterForm::eventFilter(watched, event);
 }
 
 void TForm27::DBGrid1EnterPressed()
@@ -541,14 +500,15 @@ void TForm27::DBGrid1EnterPressed()
     // Shown as a chooser, Enter chooses the row (OK); otherwise it opens the row's switchboard
     // as a double click does, and the window stays.
     if (choosing_)
-        RegisterForm::DBGrid1EnterPressed();
+        Button1->click();
     else
         DBGrid1DblClick();
 }
 
 void TForm27::ToolButton2Click()
 {
-    if (!AskDelete())
+    if (registerEmpty() ||
+        ui().question(msg::kDeleteSwitchboard.arg(Dbf1->value(QStringLiteral("_tab_el")))) != UiServices::Answer::Yes)
         return;
     // The switchboard's own known files go with its row; a number that is not one of ours
     // never becomes a path.
@@ -561,10 +521,10 @@ void TForm27::ToolButton3Click()
     ToolButton3->showMenu();
 }
 
-void TForm27::DataSource1DataChange()
+void TForm27::UpdateControls()
 {
-    RegisterForm::DataSource1DataChange();
-    const bool rows = !listEmpty();
+    DocumentRegisterForm::UpdateControls();
+    const bool rows = !registerEmpty();
     for (int n : {52, 53, 54})
         if (QAction* a = MenuItem(n))
             a->setEnabled(rows);
@@ -573,7 +533,7 @@ void TForm27::DataSource1DataChange()
 
 void TForm27::MenuItem52Click()
 {
-    if (listEmpty() || !Form10->Choose())
+    if (registerEmpty() || !Form10->Choose())
         return;
     const QString investor = Form10->Dbf1->value(QStringLiteral("_naz_klien"));
     const QString mail = Form10->Dbf1->value(QStringLiteral("_email"));
@@ -585,7 +545,7 @@ void TForm27::MenuItem52Click()
 
 void TForm27::MenuItem54Click()
 {
-    if (listEmpty())
+    if (registerEmpty())
         return;
     const auto job = askRegisterText(QStringLiteral("Edycja nazwy roboty elektrycznej"), msg::kJobCaption,
                                      Dbf1->value(QStringLiteral("_naz_rob")), QStringLiteral("_naz_rob"));
@@ -595,7 +555,7 @@ void TForm27::MenuItem54Click()
 
 void TForm27::MenuItem53Click()
 {
-    if (listEmpty())
+    if (registerEmpty())
         return;
     const auto name = askRegisterText(QStringLiteral("Edycja nazwy rozdzielnicy elektrycznej"), msg::kNameCaption,
                                       Dbf1->value(QStringLiteral("_tab_el")), QStringLiteral("_tab_el"));

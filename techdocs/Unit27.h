@@ -1,6 +1,8 @@
 // "Rozdzielnice elektryczne": the register of the firm's switchboards (tablice/tablice.dbf)
 // with the layout ("rozpiska") of the open switchboard above its four width lists, the layout
-// editor, the printouts and the mail of the layout sheet.
+// editor, the printouts and the mail of the layout sheet. It is the shared document register
+// window (platform/DocumentRegisterForm.h) with its search panel and chooser buttons, the
+// layout as the open document's lines and the four width lists as a third pane.
 //
 // Two positions (the open-document rule of numbered documents):
 // - the register's current row (Dbf1): delete, change investor, job or name act on it;
@@ -17,7 +19,7 @@
 #pragma once
 #include "core/SwitchboardLayout.h"
 #include "platform/Dataset.h"
-#include "platform/RegisterForm.h"
+#include "platform/DocumentRegisterForm.h"
 #include "platform/Report.h"
 #include "platform/SaveDialog.h"
 
@@ -27,14 +29,13 @@
 #include <memory>
 #include <optional>
 
-class DocumentRegister;
-class OpenDocument;
 class QAction;
+class QLineEdit;
 class QLabel;
 class QMenu;
 class QTabWidget;
 
-class TForm27 : public RegisterForm {
+class TForm27 : public DocumentRegisterForm {
     Q_OBJECT
 public:
     explicit TForm27(QWidget* parent = nullptr);
@@ -43,8 +44,10 @@ public:
     // The chooser call of the protocol editors ("Importuj").
     std::optional<QStringList> ChooseSwitchboardCircuits();
 
-    // Components (designer names). ToolButton1..3 of the base are "Nowa rozdzielnica",
-    // "Usuń rozdzielnicę", "Edycja rozdzielnicy".
+    // Components (designer names). Dbf2/DBGrid2 of the base are the open layout.
+    QToolButton* ToolButton1 = nullptr;   // "Nowa rozdzielnica"
+    QToolButton* ToolButton2 = nullptr;   // "Usuń rozdzielnicę"
+    QToolButton* ToolButton3 = nullptr;   // "Edycja rozdzielnicy" (drop-down PopupMenu7)
     QToolButton* ToolButton8 = nullptr;   // "Drukuj" (drop-down PopupMenu2)
     QToolButton* ToolButton4 = nullptr;   // "Wyślij"
     QToolButton* ToolButton5 = nullptr;   // "Dodaj opis"
@@ -53,9 +56,8 @@ public:
     QToolButton* ToolButton10 = nullptr;  // "Przesuń opis w dół"
     QToolButton* ToolButton9 = nullptr;   // "Przesuń opis w górę"
     QToolButton* ToolButton12 = nullptr;  // invisible: developer test form
-    Dataset* Dbf2 = nullptr;              // the open layout
     std::array<Dataset*, 4> WidthDbf{};   // Dbf3..Dbf6: modul1x..modul4x
-    DbGrid* DBGrid2 = nullptr;
+    QLineEdit* Edit1 = nullptr;           // the search box (of the shared search panel)
     std::array<DbGrid*, 4> WidthGrid{};   // DBGrid3..DBGrid6
     QTabWidget* PageControl1 = nullptr;
     QMenu* PopupMenu1 = nullptr;               // layout grid
@@ -70,22 +72,22 @@ public:
     // The open switchboard: its number ("TE3-2025"), empty when none is open.
     QString OpenNumber() const;
     bool SwitchboardOpen() const;
-    OpenDocument* Document = nullptr;  // the open switchboard's tie to its register row
-    // The shared rules of numbered documents (number, creation, opening, deletion) for the
-    // switchboards: folder tablice/TE<n>-<yyyy> with the layout and the four width lists.
-    std::unique_ptr<DocumentRegister> Register;
+    // The switchboard's tables: the layout, then the four width lists.
+    std::vector<DocumentTable> documentTables(const QString& number) const override;
     // Its register row's field `field` (the row found again by bookmark); empty when none.
     QString OpenRowValue(const QString& field) const;
 
     // Handlers of the register.
     void FormCreate();
     void UpgradeRegisterTable();
-    void ToolButton1Click() override;  // new switchboard
-    void ToolButton2Click() override;  // delete the current row's switchboard
-    void ToolButton3Click() override;  // the drop-down of register edits
+    void ToolButton1Click();  // new switchboard
+    void ToolButton2Click();  // delete the current row's switchboard
+    void ToolButton3Click();  // the drop-down of register edits
     void DBGrid1DblClick() override;   // open the current row's switchboard
     void DBGrid1EnterPressed() override;  // the same; OK when shown as a chooser
-    void DataSource1DataChange() override;
+    void UpdateControls() override;
+    // Edits the current register row: `fill` sets fields of Dbf1, then it is posted.
+    void writeRow(bool append, const std::function<void()>& fill);
     void MenuItem52Click();  // "Inwestor"
     void MenuItem54Click();  // "Robota elektryczna"
     void MenuItem53Click();  // "Nazwa rozdzielnicy"
@@ -98,7 +100,7 @@ public:
     // Handlers of the layout editor.
     void ToolButton5Click();  // "Dodaj opis"
     void ToolButton7Click();  // "Edycja opisu"
-    void DBGrid2DblClick();
+    void DBGrid2DblClick() override;
     void ToolButton6Click();  // "Usuń opis"
     void MoveEntry(bool up);  // "Przesuń opis w górę/w dół", "Przenieś w górę/w dół"
     void SplitLayoutByWidth();           // "Podziel rozpiskę…"
@@ -116,9 +118,6 @@ public:
 
     // Mail of the layout sheet.
     void ToolButton4Click();
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildLayoutPanel();

@@ -117,6 +117,14 @@ DocumentRegisterSetup documentationSetup()
                          {QStringLiteral("_naz_rob"), QStringLiteral("Nazwa roboty"), left, 250}};
     s.lineColumns = {{QStringLiteral("_doc_name"), QStringLiteral("Nazwa dokumentu"), left, 500}};
     s.lineLayout = layouts::DocumentationFileTable();
+    s.search.columns = {{QStringLiteral("Nazwa inwestora"), QStringLiteral("_nazwa_inw")},
+                        {QStringLiteral("Nazwa roboty"), QStringLiteral("_naz_rob")}};
+    s.search.mode = 1;
+    s.search.objectName = QStringLiteral("Panel2");
+    s.search.headingName = QStringLiteral("Label3");
+    s.search.columnCaption = QStringLiteral("&Szukaj w");
+    s.search.boxCaption = QStringLiteral("&Tekst");
+    s.search.columnFirst = true;
     return s;
 }
 }  // namespace
@@ -164,7 +172,7 @@ TForm28::TForm28(QWidget* parent) : DocumentRegisterForm(documentationSetup(), p
         b->setEnabled(false);
 
     // The lists on the left, the image on the right.
-    Panel1 = DBGrid1->parentWidget()->parentWidget();
+    Panel1 = Splitter1;
     Panel1->setObjectName(QStringLiteral("Panel1"));
     ScrollBox1 = new ImageViewer;
     Splitter2 = new QSplitter(Qt::Horizontal, this);
@@ -178,33 +186,11 @@ TForm28::TForm28(QWidget* parent) : DocumentRegisterForm(documentationSetup(), p
     Splitter2->setSizes({570, 1372 - 570});
 
     // The search under the lists.
-    Panel2 = new QWidget(this);
-    Panel2->setObjectName(QStringLiteral("Panel2"));
-    auto* search = new QHBoxLayout(Panel2);
-    search->setContentsMargins(0, 0, 0, 0);
-    Label3 = new QLabel(QStringLiteral("Wyszukiwanie"), Panel2);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    Label3->setStyleSheet(QStringLiteral("font-weight: bold;"));
-    ComboBox1 = new QComboBox(Panel2);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->addItems({QStringLiteral("Nazwa inwestora"), QStringLiteral("Nazwa roboty")});
-    ComboBox1->setCurrentIndex(1);
-    Edit1 = new QLineEdit(Panel2);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Panel2 = Search;
+    Label3 = Search->Heading;
+    ComboBox1 = Search->ComboBox1;
+    Edit1 = Search->Edit1;
     Edit1->setMaxLength(100);
-    Edit1->setMinimumWidth(200);
-    forceUpperCase(Edit1);
-    Edit1->installEventFilter(this);
-    search->addWidget(Label3);
-    search->addWidget(captionFor(ComboBox1, QStringLiteral("&Szukaj w"), Panel2));
-    search->addWidget(ComboBox1);
-    search->addWidget(captionFor(Edit1, QStringLiteral("&Tekst"), Panel2));
-    search->addWidget(Edit1, 1);
-    BottomLayout->insertWidget(0, Panel2, 1);
-
-    Dbf1->setOnFilterRecord([this](const RecordView& row) {
-        return row.value(SearchMode == 0 ? QStringLiteral("_nazwa_inw") : QStringLiteral("_naz_rob")).contains(SearchText);
-    });
 
     connect(ToolButton1, &QToolButton::clicked, this, handler([this] { ToolButton1Click(); }));
     connect(ToolButton2, &QToolButton::clicked, this, handler([this] { ToolButton2Click(); }));
@@ -218,8 +204,6 @@ TForm28::TForm28(QWidget* parent) : DocumentRegisterForm(documentationSetup(), p
     connect(ToolButton8, &QToolButton::clicked, this, handler([this] { ToolButton8Click(); }));
     connect(ToolButton10, &QToolButton::clicked, this, handler([this] { ToolButton10Click(); }));
     connect(ScrollBox1, &ImageViewer::fullViewRequested, this, handler([this] { ToggleFullView(); }));
-    connect(ComboBox1, &QComboBox::activated, this, handler([this] { ComboBox1Change(); }));
-    connect(Edit1, &QLineEdit::textChanged, this, handler([this] { Edit1Change(); }));
 
     setRegisterCommands({ToolButton2});
     setDocumentCommands({ToolButton3, ToolButton11});
@@ -496,27 +480,6 @@ void TForm28::ToggleFullView()
     setWindowTitle(switchPanels() ? msg::kCaption : msg::kFullCaption);
 }
 
-void TForm28::ComboBox1Change()
-{
-    const int i = ComboBox1->currentIndex();
-    if (i != 0 && i != 1)
-        return;
-    SearchMode = i;
-    ApplySearchFilter();
-}
-
-void TForm28::Edit1Change() { ApplySearchFilter(); }
-
-void TForm28::ApplySearchFilter()
-{
-    Dbf1->setFiltered(false);
-    SearchText = Edit1->text();
-    if (!SearchText.isEmpty()) {
-        Dbf1->setFiltered(true);
-        Dbf1->refresh();
-    }
-}
-
 void TForm28::keyPressEvent(QKeyEvent* e)
 {
     // Esc in the full view brings the lists back; the window stays.
@@ -526,13 +489,4 @@ void TForm28::keyPressEvent(QKeyEvent* e)
         return;
     }
     DocumentRegisterForm::keyPressEvent(e);
-}
-
-bool TForm28::eventFilter(QObject* o, QEvent* e)
-{
-    if (o == Edit1 && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
-        Edit1->clear();  // the whole register again; the window stays
-        return true;
-    }
-    return DocumentRegisterForm::eventFilter(o, e);
 }

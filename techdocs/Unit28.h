@@ -15,8 +15,8 @@
 //   message and the import goes on.
 // - While a copy or an import runs, no other command of the window starts and the window
 //   does not close.
-// - Esc in the full view returns to the normal view; elsewhere it closes the window (in the
-//   search box it empties the box).
+// - Esc in the full view returns to the normal view; elsewhere it closes the window (in a
+//   search box holding text it empties the box).
 // - Deleting a document or a documentation removes its row (and the documentation's own
 //   table, then its folder when empty); image files stay on disk.
 #pragma once
@@ -53,15 +53,13 @@ public:
                 *ToolButton5 = nullptr, *ToolButton6 = nullptr, *ToolButton7 = nullptr, *ToolButton12 = nullptr,
                 *ToolButton4 = nullptr, *ToolButton8 = nullptr, *ToolButton10 = nullptr;
     QWidget* Panel1 = nullptr;  // the lists
-    QWidget* Panel2 = nullptr;  // the search
+    QWidget* Panel2 = nullptr;  // the search (the shared search panel)
     QSplitter* Splitter2 = nullptr;  // lists | image
     ImageViewer* ScrollBox1 = nullptr;
     QLabel* Label3 = nullptr;  // "Wyszukiwanie"
     QComboBox* ComboBox1 = nullptr;
     QLineEdit* Edit1 = nullptr;
 
-    int SearchMode = 1;
-    QString SearchText;
     QString RenameSource, CopyTarget, DocumentationDir;
 
     bool Busy() const { return busy_.busy(); }
@@ -80,15 +78,11 @@ public:
     void ToolButton12Click();  // printer setup
     void ToolButton10Click();  // full view
     void ToggleFullView();     // double clicks and the popup item
-    void ComboBox1Change();
-    void Edit1Change();
-    void ApplySearchFilter();
     void UpdateControls() override;
 
     void reject() override;
 
 protected:
-    bool eventFilter(QObject* o, QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
 
 private:

@@ -12,6 +12,7 @@
 #include "techdocs/ImageViewer.h"
 #include "techdocs/Unit28.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
@@ -462,6 +463,33 @@ TEST_F(DocumentationTest, EscInTheSearchBoxShowsTheWholeRegisterAndKeepsTheWindo
         return 2;
     });
     Form1->MenuDocumentation->trigger();
+}
+
+// The works documentation and the switchboards have the one search panel of the document
+// register: Esc in a search box holding text empties it and the window stays; Esc in the empty
+// box closes the window as Esc anywhere else does.
+TEST_F(DocumentationTest, EscInTheSearchBoxOfEveryDocumentRegisterEmptiesItThenCloses)
+{
+    for (QAction* open : {Form1->MenuDocumentation, Form1->MenuSwitchboards}) {
+        SCOPED_TRACE(open->text().toStdString());
+        ScriptedUi ui;
+        ui.expectModal(open == Form1->MenuDocumentation ? "TForm28" : "TForm27", [](QDialog* d) {
+            d->show();
+            QApplication::setActiveWindow(d);
+            auto* box = d->findChild<QLineEdit*>("Edit1");
+            box->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(box, "x");
+            EXPECT_EQ(box->text(), "X");
+            QTest::keyClick(box, Qt::Key_Escape);
+            EXPECT_TRUE(box->text().isEmpty());
+            EXPECT_TRUE(d->isVisible());
+            QTest::keyClick(box, Qt::Key_Escape);
+            EXPECT_FALSE(d->isVisible());
+            return 2;
+        });
+        open->trigger();
+        EXPECT_TRUE(ui.done());
+    }
 }
 
 // The window by keys alone: Tab goes lists, image, search, then the tool bar; the search
