@@ -1,12 +1,17 @@
 #include "platform/DbGrid.h"
 
+#include "core/ColumnFit.h"
 #include "platform/Dataset.h"
 #include "platform/FieldCaptions.h"
 #include "platform/Guard.h"
 #include "platform/UiServices.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
+#include <QStyle>
+#include <QToolTip>
+#include <climits>
 #include <QScrollBar>
 #include <algorithm>
 #include <QLineEdit>
@@ -230,10 +235,17 @@ void DbGrid::bind(Dataset* ds, std::vector<GridColumn> columns)
     model_ = new DatasetModel(ds, std::move(columns), this);
     setModel(model_);
     QHeaderView* header = horizontalHeader();
+    wanted_.clear();
     for (int i = 0; i < model_->columnCount(); ++i) {
         const int w = model_->columns()[static_cast<size_t>(i)].width;
-        setColumnWidth(i, std::max(w > 0 ? w : header->defaultSectionSize(), header->sectionSizeHint(i)));
+        wanted_.push_back(std::max(w > 0 ? w : header->defaultSectionSize(), header->sectionSizeHint(i)));
     }
+    fitColumnsToRoom();
+    // A column the user sizes himself stays as he left it: the grid no longer fits its columns.
+    connect(header, &QHeaderView::sectionResized, this, [this] {
+        if (!fitting_)
+            userSized_ = true;
+    });
     if (model_->editable()) {
         setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                         QAbstractItemView::AnyKeyPressed);
@@ -252,14 +264,66 @@ void DbGrid::bind(Dataset* ds, std::vector<GridColumn> columns)
             });
 }
 
+int DbGrid::chromeWidth() const
+{
+    // The frame and the vertical scroll bar (counted always: rows may come), the row header.
+    int w = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+    if (!verticalHeader()->isHidden())
+        w += verticalHeader()->width();
+    return w;
+}
+
 QSize DbGrid::sizeHint() const
 {
     QSize hint = QTableView::sizeHint();
-    int w = 2 * frameWidth() + horizontalHeader()->length() + verticalScrollBar()->sizeHint().width();
-    if (!verticalHeader()->isHidden())
-        w += verticalHeader()->width();
-    hint.setWidth(std::max(hint.width(), w));
+    int columns = 0;
+    if (userSized_ || wanted_.empty())
+        columns = horizontalHeader()->length();
+    else
+        for (int w : wanted_)
+            columns += w;
+    hint.setWidth(std::max(hint.width(), chromeWidth() + columns));
     return hint;
+}
+
+void DbGrid::fitColumnsToRoom()
+{
+    if (!model_ || userSized_ || wanted_.empty())
+        return;
+    QHeaderView* header = horizontalHeader();
+    std::vector<int> least;
+    for (int i = 0; i < static_cast<int>(wanted_.size()); ++i)
+        least.push_back(header->sectionSizeHint(i));
+    // Before the grid is laid out it has no room of its own yet: the columns take what they want.
+    const int room = isVisible() ? width() - chromeWidth() : INT_MAX;
+    const std::vector<int> widths = fitColumns(wanted_, least, room);
+    fitting_ = true;
+    for (int i = 0; i < static_cast<int>(widths.size()); ++i)
+        setColumnWidth(i, widths[static_cast<size_t>(i)]);
+    fitting_ = false;
+}
+
+void DbGrid::resizeEvent(QResizeEvent* e)
+{
+    QTableView::resizeEvent(e);
+    fitColumnsToRoom();
+}
+
+bool DbGrid::viewportEvent(QEvent* e)
+{
+    // A text cut short by its column shows whole in the cell's tool tip.
+    if (e->type() == QEvent::ToolTip && model_) {
+        const auto* help = static_cast<QHelpEvent*>(e);
+        const QModelIndex idx = indexAt(help->pos());
+        const QString text = idx.isValid() ? idx.data(Qt::DisplayRole).toString() : QString();
+        const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+        if (!text.isEmpty() && fontMetrics().horizontalAdvance(text) + margin > columnWidth(idx.column()))
+            QToolTip::showText(help->globalPos(), text, viewport(), visualRect(idx));
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QTableView::viewportEvent(e);
 }
 
 void DbGrid::editCurrent()

@@ -1,7 +1,9 @@
 // The data-aware grid: a QTableView over a Dataset. The model answers from the dataset's
 // visible records without moving the cursor; the current row follows the cursor and a click
 // moves the cursor. Whole-row selection; Tab and Shift+Tab leave the grid. Each column is at
-// least as wide as its title.
+// least as wide as its title. A grid narrower than its columns' widths narrows them (never below
+// their titles) so that every column shows, until the user sizes a column himself; a text cut
+// short by its column shows whole in the cell's tool tip.
 //
 // Read-only unless a column is marked editable. Then:
 // - typing, F2 or a double click opens an in-place editor on that column, limited to the
@@ -82,11 +84,18 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    bool viewportEvent(QEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     void followCursor(int row);
+    int chromeWidth() const;
+    void fitColumnsToRoom();
     DatasetModel* model_ = nullptr;
+    std::vector<int> wanted_;  // the columns' widths as given (at least their titles)
+    bool fitting_ = false;
+    bool userSized_ = false;
     bool syncing_ = false;
 };

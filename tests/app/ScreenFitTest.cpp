@@ -95,11 +95,8 @@ TEST(ScreenChild, EveryWindowFits)
                 for (int i = 0; t->isVisibleTo(w) && i < t->count(); ++i)
                     if (t->isTabVisible(i))
                         EXPECT_TRUE(t->rect().contains(t->tabRect(i))) << "tab " << t->tabText(i).toStdString();
-            // The stock (its picture beside the grid) and the wholesalers still need a wider
-            // screen for their last columns.
-            const bool knownWide = w->objectName() == QLatin1String("TForm3") || w->objectName() == QLatin1String("TForm12");
             for (DbGrid* g : w->findChildren<DbGrid*>())
-                if (g->isVisibleTo(w) && !knownWide)
+                if (g->isVisibleTo(w))
                     EXPECT_LE(g->horizontalHeader()->length(), g->viewport()->width()) << "grid " << g->objectName().toStdString();
         }
         w->hide();
