@@ -1,6 +1,7 @@
 #include "protocols/HeaderBinding.h"
 
 #include "platform/Dataset.h"
+#include "platform/DateEdit.h"
 #include "platform/FieldCaptions.h"
 
 #include <QCheckBox>
@@ -18,19 +19,29 @@ QString HeaderBinding::textOf(const QWidget* control)
 {
     if (auto* e = qobject_cast<const QLineEdit*>(control))
         return e->text();
+    if (auto* d = qobject_cast<const DateEdit*>(control))
+        return d->dateText();
     if (auto* m = qobject_cast<const QPlainTextEdit*>(control))
         return m->toPlainText();
     return {};
 }
 
-void HeaderBinding::load(const Dataset& ds) const
+QStringList HeaderBinding::load(const Dataset& ds) const
 {
+    QStringList notDates;
     for (const HeaderField& f : fields_) {
         if (f.field.isEmpty())
             continue;
         const QString v = ds.value(f.field);
         if (auto* e = qobject_cast<QLineEdit*>(f.control))
             e->setText(v);
+        else if (auto* d = qobject_cast<DateEdit*>(f.control)) {
+            if (!d->setDateText(v)) {
+                d->setDate(QDate::currentDate());
+                if (!v.trimmed().isEmpty())
+                    notDates << kNotADateMessage.arg(f.caption, v);
+            }
+        }
         else if (auto* m = qobject_cast<QPlainTextEdit*>(f.control))
             m->setPlainText(v);
         else if (auto* c = qobject_cast<QCheckBox*>(f.control))
@@ -41,6 +52,7 @@ void HeaderBinding::load(const Dataset& ds) const
             cb->setCurrentIndex(ok && idx >= 0 && idx < cb->count() ? idx : -1);
         }
     }
+    return notDates;
 }
 
 void HeaderBinding::store(Dataset& ds) const
@@ -62,7 +74,8 @@ QString HeaderBinding::checkTexts(const Dataset& ds, QWidget** offending) const
     for (const HeaderField& f : fields_) {
         if (f.field.isEmpty())
             continue;
-        if (!qobject_cast<QLineEdit*>(f.control) && !qobject_cast<QPlainTextEdit*>(f.control))
+        if (!qobject_cast<QLineEdit*>(f.control) && !qobject_cast<QPlainTextEdit*>(f.control) &&
+            !qobject_cast<DateEdit*>(f.control))
             continue;
         const int idx = ds.fieldIndex(f.field);
         int width = 0;

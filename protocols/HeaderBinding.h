@@ -3,6 +3,7 @@
 // its variables.
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -10,8 +11,13 @@ class Dataset;
 class QLineEdit;
 class QWidget;
 
+// A date box whose stored text is not a date: %1 its caption, %2 the stored text.
+inline const QString kNotADateMessage = QStringLiteral(
+    "Pole „%1” zawiera „%2”, a to nie jest data. Pole pokazuje dzisiejszą datę: wybierz właściwą; "
+    "zostanie zapisana dopiero po zatwierdzeniu protokołu (OK).");
+
 struct HeaderField {
-    QWidget* control = nullptr;  // QLineEdit, QCheckBox, QPlainTextEdit or QComboBox (result index)
+    QWidget* control = nullptr;  // QLineEdit, DateEdit, QCheckBox, QPlainTextEdit or QComboBox (result index)
     QString field;               // register field; empty: not stored
     QString variable;            // report variable; empty: not printed by the binding
     QString caption;             // label, for messages
@@ -24,7 +30,10 @@ public:
 
     // Every control := its field of the current row. Check boxes are set as a click sets them
     // (their handlers run); a result index that is empty or not -1, 0 or 1 selects nothing.
-    void load(const Dataset& ds) const;
+    // A date box shows its stored date; a stored text that is not one (older data) shows today
+    // (stored at OK like any other change), and for a text that was not empty the message that
+    // says so comes back, one per box.
+    QStringList load(const Dataset& ds) const;
     // Every field of the row being written := its control (check boxes as logical values,
     // result boxes as their item index, -1 for none).
     void store(Dataset& ds) const;

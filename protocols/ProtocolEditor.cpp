@@ -3,6 +3,7 @@
 #include "core/Measurements.h"
 
 #include "platform/Dataset.h"
+#include "platform/DateEdit.h"
 #include "platform/Guard.h"
 #include "platform/NumberField.h"
 #include "platform/PointList.h"
@@ -12,8 +13,6 @@
 #include "platform/Settings.h"
 #include "protocols/Unit40.h"
 
-#include <QAction>
-#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
@@ -22,42 +21,18 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QPushButton>
-#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QWidgetAction>
 #include <functional>
 
 namespace {
-const QString kDateFormat = QStringLiteral("dd.MM.yyyy");
 const QString kImportHint = QStringLiteral("Import danych z ustawień programu");
 }  // namespace
-
-void openCalendarFor(QLineEdit* edit)
-{
-    QMenu menu(edit);
-    auto* calendar = new QCalendarWidget(&menu);
-    calendar->setLocale(QLocale(QLocale::Polish, QLocale::Poland));
-    calendar->setFirstDayOfWeek(Qt::Monday);
-    const QDate shown = QDate::fromString(edit->text(), kDateFormat);
-    calendar->setSelectedDate(shown.isValid() ? shown : QDate::currentDate());
-    auto* action = new QWidgetAction(&menu);
-    action->setDefaultWidget(calendar);
-    menu.addAction(action);
-    const auto take = [edit, &menu](QDate d) {
-        edit->setText(d.toString(kDateFormat));
-        menu.close();
-    };
-    QObject::connect(calendar, &QCalendarWidget::clicked, &menu, take);
-    QObject::connect(calendar, &QCalendarWidget::activated, &menu, take);
-    menu.exec(edit->mapToGlobal(QPoint(0, edit->height())));
-}
 
 namespace {
 // A tab's caption on as few lines as keep each line within kTabLine characters (or its longest
@@ -193,7 +168,14 @@ ProtocolEditor::ProtocolEditor(const QString& objectName, const QString& caption
     row(place, 0, names_.town, QStringLiteral("Miejscowość"), TabSheet1);
     QToolButton* townButton = importButton(names_.townButton, kImportHint, TabSheet1);
     place->addWidget(townButton, 0, 2);
-    QLineEdit* date = row(place, 1, names_.date, QStringLiteral("Data"), TabSheet1);
+    // The dates are date boxes (stored as the register keeps them, "dd.MM.yyyy").
+    auto dateRow = [](QGridLayout* grid, int r, const char* name, const QString& label, QWidget* owner) {
+        auto* d = new DateEdit(owner);
+        d->setObjectName(QString::fromLatin1(name));
+        grid->addWidget(captionFor(d, label, owner), r, 0);
+        grid->addWidget(d, r, 1, Qt::AlignLeft);
+    };
+    dateRow(place, 1, names_.date, QStringLiteral("Data"), TabSheet1);
     left->addLayout(place);
     NumberLabel = new QLabel(TabSheet1);
     NumberLabel->setObjectName(QString::fromLatin1(names_.numberLabel));
@@ -207,7 +189,7 @@ ProtocolEditor::ProtocolEditor(const QString& objectName, const QString& caption
     // Right column: the measurements.
     auto* info = new QGroupBox(QStringLiteral("Informacje o badaniach"), TabSheet1);
     auto* ig = new QGridLayout(info);
-    QLineEdit* measDate = row(ig, 0, names_.measDate, QStringLiteral("Data przeprowadzonych badań"), info);
+    dateRow(ig, 0, names_.measDate, QStringLiteral("Data przeprowadzonych badań"), info);
     row(ig, 1, names_.place, QStringLiteral("Miejsce przeprowadzonych badań"), info);
     row(ig, 2, names_.reason, QStringLiteral("Przyczyna pomiarów"), info);
     row(ig, 3, names_.owners, QStringLiteral("Właściciele obiektu"), info);
@@ -218,13 +200,6 @@ ProtocolEditor::ProtocolEditor(const QString& objectName, const QString& caption
         names_.instrumentsButton, QStringLiteral("Użyte przyrządy pomiarowe - import danych z ustawień programu"), info);
     ig->addWidget(instrumentsButton, 6, 2);
     top->addWidget(info, 1);
-
-    for (QLineEdit* d : {date, measDate}) {
-        QAction* calendar = d->addAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView),
-                                         QLineEdit::TrailingPosition);
-        calendar->setToolTip(QStringLiteral("Kalendarz"));
-        connect(calendar, &QAction::triggered, this, handler([d] { openCalendarFor(d); }));
-    }
 
     // Network data and the scope.
     auto* bottom = new QHBoxLayout;
@@ -311,9 +286,11 @@ ProtocolEditor::ProtocolEditor(const QString& objectName, const QString& caption
     };
     int n = 0;
     for (const B& b : binds) {
-        QLineEdit* e = edit(b.name);
-        Binding.add(e, QString::fromLatin1(b.field), QString::fromLatin1(b.variable), QString::fromUtf8(b.caption));
-        if (n++ < 14) {
+        auto* w = findChild<QWidget*>(QString::fromLatin1(b.name));
+        Binding.add(w, QString::fromLatin1(b.field), QString::fromLatin1(b.variable), QString::fromUtf8(b.caption));
+        // A date box always holds a date: it alone is no entered protocol.
+        auto* e = qobject_cast<QLineEdit*>(w);
+        if (n++ < 14 && e) {
             okControls_.push_back(e);
             connect(e, &QLineEdit::textChanged, this, [this] { UpdateOkButton(); });
         }
@@ -352,7 +329,7 @@ void ProtocolEditor::chainScope(const QList<QWidget*>& controls)
     setTabOrder(prev, findChild<QPushButton*>(QString::fromLatin1(names_.printButton)));
 }
 
-QLineEdit* ProtocolEditor::dateEdit1() const { return edit(names_.date); }
+DateEdit* ProtocolEditor::dateEdit1() const { return findChild<DateEdit*>(QString::fromLatin1(names_.date)); }
 
 void ProtocolEditor::setNumber(const QString& number)
 {
@@ -396,9 +373,12 @@ void ProtocolEditor::UpdateOkButton()
 
 void ProtocolEditor::ResetHeader(const QString& conclusion)
 {
-    for (const HeaderField& f : Binding.fields())
+    for (const HeaderField& f : Binding.fields()) {
         if (auto* e = qobject_cast<QLineEdit*>(f.control))
             e->clear();
+        else if (auto* d = qobject_cast<DateEdit*>(f.control))
+            d->setDate(QDate::currentDate());
+    }
     const char* net[5] = {names_.network, names_.voltage, names_.frequency, names_.touchVoltage, names_.time};
     for (int i = 0; i < 5; ++i)
         edit(net[i])->setText(QString::fromLatin1(kNetworkDefaults[i]));

@@ -27,6 +27,7 @@ class Dataset;
 class QCheckBox;
 class QGridLayout;
 class QGroupBox;
+class DateEdit;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -71,7 +72,7 @@ public:
     std::function<void()> OnAccept;
 
     QLineEdit* edit(const char* name) const;
-    QLineEdit* dateEdit1() const;
+    DateEdit* dateEdit1() const;
     void setNumber(const QString& number);  // "Protokół numer: " + number
 
     void UpdateOkButton();
@@ -90,8 +91,8 @@ public:
     // Prints the protocol (preview).
     virtual void Print() = 0;
 
-    // Resets the header for a new protocol: every text empty, the network defaults, the
-    // conclusion := `conclusion`.
+    // Resets the header for a new protocol: every text empty, both dates today, the network
+    // defaults, the conclusion := `conclusion`.
     void ResetHeader(const QString& conclusion);
 
     // The editor shows a new protocol, never confirmed, from here to endNewProtocol(): what
@@ -125,7 +126,5 @@ private:
     QStringList openedWith_;
 };
 
-// The date edit's calendar: a month calendar under the edit; a chosen day becomes its text.
-void openCalendarFor(QLineEdit* edit);
 // The default network data of a new protocol.
 inline const char* const kNetworkDefaults[5] = {"TNC-S", "3x230/400", "50", "25", "0,2"};

@@ -265,7 +265,7 @@ void TForm21::OpenProtocol(const Kind& k)
     const bool isNumber = parseProtocolNumber(number).has_value();
     ProtocolDir = isNumber ? programDir() + k.folder + QLatin1Char('/') + number : QString();
     e->ResetScope();
-    e->Binding.load(*k.reg);
+    const QStringList notDates = e->Binding.load(*k.reg);
     closeTables(k);
     if (isNumber) {
         // A point table missing or damaged is named now; its list stays empty and offers no "Dodaj".
@@ -280,6 +280,8 @@ void TForm21::OpenProtocol(const Kind& k)
             throw AppError(QStringLiteral("Protokół został usunięty z rejestru."));
         k.reg->writeRow(false, [&] { e->Binding.store(*k.reg); });
     };
+    if (!notDates.isEmpty())
+        ui().message(notDates.join(QLatin1Char('\n')));
     ui().showModal(e);
     e->OnAccept = nullptr;
 }

@@ -1,6 +1,7 @@
 #include "app/Unit1.h"
 #include "app/Unit16.h"
 #include "platform/Dataset.h"
+#include "platform/DateEdit.h"
 #include "platform/Guard.h"
 #include "platform/PointList.h"
 #include "protocols/ProtocolTestUtil.h"
@@ -10,6 +11,7 @@
 #include "protocols/Unit40.h"
 #include "protocols/Unit41.h"
 #include "support/Faults.h"
+#include "support/PdfWords.h"
 #include "support/ScriptedUi.h"
 
 #include <QCheckBox>
@@ -117,7 +119,8 @@ TEST_F(ProtocolRegisterTest, CounterCasesAndCancelLeavesNothing)
     }
     // Then OK with the last case: the counter takes the number used and its year.
     newHouse([](QDialog* d) {
-        houseEdit("DateEdit2")->setText("01.02.2025");
+        Form19->findChild<DateEdit*>("DateEdit2")->setDate(QDate(2025, 2, 1));
+        houseEdit("Edit10")->setText("DOM");
         return pressOk(d);
     });
     EXPECT_EQ(readCounter(ini), std::make_pair(4, thisYear()));
@@ -156,9 +159,12 @@ TEST_F(ProtocolRegisterTest, OkRuleOfTheHouseEditor)
         EXPECT_FALSE(ok->isEnabled());
         Form19->Memo1->setPlainText("OPIS");
         EXPECT_FALSE(ok->isEnabled());
-        houseEdit("DateEdit2")->setText("12.12.2025");
+        // The dates always hold one: they alone are nothing entered.
+        Form19->findChild<DateEdit*>("DateEdit2")->setDate(QDate(2025, 12, 12));
+        EXPECT_FALSE(ok->isEnabled());
+        houseEdit("Edit10")->setText("DOM");
         EXPECT_TRUE(ok->isEnabled());
-        houseEdit("DateEdit2")->clear();
+        houseEdit("Edit10")->clear();
         EXPECT_FALSE(ok->isEnabled());
         return cancelDialog(d);
     });
@@ -680,4 +686,63 @@ TEST_F(ProtocolRegisterTest, HeaderBoxesTakeNoMoreThanTheirFieldHolds)
         inner.expectQuestion(kDiscardNewProtocolQuestion, UiServices::Answer::Yes);
         return cancelDialog(d);
     });
+}
+
+// The protocol's dates take only dates: letters are not taken, a typed date is stored as the
+// register keeps dates and printed; a stored text that is not a date (older data) opens with the
+// rest of the protocol whole, the box showing today and the user told, and nothing is written
+// unless OK is pressed.
+TEST_F(ProtocolRegisterTest, ProtocolDatesTakeOnlyDatesAndOlderTextStillOpens)
+{
+    installTemplate("protokół.lrf");
+    const QString today = QDate::currentDate().toString("dd.MM.yyyy");
+    newHouse([](QDialog* d) {
+        d->show();
+        QApplication::setActiveWindow(d);
+        auto* date = Form19->findChild<DateEdit*>("DateEdit1");
+        auto* measured = Form19->findChild<DateEdit*>("DateEdit2");
+        if (!date || !measured) {
+            ADD_FAILURE() << "the protocol dates are no date boxes";
+            return cancelDialog(d);
+        }
+        EXPECT_EQ(date->date(), QDate::currentDate());
+        EXPECT_EQ(measured->date(), QDate::currentDate());
+        date->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(date, "abc;<<<");
+        EXPECT_EQ(date->date(), QDate::currentDate());
+        date->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(date, "05032026");
+        EXPECT_EQ(date->date(), QDate(2026, 3, 5));
+        houseEdit("Edit12")->setText("DOM");
+        return pressOk(d);
+    });
+    QJsonObject row = houseRows()[0].toObject();
+    EXPECT_EQ(row["_date"].toString(), "05.03.2026");
+    EXPECT_EQ(row["_dat_bad"].toString(), today);
+
+    Form21->Dbf1->writeRow(false, [] { Form21->Dbf1->setValue("_date", "abc;<<<"); });
+    const QByteArray before = fileBytes(houseDir("protokoły.dbf"));
+    const QString pdf = qEnvironmentVariableIsSet("ZELVORA_KEEP_PDF") ? qEnvironmentVariable("ZELVORA_KEEP_PDF") + "/dates.pdf" : path("daty.pdf");
+    {
+        ScriptedUi ui;
+        ui.expectMessage(QString(kNotADateMessage).arg("Data", "abc;<<<"));
+        ui.expectModal("TForm19", [&](QDialog* d) {
+            EXPECT_EQ(Form19->dateEdit1()->date(), QDate::currentDate());
+            EXPECT_EQ(houseEdit("Edit12")->text(), "DOM");
+            Form19->findChild<DateEdit*>("DateEdit2")->setDate(QDate(2026, 3, 4));
+            ScriptedUi print;
+            print.expectPreview("Protokół z przeprowadzonych pomiarów elektrycznych",
+                                [&](const PreparedReport& r) { r.writePdf(pdf); });
+            Form19->findChild<QPushButton*>("SpeedButton1")->click();
+            EXPECT_TRUE(print.done());
+            return cancelDialog(d);
+        });
+        Form21->ToolButton3Click();
+        EXPECT_TRUE(ui.done());
+    }
+    EXPECT_EQ(fileBytes(houseDir("protokoły.dbf")), before);
+    const QString text = pdfText(pdf);
+    EXPECT_TRUE(text.contains(today)) << text.toStdString();
+    EXPECT_TRUE(text.contains("04.03.2026")) << text.toStdString();
+    EXPECT_FALSE(text.contains("abc;")) << text.toStdString();
 }
