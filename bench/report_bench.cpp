@@ -111,6 +111,18 @@ struct Fixture {
             return std::nullopt;
         };
     }
+
+    // What the user waits for after "Zapisz do PDF": load, prepare, write. Returns the pages.
+    int writePdf()
+    {
+        Report r;
+        bind(r);
+        r.loadFromFile(templatePath);
+        r.setTitle(QStringLiteral("Tworzenie dokumentu"));
+        r.prepareReport();
+        r.exportToPdf(pdfPath);
+        return r.prepared().pageCount();
+    }
 };
 
 Fixture& fixture(int rows)
@@ -127,15 +139,8 @@ void BM_MaterialListToPdf(benchmark::State& state)
 {
     Fixture& f = fixture(static_cast<int>(state.range(0)));
     int pages = 0;
-    for (auto _ : state) {
-        Report r;
-        f.bind(r);
-        r.loadFromFile(f.templatePath);
-        r.setTitle(QStringLiteral("Tworzenie dokumentu"));
-        r.prepareReport();
-        r.exportToPdf(f.pdfPath);
-        pages = r.prepared().pageCount();
-    }
+    for (auto _ : state)
+        pages = f.writePdf();
     state.counters["pages"] = pages;
     state.counters["pdf_kB"] = static_cast<double>(QFile(f.pdfPath).size()) / 1024.0;
 }
@@ -219,12 +224,7 @@ void BM_MaterialListPdfThroughTheJobWindow(benchmark::State& state)
         window.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
         state.SetIterationTime(window.back() / 1e3);
         t.start();
-        Report r;
-        f.bind(r);
-        r.loadFromFile(f.templatePath);
-        r.setTitle(QStringLiteral("Tworzenie dokumentu"));
-        r.prepareReport();
-        r.exportToPdf(f.pdfPath);
+        f.writePdf();
         alone.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
     }
     if (!ui.failure.isEmpty())
