@@ -68,32 +68,19 @@ void RegisterForm::buildWindow()
 
     BottomLayout = new QHBoxLayout;
     if (!setup_.search.empty()) {
-        Panel1 = new QWidget(this);
-        Panel1->setObjectName(QStringLiteral("Panel1"));
-        auto* pl = new QVBoxLayout(Panel1);
-        pl->setContentsMargins(0, 0, 0, 0);
-        Label1 = headingLabel(QStringLiteral("Wyszukiwanie"), QStringLiteral("Label1"), Panel1);
-        pl->addWidget(Label1);
-        auto* row = new QHBoxLayout;
-        Edit1 = new QLineEdit(Panel1);
-        Edit1->setObjectName(QStringLiteral("Edit1"));
-        Edit1->setMinimumWidth(240);
-        forceUpperCase(Edit1);
-        row->addWidget(captionFor(Edit1, QStringLiteral("Szukany tekst:"), Panel1));
-        row->addWidget(Edit1);
+        SearchPanelSetup search;
+        search.columns = setup_.search;
+        search.mode = SearchMode;
+        search.escEmptiesBox = false;  // Esc closes the list (and cancels a choice)
+        auto* panel = new SearchPanel(nullptr, search, this);
+        Panel1 = panel;
+        Label1 = panel->Heading;
+        Edit1 = panel->Edit1;
+        ComboBox1 = panel->ComboBox1;
         connect(Edit1, &QLineEdit::textChanged, this, handler([this] { Edit1Change(); }));
-        if (setup_.search.size() > 1) {
-            ComboBox1 = new QComboBox(Panel1);
-            ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-            for (const SearchColumn& c : setup_.search)
-                ComboBox1->addItem(c.title);
-            ComboBox1->setCurrentIndex(SearchMode);
-            row->addWidget(captionFor(ComboBox1, QStringLiteral("Szukaj w kolumnie:"), Panel1));
-            row->addWidget(ComboBox1);
-            // Only the user's choice filters again; a choice made from code does not.
+        // Only the user's choice filters again; a choice made from code does not.
+        if (ComboBox1)
             connect(ComboBox1, &QComboBox::activated, this, handler([this] { ComboBox1Change(); }));
-        }
-        pl->addLayout(row);
         BottomLayout->addWidget(Panel1);
     }
     BottomLayout->addStretch(1);
@@ -158,18 +145,15 @@ bool RegisterForm::Dbf1FilterRecord(const RecordView& row) const
     if (setup_.search.empty())
         return true;
     const int mode = std::clamp(SearchMode, 0, static_cast<int>(setup_.search.size()) - 1);
-    return row.value(setup_.search[static_cast<size_t>(mode)].field).contains(SearchText);
+    return searchAccepts(row, setup_.search[static_cast<size_t>(mode)].field, SearchText);
 }
 
 std::optional<Dataset::ColumnSearch> RegisterForm::SearchColumnFilter() const
 {
-    if (setup_.search.empty() || !Dbf1->active())
+    if (setup_.search.empty())
         return std::nullopt;
     const int mode = std::clamp(SearchMode, 0, static_cast<int>(setup_.search.size()) - 1);
-    const int f = Dbf1->fieldIndex(setup_.search[static_cast<size_t>(mode)].field);
-    if (f < 0 || Dbf1->table().field(f).type != 'C')
-        return std::nullopt;
-    return Dataset::ColumnSearch{f, SearchText};
+    return searchColumnOf(*Dbf1, setup_.search[static_cast<size_t>(mode)].field, SearchText);
 }
 
 void RegisterForm::ApplySearchFilter()

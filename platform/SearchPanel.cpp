@@ -12,6 +12,21 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+bool searchAccepts(const RecordView& row, const QString& field, const QString& text)
+{
+    return row.value(field).contains(text);
+}
+
+std::optional<Dataset::ColumnSearch> searchColumnOf(const Dataset& ds, const QString& field, const QString& text)
+{
+    if (!ds.active())
+        return std::nullopt;
+    const int f = ds.fieldIndex(field);
+    if (f < 0 || ds.table().field(f).type != 'C')
+        return std::nullopt;
+    return Dataset::ColumnSearch{f, text};
+}
+
 SearchPanel::SearchPanel(Dataset* table, SearchPanelSetup setup, QWidget* parent)
     : QWidget(parent), table_(table), setup_(std::move(setup))
 {
@@ -26,8 +41,10 @@ SearchPanel::SearchPanel(Dataset* table, SearchPanelSetup setup, QWidget* parent
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setMinimumWidth(240);
     forceUpperCase(Edit1);
-    Edit1->installEventFilter(this);
-    connect(Edit1, &QLineEdit::textChanged, this, handler([this] { apply(); }));
+    if (setup_.escEmptiesBox)
+        Edit1->installEventFilter(this);
+    if (table_)
+        connect(Edit1, &QLineEdit::textChanged, this, handler([this] { apply(); }));
     QWidget* boxCaption = captionFor(Edit1, setup_.boxCaption, this);
     if (setup_.columns.size() > 1) {
         ComboBox1 = new QComboBox(this);
@@ -36,10 +53,11 @@ SearchPanel::SearchPanel(Dataset* table, SearchPanelSetup setup, QWidget* parent
             ComboBox1->addItem(c.title);
         ComboBox1->setCurrentIndex(SearchMode);
         // Only the user's choice filters again; a choice made from code does not.
-        connect(ComboBox1, &QComboBox::activated, this, handler([this] {
-                    SearchMode = ComboBox1->currentIndex();
-                    apply();
-                }));
+        if (table_)
+            connect(ComboBox1, &QComboBox::activated, this, handler([this] {
+                        SearchMode = ComboBox1->currentIndex();
+                        apply();
+                    }));
         QWidget* columnCaption = captionFor(ComboBox1, setup_.columnCaption, this);
         if (setup_.columnFirst) {
             row->addWidget(columnCaption);
@@ -58,6 +76,8 @@ SearchPanel::SearchPanel(Dataset* table, SearchPanelSetup setup, QWidget* parent
         row->addWidget(Edit1, 1);
     }
     box->addLayout(row);
+    if (!table_)
+        return;
     table_->setOnFilterRecord([this](const RecordView& r) { return accepts(r); });
     table_->setColumnSearch([this] { return columnSearch(); });
 }
@@ -72,24 +92,19 @@ QString SearchPanel::field() const
 
 bool SearchPanel::accepts(const RecordView& row) const
 {
-    return row.value(field()).contains(SearchText);
+    return searchAccepts(row, field(), SearchText);
 }
 
 std::optional<Dataset::ColumnSearch> SearchPanel::columnSearch() const
 {
-    if (!table_->active())
-        return std::nullopt;
-    const int f = table_->fieldIndex(field());
-    if (f < 0 || table_->table().field(f).type != 'C')
-        return std::nullopt;
-    return Dataset::ColumnSearch{f, SearchText};
+    return searchColumnOf(*table_, field(), SearchText);
 }
 
 void SearchPanel::apply()
 {
     // One pass over the table per keystroke: on with the text, off when the box is empty.
     SearchText = Edit1->text();
-    if (table_->active())
+    if (table_ && table_->active())
         table_->applyFilter(!SearchText.isEmpty());
 }
 

@@ -10,6 +10,9 @@
 // - Esc in a box that holds text empties it (every row shows again) and goes no further; in an
 //   empty box it reaches the window as anywhere else.
 // - The box and the column choice are enabled only while the table is open (setTableOpen).
+// - Built without a table, the panel is the widgets alone: its owner filters (the list
+//   windows of platform/RegisterForm.h, with the same rule through searchAccepts() and
+//   searchColumnOf()).
 #pragma once
 #include "platform/Dataset.h"
 
@@ -27,6 +30,11 @@ struct SearchColumn {
     QString field;  // field searched in this mode
 };
 
+// The rule: the row is shown when `text` occurs in its `field` (case-sensitive).
+bool searchAccepts(const RecordView& row, const QString& field, const QString& text);
+// The same as a column search of `ds`, or nothing when `field` is not a character field.
+std::optional<Dataset::ColumnSearch> searchColumnOf(const Dataset& ds, const QString& field, const QString& text);
+
 struct SearchPanelSetup {
     std::vector<SearchColumn> columns;  // none: no panel
     int mode = 0;                       // the column chosen at creation
@@ -36,12 +44,13 @@ struct SearchPanelSetup {
     QString boxCaption = QStringLiteral("Szukany tekst:");
     QString columnCaption = QStringLiteral("Szukaj w kolumnie:");
     bool columnFirst = false;  // the column choice before the box (also in Tab order)
+    bool escEmptiesBox = true;  // Esc in a box holding text empties it
 };
 
 class SearchPanel : public QWidget {
     Q_OBJECT
 public:
-    // Builds the panel in `parent` and sets the filter of `table` to its rule.
+    // Builds the panel in `parent` and sets the filter of `table` (when given) to its rule.
     SearchPanel(Dataset* table, SearchPanelSetup setup, QWidget* parent);
 
     QLabel* Heading = nullptr;
