@@ -27,6 +27,17 @@
 namespace {
 QLineEdit* houseEdit(const char* name) { return Form19->edit(name); }
 QLineEdit* pvEdit(const char* name) { return Form41->edit(name); }
+
+// The photovoltaic editor shown with a firm name, `keys` typed into its empty nominal voltage box.
+void typeVoltage(QDialog* d, const char* keys)
+{
+    d->show();
+    QApplication::setActiveWindow(d);
+    pvEdit("Edit1")->setText("FIRMA");
+    pvEdit("Edit14")->setFocus();
+    pvEdit("Edit14")->clear();
+    QTest::keyClicks(pvEdit("Edit14"), keys);
+}
 }  // namespace
 
 class ProtocolRegisterTest : public AppTest {
@@ -426,12 +437,7 @@ TEST_F(ProtocolRegisterTest, PhotovoltaicProtocolCreateReopenAndDelete)
 TEST_F(ProtocolRegisterTest, PhotovoltaicHeaderHasNoKeyFiltersAndTypingStopsAtTheFieldWidth)
 {
     newPv([](QDialog* d) {
-        d->show();
-        QApplication::setActiveWindow(d);
-        pvEdit("Edit1")->setText("FIRMA");
-        pvEdit("Edit14")->setFocus();
-        pvEdit("Edit14")->clear();
-        QTest::keyClicks(pvEdit("Edit14"), "3x230/400/50Hz");
+        typeVoltage(d, "3x230/400/50Hz");
         EXPECT_EQ(pvEdit("Edit14")->text(), "3x230/400/");
         QTest::keyClick(pvEdit("Edit14"), Qt::Key_Backspace);
         return pressOk(d);
@@ -444,12 +450,7 @@ TEST_F(ProtocolRegisterTest, PhotovoltaicHeaderHasNoKeyFiltersAndTypingStopsAtTh
 TEST_F(ProtocolRegisterTest, AnUnstorableCharacterIsRefusedAtOkAndNothingIsTakenPastTheWidth)
 {
     newPv([](QDialog* d) {
-        d->show();
-        QApplication::setActiveWindow(d);
-        pvEdit("Edit1")->setText("FIRMA");
-        pvEdit("Edit14")->setFocus();
-        pvEdit("Edit14")->clear();
-        QTest::keyClicks(pvEdit("Edit14"), "3x230/400 ");
+        typeVoltage(d, "3x230/400 ");
         QTest::sendKeyEvent(QTest::Click, pvEdit("Edit14"), Qt::Key_unknown, "Ω", Qt::NoModifier);
         EXPECT_EQ(pvEdit("Edit14")->text(), "3x230/400 ");
         ScriptedUi inner;

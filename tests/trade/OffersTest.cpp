@@ -16,6 +16,8 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -526,4 +528,25 @@ TEST_F(OffersTest, AMaterialWhosePriceOrRateDoesNotReadIsNamed)
     material(s, "MAG-2-MAG", "1");
     Form32->MenuItem3->trigger();
     EXPECT_EQ(lines(num(1)).size(), 1);
+}
+
+// A name pasted with a line break (copied from a letter) is stored on one line.
+TEST_F(OffersTest, ANamePastedWithALineBreakIsStoredOnOneLine)
+{
+    ScriptedUi s;
+    s.expectModal("TForm2", [](QDialog* d) {
+        d->show();
+        QApplication::setActiveWindow(d);
+        Form2->Edit1->setFocus();
+        QApplication::clipboard()->setText("KUCHNIA\r\nI SALON");
+        QTest::keyClick(Form2->Edit1, Qt::Key_V, Qt::ControlModifier);
+        return pressOk(d);
+    });
+    s.expectModal("TForm10", [](QDialog* d) {
+        EXPECT_TRUE(Form10->Dbf1->locate("_naz_klien", "BEZ ADRESU"));
+        return pressOk(d);
+    });
+    Form32->ToolButton1->click();
+    ASSERT_EQ(registerRows().size(), 1);
+    EXPECT_EQ(registerRows()[0].toObject()["_naz_ofer"].toString(), "KUCHNIA I SALON");
 }
