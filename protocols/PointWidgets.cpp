@@ -43,6 +43,13 @@ void placeRow(QGridLayout* grid, int row, int col, QWidget* input, const QString
         grid->addWidget(new QLabel(unit, input->parentWidget()), row, col + 2);
 }
 
+void PointRows::add(int row, int col, const QString& field, QWidget* input, const QString& caption,
+                    const QString& unit)
+{
+    placeRow(grid, row, col, input, caption, unit);
+    controls.push_back({field, input, caption});
+}
+
 void sideButton(QToolButton* button, const QKeySequence& key)
 {
     button->setFocusPolicy(Qt::NoFocus);

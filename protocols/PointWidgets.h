@@ -1,8 +1,11 @@
 // Small builders the point dialogs share.
 #pragma once
+#include "platform/PointDialog.h"
+
 #include <QString>
 #include <QStringList>
 #include <initializer_list>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -17,6 +20,15 @@ QComboBox* pointList(QWidget* parent, const char* name, const QStringList& items
                      const QString& hint = {});
 // Caption in column `col`, the input in col + 1, the unit (if any) in col + 2.
 void placeRow(QGridLayout* grid, int row, int col, QWidget* input, const QString& caption, const QString& unit = {});
+
+// The rows of a point dialog's grid with the field table they make, so that each caption is
+// written once: add() places a row (as placeRow) and records {field, input, caption}; the
+// dialog ends with endRows(rows.controls), the fields in the order they were added.
+struct PointRows {
+    QGridLayout* grid = nullptr;
+    std::vector<PointControl> controls;
+    void add(int row, int col, const QString& field, QWidget* input, const QString& caption, const QString& unit = {});
+};
 
 // A small button beside a field (help, last value, range): out of the Tab chain, so Tab goes
 // from field to field; reached by mouse and by `key` while its dialog is active.

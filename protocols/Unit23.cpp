@@ -24,10 +24,11 @@ TForm23* Form23 = nullptr;
 TForm23::TForm23(QWidget* parent) : PointDialog(QStringLiteral("TForm23"), parent)
 {
     setWindowTitle(QStringLiteral("Nowy punkt [Badanie skuteczności przeciwporażeniowej]"));
-    QGridLayout* grid = beginRows();
+    PointRows rows{beginRows(), {}};
+    QGridLayout* grid = rows.grid;
     Edit1 = pointEdit(this, "Edit1");
     Edit1->setMinimumWidth(260);
-    placeRow(grid, 0, 0, Edit1, QStringLiteral("Badany punkt"));
+    rows.add(0, 0, QStringLiteral("_point"), Edit1, QStringLiteral("Badany punkt"));
     SpeedButton2 = new QToolButton(this);
     SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
     SpeedButton2->setText(QStringLiteral("↺"));
@@ -36,17 +37,17 @@ TForm23::TForm23(QWidget* parent) : PointDialog(QStringLiteral("TForm23"), paren
     grid->addWidget(SpeedButton2, 0, 2);
     ComboBox1 = pointList(this, "ComboBox1", {QStringLiteral("S 301"), QStringLiteral("S 303")}, true,
                           QStringLiteral("Wyłącznik nadprądowy"));
-    placeRow(grid, 1, 0, ComboBox1, QStringLiteral("Wyłącznik"));
+    rows.add(1, 0, QStringLiteral("_wyl"), ComboBox1, QStringLiteral("Wyłącznik"));
     ComboBox2 = pointList(this, "ComboBox2", {QStringLiteral("B"), QStringLiteral("C")}, false,
                           QStringLiteral("Typ wyłącznika nadprądowego"));
-    placeRow(grid, 2, 0, ComboBox2, QStringLiteral("Typ"));
+    rows.add(2, 0, QStringLiteral("_typ"), ComboBox2, QStringLiteral("Typ"));
     ComboBox4 = pointList(this, "ComboBox4", ratedCurrentItems(), false,
                           QStringLiteral("In [A] - prąd znamionowy wyłącznika nadprądowego"));
-    placeRow(grid, 3, 0, ComboBox4, QStringLiteral("In"), QStringLiteral("[A]"));
+    rows.add(3, 0, QStringLiteral("_In"), ComboBox4, QStringLiteral("In"), QStringLiteral("[A]"));
     Edit3 = pointEdit(this, "Edit3", true, QStringLiteral("Ia [A] - prąd wyłączeniowy podczas automatycznego wyłączenia"));
-    placeRow(grid, 4, 0, Edit3, QStringLiteral("Ia"), QStringLiteral("[A]"));
+    rows.add(4, 0, QStringLiteral("_Ia"), Edit3, QStringLiteral("Ia"), QStringLiteral("[A]"));
     Edit4 = pointEdit(this, "Edit4", true, QStringLiteral("Zs L-N [Ω] - impedancja pętli zwarcia"));
-    placeRow(grid, 5, 0, Edit4, QStringLiteral("Zs L-N"), QStringLiteral("[Ω]"));
+    rows.add(5, 0, QStringLiteral("_Zs"), Edit4, QStringLiteral("Zs L-N"), QStringLiteral("[Ω]"));
     auto* random = new QHBoxLayout;
     CheckBox1 = new QCheckBox(QStringLiteral("Losowo"), this);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
@@ -60,21 +61,14 @@ TForm23::TForm23(QWidget* parent) : PointDialog(QStringLiteral("TForm23"), paren
     random->addWidget(SpeedButton1);
     grid->addLayout(random, 5, 3);
     Edit5 = pointEdit(this, "Edit5", true, QStringLiteral("Za [Ω] - Dopuszczalna wartość impedancji pętli zwarcia"));
-    placeRow(grid, 6, 0, Edit5, QStringLiteral("Za"), QStringLiteral("[Ω]"));
+    rows.add(6, 0, QStringLiteral("_Za"), Edit5, QStringLiteral("Za"), QStringLiteral("[Ω]"));
     ComboBox3 = pointList(this, "ComboBox3", {QStringLiteral("Poztytwna"), QStringLiteral("Negatywna")});
-    placeRow(grid, 7, 0, ComboBox3, QStringLiteral("Ocena"));
+    rows.add(7, 0, QStringLiteral("_ocena"), ComboBox3, QStringLiteral("Ocena"));
     for (QLineEdit* e : {Edit3, Edit4, Edit5})
         measurementField(e);
 
 
-    endRows({{QStringLiteral("_point"), Edit1, QStringLiteral("Badany punkt")},
-                  {QStringLiteral("_wyl"), ComboBox1, QStringLiteral("Wyłącznik")},
-                  {QStringLiteral("_typ"), ComboBox2, QStringLiteral("Typ")},
-                  {QStringLiteral("_In"), ComboBox4, QStringLiteral("In")},
-                  {QStringLiteral("_Ia"), Edit3, QStringLiteral("Ia")},
-                  {QStringLiteral("_Zs"), Edit4, QStringLiteral("Zs L-N")},
-                  {QStringLiteral("_Za"), Edit5, QStringLiteral("Za")},
-                  {QStringLiteral("_ocena"), ComboBox3, QStringLiteral("Ocena")}});
+    endRows(std::move(rows.controls));
 
     connect(Edit3, &QLineEdit::textChanged, this, [this](const QString& t) {
         if (t.isEmpty()) {

@@ -23,14 +23,15 @@ TForm26* Form26 = nullptr;
 TForm26::TForm26(QWidget* parent) : PointDialog(QStringLiteral("TForm26"), parent)
 {
     setWindowTitle(QStringLiteral("Nowy punkt [Badanie rezystancji uziemienia]"));
-    QGridLayout* grid = beginRows();
+    PointRows rows{beginRows(), {}};
+    QGridLayout* grid = rows.grid;
     Edit[1] = pointEdit(this, "Edit1");
     Edit[1]->setMinimumWidth(260);
-    placeRow(grid, 0, 0, Edit[1], QStringLiteral("Badany punkt"));
+    rows.add(0, 0, QStringLiteral("_point"), Edit[1], QStringLiteral("Badany punkt"));
     Edit[2] = pointEdit(this, "Edit2", true, QStringLiteral("Rs [Ω] - zmierzona wartość rezystancji"));
-    placeRow(grid, 1, 0, Edit[2], QStringLiteral("Rs"), QStringLiteral("[Ω]"));
+    rows.add(1, 0, QStringLiteral("_Rs"), Edit[2], QStringLiteral("Rs"), QStringLiteral("[Ω]"));
     Edit[3] = pointEdit(this, "Edit3", true, QStringLiteral("kg - Wartość współczynnika korekcyjnego"));
-    placeRow(grid, 2, 0, Edit[3], QStringLiteral("kg"));
+    rows.add(2, 0, QStringLiteral("_Kg"), Edit[3], QStringLiteral("kg"));
     SpeedButton1 = new QToolButton(this);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     SpeedButton1->setText(QStringLiteral("?"));
@@ -38,24 +39,18 @@ TForm26::TForm26(QWidget* parent) : PointDialog(QStringLiteral("TForm26"), paren
     SpeedButton1->setAccessibleName(SpeedButton1->toolTip());
     grid->addWidget(SpeedButton1, 2, 2);
     Edit[4] = pointEdit(this, "Edit4", true, QStringLiteral("Rs` [Ω] - Rzeczywista wartość rezystancji"));
-    placeRow(grid, 3, 0, Edit[4], QStringLiteral("Rs'"), QStringLiteral("[Ω]"));
+    rows.add(3, 0, QStringLiteral("_RsP"), Edit[4], QStringLiteral("Rs'"), QStringLiteral("[Ω]"));
     Edit[5] = pointEdit(this, "Edit5", true, QStringLiteral("Ra [Ω] - Wymagana wartość rezystancji"));
-    placeRow(grid, 4, 0, Edit[5], QStringLiteral("Ra"), QStringLiteral("[Ω]"));
+    rows.add(4, 0, QStringLiteral("_Ra"), Edit[5], QStringLiteral("Ra"), QStringLiteral("[Ω]"));
     for (int n = 2; n <= 5; ++n)
         measurementField(Edit[n]);
     ComboBox1 = pointList(this, "ComboBox1", {QStringLiteral("Tak"), QStringLiteral("Nie")});
-    placeRow(grid, 5, 0, ComboBox1, QStringLiteral("Ciągłość"));
+    rows.add(5, 0, QStringLiteral("_cont"), ComboBox1, QStringLiteral("Ciągłość"));
     ComboBox2 = pointList(this, "ComboBox2", kVerdicts);
-    placeRow(grid, 6, 0, ComboBox2, QStringLiteral("Ocena"));
+    rows.add(6, 0, QStringLiteral("_ocena"), ComboBox2, QStringLiteral("Ocena"));
 
 
-    endRows({{QStringLiteral("_point"), Edit[1], QStringLiteral("Badany punkt")},
-                  {QStringLiteral("_Rs"), Edit[2], QStringLiteral("Rs")},
-                  {QStringLiteral("_Kg"), Edit[3], QStringLiteral("kg")},
-                  {QStringLiteral("_RsP"), Edit[4], QStringLiteral("Rs'")},
-                  {QStringLiteral("_Ra"), Edit[5], QStringLiteral("Ra")},
-                  {QStringLiteral("_cont"), ComboBox1, QStringLiteral("Ciągłość")},
-                  {QStringLiteral("_ocena"), ComboBox2, QStringLiteral("Ocena")}});
+    endRows(std::move(rows.controls));
     connect(SpeedButton1, &QToolButton::clicked, this, handler([] { ui().showModal(Form34); }));
     sideButton(SpeedButton1, QKeySequence(Qt::Key_F1));
     setTabChain({Edit[1], Edit[2], Edit[3], Edit[4], Edit[5], ComboBox1, ComboBox2, Button1, Button2});

@@ -17,20 +17,20 @@ TForm43* Form43 = nullptr;
 TForm43::TForm43(QWidget* parent) : PointDialog(QStringLiteral("TForm43"), parent)
 {
     setWindowTitle(QStringLiteral("Badanie rezystancji izolacji obwodów DC"));
-    QGridLayout* grid = beginRows();
+    PointRows rows{beginRows(), {}};
     Edit1 = pointEdit(this, "Edit1");
     Edit1->setMinimumWidth(260);
-    placeRow(grid, 0, 0, Edit1, QStringLiteral("Badany obwód"));
+    rows.add(0, 0, QStringLiteral("_point"), Edit1, QStringLiteral("Badany obwód"));
     Edit2 = pointEdit(this, "Edit2", true);
-    placeRow(grid, 1, 0, Edit2, QStringLiteral("PLUS - PE"), QStringLiteral("[MΩ]"));
+    rows.add(1, 0, QStringLiteral("_PLUS_PE"), Edit2, QStringLiteral("PLUS - PE"), QStringLiteral("[MΩ]"));
     Edit3 = pointEdit(this, "Edit3", true);
-    placeRow(grid, 2, 0, Edit3, QStringLiteral("MINUS - PE"), QStringLiteral("[MΩ]"));
+    rows.add(2, 0, QStringLiteral("_MINUS_PE"), Edit3, QStringLiteral("MINUS - PE"), QStringLiteral("[MΩ]"));
     Edit4 = pointEdit(this, "Edit4", true);
-    placeRow(grid, 3, 0, Edit4, QStringLiteral("Ra"), QStringLiteral("[MΩ]"));
+    rows.add(3, 0, QStringLiteral("_ra"), Edit4, QStringLiteral("Ra"), QStringLiteral("[MΩ]"));
     Edit5 = pointEdit(this, "Edit5", true);
-    placeRow(grid, 4, 0, Edit5, QStringLiteral("Uiso"), QStringLiteral("[V]"));
+    rows.add(4, 0, QStringLiteral("_uiso"), Edit5, QStringLiteral("Uiso"), QStringLiteral("[V]"));
     ComboBox1 = pointList(this, "ComboBox1", kVerdicts);
-    placeRow(grid, 5, 0, ComboBox1, QStringLiteral("Ocena"));
+    rows.add(5, 0, QStringLiteral("_ocena"), ComboBox1, QStringLiteral("Ocena"));
 
     auto* group = new QGroupBox(QStringLiteral("Wartości domyślne"), this);
     auto* dg = new QGridLayout(group);
@@ -41,12 +41,7 @@ TForm43::TForm43(QWidget* parent) : PointDialog(QStringLiteral("TForm43"), paren
     ComboBox3 = defaults_.uiso;
     dialogBox()->addWidget(group);
 
-    endRows(PlainButtons, {{QStringLiteral("_point"), Edit1, QStringLiteral("Badany obwód")},
-                  {QStringLiteral("_PLUS_PE"), Edit2, QStringLiteral("PLUS - PE")},
-                  {QStringLiteral("_MINUS_PE"), Edit3, QStringLiteral("MINUS - PE")},
-                  {QStringLiteral("_ra"), Edit4, QStringLiteral("Ra")},
-                  {QStringLiteral("_uiso"), Edit5, QStringLiteral("Uiso")},
-                  {QStringLiteral("_ocena"), ComboBox1, QStringLiteral("Ocena")}});
+    endRows(PlainButtons, std::move(rows.controls));
 }
 
 TForm43::~TForm43()

@@ -17,17 +17,15 @@ TForm44* Form44 = nullptr;
 TForm44::TForm44(QWidget* parent) : PointDialog(QStringLiteral("TForm44"), parent)
 {
     setWindowTitle(QStringLiteral("Wyłącznik P.Poż."));
-    QGridLayout* grid = beginRows();
+    PointRows rows{beginRows(), {}};
     Edit1 = pointEdit(this, "Edit1");
     Edit1->setMinimumWidth(260);
-    placeRow(grid, 0, 0, Edit1, QStringLiteral("Nazwa wyłącznika"));
+    rows.add(0, 0, QStringLiteral("_point"), Edit1, QStringLiteral("Nazwa wyłącznika"));
     ComboBox1 = pointList(this, "ComboBox1", {QStringLiteral("Rozłączył"), QStringLiteral("Nie rozłączył")});
-    placeRow(grid, 1, 0, ComboBox1, QStringLiteral("Poprawność rozłączenia obwodu DC"));
+    rows.add(1, 0, QStringLiteral("_correct"), ComboBox1, QStringLiteral("Poprawność rozłączenia obwodu DC"));
     ComboBox2 = pointList(this, "ComboBox2", {QStringLiteral("Sprawny"), QStringLiteral("Nie sprawny")});
-    placeRow(grid, 2, 0, ComboBox2, QStringLiteral("Ocena"));
-    endRows(PlainButtons, {{QStringLiteral("_point"), Edit1, QStringLiteral("Nazwa wyłącznika")},
-                  {QStringLiteral("_correct"), ComboBox1, QStringLiteral("Poprawność rozłączenia obwodu DC")},
-                  {QStringLiteral("_ocena"), ComboBox2, QStringLiteral("Ocena")}});
+    rows.add(2, 0, QStringLiteral("_ocena"), ComboBox2, QStringLiteral("Ocena"));
+    endRows(PlainButtons, std::move(rows.controls));
     Button1->setEnabled(true);  // as designed, until the caller's OK rule runs
 }
 
