@@ -1,10 +1,10 @@
 #include "app/Program.h"
 #include "app/Unit1.h"
-#include "platform/Application.h"
-#include "platform/Guard.h"
-#include "platform/PaintMark.h"
-#include "platform/ProgramLock.h"
-#include "platform/ProgramDir.h"
+#include "platform/widgets/Application.h"
+#include "platform/widgets/Guard.h"
+#include "platform/widgets/PaintMark.h"
+#include "platform/data/ProgramLock.h"
+#include "platform/data/ProgramDir.h"
 
 int main(int argc, char** argv)
 {

@@ -3,7 +3,7 @@
 // "dokumenty\" + name + ".pdf"). The name comes from the user, so it is checked before it
 // becomes a file name; a stored path is checked before it is used.
 #pragma once
-#include "platform/CodePage.h"
+#include "platform/data/CodePage.h"
 
 #include <QString>
 

@@ -1,10 +1,10 @@
 #include "app/MaterialListMail.h"
 
-#include "platform/MailBody.h"
+#include "platform/mail/MailBody.h"
 
 #include "core/SafeNames.h"
-#include "platform/DocumentMail.h"
-#include "platform/UiServices.h"
+#include "platform/widgets/DocumentMail.h"
+#include "platform/widgets/UiServices.h"
 
 #include <QFileInfo>
 

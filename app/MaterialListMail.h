@@ -2,7 +2,7 @@
 // question, the body and the send, as plain functions over the jobs register's table and the
 // job's own table, so that any caller (and a test) can drive them.
 #pragma once
-#include "platform/Dataset.h"
+#include "platform/data/Dataset.h"
 
 #include <QString>
 #include <QStringList>
@@ -25,7 +25,7 @@ QStringList BuildMaterialListMailBody(Dataset& job, const QString& jobName, cons
 Dataset::Bookmark findJobRow(const Dataset& jobs, const QString& jobTablePath);
 
 // "Wyślij": finds the open job's own register row, then the document mail path
-// (platform/DocumentMail.h): checks its address, asks, builds the body and sends it with the
+// (platform/widgets/DocumentMail.h): checks its address, asks, builds the body and sends it with the
 // send status in that row's `_stat_send`. Nothing happens when `job`
 // is not open. A job without a register row is reported with a message.
 void SendMaterialListMail(Dataset& jobs, Dataset& job, const QString& netTotal, const QString& grossTotal);

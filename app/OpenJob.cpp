@@ -1,8 +1,8 @@
 #include "app/OpenJob.h"
 
 #include "core/Catalogue.h"
-#include "platform/ProgramDir.h"
-#include "platform/TableStore.h"
+#include "platform/data/ProgramDir.h"
+#include "platform/data/TableStore.h"
 
 QString jobTablePath(const QString& client, const QString& job)
 {

@@ -3,7 +3,7 @@
 // register. The main window holds one OpenedJob; the jobs register asks it whether the row it
 // changes is the open job's.
 #pragma once
-#include "platform/Dataset.h"
+#include "platform/data/Dataset.h"
 
 #include <QString>
 

@@ -1,15 +1,15 @@
 #include "app/Unit1.h"
 #include "masterdata/StockLedger.h"
 
-#include "platform/TableStore.h"
-#include "platform/DbGrid.h"
-#include "platform/FileOps.h"
-#include "platform/FlowLayout.h"
-#include "platform/Guard.h"
-#include "platform/ProgramDir.h"
-#include "platform/Icons.h"
-#include "platform/UiServices.h"
-#include "platform/Widgets.h"
+#include "platform/data/TableStore.h"
+#include "platform/widgets/DbGrid.h"
+#include "platform/data/FileOps.h"
+#include "platform/widgets/FlowLayout.h"
+#include "platform/widgets/Guard.h"
+#include "platform/data/ProgramDir.h"
+#include "platform/widgets/Icons.h"
+#include "platform/widgets/UiServices.h"
+#include "platform/widgets/Widgets.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,9 +1,9 @@
 // The main window: the open job's material list, the menu and tool bar to every register.
 #pragma once
 #include "app/OpenJob.h"
-#include "platform/Dataset.h"
-#include "platform/Report.h"
-#include "platform/SaveDialog.h"
+#include "platform/data/Dataset.h"
+#include "platform/report/Report.h"
+#include "platform/widgets/SaveDialog.h"
 
 #include <QMainWindow>
 #include <array>

@@ -1,13 +1,13 @@
 #include "app/Unit16.h"
 
-#include "platform/Settings.h"
+#include "platform/data/Settings.h"
 #include "core/Errors.h"
-#include "platform/FileOps.h"
-#include "platform/ImageFile.h"
-#include "platform/Guard.h"
-#include "platform/ProgramDir.h"
-#include "platform/UiServices.h"
-#include "platform/Widgets.h"
+#include "platform/data/FileOps.h"
+#include "platform/report/ImageFile.h"
+#include "platform/widgets/Guard.h"
+#include "platform/data/ProgramDir.h"
+#include "platform/widgets/UiServices.h"
+#include "platform/widgets/Widgets.h"
 
 #include <QBuffer>
 #include <QButtonGroup>

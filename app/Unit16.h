@@ -1,9 +1,9 @@
 // The settings window "Ustawienia". Its controls show the program's live settings
-// (platform/Settings.h): loaded from data.ini once at start-up, every edit is at once the live
+// (platform/data/Settings.h): loaded from data.ini once at start-up, every edit is at once the live
 // setting that other windows and the mail read, and data.ini is written only by OK. Anuluj
 // keeps what was typed but leaves the file as it was.
 #pragma once
-#include "platform/Settings.h"
+#include "platform/data/Settings.h"
 
 #include <QDialog>
 

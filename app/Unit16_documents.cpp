@@ -1,19 +1,19 @@
 // The settings window's page "Uprawnienia i certyfikaty": the firm's own PDF documents, copied
 // into the folder dokumenty and listed in dokumenty.dbf.
-#include "platform/FileCopy.h"
+#include "platform/widgets/FileCopy.h"
 #include "app/FirmDocuments.h"
 #include "app/Unit16.h"
-#include "platform/Unit30.h"
-#include "platform/Dataset.h"
-#include "platform/DbGrid.h"
+#include "platform/widgets/Unit30.h"
+#include "platform/data/Dataset.h"
+#include "platform/widgets/DbGrid.h"
 #include "core/Errors.h"
-#include "platform/FileOps.h"
-#include "platform/Guard.h"
-#include "platform/ProgramDir.h"
-#include "platform/TableProblem.h"
-#include "platform/TableStore.h"
-#include "platform/UiServices.h"
-#include "platform/EntryDialogs.h"
+#include "platform/data/FileOps.h"
+#include "platform/widgets/Guard.h"
+#include "platform/data/ProgramDir.h"
+#include "platform/widgets/TableProblem.h"
+#include "platform/data/TableStore.h"
+#include "platform/widgets/UiServices.h"
+#include "platform/widgets/EntryDialogs.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "app/Unit17.h"
 
-#include "platform/Guard.h"
-#include "platform/UiServices.h"
+#include "platform/widgets/Guard.h"
+#include "platform/widgets/UiServices.h"
 
 #include <QEvent>
 #include <QFrame>

@@ -2,8 +2,8 @@
 #include "core/SafeNames.h"
 #include "app/Unit1.h"
 #include "app/Unit6.h"
-#include "platform/UiServices.h"
-#include "platform/EntryDialogs.h"
+#include "platform/widgets/UiServices.h"
+#include "platform/widgets/EntryDialogs.h"
 
 #include <QComboBox>
 #include <QLineEdit>

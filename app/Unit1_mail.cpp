@@ -1,5 +1,5 @@
 // The material list by e-mail, and the public address for the built-in account's footer.
-#include "platform/MailSender.h"
+#include "platform/mail/MailSender.h"
 #include "app/MaterialListMail.h"
 #include "app/Unit1.h"
 #include "app/Unit6.h"

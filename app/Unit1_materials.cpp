@@ -4,8 +4,8 @@
 #include "app/Unit1.h"
 #include "masterdata/StockLedger.h"
 #include "masterdata/Unit3.h"
-#include "platform/UiServices.h"
-#include "platform/EntryDialogs.h"
+#include "platform/widgets/UiServices.h"
+#include "platform/widgets/EntryDialogs.h"
 
 #include <QComboBox>
 #include <QLineEdit>

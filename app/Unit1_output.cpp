@@ -1,5 +1,5 @@
 // The material list on paper and as PDF (lrfs/zestawienie.lrf).
-#include "platform/ReportOutput.h"
+#include "platform/widgets/ReportOutput.h"
 #include "app/Unit1.h"
 
 namespace {

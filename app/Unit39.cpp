@@ -2,9 +2,9 @@
 
 #include "app/Unit46.h"
 #include "core/Errors.h"
-#include "platform/Guard.h"
-#include "platform/UiServices.h"
-#include "platform/Widgets.h"
+#include "platform/widgets/Guard.h"
+#include "platform/widgets/UiServices.h"
+#include "platform/widgets/Widgets.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -1,17 +1,17 @@
 #include "app/Unit6.h"
 
 #include "core/SafeNames.h"
-#include "platform/TableStore.h"
+#include "platform/data/TableStore.h"
 #include "app/OpenJob.h"
 #include "app/Unit1.h"
 #include "masterdata/Unit10.h"
-#include "platform/Dataset.h"
+#include "platform/data/Dataset.h"
 #include "core/Errors.h"
-#include "platform/FileOps.h"
-#include "platform/Guard.h"
-#include "platform/ProgramDir.h"
-#include "platform/UiServices.h"
-#include "platform/EntryDialogs.h"
+#include "platform/data/FileOps.h"
+#include "platform/widgets/Guard.h"
+#include "platform/data/ProgramDir.h"
+#include "platform/widgets/UiServices.h"
+#include "platform/widgets/EntryDialogs.h"
 
 #include <QFileInfo>
 #include <QPushButton>

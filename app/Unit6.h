@@ -1,7 +1,7 @@
 // The jobs register "Roboty" over datafile/roboty.dbf, open from start-up to exit: add, delete,
 // rename and finish jobs; also the job chooser of the main window and the works documentation.
 #pragma once
-#include "platform/RegisterForm.h"
+#include "platform/widgets/RegisterForm.h"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
 // The main of every benchmark program: a headless application object (the windows and the
 // report output need one), then Google Benchmark with its usual command line.
-#include "platform/Application.h"
+#include "platform/widgets/Application.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 #include "BenchTables.h"
 
-#include "platform/TableStore.h"
-#include "platform/FileOps.h"
+#include "platform/data/TableStore.h"
+#include "platform/data/FileOps.h"
 
 #include <QDir>
 #include <QFile>

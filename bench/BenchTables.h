@@ -3,7 +3,7 @@
 // deterministic: row i (1-based) has the key "MAG-i-MAG" and a Polish material name.
 #pragma once
 #include "masterdata/StockRules.h"
-#include "platform/DbfTable.h"
+#include "platform/data/DbfTable.h"
 
 #include <QString>
 #include <QStringList>

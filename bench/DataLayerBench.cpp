@@ -5,10 +5,10 @@
 #include "BenchTables.h"
 
 #include "app/Program.h"
-#include "platform/TableStore.h"
-#include "platform/Dataset.h"
-#include "platform/DbGrid.h"
-#include "platform/ProgramDir.h"
+#include "platform/data/TableStore.h"
+#include "platform/data/Dataset.h"
+#include "platform/widgets/DbGrid.h"
+#include "platform/data/ProgramDir.h"
 
 #include <QCoreApplication>
 #include <QDir>

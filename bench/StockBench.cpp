@@ -9,8 +9,8 @@
 #include "masterdata/StockRules.h"
 #include "masterdata/Unit3.h"
 #include "masterdata/Unit4.h"
-#include "platform/Dataset.h"
-#include "platform/ProgramDir.h"
+#include "platform/data/Dataset.h"
+#include "platform/data/ProgramDir.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,5 +1,5 @@
 // The reference for start-up timing: the smallest Qt Widgets program, a window with one label,
-// marking its first paint as the program does (ZELVORA_PAINTED_MARK, see platform/PaintMark.h).
+// marking its first paint as the program does (ZELVORA_PAINTED_MARK, see platform/widgets/PaintMark.h).
 // It links Qt Widgets only, so it shows what any Qt program pays before its first window.
 #include <QApplication>
 #include <QEvent>

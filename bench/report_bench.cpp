@@ -1,14 +1,14 @@
 // The report output of a long material list: template read, 1,000 rows prepared into pages,
 // the PDF written. The whole run should stay well under a second. And the 5,000-row list saved
 // through the job window against the same report without a window (target: within 1.5x).
-#include "platform/TableStore.h"
+#include "platform/data/TableStore.h"
 #include "app/Program.h"
 #include "app/Unit1.h"
 #include "masterdata/StockRules.h"
-#include "platform/Dataset.h"
-#include "platform/ProgramDir.h"
-#include "platform/Report.h"
-#include "platform/UiServices.h"
+#include "platform/data/Dataset.h"
+#include "platform/data/ProgramDir.h"
+#include "platform/report/Report.h"
+#include "platform/widgets/UiServices.h"
 
 #include <QAction>
 #include <QApplication>

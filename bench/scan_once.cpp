@@ -4,7 +4,7 @@
 // Prints the time of each of REPEATS runs.
 //
 // Usage: scan_once TABLE.dbf [REPEATS]
-#include "platform/Dataset.h"
+#include "platform/data/Dataset.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -10,9 +10,9 @@
 
 #include "app/Program.h"
 #include "masterdata/Unit3.h"
-#include "platform/Application.h"
-#include "platform/DbGrid.h"
-#include "platform/ProgramDir.h"
+#include "platform/widgets/Application.h"
+#include "platform/widgets/DbGrid.h"
+#include "platform/data/ProgramDir.h"
 
 #include <QComboBox>
 #include <QDir>

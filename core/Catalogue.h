@@ -1,7 +1,7 @@
 // The program's folders and files under the program folder, and the catalogue of its main
 // tables: the one place that knows every folder, table file, counter file, per-document table
 // and temporary upgrade name.
-// Paths here are relative to the program folder, with "/" as separator; platform/ProgramDir.h
+// Paths here are relative to the program folder, with "/" as separator; platform/data/ProgramDir.h
 // puts them under the folder the program runs from.
 #pragma once
 #include <QString>

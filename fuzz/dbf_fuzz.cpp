@@ -3,7 +3,7 @@
 // read, memos through the .dbt. A refused file (TableError) is a good outcome; a crash, a
 // sanitizer report, another exception or a leak is a finding.
 #include "FuzzInput.h"
-#include "platform/DbfTable.h"
+#include "platform/data/DbfTable.h"
 #include "core/Errors.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 // material table, empty and with rows of every field type (memos of one and of several blocks,
 // a deleted record), each as its .dbf followed by the separator and its .dbt (FuzzInput.h).
 #include "FuzzInput.h"
-#include "platform/TableStore.h"
+#include "platform/data/TableStore.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,10 +2,10 @@
 
 #include "core/Errors.h"
 #include "core/ValueMessages.h"
-#include "platform/DbfTable.h"
-#include "platform/FileOps.h"
-#include "platform/IniFile.h"
-#include "platform/ProgramDir.h"
+#include "platform/data/DbfTable.h"
+#include "platform/data/FileOps.h"
+#include "platform/data/IniFile.h"
+#include "platform/data/ProgramDir.h"
 
 #include <QDir>
 #include <QFileInfo>

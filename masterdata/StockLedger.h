@@ -5,7 +5,7 @@
 // ledger changes it.
 #pragma once
 #include "core/Money.h"
-#include "platform/Dataset.h"
+#include "platform/data/Dataset.h"
 
 #include <functional>
 

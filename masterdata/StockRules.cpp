@@ -2,9 +2,9 @@
 
 #include "core/DocumentNumbers.h"
 #include "core/Errors.h"
-#include "platform/DbfTable.h"
-#include "platform/FileOps.h"
-#include "platform/ImageFile.h"
+#include "platform/data/DbfTable.h"
+#include "platform/data/FileOps.h"
+#include "platform/report/ImageFile.h"
 
 #include <QBuffer>
 #include <QFile>

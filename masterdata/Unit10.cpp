@@ -1,10 +1,10 @@
 #include "masterdata/Unit10.h"
 
-#include "platform/TableStore.h"
-#include "platform/ProgramDir.h"
+#include "platform/data/TableStore.h"
+#include "platform/data/ProgramDir.h"
 #include "masterdata/Unit11.h"
-#include "platform/Dataset.h"
-#include "platform/Guard.h"
+#include "platform/data/Dataset.h"
+#include "platform/widgets/Guard.h"
 
 TForm10* Form10 = nullptr;
 

@@ -1,7 +1,7 @@
 // Clients: the register "Klienci" over datafile/klienci.dbf, open from start-up to exit; the
 // client chooser of jobs, invoices, offers and switchboards.
 #pragma once
-#include "platform/RegisterForm.h"
+#include "platform/widgets/RegisterForm.h"
 
 class TForm10 : public RegisterForm {
     Q_OBJECT

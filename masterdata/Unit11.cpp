@@ -1,7 +1,7 @@
 #include "masterdata/Unit11.h"
 
-#include "platform/NumberField.h"
-#include "platform/Widgets.h"
+#include "platform/widgets/NumberField.h"
+#include "platform/widgets/Widgets.h"
 
 #include <QLineEdit>
 

@@ -1,7 +1,7 @@
 // The client editor "Klient": one client's seven fields, all in upper case; tax number,
 // postcode and telephone take only digits and "-".
 #pragma once
-#include "platform/FieldEditor.h"
+#include "platform/widgets/FieldEditor.h"
 
 class TForm11 : public FieldEditor {
     Q_OBJECT

@@ -1,6 +1,6 @@
 #include "masterdata/Unit12.h"
 
-#include "platform/ProgramDir.h"
+#include "platform/data/ProgramDir.h"
 #include "masterdata/Unit13.h"
 
 TForm12* Form12 = nullptr;

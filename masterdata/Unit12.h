@@ -2,7 +2,7 @@
 // start-up to exit; the wholesaler chooser of orders and valuation requests (Enter in the
 // grid chooses, Esc cancels).
 #pragma once
-#include "platform/RegisterForm.h"
+#include "platform/widgets/RegisterForm.h"
 
 class TForm12 : public RegisterForm {
     Q_OBJECT

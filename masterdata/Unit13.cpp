@@ -1,6 +1,6 @@
 #include "masterdata/Unit13.h"
 
-#include "platform/Widgets.h"
+#include "platform/widgets/Widgets.h"
 
 TForm13* Form13 = nullptr;
 

@@ -1,7 +1,7 @@
 // The wholesaler editor "Hurtownia": the wholesaler's data and its sales representative's,
 // nine fields in upper case, any key accepted.
 #pragma once
-#include "platform/FieldEditor.h"
+#include "platform/widgets/FieldEditor.h"
 
 class TForm13 : public FieldEditor {
     Q_OBJECT

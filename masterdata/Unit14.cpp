@@ -2,10 +2,10 @@
 
 #include "core/LineAmounts.h"
 #include "core/Money.h"
-#include "platform/NumberField.h"
-#include "platform/Dataset.h"
-#include "platform/Guard.h"
-#include "platform/UiServices.h"
+#include "platform/widgets/NumberField.h"
+#include "platform/data/Dataset.h"
+#include "platform/widgets/Guard.h"
+#include "platform/widgets/UiServices.h"
 
 #include <QFocusEvent>
 #include <QLineEdit>

@@ -14,7 +14,7 @@
 // - A rate that reads as 0 ("0", "00") is refused on leaving the field: it becomes "23",
 //   selected, the message "Wartość nie może być 0" is shown and the focus goes back.
 #pragma once
-#include "platform/FieldEditor.h"
+#include "platform/widgets/FieldEditor.h"
 
 class TForm14 : public FieldEditor {
     Q_OBJECT

@@ -1,16 +1,16 @@
 #include "masterdata/Unit3.h"
 
-#include "platform/ReportOutput.h"
-#include "platform/TableStore.h"
-#include "platform/ProgramDir.h"
+#include "platform/widgets/ReportOutput.h"
+#include "platform/data/TableStore.h"
+#include "platform/data/ProgramDir.h"
 #include "masterdata/Unit4.h"
-#include "platform/Cp1250.h"
+#include "platform/data/Cp1250.h"
 #include "core/Errors.h"
-#include "platform/Guard.h"
-#include "platform/Counters.h"
-#include "platform/UiServices.h"
-#include "platform/Widgets.h"
-#include "platform/EntryDialogs.h"
+#include "platform/widgets/Guard.h"
+#include "platform/data/Counters.h"
+#include "platform/widgets/UiServices.h"
+#include "platform/widgets/Widgets.h"
+#include "platform/widgets/EntryDialogs.h"
 
 #include <QAction>
 #include <QComboBox>

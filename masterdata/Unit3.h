@@ -20,10 +20,10 @@
 #pragma once
 #include "core/Money.h"
 #include "masterdata/StockRules.h"
-#include "platform/Dataset.h"
-#include "platform/RegisterForm.h"
-#include "platform/Report.h"
-#include "platform/SaveDialog.h"
+#include "platform/data/Dataset.h"
+#include "platform/widgets/RegisterForm.h"
+#include "platform/report/Report.h"
+#include "platform/widgets/SaveDialog.h"
 
 class QAction;
 class QLabel;

@@ -1,16 +1,16 @@
 #include "masterdata/Unit4.h"
 
-#include "platform/NumberField.h"
-#include "platform/TableStore.h"
-#include "platform/ProgramDir.h"
+#include "platform/widgets/NumberField.h"
+#include "platform/data/TableStore.h"
+#include "platform/data/ProgramDir.h"
 #include "masterdata/Unit3.h"
-#include "platform/Dataset.h"
-#include "platform/FieldCaptions.h"
-#include "platform/FileOps.h"
-#include "platform/Guard.h"
-#include "platform/UiServices.h"
-#include "platform/Widgets.h"
-#include "platform/EntryDialogs.h"
+#include "platform/data/Dataset.h"
+#include "platform/data/FieldCaptions.h"
+#include "platform/data/FileOps.h"
+#include "platform/widgets/Guard.h"
+#include "platform/widgets/UiServices.h"
+#include "platform/widgets/Widgets.h"
+#include "platform/widgets/EntryDialogs.h"
 
 #include <QAction>
 #include <QCalendarWidget>

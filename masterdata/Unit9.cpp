@@ -1,8 +1,8 @@
 #include "masterdata/Unit9.h"
 
-#include "platform/ProgramDir.h"
+#include "platform/data/ProgramDir.h"
 #include "masterdata/Unit14.h"
-#include "platform/Dataset.h"
+#include "platform/data/Dataset.h"
 
 #include <QLineEdit>
 

@@ -10,7 +10,7 @@
 // - Chooser: ChooseService() shows the window modally as "Usługi"; only OK on a row gives the
 //   chosen service (Dbf1's current row stays on it), anything else gives nothing.
 #pragma once
-#include "platform/RegisterForm.h"
+#include "platform/widgets/RegisterForm.h"
 
 #include <optional>
 

@@ -1,8 +1,8 @@
 #include "protocols/HeaderBinding.h"
 
-#include "platform/Dataset.h"
-#include "platform/DateEdit.h"
-#include "platform/FieldCaptions.h"
+#include "platform/data/Dataset.h"
+#include "platform/widgets/DateEdit.h"
+#include "platform/data/FieldCaptions.h"
 
 #include <QCheckBox>
 #include <QComboBox>

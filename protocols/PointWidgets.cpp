@@ -1,6 +1,6 @@
 #include "protocols/PointWidgets.h"
 
-#include "platform/Widgets.h"
+#include "platform/widgets/Widgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 // Small builders the point dialogs share.
 #pragma once
-#include "platform/PointDialog.h"
+#include "platform/widgets/PointDialog.h"
 
 #include <QString>
 #include <QStringList>

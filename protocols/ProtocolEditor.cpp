@@ -2,15 +2,15 @@
 
 #include "core/Measurements.h"
 
-#include "platform/Dataset.h"
-#include "platform/DateEdit.h"
-#include "platform/Guard.h"
-#include "platform/NumberField.h"
-#include "platform/PointList.h"
-#include "platform/ReportOutput.h"
-#include "platform/UiServices.h"
-#include "platform/Widgets.h"
-#include "platform/Settings.h"
+#include "platform/data/Dataset.h"
+#include "platform/widgets/DateEdit.h"
+#include "platform/widgets/Guard.h"
+#include "platform/widgets/NumberField.h"
+#include "platform/widgets/PointList.h"
+#include "platform/widgets/ReportOutput.h"
+#include "platform/widgets/UiServices.h"
+#include "platform/widgets/Widgets.h"
+#include "platform/data/Settings.h"
 #include "protocols/Unit40.h"
 
 #include <QCheckBox>

@@ -16,7 +16,7 @@
 //   the protocol opened with; only Yes closes it (the register then removes it). With nothing
 //   entered it closes at once.
 #pragma once
-#include "platform/Report.h"
+#include "platform/report/Report.h"
 #include "protocols/HeaderBinding.h"
 
 #include <QDialog>

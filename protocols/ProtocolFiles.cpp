@@ -2,11 +2,11 @@
 
 #include "core/Catalogue.h"
 #include "core/Errors.h"
-#include "platform/Cp1250.h"
-#include "platform/FileOps.h"
+#include "platform/data/Cp1250.h"
+#include "platform/data/FileOps.h"
 #include "core/DocumentNumbers.h"
-#include "platform/Counters.h"
-#include "platform/DocumentFolder.h"
+#include "platform/data/Counters.h"
+#include "platform/data/DocumentFolder.h"
 
 #include <QDir>
 #include <QFile>

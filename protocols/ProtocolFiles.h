@@ -2,7 +2,7 @@
 // protocol number n-yyyy and its counter pn.ini, the per-protocol folder, and the default
 // conclusion texts opis.txt / opis_pv.txt.
 #pragma once
-#include "platform/DbfTable.h"
+#include "platform/data/DbfTable.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 // The point lists both protocol editors share: grid columns and the dialog of each kind of
 // point, as configurations of PointList.
 #pragma once
-#include "platform/PointList.h"
+#include "platform/widgets/PointList.h"
 
 std::vector<GridColumn> insulationColumns(const QString& pointTitle);
 std::vector<GridColumn> shockColumns();

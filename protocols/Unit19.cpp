@@ -2,11 +2,11 @@
 
 #include "core/Catalogue.h"
 #include "core/Errors.h"
-#include "platform/Dataset.h"
-#include "platform/Guard.h"
-#include "platform/PointList.h"
-#include "platform/ReportOutput.h"
-#include "platform/UiServices.h"
+#include "platform/data/Dataset.h"
+#include "platform/widgets/Guard.h"
+#include "platform/widgets/PointList.h"
+#include "platform/widgets/ReportOutput.h"
+#include "platform/widgets/UiServices.h"
 #include "protocols/ProtocolLists.h"
 #include "protocols/ProtocolServices.h"
 

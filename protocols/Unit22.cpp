@@ -1,6 +1,6 @@
 #include "protocols/Unit22.h"
 
-#include "platform/Widgets.h"
+#include "platform/widgets/Widgets.h"
 #include "protocols/PointWidgets.h"
 
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 // field the user enters while it is empty gets the default shown in the lower group. Serves
 // the insulation lists of both protocol editors.
 #pragma once
-#include "platform/PointDialog.h"
+#include "platform/widgets/PointDialog.h"
 #include "protocols/PointWidgets.h"
 
 class QCheckBox;

@@ -1,10 +1,10 @@
 #include "protocols/Unit23.h"
 
 #include "core/Measurements.h"
-#include "platform/Guard.h"
-#include "platform/NumberField.h"
-#include "platform/UiServices.h"
-#include "platform/Widgets.h"
+#include "platform/widgets/Guard.h"
+#include "platform/widgets/NumberField.h"
+#include "platform/widgets/UiServices.h"
+#include "platform/widgets/Widgets.h"
 #include "protocols/PointWidgets.h"
 #include "protocols/Unit24.h"
 

@@ -4,7 +4,7 @@
 // unmeasured Zs with a random value from the range of TForm24. Serves the shock-protection lists
 // of both protocol editors.
 #pragma once
-#include "platform/PointDialog.h"
+#include "platform/widgets/PointDialog.h"
 
 #include <random>
 

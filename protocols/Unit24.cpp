@@ -1,8 +1,8 @@
 #include "protocols/Unit24.h"
 
-#include "platform/Guard.h"
-#include "platform/NumberField.h"
-#include "platform/UiServices.h"
+#include "platform/widgets/Guard.h"
+#include "platform/widgets/NumberField.h"
+#include "platform/widgets/UiServices.h"
 #include "protocols/PointWidgets.h"
 
 #include <QGridLayout>

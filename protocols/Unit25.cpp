@@ -1,7 +1,7 @@
 #include "protocols/Unit25.h"
 
-#include "platform/NumberField.h"
-#include "platform/Widgets.h"
+#include "platform/widgets/NumberField.h"
+#include "platform/widgets/Widgets.h"
 #include "protocols/PointWidgets.h"
 
 #include <QComboBox>

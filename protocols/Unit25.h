@@ -1,7 +1,7 @@
 // One residual-current device test point (data entry only; the verdict is the user's). Serves
 // the RCD lists of both protocol editors.
 #pragma once
-#include "platform/PointDialog.h"
+#include "platform/widgets/PointDialog.h"
 
 class QComboBox;
 class QLineEdit;

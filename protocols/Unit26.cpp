@@ -1,11 +1,11 @@
 #include "protocols/Unit26.h"
 
 #include "core/Measurements.h"
-#include "platform/Dataset.h"
-#include "platform/Guard.h"
-#include "platform/NumberField.h"
-#include "platform/UiServices.h"
-#include "platform/Widgets.h"
+#include "platform/data/Dataset.h"
+#include "platform/widgets/Guard.h"
+#include "platform/widgets/NumberField.h"
+#include "platform/widgets/UiServices.h"
+#include "platform/widgets/Widgets.h"
 #include "protocols/PointWidgets.h"
 #include "protocols/Unit34.h"
 

@@ -10,7 +10,7 @@
 // - OK while Rs' holds a value for other Rs and kg that cannot be recomputed (kg emptied) gives
 //   the message and keeps the dialog open.
 #pragma once
-#include "platform/PointDialog.h"
+#include "platform/widgets/PointDialog.h"
 
 #include <QStringList>
 

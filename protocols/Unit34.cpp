@@ -1,6 +1,6 @@
 #include "protocols/Unit34.h"
 
-#include "platform/Widgets.h"
+#include "platform/widgets/Widgets.h"
 
 #include <QHeaderView>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "protocols/Unit40.h"
 
 #include "core/Measurements.h"
-#include "platform/UiServices.h"
-#include "platform/Widgets.h"
+#include "platform/widgets/UiServices.h"
+#include "platform/widgets/Widgets.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

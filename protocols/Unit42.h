@@ -1,6 +1,6 @@
 // "Inwerter fotowoltaiczny": one inverter of a photovoltaic protocol (texts and choices only).
 #pragma once
-#include "platform/PointDialog.h"
+#include "platform/widgets/PointDialog.h"
 
 class QCheckBox;
 class QComboBox;

@@ -1,7 +1,7 @@
 // One DC circuit of the photovoltaic insulation test; while "Automatycznie wstaw wartość
 // domyślną" is ticked, a measurement field the user enters while it is empty gets its default.
 #pragma once
-#include "platform/PointDialog.h"
+#include "platform/widgets/PointDialog.h"
 #include "protocols/PointWidgets.h"
 
 class QCheckBox;

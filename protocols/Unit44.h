@@ -1,6 +1,6 @@
 // "Wyłącznik P.Poż.": one DC fire switch of a photovoltaic protocol.
 #pragma once
-#include "platform/PointDialog.h"
+#include "platform/widgets/PointDialog.h"
 
 class QCheckBox;
 class QComboBox;

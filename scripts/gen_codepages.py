@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes platform/CodePageTables.inc: the upper halves (bytes 0x80-0xFF) of the single-byte
+"""Writes platform/data/CodePageTables.inc: the upper halves (bytes 0x80-0xFF) of the single-byte
 code pages a dBase header's language-driver byte can name, as Python's codecs decode them.
 A byte the code page leaves undefined decodes to the C1 control of the same value (as the
 Windows-1250 table always did). Run from the repository root: scripts/gen_codepages.py"""
@@ -25,5 +25,5 @@ for name in NAMES:
     for i in range(0, 128, 12):
         out.append('    ' + ', '.join('0x%04X' % c for c in chars[i:i + 12]) + ',')
     out.append('};')
-with open('platform/CodePageTables.inc', 'w') as f:
+with open('platform/data/CodePageTables.inc', 'w') as f:
     f.write('\n'.join(out) + '\n')

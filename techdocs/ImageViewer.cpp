@@ -1,8 +1,8 @@
 #include "techdocs/ImageViewer.h"
 
 #include "core/Errors.h"
-#include "platform/ImageFile.h"
-#include "platform/UiServices.h"
+#include "platform/report/ImageFile.h"
+#include "platform/widgets/UiServices.h"
 
 #include <QAction>
 #include <QApplication>

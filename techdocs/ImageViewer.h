@@ -3,7 +3,7 @@
 // largest whole factor that fits the page (rules in core/ImageZoom.h).
 //
 // Contract:
-// - showFile() loads a file (read whole: platform/ImageFile.h); on failure, a file cut short
+// - showFile() loads a file (read whole: platform/report/ImageFile.h); on failure, a file cut short
 //   included, the picture and the scale shown before stay and false comes back. A shown picture starts at scale 1.
 // - zoom() makes one step from the loaded image; a step that would leave 1..16384 pixels a side
 //   is refused (nothing changes). fitFactor() is the print fit factor of the shown picture on

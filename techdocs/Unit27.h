@@ -1,7 +1,7 @@
 // "Rozdzielnice elektryczne": the register of the firm's switchboards (tablice/tablice.dbf)
 // with the layout ("rozpiska") of the open switchboard above its four width lists, the layout
 // editor, the printouts and the mail of the layout sheet. It is the shared document register
-// window (platform/DocumentRegisterForm.h) with its search panel and chooser buttons, the
+// window (platform/widgets/DocumentRegisterForm.h) with its search panel and chooser buttons, the
 // layout as the open document's lines and the four width lists as a third pane.
 //
 // Two positions (the open-document rule of numbered documents):
@@ -18,10 +18,10 @@
 //   Esc, the close box, or when the chosen switchboard cannot be opened (error shown).
 #pragma once
 #include "core/SwitchboardLayout.h"
-#include "platform/Dataset.h"
-#include "platform/DocumentRegisterForm.h"
-#include "platform/Report.h"
-#include "platform/SaveDialog.h"
+#include "platform/data/Dataset.h"
+#include "platform/widgets/DocumentRegisterForm.h"
+#include "platform/report/Report.h"
+#include "platform/widgets/SaveDialog.h"
 
 #include <QStringList>
 #include <array>

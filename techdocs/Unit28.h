@@ -20,8 +20,8 @@
 // - Deleting a document or a documentation removes its row (and the documentation's own
 //   table, then its folder when empty); image files stay on disk.
 #pragma once
-#include "platform/BusyGuard.h"
-#include "platform/DocumentRegisterForm.h"
+#include "platform/widgets/BusyGuard.h"
+#include "platform/widgets/DocumentRegisterForm.h"
 
 #include <functional>
 #include <optional>

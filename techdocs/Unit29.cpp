@@ -1,10 +1,10 @@
 #include "techdocs/Unit29.h"
 
-#include "platform/CodePage.h"
-#include "platform/FieldCaptions.h"
-#include "platform/Guard.h"
-#include "platform/UiServices.h"
-#include "platform/Widgets.h"
+#include "platform/data/CodePage.h"
+#include "platform/data/FieldCaptions.h"
+#include "platform/widgets/Guard.h"
+#include "platform/widgets/UiServices.h"
+#include "platform/widgets/Widgets.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,14 +1,14 @@
 #include "techdocs/Unit45.h"
 
-#include "platform/Dataset.h"
-#include "platform/DbGrid.h"
-#include "platform/DbMemo.h"
-#include "platform/DbNavigator.h"
-#include "platform/Guard.h"
-#include "platform/ProgramDir.h"
-#include "platform/TableProblem.h"
-#include "platform/UiServices.h"
-#include "platform/Widgets.h"
+#include "platform/data/Dataset.h"
+#include "platform/widgets/DbGrid.h"
+#include "platform/widgets/DbMemo.h"
+#include "platform/widgets/DbNavigator.h"
+#include "platform/widgets/Guard.h"
+#include "platform/data/ProgramDir.h"
+#include "platform/widgets/TableProblem.h"
+#include "platform/widgets/UiServices.h"
+#include "platform/widgets/Widgets.h"
 
 #include <QAction>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "trade/SellerData.h"
 
-#include "platform/Settings.h"
+#include "platform/data/Settings.h"
 
 SellerData sellerData()
 {

@@ -1,5 +1,5 @@
 // The firm's own data as the invoices print and prefill it: the live settings' firm page
-// (platform/Settings.h), read at each use.
+// (platform/data/Settings.h), read at each use.
 #pragma once
 #include <QString>
 

@@ -2,7 +2,7 @@
 // table is created wide enough for what is copied into it from the stock: a catalogue number of
 // 50 characters (the stock's `_nr_kat`) and a material name of 200 (the stock's `_naz_tow`).
 #pragma once
-#include "platform/DbfTable.h"
+#include "platform/data/DbfTable.h"
 
 namespace layouts {
 // An order's lines: _klucz, _zam_numer, _nr_kat (50), _naz_tow (200), _jm, _ilosc.

@@ -1,9 +1,9 @@
 #include "trade/TradeTexts.h"
 
-#include "platform/CodePage.h"
-#include "platform/Dataset.h"
-#include "platform/FieldCaptions.h"
-#include "platform/UiServices.h"
+#include "platform/data/CodePage.h"
+#include "platform/data/Dataset.h"
+#include "platform/data/FieldCaptions.h"
+#include "platform/widgets/UiServices.h"
 
 bool checkStorableText(const QString& caption, const QString& text)
 {

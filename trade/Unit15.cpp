@@ -2,11 +2,11 @@
 
 #include "core/LineAmounts.h"
 #include "masterdata/Unit9.h"
-#include "platform/Dataset.h"
-#include "platform/Guard.h"
-#include "platform/NumberField.h"
-#include "platform/UiServices.h"
-#include "platform/Widgets.h"
+#include "platform/data/Dataset.h"
+#include "platform/widgets/Guard.h"
+#include "platform/widgets/NumberField.h"
+#include "platform/widgets/UiServices.h"
+#include "platform/widgets/Widgets.h"
 #include "trade/TradeTexts.h"
 
 #include <QComboBox>

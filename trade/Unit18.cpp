@@ -4,13 +4,13 @@
 #include "core/Money.h"
 #include "masterdata/StockLedger.h"
 #include "masterdata/Unit3.h"
-#include "platform/Guard.h"
-#include "platform/OpenDocument.h"
-#include "platform/ReportOutput.h"
-#include "platform/UiServices.h"
+#include "platform/widgets/Guard.h"
+#include "platform/widgets/OpenDocument.h"
+#include "platform/widgets/ReportOutput.h"
+#include "platform/widgets/UiServices.h"
 #include "trade/SellerData.h"
 #include "trade/TradeLayouts.h"
-#include "platform/Widgets.h"
+#include "platform/widgets/Widgets.h"
 
 #include <QToolBar>
 #include <QMenu>

@@ -3,7 +3,7 @@
 // zamówienia/<number>/<number>.dbf. Besides what every document to a wholesaler does: print
 // (lrfs/zamówienie.lrf) and, once the order was sent, booking its lines into the stock.
 #pragma once
-#include "platform/Report.h"
+#include "platform/report/Report.h"
 #include "trade/WholesalerDocumentForm.h"
 
 class QAction;

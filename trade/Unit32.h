@@ -5,8 +5,8 @@
 // services through the line-item dialog ("USLUGA"); its net, VAT and gross totals are the exact
 // sums of the stored line amounts over the rates 0..100. Print (lrfs/oferta.lrf) and mail.
 #pragma once
-#include "platform/DocumentRegisterForm.h"
-#include "platform/Report.h"
+#include "platform/widgets/DocumentRegisterForm.h"
+#include "platform/report/Report.h"
 
 #include <QStringList>
 

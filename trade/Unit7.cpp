@@ -2,17 +2,17 @@
 
 #include "core/DocumentNumbers.h"
 #include "core/Errors.h"
-#include "platform/Counters.h"
-#include "platform/Dataset.h"
-#include "platform/Guard.h"
-#include "platform/ProgramDir.h"
-#include "platform/TableProblem.h"
-#include "platform/TableStore.h"
-#include "platform/UiServices.h"
+#include "platform/data/Counters.h"
+#include "platform/data/Dataset.h"
+#include "platform/widgets/Guard.h"
+#include "platform/data/ProgramDir.h"
+#include "platform/widgets/TableProblem.h"
+#include "platform/data/TableStore.h"
+#include "platform/widgets/UiServices.h"
 #include "trade/InvoiceKinds.h"
 #include "trade/SellerData.h"
 #include "trade/Unit8.h"
-#include "platform/Widgets.h"
+#include "platform/widgets/Widgets.h"
 
 #include <QLabel>
 #include <QLineEdit>

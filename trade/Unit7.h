@@ -23,7 +23,7 @@
 // - Delete asks "Czy chcesz usunąć fakturę numer … z listy faktur?"; Yes removes the header,
 //   then exactly the lines of that number (never any for an empty number).
 #pragma once
-#include "platform/RegisterForm.h"
+#include "platform/widgets/RegisterForm.h"
 
 #include <QDate>
 #include <functional>

@@ -31,8 +31,8 @@
 //   is wrong (ProblemLabel) and offers no line command and no OK.
 #pragma once
 #include "core/LineAmounts.h"
-#include "platform/Report.h"
-#include "platform/SaveDialog.h"
+#include "platform/report/Report.h"
+#include "platform/widgets/SaveDialog.h"
 #include "trade/SellerData.h"
 
 #include <QDialog>

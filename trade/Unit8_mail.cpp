@@ -1,14 +1,14 @@
 // The invoice editor's "Wyślij": the invoice as faktura.pdf to the buyer, through the one
-// document mail path (platform/DocumentMail.h): the address is checked first, then the
+// document mail path (platform/widgets/DocumentMail.h): the address is checked first, then the
 // questions and the message text, and only then the PDF is made; it is removed on every path.
 // The send status stays in the editor (InvoiceSendStatus) until the register stores it on OK.
 #include "trade/Unit8.h"
 
-#include "platform/DocumentMail.h"
-#include "platform/EntryDialogs.h"
-#include "platform/Guard.h"
-#include "platform/UiServices.h"
-#include "platform/Unit37.h"
+#include "platform/widgets/DocumentMail.h"
+#include "platform/widgets/EntryDialogs.h"
+#include "platform/widgets/Guard.h"
+#include "platform/widgets/UiServices.h"
+#include "platform/widgets/Unit37.h"
 
 #include <QToolButton>
 

@@ -4,13 +4,13 @@
 
 #include "core/AmountInWords.h"
 #include "core/SafeNames.h"
-#include "platform/Dataset.h"
-#include "platform/DateEdit.h"
-#include "platform/FileOps.h"
-#include "platform/Guard.h"
-#include "platform/ProgramDir.h"
-#include "platform/ReportOutput.h"
-#include "platform/TableStore.h"
+#include "platform/data/Dataset.h"
+#include "platform/widgets/DateEdit.h"
+#include "platform/data/FileOps.h"
+#include "platform/widgets/Guard.h"
+#include "platform/data/ProgramDir.h"
+#include "platform/widgets/ReportOutput.h"
+#include "platform/data/TableStore.h"
 #include "trade/InvoiceKinds.h"
 
 #include <QAction>

@@ -2,13 +2,13 @@
 
 #include "masterdata/Unit12.h"
 #include "masterdata/Unit3.h"
-#include "platform/DocumentMail.h"
-#include "platform/Guard.h"
-#include "platform/MailBody.h"
-#include "platform/MailSender.h"
-#include "platform/OpenDocument.h"
-#include "platform/UiServices.h"
-#include "platform/EntryDialogs.h"
+#include "platform/widgets/DocumentMail.h"
+#include "platform/widgets/Guard.h"
+#include "platform/mail/MailBody.h"
+#include "platform/mail/MailSender.h"
+#include "platform/widgets/OpenDocument.h"
+#include "platform/widgets/UiServices.h"
+#include "platform/widgets/EntryDialogs.h"
 
 #include <QDate>
 #include <QLineEdit>

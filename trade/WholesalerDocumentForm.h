@@ -7,7 +7,7 @@
 // at creation, then the send status). Lines: _klucz, the number, _nr_kat, _naz_tow, _jm,
 // _ilosc (the quantity as typed); the stock is not changed by a line.
 #pragma once
-#include "platform/DocumentRegisterForm.h"
+#include "platform/widgets/DocumentRegisterForm.h"
 
 #include <QStringList>
 

@@ -1,14 +1,14 @@
 // The firm's documents on the settings window: copy with progress, dokumenty.dbf, rename,
 // delete and the external viewer, walked through the window's commands and read back from disk.
-#include "platform/FileCopy.h"
+#include "platform/widgets/FileCopy.h"
 #include "app/FirmDocuments.h"
 #include "app/Program.h"
 #include "app/Unit1.h"
 #include "app/Unit16.h"
-#include "platform/Unit2.h"
-#include "platform/Unit30.h"
+#include "platform/widgets/Unit2.h"
+#include "platform/widgets/Unit30.h"
 #include "core/Errors.h"
-#include "platform/FileOps.h"
+#include "platform/data/FileOps.h"
 #include "support/ScriptedUi.h"
 #include "support/TestEnv.h"
 

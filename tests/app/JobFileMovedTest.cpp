@@ -1,9 +1,9 @@
 // The open job's file deleted or renamed behind the program's back: taking material into the
 // job is refused with a message naming the file, and the stock keeps its quantity.
-#include "platform/TableStore.h"
+#include "platform/data/TableStore.h"
 #include "app/Unit1.h"
 #include "masterdata/Unit3.h"
-#include "platform/Unit5.h"
+#include "platform/widgets/Unit5.h"
 #include "support/ScriptedUi.h"
 #include "support/TestEnv.h"
 

@@ -1,5 +1,5 @@
 #include "core/SafeNames.h"
-#include "platform/TableStore.h"
+#include "platform/data/TableStore.h"
 
 #include <gtest/gtest.h>
 

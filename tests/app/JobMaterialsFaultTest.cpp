@@ -4,13 +4,13 @@
 // held. A process killed at any step leaves each table whole, and the next start puts the stock
 // back when it was changed without the job's row.
 #include "app/Program.h"
-#include "platform/TableStore.h"
+#include "platform/data/TableStore.h"
 #include "app/Unit1.h"
-#include "platform/Unit5.h"
+#include "platform/widgets/Unit5.h"
 #include "masterdata/Unit3.h"
-#include "platform/Guard.h"
-#include "platform/ProgramDir.h"
-#include "support/Faults.h"
+#include "platform/widgets/Guard.h"
+#include "platform/data/ProgramDir.h"
+#include "support/data/Faults.h"
 #include "support/ScriptedUi.h"
 #include "support/TestEnv.h"
 

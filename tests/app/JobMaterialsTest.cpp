@@ -1,8 +1,8 @@
-#include "platform/TableStore.h"
+#include "platform/data/TableStore.h"
 #include "app/Unit1.h"
-#include "platform/Unit5.h"
+#include "platform/widgets/Unit5.h"
 #include "masterdata/Unit3.h"
-#include "platform/DbGrid.h"
+#include "platform/widgets/DbGrid.h"
 #include "support/ScriptedUi.h"
 #include "support/TestEnv.h"
 

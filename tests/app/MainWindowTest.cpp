@@ -1,8 +1,8 @@
-#include "platform/TableStore.h"
+#include "platform/data/TableStore.h"
 #include "app/Unit1.h"
-#include "platform/DbGrid.h"
+#include "platform/widgets/DbGrid.h"
 #include "core/Errors.h"
-#include "platform/Guard.h"
+#include "platform/widgets/Guard.h"
 #include "support/ScriptedUi.h"
 #include "support/TestEnv.h"
 

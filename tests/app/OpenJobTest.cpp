@@ -2,8 +2,8 @@
 #include "app/OpenJob.h"
 
 #include "masterdata/RegisterTestUtil.h"
-#include "platform/ProgramDir.h"
-#include "platform/TableStore.h"
+#include "platform/data/ProgramDir.h"
+#include "platform/data/TableStore.h"
 
 #include <QDir>
 #include <QTemporaryDir>

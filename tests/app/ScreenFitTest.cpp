@@ -4,7 +4,7 @@
 // The offscreen platform takes its screen from a configuration file, so each screen size is
 // checked in a child run of this binary.
 #include "app/Program.h"
-#include "platform/DbGrid.h"
+#include "platform/widgets/DbGrid.h"
 #include "support/TestEnv.h"
 
 #include <QAbstractButton>

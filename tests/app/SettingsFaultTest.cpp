@@ -4,8 +4,8 @@
 #include "app/Program.h"
 #include "app/Unit1.h"
 #include "app/Unit16.h"
-#include "platform/ProgramDir.h"
-#include "support/Faults.h"
+#include "platform/data/ProgramDir.h"
+#include "support/data/Faults.h"
 #include "support/ScriptedUi.h"
 #include "support/TestEnv.h"
 

@@ -1,8 +1,8 @@
 #include "app/Program.h"
-#include "platform/Settings.h"
+#include "platform/data/Settings.h"
 #include "app/Unit1.h"
 #include "app/Unit16.h"
-#include "platform/IniFile.h"
+#include "platform/data/IniFile.h"
 #include "support/ScriptedUi.h"
 #include "support/TestEnv.h"
 

@@ -1,5 +1,5 @@
 #include "app/Program.h"
-#include "platform/TableStore.h"
+#include "platform/data/TableStore.h"
 #include "app/Unit1.h"
 #include "support/ScriptedUi.h"
 #include "support/TestEnv.h"

@@ -3,7 +3,7 @@
 #include "app/Unit1.h"
 #include "app/Unit6.h"
 #include "masterdata/Unit3.h"
-#include "platform/DbGrid.h"
+#include "platform/widgets/DbGrid.h"
 #include "support/ScriptedUi.h"
 #include "support/TestEnv.h"
 

@@ -1,10 +1,10 @@
 #include "app/Program.h"
-#include "platform/TableStore.h"
+#include "platform/data/TableStore.h"
 #include "app/Unit1.h"
 #include "masterdata/RegisterTestUtil.h"
 #include "masterdata/Unit10.h"
 #include "masterdata/Unit11.h"
-#include "platform/FileOps.h"
+#include "platform/data/FileOps.h"
 #include "support/ScriptedUi.h"
 
 #include <QClipboard>

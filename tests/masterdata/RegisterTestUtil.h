@@ -1,7 +1,7 @@
 // Small helpers for the register windows' tests.
 #pragma once
-#include "platform/Dataset.h"
-#include "platform/DbGrid.h"
+#include "platform/data/Dataset.h"
+#include "platform/widgets/DbGrid.h"
 #include "support/TestEnv.h"
 
 #include <QDialog>

@@ -6,9 +6,9 @@
 #include "masterdata/RegisterTestUtil.h"
 #include "masterdata/Unit3.h"
 #include "masterdata/Unit4.h"
-#include "platform/Guard.h"
-#include "platform/ProgramDir.h"
-#include "support/Faults.h"
+#include "platform/widgets/Guard.h"
+#include "platform/data/ProgramDir.h"
+#include "support/data/Faults.h"
 #include "support/ScriptedUi.h"
 #include "support/TestEnv.h"
 

@@ -3,9 +3,9 @@
 
 #include "core/Errors.h"
 #include "masterdata/RegisterTestUtil.h"
-#include "platform/Dataset.h"
-#include "platform/TableStore.h"
-#include "support/Faults.h"
+#include "platform/data/Dataset.h"
+#include "platform/data/TableStore.h"
+#include "support/data/Faults.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 #include "masterdata/StockLedger.h"
 
 #include "masterdata/RegisterTestUtil.h"
-#include "platform/IniFile.h"
-#include "platform/ProgramDir.h"
-#include "platform/TableStore.h"
+#include "platform/data/IniFile.h"
+#include "platform/data/ProgramDir.h"
+#include "platform/data/TableStore.h"
 #include "support/TestEnv.h"
 
 #include <QDir>

@@ -1,17 +1,17 @@
 // The stock register and the material editor, walked through their handlers with scripted
 // prompts; tables are read back with python3-dbfread, pictures with Perl's XBase, the printed
 // list with pdftotext.
-#include "platform/NumberField.h"
+#include "platform/widgets/NumberField.h"
 #include "app/Program.h"
-#include "platform/TableStore.h"
+#include "platform/data/TableStore.h"
 #include "app/Unit1.h"
-#include "platform/Unit5.h"
+#include "platform/widgets/Unit5.h"
 #include "masterdata/RegisterTestUtil.h"
 #include "masterdata/Unit3.h"
 #include "masterdata/Unit4.h"
-#include "platform/Guard.h"
-#include "platform/IniFile.h"
-#include "platform/Report.h"
+#include "platform/widgets/Guard.h"
+#include "platform/data/IniFile.h"
+#include "platform/report/Report.h"
 #include "support/TestEnv.h"
 #include "support/ScriptedUi.h"
 

@@ -1,6 +1,6 @@
-#include "platform/Dataset.h"
-#include "platform/Guard.h"
-#include "platform/PointList.h"
+#include "platform/data/Dataset.h"
+#include "platform/widgets/Guard.h"
+#include "platform/widgets/PointList.h"
 #include "protocols/ProtocolServices.h"
 #include "protocols/ProtocolTestUtil.h"
 #include "protocols/Unit19.h"
@@ -9,8 +9,8 @@
 #include "protocols/Unit23.h"
 #include "protocols/Unit25.h"
 #include "protocols/Unit26.h"
-#include "support/Faults.h"
-#include "support/PdfWords.h"
+#include "support/data/Faults.h"
+#include "support/report/PdfWords.h"
 #include "support/ScriptedUi.h"
 
 #include <QCheckBox>

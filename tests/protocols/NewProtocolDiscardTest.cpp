@@ -1,6 +1,6 @@
 // Esc, Anuluj or the close box on a new protocol with work in it ask before the protocol (its
 // folder and every point) is dropped; with nothing entered it goes at once.
-#include "platform/PointList.h"
+#include "platform/widgets/PointList.h"
 #include "protocols/ProtocolTestUtil.h"
 #include "protocols/Unit19.h"
 #include "protocols/Unit21.h"

@@ -1,4 +1,4 @@
-#include "platform/PointDialog.h"
+#include "platform/widgets/PointDialog.h"
 #include "protocols/ProtocolTestUtil.h"
 #include "protocols/Unit22.h"
 #include "protocols/Unit23.h"

@@ -1,5 +1,5 @@
-#include "platform/Dataset.h"
-#include "platform/NumberField.h"
+#include "platform/data/Dataset.h"
+#include "platform/widgets/NumberField.h"
 #include "protocols/ProtocolTestUtil.h"
 #include "protocols/Unit22.h"
 #include "protocols/Unit23.h"

@@ -1,8 +1,8 @@
 // Measurements typed into the point dialogs as a user types them (key presses on the focused
 // field, Tab between fields), stored through the protocol's lists and read back from the tables.
-#include "platform/Dataset.h"
-#include "platform/NumberField.h"
-#include "platform/PointList.h"
+#include "platform/data/Dataset.h"
+#include "platform/widgets/NumberField.h"
+#include "platform/widgets/PointList.h"
 #include "protocols/ProtocolTestUtil.h"
 #include "protocols/Unit19.h"
 #include "protocols/Unit21.h"

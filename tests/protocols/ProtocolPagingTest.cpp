@@ -5,7 +5,7 @@
 #include "protocols/Unit19.h"
 #include "protocols/Unit21.h"
 #include "protocols/Unit41.h"
-#include "support/PdfWords.h"
+#include "support/report/PdfWords.h"
 #include "support/ScriptedUi.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 // Helpers for the protocol windows' tests.
 #pragma once
 #include "masterdata/RegisterTestUtil.h"
-#include "platform/IniFile.h"
+#include "platform/data/IniFile.h"
 
 #include <QApplication>
 #include <QDate>

@@ -1,5 +1,5 @@
-#include "platform/Dataset.h"
-#include "platform/PointList.h"
+#include "platform/data/Dataset.h"
+#include "platform/widgets/PointList.h"
 #include "protocols/ProtocolTestUtil.h"
 #include "protocols/Unit21.h"
 #include "protocols/Unit22.h"

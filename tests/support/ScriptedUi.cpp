@@ -1,7 +1,7 @@
 #include "support/ScriptedUi.h"
 
-#include "platform/Report.h"
-#include "platform/Unit31.h"
+#include "platform/report/Report.h"
+#include "platform/widgets/Unit31.h"
 
 #include <QCalendarWidget>
 #include <QDialog>

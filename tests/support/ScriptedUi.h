@@ -3,8 +3,8 @@
 // exact text; the script answers it. An unexpected prompt, a wrong text or a prompt left
 // unanswered at the end fails the test.
 #pragma once
-#include "platform/UiServices.h"
-#include "support/ScriptedReportPrompts.h"
+#include "platform/widgets/UiServices.h"
+#include "support/report/ScriptedReportPrompts.h"
 
 #include <QString>
 #include <functional>

@@ -1,7 +1,7 @@
 // Test helpers of the program: a program folder with the program's windows created in it, and
 // the helpers below the windows (TestFiles.h).
 #pragma once
-#include "support/TestFiles.h"
+#include "support/data/TestFiles.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
 #include "app/Program.h"
 #include "app/Unit1.h"
 #include "masterdata/RegisterTestUtil.h"
-#include "platform/DbMemo.h"
-#include "platform/DbNavigator.h"
+#include "platform/widgets/DbMemo.h"
+#include "platform/widgets/DbNavigator.h"
 #include "support/ScriptedUi.h"
 #include "techdocs/Unit45.h"
 

@@ -1,7 +1,7 @@
 #include "trade/InvoiceTestUtil.h"
 
-#include "platform/DateEdit.h"
-#include "platform/TableStore.h"
+#include "platform/widgets/DateEdit.h"
+#include "platform/data/TableStore.h"
 #include "support/ScriptedUi.h"
 #include "trade/SellerData.h"
 #include "trade/Unit15.h"

@@ -1,8 +1,8 @@
 #include "trade/InvoiceTestUtil.h"
 
-#include "platform/DateEdit.h"
-#include "platform/Settings.h"
-#include "support/PdfWords.h"
+#include "platform/widgets/DateEdit.h"
+#include "platform/data/Settings.h"
+#include "support/report/PdfWords.h"
 #include "support/ScriptedUi.h"
 #include "trade/SellerData.h"
 #include "trade/Unit8.h"

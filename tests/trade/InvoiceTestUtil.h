@@ -4,7 +4,7 @@
 #include "masterdata/RegisterTestUtil.h"
 #include "masterdata/Unit10.h"
 #include "masterdata/Unit9.h"
-#include "platform/Dataset.h"
+#include "platform/data/Dataset.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,9 +1,0 @@
-#include "platform/SendStatusWindow.h"
-
-namespace {
-SendStatusWindow* (*windowSource)() = nullptr;
-}
-
-SendStatusWindow* sendStatusWindow() { return windowSource ? windowSource() : nullptr; }
-
-void setSendStatusWindowSource(SendStatusWindow* (*source)()) { windowSource = source; }

@@ -1,0 +1,1186 @@
+// The report engine: template pages and bands into prepared pages; the prepared pages onto a
+// painter (preview, printer, PDF).
+#include "platform/report/Report.h"
+
+#include "platform/data/Dataset.h"
+#include "platform/data/FileOps.h"
+#include "platform/report/ImageFile.h"
+#include "platform/report/ReportTemplate.h"
+#include "platform/report/ReportPrompts.h"
+
+#include <QBuffer>
+#include <QDate>
+#include <QDir>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QTextLayout>
+#include <QTime>
+#include <cmath>
+
+using namespace report;
+
+bool ReportView::loadPicture(const QString& path)
+{
+    const QImage img = readWholeImageFile(path);
+    if (img.isNull())
+        return false;
+    picture_ = img;
+    return true;
+}
+
+// Preparation
+
+namespace {
+
+constexpr double kEps = 1.0;  // 0.01 mm
+
+struct Laid {
+    std::vector<QString> lines;
+    std::vector<double> widths;
+    // fit="shrink": the smaller font the text was laid in (none: the object's own), and
+    // whether the whole text fits its box.
+    QFont font;
+    std::optional<QFontMetricsF> shrunk;
+    bool whole = true;
+};
+
+const QFontMetricsF& metricsOf(const Laid& laid, const Object& o) { return laid.shrunk ? *laid.shrunk : *o.metrics; }
+
+Laid breakLines(const QString& text, const Object& o, double width)
+{
+    Laid out;
+    if (text.isEmpty())
+        return out;
+    const QFontMetricsF& fm = *o.metrics;
+    width = std::max(width, 1.0);
+    const QStringList paragraphs = text.split(QLatin1Char('\n'));
+    for (const QString& raw : paragraphs) {
+        QString par = raw;
+        if (par.endsWith(QLatin1Char('\r')))
+            par.chop(1);
+        const double w = fm.horizontalAdvance(par);
+        if (!o.wrap || w <= width) {
+            out.lines.push_back(par);
+            out.widths.push_back(w);
+            continue;
+        }
+        QTextLayout tl(par, o.font);
+        QTextOption opt;
+        opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        tl.setTextOption(opt);
+        tl.beginLayout();
+        for (;;) {
+            QTextLine l = tl.createLine();
+            if (!l.isValid())
+                break;
+            l.setLineWidth(width);
+            QString s = par.mid(l.textStart(), l.textLength());
+            while (!s.isEmpty() && s.back().isSpace())
+                s.chop(1);
+            out.lines.push_back(s);
+            out.widths.push_back(fm.horizontalAdvance(s));
+        }
+        tl.endLayout();
+    }
+    return out;
+}
+
+// Lays a paragraph breaking at blanks only: a word is never split, a word wider than the line
+// stands alone (and is too wide) unless `anywhere`, which cuts it where the line ends.
+void breakAtBlanks(const QString& par, const QFontMetricsF& fm, double width, bool anywhere, Laid& out)
+{
+    auto push = [&](const QString& s, double w) {
+        out.lines.push_back(s);
+        out.widths.push_back(w);
+    };
+    const QStringList words = par.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (words.isEmpty()) {
+        push(QString(), 0);
+        return;
+    }
+    QString line;
+    double lineW = 0;
+    for (QString word : words) {
+        if (!line.isEmpty()) {
+            const QString joined = line + QLatin1Char(' ') + word;
+            const double w = fm.horizontalAdvance(joined);
+            if (w <= width) {
+                line = joined;
+                lineW = w;
+                continue;
+            }
+            push(line, lineW);
+        }
+        double w = fm.horizontalAdvance(word);
+        while (anywhere && w > width && word.size() > 1) {
+            qsizetype n = word.size() - 1;
+            while (n > 1 && fm.horizontalAdvance(word.left(n)) > width)
+                --n;
+            if (n < word.size() && word.at(n).isLowSurrogate())
+                --n;
+            if (n < 1)
+                break;
+            push(word.left(n), fm.horizontalAdvance(word.left(n)));
+            word = word.mid(n);
+            w = fm.horizontalAdvance(word);
+        }
+        line = word;
+        lineW = w;
+    }
+    push(line, lineW);
+}
+
+// fit="shrink": the text laid in the largest font, from the object's own size down to its least
+// size, at which all of it fits `inner` (0.01 mm), wrapped at blanks (wrap="yes") or one line per
+// line break (wrap="no"). When even the least size is too large the text is laid at the least
+// size (long words cut where the line ends), drawn as far as the box holds, and is not whole.
+Laid fitText(const QString& text, const Object& o, const QSizeF& inner)
+{
+    if (text.isEmpty())
+        return {};
+    const QStringList paragraphs = text.split(QLatin1Char('\n'));
+    auto layAt = [&](int pixelSize, bool anywhere) {
+        Laid out;
+        out.font = o.font;
+        out.font.setPixelSize(pixelSize);
+        out.shrunk.emplace(out.font);
+        const QFontMetricsF& fm = *out.shrunk;
+        for (QString par : paragraphs) {
+            if (par.endsWith(QLatin1Char('\r')))
+                par.chop(1);
+            if (o.wrap) {
+                breakAtBlanks(par, fm, inner.width(), anywhere, out);
+            } else {
+                out.lines.push_back(par);
+                out.widths.push_back(fm.horizontalAdvance(par));
+            }
+        }
+        double widest = 0;
+        for (double w : out.widths)
+            widest = std::max(widest, w);
+        out.whole = widest <= inner.width() + kEps &&
+                    static_cast<double>(out.lines.size()) * fm.lineSpacing() <= inner.height() + kEps;
+        return out;
+    };
+    const int own = o.font.pixelSize();
+    Laid best = layAt(own, false);
+    if (best.whole)
+        return best;
+    int lo = std::min(o.minPixelSize, own);
+    Laid least = layAt(lo, false);
+    if (!least.whole) {
+        Laid cut = layAt(lo, true);
+        cut.whole = false;
+        return cut;
+    }
+    // The largest size that fits lies in [lo, own): halve the range.
+    best = std::move(least);
+    int hi = own - 1;
+    while (lo < hi) {
+        const int mid = lo + (hi - lo + 1) / 2;
+        Laid l = layAt(mid, false);
+        if (l.whole) {
+            best = std::move(l);
+            lo = mid;
+        } else {
+            hi = mid - 1;
+        }
+    }
+    return best;
+}
+
+double textNeed(const Laid& laid, const Object& o)
+{
+    return 2 * o.padding + static_cast<double>(laid.lines.size()) * metricsOf(laid, o).lineSpacing();
+}
+
+// Fits `size` into `box`, keeping proportions, centred.
+QRectF fitInto(const QSizeF& size, const QRectF& box)
+{
+    if (size.isEmpty())
+        return box;
+    const QSizeF s = size.scaled(box.size(), Qt::KeepAspectRatio);
+    return QRectF(box.left() + (box.width() - s.width()) / 2, box.top() + (box.height() - s.height()) / 2,
+                  s.width(), s.height());
+}
+
+void translate(PreparedReport::Item& it, double dx, double dy)
+{
+    it.rect.translate(dx, dy);
+    for (auto& l : it.lines)
+        l.baseline += QPointF(dx, dy);
+    it.imageRect.translate(dx, dy);
+    it.line.translate(dx, dy);
+}
+
+}  // namespace
+
+class ReportEngine {
+public:
+    // `sheetCounts`: the pages each template page printed in the first run (empty then).
+    ReportEngine(const Template& t, const Report& r, int totalPages, std::vector<int> sheetCounts = {},
+                 ProgressScope* progress = nullptr, int pass = 0, int passes = 1)
+        : t_(t), r_(r), totalPages_(totalPages), sheetCounts_(std::move(sheetCounts)), progress_(progress), pass_(pass),
+          passes_(passes)
+    {
+        out_.title_ = r.title();
+    }
+
+    // The pages each template page printed, once run() has run.
+    const std::vector<int>& sheetCounts() const { return sheetsDone_; }
+
+    PreparedReport run()
+    {
+        resolve();
+        for (const Page& tp : t_.pages) {
+            tpage_ = &tp;
+            firstOfTemplatePage_ = true;
+            sheetNo_ = 0;
+            startPage();
+            for (size_t i = 0; i < tp.flow.size(); ++i) {
+                const FlowItem& item = tp.flow[i];
+                const FlowItem* next = i + 1 < tp.flow.size() ? &tp.flow[i + 1] : nullptr;
+                switch (item.kind) {
+                case FlowItem::Kind::Band: placeBand(item.band, next, closingNeed(tp.flow, i + 1)); break;
+                case FlowItem::Kind::Data: printData(item.data, closingNeed(tp.flow, i + 1)); break;
+                case FlowItem::Kind::NewPage:
+                    flushKept();
+                    newPage();
+                    break;
+                }
+            }
+            flushKept();
+            finishPage();
+            sheetsDone_.push_back(sheetNo_);
+        }
+        return std::move(out_);
+    }
+
+private:
+    struct Placed {
+        double height = 0;
+        std::vector<PreparedReport::Item> items;
+    };
+
+    struct Pending {
+        const Object* o;
+        QRectF rect;
+        QString text;
+        QImage image;
+        Laid laid;
+        QLineF line;            // lines: where it is drawn in its band
+        bool toBottom = false;  // reaches down to the band's bottom edge: grows with the band
+    };
+
+    // A band evaluated and measured but not yet laid out: what a page break may split.
+    struct Measured {
+        const Band* band = nullptr;
+        double base = 0;    // the height its objects are drawn for (the template's height)
+        double height = 0;  // the height it takes
+        std::vector<Pending> ps;
+    };
+
+    [[noreturn]] void fail(const QString& what) const
+    {
+        throw ReportError(QStringLiteral("Szablon wydruku %1: %2").arg(QDir::toNativeSeparators(t_.file), what));
+    }
+
+    // Ties the template's field references to the window's datasets, checking every field of
+    // every open dataset before anything moves.
+    void resolve()
+    {
+        auto resolvePart = [&](const Part& p) {
+            if (p.kind != PartKind::Field)
+                return;
+            p.ds = r_.dataset(p.dataset);
+            p.fieldIndex = -1;
+            if (p.ds && p.ds->active()) {
+                p.fieldIndex = p.ds->fieldIndex(p.field);
+                if (p.fieldIndex < 0)
+                    fail(QStringLiteral("zbiór danych %1 nie ma pola %2.").arg(p.dataset, p.field));
+            }
+        };
+        auto resolveBand = [&](const Band& b) {
+            for (const Object& o : b.objects) {
+                for (const Part& p : o.expr.parts)
+                    resolvePart(p);
+                if (!o.pictureDataset.isEmpty()) {
+                    Dataset* ds = r_.dataset(o.pictureDataset);
+                    if (!ds)
+                        fail(QStringLiteral("obraz czyta zbiór danych %1, którego to okno nie udostępnia.")
+                                 .arg(o.pictureDataset));
+                    if (ds->active() && !ds->hasField(o.pictureField))
+                        fail(QStringLiteral("zbiór danych %1 nie ma pola %2.").arg(o.pictureDataset, o.pictureField));
+                }
+            }
+        };
+        for (const Page& tp : t_.pages) {
+            resolveBand(tp.pageHeader);
+            resolveBand(tp.pageFooter);
+            for (const FlowItem& item : tp.flow) {
+                resolveBand(item.band);
+                if (item.kind == FlowItem::Kind::Data) {
+                    if (!r_.dataset(item.data.dataset))
+                        fail(QStringLiteral("dane czytają zbiór danych %1, którego to okno nie udostępnia.")
+                                 .arg(item.data.dataset));
+                    resolveBand(item.data.header);
+                    resolveBand(item.data.row);
+                    resolveBand(item.data.footer);
+                }
+            }
+        }
+    }
+
+    QString variable(const QString& name) const
+    {
+        if (r_.onGetValue) {
+            if (std::optional<QString> v = r_.onGetValue(name))
+                return *v;
+        }
+        if (auto it = t_.variables.find(name); it != t_.variables.end())
+            return it->second;
+        return QString();
+    }
+
+    QString eval(const Expr& e) const
+    {
+        if (e.parts.empty())
+            return QString();
+        if (e.isLiteral())
+            return e.parts[0].text;
+        QString s;
+        for (const Part& p : e.parts) {
+            switch (p.kind) {
+            case PartKind::Literal: s += p.text; break;
+            case PartKind::Variable: s += variable(p.text); break;
+            case PartKind::Field:
+                if (p.ds) {
+                    if (p.ds->active() && p.fieldIndex >= 0)
+                        s += p.ds->value(p.fieldIndex);
+                } else {
+                    // Not a dataset of this window: perhaps a variable with a dot in its name.
+                    std::optional<QString> v = r_.onGetValue ? r_.onGetValue(p.text) : std::nullopt;
+                    if (!v) {
+                        auto it = t_.variables.find(p.text);
+                        if (it == t_.variables.end())
+                            fail(QStringLiteral("[%1] odwołuje się do zbioru danych %2, którego to okno nie "
+                                                "udostępnia.")
+                                     .arg(p.text, p.dataset));
+                        v = it->second;
+                    }
+                    s += *v;
+                }
+                break;
+            case PartKind::Page: s += QString::number(pageNo_); break;
+            case PartKind::Pages: s += QString::number(totalPages_ > 0 ? totalPages_ : pageNo_); break;
+            case PartKind::Sheet: s += QString::number(sheetNo_); break;
+            case PartKind::Sheets: {
+                const size_t i = sheetsDone_.size();  // the template page being printed
+                s += QString::number(i < sheetCounts_.size() ? sheetCounts_[i] : sheetNo_);
+                break;
+            }
+            case PartKind::Line:
+                if (line_ > 0)
+                    s += QString::number(line_);
+                break;
+            case PartKind::Title: s += out_.title_; break;
+            case PartKind::Date: s += QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")); break;
+            case PartKind::Time: s += QTime::currentTime().toString(QStringLiteral("hh:mm")); break;
+            }
+        }
+        return s;
+    }
+
+    Placed evalBand(const Band& b) { return layout(measure(b)); }
+
+    // Evaluates a band's objects (variables, fields, the enter-rectangle hook) and measures it.
+    Measured measure(const Band& b)
+    {
+        Measured m;
+        m.band = &b;
+        m.base = b.height;
+        if (!b.present)
+            return m;
+        m.ps.reserve(b.objects.size());
+        bool anyText = false;
+        for (const Object& o : b.objects) {
+            Pending p{&o, o.rect, {}, {}, {}, o.line, false};
+            if (o.kind == ReportView::Kind::Text) {
+                p.text = eval(o.expr);
+            } else if (o.kind == ReportView::Kind::Picture) {
+                p.image = o.picture;
+                if (!o.pictureDataset.isEmpty()) {
+                    Dataset* ds = r_.dataset(o.pictureDataset);
+                    if (ds && ds->active() && !ds->isEmpty()) {
+                        const QImage img = QImage::fromData(ds->blob(o.pictureField));
+                        if (!img.isNull())
+                            p.image = img;
+                    }
+                }
+            }
+            if (r_.onEnterRect) {
+                ReportView v;
+                v.kind_ = o.kind;
+                v.name_ = o.name;
+                v.rect_ = QRectF(o.rect.topLeft() / kUnitsPerMm, o.rect.size() / kUnitsPerMm);
+                v.text_ = p.text;
+                v.picture_ = p.image;
+                r_.onEnterRect(v);
+                if (!v.visible_)
+                    continue;
+                p.text = v.text_;
+                p.image = v.picture_;
+            }
+            if (o.kind == ReportView::Kind::Text && o.shrink) {
+                p.laid = fitText(p.text, o,
+                                 QSizeF(o.rect.width() - 2 * o.paddingX, o.rect.height() - 2 * o.padding));
+                if (!p.laid.whole)
+                    noteUnfit(p.text);
+                anyText = anyText || !p.text.isEmpty();
+            } else if (o.kind == ReportView::Kind::Text) {
+                p.laid = breakLines(p.text, o, o.rect.width() - 2 * o.paddingX);
+                anyText = anyText || !p.text.isEmpty();
+            }
+            if (o.kind == ReportView::Kind::Line)
+                p.toBottom = std::abs(o.line.y1() - b.height) < kEps || std::abs(o.line.y2() - b.height) < kEps;
+            else
+                p.toBottom = std::abs(o.rect.bottom() - b.height) < kEps;
+            m.ps.push_back(std::move(p));
+        }
+        if (!b.printIfEmpty && !anyText) {  // nothing to say: the band takes no room
+            m.ps.clear();
+            m.base = 0;
+            return m;
+        }
+        m.height = b.height;
+        if (b.stretch) {
+            for (const Pending& p : m.ps)
+                if (p.o->kind == ReportView::Kind::Text)
+                    m.height = std::max(m.height, p.rect.top() + textNeed(p.laid, *p.o));
+        }
+        return m;
+    }
+
+    // Lays a measured band out at its height: objects reaching its bottom grow with it.
+    Placed layout(Measured m) const
+    {
+        Placed placed;
+        const double h = m.height;
+        placed.height = h;
+        placed.items.reserve(m.ps.size());
+        for (Pending& p : m.ps) {
+            const Object& o = *p.o;
+            if (h > m.base) {
+                if (p.toBottom && o.kind != ReportView::Kind::Line)
+                    p.rect.setBottom(h);
+                else if (o.kind == ReportView::Kind::Text)
+                    p.rect.setHeight(std::max(p.rect.height(), textNeed(p.laid, o)));
+            }
+            placed.items.push_back(makeItem(p, m.base, h));
+        }
+        return placed;
+    }
+
+    // Splits a stretching band between lines so that its first part takes at most `room`:
+    // `m` keeps the first part, the rest is returned (its objects start at its top; cells and
+    // lines reaching the band's bottom continue as frames). Every text split keeps at least
+    // `minLines` lines on each side. No split (std::nullopt, `m` unchanged) when the band does
+    // not stretch, or an object that cannot split (a picture, a text below the cut) is in the way.
+    static std::optional<Measured> split(Measured& m, double room, int minLines)
+    {
+        if (!m.band || !m.band->stretch || m.ps.empty())
+            return std::nullopt;
+        std::vector<int> keep(m.ps.size(), -1);  // lines kept in the first part (text objects)
+        bool splits = false;
+        for (size_t i = 0; i < m.ps.size(); ++i) {
+            const Pending& p = m.ps[i];
+            const Object& o = *p.o;
+            if (o.kind == ReportView::Kind::Text) {
+                const int n = static_cast<int>(p.laid.lines.size());
+                const double ls = metricsOf(p.laid, o).lineSpacing();
+                const double over = p.rect.top() + 2 * o.padding;
+                if (over + n * ls <= room + kEps) {
+                    keep[i] = n;  // whole in the first part
+                    continue;
+                }
+                if (n == 0 && (p.toBottom || (o.frameSides == 0 && !o.fill.isValid()))) {
+                    keep[i] = p.toBottom ? 0 : -1;  // an empty cell continues as a frame; an empty text goes
+                    continue;
+                }
+                int k = static_cast<int>(std::floor((room - over + kEps) / ls));
+                k = std::min(k, n - minLines);
+                if (k < minLines || p.rect.top() >= room)
+                    return std::nullopt;
+                keep[i] = k;
+                splits = true;
+            } else if (o.kind == ReportView::Kind::Line) {
+                if (!p.toBottom && std::max(p.line.y1(), p.line.y2()) > room + kEps)
+                    return std::nullopt;
+            } else if (!p.toBottom && p.rect.bottom() > room + kEps) {
+                return std::nullopt;
+            }
+        }
+        if (!splits)
+            return std::nullopt;
+
+        Measured rest;
+        rest.band = m.band;
+        rest.base = m.base;
+        rest.height = m.base;
+        double head = 0;
+        std::vector<Pending> first;
+        first.reserve(m.ps.size());
+        for (size_t i = 0; i < m.ps.size(); ++i) {
+            Pending& p = m.ps[i];
+            const Object& o = *p.o;
+            if (keep[i] < 0 && o.kind == ReportView::Kind::Text)
+                continue;
+            const bool continues = o.kind == ReportView::Kind::Text && keep[i] < static_cast<int>(p.laid.lines.size());
+            if (continues || p.toBottom) {
+                Pending r = p;
+                r.rect.moveTop(0);
+                if (p.toBottom)
+                    r.rect.setBottom(m.base);
+                if (o.kind == ReportView::Kind::Line && r.line.y1() != r.line.y2()) {
+                    if (r.line.y1() < r.line.y2())
+                        r.line.setP1(QPointF(r.line.x1(), 0));
+                    else
+                        r.line.setP2(QPointF(r.line.x2(), 0));
+                }
+                if (o.kind == ReportView::Kind::Text) {
+                    const auto k = static_cast<size_t>(keep[i]);
+                    r.laid.lines.erase(r.laid.lines.begin(), r.laid.lines.begin() + static_cast<std::ptrdiff_t>(k));
+                    r.laid.widths.erase(r.laid.widths.begin(), r.laid.widths.begin() + static_cast<std::ptrdiff_t>(k));
+                    rest.height = std::max(rest.height, textNeed(r.laid, o));
+                }
+                rest.ps.push_back(std::move(r));
+            }
+            if (o.kind == ReportView::Kind::Text) {
+                const auto k = static_cast<size_t>(keep[i]);
+                p.laid.lines.resize(k);
+                p.laid.widths.resize(k);
+                head = std::max(head, p.rect.top() + textNeed(p.laid, o));
+                if (!p.toBottom)
+                    p.rect.setHeight(std::max(0.0, std::min(p.rect.height(), room - p.rect.top())));
+            } else if (!p.toBottom) {
+                head = std::max(head, o.kind == ReportView::Kind::Line ? std::max(p.line.y1(), p.line.y2()) : p.rect.bottom());
+            }
+            first.push_back(std::move(p));
+        }
+        m.ps = std::move(first);
+        m.height = std::min(room, std::max(head, std::min(m.base, room)));
+        return rest;
+    }
+
+    PreparedReport::Item makeItem(const Pending& p, double base, double h) const
+    {
+        const Object& o = *p.o;
+        PreparedReport::Item it;
+        it.rect = p.rect;
+        it.fill = o.fill;
+        it.frameSides = o.frameSides;
+        it.frameWidth = o.frameWidth;
+        it.frameColor = o.frameColor;
+        switch (o.kind) {
+        case ReportView::Kind::Text: {
+            if (p.laid.lines.empty())
+                break;
+            it.content = PreparedReport::Item::Content::Text;
+            it.font = p.laid.shrunk ? p.laid.font : o.font;
+            it.color = o.color;
+            const QRectF inner = p.rect.adjusted(o.paddingX, o.padding, -o.paddingX, -o.padding);
+            const QFontMetricsF& fm = metricsOf(p.laid, o);
+            const double ls = fm.lineSpacing();
+            const double asc = fm.ascent();
+            const int fit = std::max(1, static_cast<int>(std::floor((inner.height() + kEps) / ls)));
+            const int n = std::min(fit, static_cast<int>(p.laid.lines.size()));
+            const double total = n * ls;
+            double top = inner.top();
+            if (o.valign == Qt::AlignVCenter)
+                top += (inner.height() - total) / 2;
+            else if (o.valign == Qt::AlignBottom)
+                top += inner.height() - total;
+            it.lines.reserve(static_cast<size_t>(n));
+            for (int i = 0; i < n; ++i) {
+                const double w = p.laid.widths[static_cast<size_t>(i)];
+                double x = inner.left();
+                if (o.halign == Qt::AlignHCenter)
+                    x += (inner.width() - w) / 2;
+                else if (o.halign == Qt::AlignRight)
+                    x = inner.right() - w;
+                if (w > inner.width() + kEps)
+                    it.clip = true;
+                it.lines.push_back({QPointF(x, top + i * ls + asc), p.laid.lines[static_cast<size_t>(i)]});
+            }
+            break;
+        }
+        case ReportView::Kind::Picture:
+            if (!p.image.isNull()) {
+                it.content = PreparedReport::Item::Content::Image;
+                it.image = p.image;
+                it.imageRect = o.keepAspect ? fitInto(QSizeF(p.image.size()), p.rect) : p.rect;
+            }
+            break;
+        case ReportView::Kind::Line: {
+            it.content = PreparedReport::Item::Content::Line;
+            QLineF l = p.line;
+            // A line drawn down to the band's bottom follows a stretched band.
+            if (std::abs(l.y1() - base) < kEps)
+                l.setP1(QPointF(l.x1(), h));
+            if (std::abs(l.y2() - base) < kEps)
+                l.setP2(QPointF(l.x2(), h));
+            it.line = l;
+            it.lineWidth = o.lineWidth;
+            it.lineColor = o.lineColor;
+            it.frameSides = 0;
+            break;
+        }
+        case ReportView::Kind::Rect: break;
+        }
+        return it;
+    }
+
+    // A fitted text that does not fit even at its least font, once per text and list row.
+    void noteUnfit(const QString& text)
+    {
+        for (const PreparedReport::Unfit& u : out_.unfit_)
+            if (u.line == line_ && u.text == text)
+                return;
+        out_.unfit_.push_back({line_, text});
+    }
+
+    // Pages ------------------------------------------------------------------------------------
+
+    double contentWidth() const { return tpage_->size.width() - tpage_->margins.left() - tpage_->margins.right(); }
+
+    void startPage()
+    {
+        PreparedReport::Page page;
+        page.layout = tpage_->layout;
+        out_.pages_.push_back(std::move(page));
+        ++pageNo_;
+        ++sheetNo_;
+        y_ = tpage_->margins.top();
+        bottom_ = tpage_->size.height() - tpage_->margins.bottom() -
+                  (tpage_->pageFooter.present ? tpage_->pageFooter.height : 0);
+        hasContent_ = false;
+        if (tpage_->pageHeader.present && (tpage_->headerOnFirst || !firstOfTemplatePage_)) {
+            Placed ph = evalBand(tpage_->pageHeader);
+            put(ph, tpage_->margins.left(), y_);
+            y_ += ph.height;
+        }
+        firstOfTemplatePage_ = false;
+    }
+
+    void finishPage()
+    {
+        if (tpage_->pageFooter.present) {
+            Placed pf = evalBand(tpage_->pageFooter);
+            put(pf, tpage_->margins.left(),
+                tpage_->size.height() - tpage_->margins.bottom() - tpage_->pageFooter.height);
+        }
+    }
+
+    void newPage()
+    {
+        finishPage();
+        startPage();
+    }
+
+    bool fits(double h) const { return y_ + h <= bottom_ + kEps; }
+
+    void put(Placed& p, double x, double y)
+    {
+        auto& items = out_.pages_.back().items;
+        for (auto& it : p.items) {
+            translate(it, x, y);
+            items.push_back(std::move(it));
+        }
+        p.items.clear();
+    }
+
+    // The room below the page header of a new page of this template page (less a list header
+    // repeated there).
+    double freshRoom(const Band* listHeader = nullptr) const
+    {
+        return tpage_->size.height() - tpage_->margins.top() - tpage_->margins.bottom() -
+               (tpage_->pageFooter.present ? tpage_->pageFooter.height : 0) -
+               (tpage_->pageHeader.present ? tpage_->pageHeader.height : 0) - (listHeader ? listHeader->height : 0);
+    }
+
+    // A new page; a list continuing there repeats its header.
+    void pageBreak(const Band* listHeader)
+    {
+        newPage();
+        if (listHeader) {
+            Placed hp = evalBand(*listHeader);
+            put(hp, tpage_->margins.left(), y_);
+            y_ += hp.height;
+        }
+    }
+
+    void putMeasured(Measured m)
+    {
+        Placed p = layout(std::move(m));
+        put(p, tpage_->margins.left(), y_);
+        y_ += p.height;
+        hasContent_ = true;
+    }
+
+    // Places a band in the flow. A band that does not fit the rest of the page moves to a new
+    // page, or, when it stretches, continues there split between lines; a band that cannot
+    // split and is taller than a page is printed whole on a page of its own. `tail`: the room of
+    // the band kept with the end of this one (a closing band), which then gets at least its
+    // last lines. `listHeader`: a list row's header, repeated on every continuation page.
+    void place(Measured m, double tail = 0, const Band* listHeader = nullptr)
+    {
+        for (;;) {
+            const double lead = keptHeight();  // headings waiting to stand on this band's page
+            if (fits(lead + m.height)) {
+                if (tail > 0 && !fits(lead + m.height + tail) && lead + m.height + tail <= freshRoom(listHeader) + kEps) {
+                    if (auto rest = split(m, std::min(bottom_ - y_ - lead, m.height - 2 * kEps), 2)) {
+                        putKept();
+                        putMeasured(std::move(m));
+                        pageBreak(listHeader);
+                        m = std::move(*rest);
+                        continue;
+                    }
+                    if (hasContent_) {
+                        pageBreak(listHeader);
+                        continue;
+                    }
+                }
+                putKept();
+                putMeasured(std::move(m));
+                return;
+            }
+            std::optional<Measured> rest = split(m, bottom_ - y_ - lead, 2);
+            if (!rest && !hasContent_)
+                rest = split(m, bottom_ - y_ - lead, 1);
+            if (rest) {
+                putKept();
+                putMeasured(std::move(m));
+                pageBreak(listHeader);
+                m = std::move(*rest);
+                continue;
+            }
+            if (!hasContent_) {
+                putKept();
+                putMeasured(std::move(m));
+                return;
+            }
+            pageBreak(listHeader);
+        }
+    }
+
+    // The room of the closing bands (keepWithPrevious) from flow item `from` on: a run of them
+    // (a total, the payment, a remark, the signatures) stays together with what precedes it.
+    // They are evaluated here for their height and once more where they are placed.
+    double closingNeed(const std::vector<FlowItem>& flow, size_t from)
+    {
+        double need = 0;
+        for (size_t i = from; i < flow.size(); ++i) {
+            if (flow[i].kind != FlowItem::Kind::Band || !flow[i].band.keepWithPrevious)
+                break;
+            need += measure(flow[i].band).height;
+        }
+        return need;
+    }
+
+    // A flow band: a heading (keepWithNext) waits for the start of what follows it.
+    void placeBand(const Band& b, const FlowItem* next, double tail)
+    {
+        Measured m = measure(b);
+        if (!b.printIfEmpty && m.ps.empty())
+            return;
+        if (b.keepWithNext && next && next->kind != FlowItem::Kind::NewPage) {
+            kept_.push_back(std::move(m));
+            return;
+        }
+        place(std::move(m), tail);
+    }
+
+    double keptHeight() const
+    {
+        double h = 0;
+        for (const Measured& m : kept_)
+            h += m.height;
+        return h;
+    }
+
+    // Puts the waiting headings here, as they stand.
+    void putKept()
+    {
+        std::vector<Measured> kept;
+        kept.swap(kept_);
+        for (Measured& m : kept)
+            putMeasured(std::move(m));
+    }
+
+    // Places the waiting headings where nothing follows them on this page.
+    void flushKept()
+    {
+        std::vector<Measured> kept;
+        kept.swap(kept_);
+        for (Measured& m : kept)
+            place(std::move(m));
+    }
+
+    // Keeps the dataset's cursor where the window had it.
+    struct CursorGuard {
+        Dataset* ds = nullptr;
+        Dataset::Bookmark bookmark = -1;
+        explicit CursorGuard(Dataset* d) : ds(d)
+        {
+            bookmark = ds->bookmark();
+            ds->disableControls();
+        }
+        ~CursorGuard()
+        {
+            try {
+                if (bookmark >= 0)
+                    ds->gotoBookmark(bookmark);
+            } catch (...) {
+            }
+            ds->enableControls();
+        }
+    };
+
+    // A list over a dataset. `closing`: the room of the closing band after it, kept on one page
+    // with the list's last rows and its footer.
+    void printData(const DataBand& d, double closing)
+    {
+        Dataset* ds = r_.dataset(d.dataset);
+        const int rows = ds && ds->active() ? ds->recordCount() : 0;
+        if (rows == 0 && !d.printIfEmpty)
+            return;
+        std::optional<CursorGuard> guard;
+        if (rows > 0)
+            guard.emplace(ds);
+
+        const double left = tpage_->margins.left();
+        const int cols = d.columns;
+        const double colW =
+            d.columnWidth > 0 ? d.columnWidth : (contentWidth() - d.columnGap * (cols - 1)) / cols;
+        const Band* repeated = d.header.present && d.header.repeat ? &d.header : nullptr;
+        bool headerPending = d.header.present;
+
+        auto evalGroup = [&](int g) {
+            std::vector<Measured> group;
+            for (int k = g * cols; k < std::min(rows, (g + 1) * cols); ++k) {
+                if (progress_)
+                    progress_->step(QStringLiteral("Wiersz %1 z %2").arg(k + 1).arg(rows), pass_ * rows + k, passes_ * rows);
+                ds->moveTo(k);
+                line_ = k + 1;
+                group.push_back(measure(d.row));
+            }
+            return group;
+        };
+        auto heightOf = [](const std::vector<Measured>& group) {
+            double h = 0;
+            for (const Measured& m : group)
+                h = std::max(h, m.height);
+            return h;
+        };
+
+        // The last rows stay with the closing band: they are evaluated ahead.
+        const int groups = (rows + cols - 1) / cols;
+        const int keepFrom = closing > 0 ? std::max(0, groups - (cols == 1 ? 2 : 1)) : groups;
+        if (closing > 0 && d.footer.present)
+            closing += measure(d.footer).height;
+        std::vector<std::vector<Measured>> ahead;
+
+        for (int g = 0; g < groups; ++g) {
+            if (g == keepFrom)
+                for (int a = keepFrom; a < groups; ++a)
+                    ahead.push_back(evalGroup(a));
+            std::vector<Measured> group = g >= keepFrom ? std::move(ahead[static_cast<size_t>(g - keepFrom)]) : evalGroup(g);
+            const double lineH = heightOf(group);
+            Placed header;
+            double need = lineH;
+            if (headerPending) {
+                header = evalBand(d.header);
+                need += header.height;
+            }
+            if (g == 0)
+                need += keptHeight();
+            if (g == keepFrom && closing > 0) {
+                double end = need + closing;  // this group (taken from `ahead`), the rest, the closing
+                for (size_t a = 1; a < ahead.size(); ++a)
+                    end += heightOf(ahead[a]);
+                if (!fits(end) && end <= freshRoom(headerPending ? nullptr : repeated) + kEps)
+                    need = end;  // not all on this page: the last rows go over with the closing band
+            }
+            if (!fits(need) && hasContent_) {
+                newPage();
+                if (d.header.present && (d.header.repeat || headerPending)) {
+                    header = evalBand(d.header);
+                    headerPending = true;
+                }
+            }
+            if (g == 0)
+                flushKept();
+            if (headerPending) {
+                put(header, left, y_);
+                y_ += header.height;
+                headerPending = false;
+            }
+            if (cols == 1 && !fits(lineH)) {  // a row taller than a page continues on the next
+                place(std::move(group.front()), 0, repeated);
+                continue;
+            }
+            for (size_t c = 0; c < group.size(); ++c) {
+                Placed p = layout(std::move(group[c]));
+                put(p, left + static_cast<double>(c) * (colW + d.columnGap), y_);
+            }
+            y_ += lineH;
+            hasContent_ = true;
+        }
+        line_ = 0;
+        flushKept();
+        if (headerPending)  // no rows: the header still heads the empty list
+            place(measure(d.header));
+        if (d.footer.present)
+            place(measure(d.footer));
+    }
+
+    const Template& t_;
+    const Report& r_;
+    const int totalPages_;
+    const std::vector<int> sheetCounts_;
+    std::vector<int> sheetsDone_;  // pages printed by each template page so far
+    ProgressScope* progress_;
+    const int pass_;
+    const int passes_;
+    PreparedReport out_;
+    const Page* tpage_ = nullptr;
+    bool firstOfTemplatePage_ = true;
+    int pageNo_ = 0;
+    int sheetNo_ = 0;  // the page within its template page
+    int line_ = 0;
+    double y_ = 0;
+    double bottom_ = 0;
+    bool hasContent_ = false;
+    std::vector<Measured> kept_;  // headings waiting for the start of what follows them
+};
+
+// Prepared pages
+
+QString PreparedReport::pageText(int i) const
+{
+    QStringList out;
+    for (const Item& it : page(i).items)
+        for (const Line& l : it.lines)
+            out << l.text;
+    return out.join(QLatin1Char('\n'));
+}
+
+QString PreparedReport::text() const
+{
+    QStringList out;
+    for (int i = 0; i < pageCount(); ++i)
+        out << pageText(i);
+    return out.join(QLatin1Char('\n'));
+}
+
+void PreparedReport::drawPage(QPainter& p, int i, double unitsToDevice) const
+{
+    p.save();
+    p.scale(unitsToDevice, unitsToDevice);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    for (const Item& it : page(i).items) {
+        if (it.fill.isValid())
+            p.fillRect(it.rect, it.fill);
+        switch (it.content) {
+        case Item::Content::None: break;
+        case Item::Content::Text:
+            if (it.clip) {
+                p.save();
+                p.setClipRect(it.rect, Qt::IntersectClip);
+            }
+            p.setFont(it.font);
+            p.setPen(it.color);
+            for (const Line& l : it.lines)
+                p.drawText(l.baseline, l.text);
+            if (it.clip)
+                p.restore();
+            break;
+        case Item::Content::Image: p.drawImage(it.imageRect, it.image); break;
+        case Item::Content::Line: {
+            QPen pen(it.lineColor, it.lineWidth);
+            pen.setCapStyle(Qt::FlatCap);
+            p.setPen(pen);
+            p.drawLine(it.line);
+            break;
+        }
+        }
+        if (it.frameSides != 0 && it.frameWidth > 0) {
+            QPen pen(it.frameColor, it.frameWidth);
+            pen.setCapStyle(Qt::SquareCap);
+            p.setPen(pen);
+            const QRectF& r = it.rect;
+            if (it.frameSides == 15) {
+                p.setBrush(Qt::NoBrush);
+                p.drawRect(r);
+            } else {
+                if (it.frameSides & 1)
+                    p.drawLine(r.topLeft(), r.bottomLeft());
+                if (it.frameSides & 2)
+                    p.drawLine(r.topLeft(), r.topRight());
+                if (it.frameSides & 4)
+                    p.drawLine(r.topRight(), r.bottomRight());
+                if (it.frameSides & 8)
+                    p.drawLine(r.bottomLeft(), r.bottomRight());
+            }
+        }
+    }
+    p.restore();
+}
+
+void PreparedReport::print(QPrinter* printer) const
+{
+    if (pages_.empty())
+        return;
+    std::vector<int> which;
+    const QPageRanges ranges = printer->pageRanges();
+    for (int i = 0; i < pageCount(); ++i)
+        if (ranges.isEmpty() || ranges.contains(i + 1))
+            which.push_back(i);
+    if (which.empty())
+        return;
+    printer->setFullPage(true);
+    printer->setDocName(title_);
+    // A printer keeps one paper layout for the whole job: the first page's. A page of the other
+    // orientation is turned onto it.
+    const QPageLayout& first = page(which.front()).layout;
+    printer->setPageSize(first.pageSize());
+    printer->setPageOrientation(first.orientation());
+    QPainter painter;
+    if (!painter.begin(printer))
+        throw ReportError(QStringLiteral("Nie można rozpocząć drukowania."));
+    const double scale = printer->resolution() / (25.4 * kUnitsPerMm);
+    const QRectF paper = printer->paperRect(QPrinter::DevicePixel);
+    ProgressScope progress(QStringLiteral("Drukowanie"));
+    for (size_t k = 0; k < which.size(); ++k) {
+        progress.step(QStringLiteral("Strona %1 z %2").arg(k + 1).arg(which.size()), static_cast<int>(k),
+                      static_cast<int>(which.size()));
+        if (k > 0)
+            printer->newPage();
+        painter.save();
+        if (page(which[k]).layout.orientation() != first.orientation()) {
+            painter.translate(paper.width(), 0);
+            painter.rotate(90);
+        }
+        drawPage(painter, which[k], scale);
+        painter.restore();
+    }
+    painter.end();
+}
+
+void PreparedReport::writePdf(const QString& path) const
+{
+    QByteArray bytes;
+    {
+        QBuffer buf(&bytes);
+        buf.open(QIODevice::WriteOnly);
+        QPdfWriter w(&buf);
+        constexpr int dpi = 1200;
+        w.setResolution(dpi);
+        w.setTitle(title_);
+        w.setCreator(QStringLiteral("Zelvora"));
+        if (!pages_.empty())
+            w.setPageLayout(pages_.front().layout);
+        QPainter painter;
+        if (!painter.begin(&w))
+            throw ReportError(QStringLiteral("Nie można utworzyć pliku PDF %1.").arg(QDir::toNativeSeparators(path)));
+        ProgressScope progress(QStringLiteral("Zapisywanie pliku PDF"));
+        for (int i = 0; i < pageCount(); ++i) {
+            progress.step(QStringLiteral("Strona %1 z %2").arg(i + 1).arg(pageCount()), i, pageCount());
+            if (i > 0) {
+                w.setPageLayout(page(i).layout);
+                w.newPage();
+            }
+            drawPage(painter, i, dpi / (25.4 * kUnitsPerMm));
+        }
+        painter.end();
+    }
+    fileops::writeFileAtomic(path, bytes);
+}
+
+// The component
+
+Report::Report() = default;
+Report::~Report() = default;
+
+void Report::bindDataset(const QString& name, Dataset* dataset)
+{
+    if (dataset)
+        datasets_[name] = dataset;
+    else
+        datasets_.erase(name);
+}
+
+Dataset* Report::dataset(const QString& name) const
+{
+    auto it = datasets_.find(name);
+    return it == datasets_.end() ? nullptr : it->second;
+}
+
+void Report::loadFromFile(const QString& path)
+{
+    tpl_.reset();
+    prepared_ = PreparedReport();
+    file_ = path;
+    tpl_ = parseTemplate(path);
+}
+
+int Report::pageCount() const { return tpl_ ? static_cast<int>(tpl_->pages.size()) : 0; }
+
+void Report::clearPage(int index)
+{
+    if (!tpl_)
+        throw ReportError(QStringLiteral("Nie wczytano szablonu wydruku."));
+    if (index < 0 || index >= pageCount())
+        throw ReportError(QStringLiteral("Szablon wydruku %1 nie ma strony %2.")
+                              .arg(QDir::toNativeSeparators(file_))
+                              .arg(index));
+    Page& p = tpl_->pages[static_cast<size_t>(index)];
+    p.pageHeader = Band();
+    p.pageFooter = Band();
+    p.flow.clear();
+}
+
+void Report::prepareReport()
+{
+    if (!tpl_)
+        throw ReportError(QStringLiteral("Nie wczytano szablonu wydruku."));
+    prepared_ = PreparedReport();
+    ProgressScope progress(QStringLiteral("Przygotowanie wydruku"));
+    const int passes = tpl_->usesPageCount ? 2 : 1;
+    ReportEngine first(*tpl_, *this, 0, {}, &progress, 0, passes);
+    PreparedReport out = first.run();
+    if (tpl_->usesPageCount)
+        out = ReportEngine(*tpl_, *this, out.pageCount(), first.sheetCounts(), &progress, 1, passes).run();
+    prepared_ = std::move(out);
+}
+
+void Report::showReport()
+{
+    prepareReport();
+    showPreparedReport();
+}
+
+void Report::showPreparedReport()
+{
+    if (prepared_.pageCount() == 0)
+        throw ReportError(QStringLiteral("Raport nie został przygotowany."));
+    reportPrompts().showPreview(prepared_);
+}
+
+void Report::exportToPdf(const QString& path) const
+{
+    if (prepared_.pageCount() == 0)
+        throw ReportError(QStringLiteral("Raport nie został przygotowany."));
+    prepared_.writePdf(path);
+}

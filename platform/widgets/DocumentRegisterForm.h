@@ -1,0 +1,161 @@
+// The document register window shared by orders, valuation requests, offers, switchboards and
+// works documentation: a tool bar, the register of documents (grid DBGrid1 over Dbf1) above the
+// lines of the open document (grid DBGrid2 over Dbf2), and the open-document tie (OpenDocument).
+// A window configures it with a DocumentRegisterSetup, adds its tool buttons, says which
+// buttons follow which state, and writes only what is its own.
+//
+// Contract:
+// - Two positions: the register's current row (register commands: delete, change the
+//   wholesaler or client, rename) and the open document (Document: its lines, number, print,
+//   mail, status, booking). Moving to another register row closes the open document: its
+//   lines grid empties and the document and line commands are disabled until the user opens a
+//   document again (double click or Enter on a register row).
+// - Numbers, creation, opening and deletion: the shared rules of platform/widgets/DocumentRegister.h
+//   (Register), which this window's functions of those names call.
+// - Search (optional, DocumentRegisterSetup::search): the shared search panel (Search) under
+//   the grids filters the register (see platform/widgets/SearchPanel.h).
+// - Chooser (DocumentRegisterSetup::chooser): only a modal result of 1 means a choice, and it is
+//   given only while the register has a row (OK, Enter outside the grids); the caller then reads
+//   the current row of Dbf1. Anuluj, Esc and the close box give 2.
+// - Control states (UpdateControls, after every change of the register, the lines or the open
+//   document, also when the window's own DocumentOpened/DocumentClosed/LinesChanged fails):
+//   register commands while the register has a row; document commands while a document is
+//   open; line commands while the open document has a line. A window adds its own
+//   conditions by overriding UpdateControls() and calling the base first.
+#pragma once
+#include "platform/data/Dataset.h"
+#include "platform/widgets/DbGrid.h"
+#include "platform/widgets/ToolButtons.h"
+#include "platform/data/DocumentFolder.h"
+#include "platform/widgets/DocumentRegister.h"
+#include "platform/widgets/SearchPanel.h"
+
+#include <QDialog>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class OpenDocument;
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+class QSplitter;
+class QToolBar;
+class QToolButton;
+class QVBoxLayout;
+
+struct DocumentRegisterSetup {
+    QString objectName;  // "TForm18"
+    QString caption;     // window title
+    DocumentKind kind;
+    QString registerHeading;  // "&Lista zamówień" (Alt+L goes to the register)
+    QString linesHeading;     // "&Zawartość zamówienia" (Alt+Z goes to the lines)
+    std::vector<GridColumn> registerColumns;
+    std::vector<GridColumn> lineColumns;
+    // The document's lines table, file number + ".dbf" in its folder. A window with more
+    // tables per document overrides documentTables().
+    TableLayout lineLayout;
+    // "&OK" and "&Anuluj" under the grids, for a window that is also a chooser.
+    bool chooser = false;
+    // The search panel under the grids (none without search columns).
+    SearchPanelSetup search;
+};
+
+class DocumentRegisterForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit DocumentRegisterForm(DocumentRegisterSetup setup, QWidget* parent = nullptr);
+    ~DocumentRegisterForm() override;
+
+    // Components (designer names).
+    QLabel* ProblemLabel = nullptr;  // shown only while the register table cannot be opened
+    QToolBar* ToolBar1 = nullptr;
+    QLabel* Label1 = nullptr;  // heading of the register
+    Dataset* Dbf1 = nullptr;   // the register
+    DbGrid* DBGrid1 = nullptr;
+    QLabel* Label2 = nullptr;  // heading of the lines
+    Dataset* Dbf2 = nullptr;   // the open document's lines
+    DbGrid* DBGrid2 = nullptr;
+    QSplitter* Splitter1 = nullptr;  // the register above the lines (a window may add panes)
+    SearchPanel* Search = nullptr;   // nullptr without search columns
+    QPushButton* Button1 = nullptr;  // "&OK" (chooser only)
+    QPushButton* Button2 = nullptr;  // "&Anuluj" (chooser only)
+    // Under the lines grid (a totals panel) and the bottom row (a search panel, OK/Anuluj).
+    QVBoxLayout* LinesLayout = nullptr;
+    QHBoxLayout* BottomLayout = nullptr;
+    OpenDocument* Document = nullptr;
+    std::unique_ptr<DocumentRegister> Register;  // the rules of the kind's numbered documents
+
+    const DocumentRegisterSetup& setup() const { return setup_; }
+    const DocumentKind& kind() const { return setup_.kind; }
+
+    // Tool bar: button `n` with `caption` and `hint` after the existing ones (Tab order too);
+    // a divider.
+    QToolButton* addToolButton(int n, const QString& caption, const QString& hint);
+    void addSeparator();
+    QToolButton* toolButton(int n) const;
+
+    // The states the tool buttons follow (see the contract).
+    void setRegisterCommands(std::vector<QWidget*> commands);
+    void setDocumentCommands(std::vector<QWidget*> commands);
+    void setLineCommands(std::vector<QWidget*> commands);
+
+    // Paths (program folder based).
+    QString moduleDir() const;
+    QString registerPath() const;
+    QString counterPath() const;
+    QString documentDir(const QString& number) const;
+    // The tables of one document; the first is the lines table shown in DBGrid2.
+    virtual std::vector<DocumentTable> documentTables(const QString& number) const;
+
+    bool registerEmpty() const;
+    bool documentOpen() const;
+    bool documentHasLines() const;
+    // A field of the open document's own register row (empty when none is open).
+    QString documentValue(const QString& field) const;
+    // Writes fields of the open document's own register row.
+    void writeDocumentRow(const std::function<void(Dataset&)>& fill);
+
+    // Opens the register table; one that cannot be opened is reported once and shown in
+    // ProblemLabel, and the window then offers no command.
+    void FormCreate();
+
+    // Register's rules (see platform/widgets/DocumentRegister.h).
+    QString NextNumber() const;
+    QString CreateDocument(const std::function<void(Dataset&)>& fill);
+    bool OpenCurrentDocument();
+    void DeleteCurrentDocument();
+
+    // Appends a line to the open document (or edits its current line), lets `fill` set the
+    // fields and posts; the new line becomes current. Throws when no document is open.
+    void writeLine(bool append, const std::function<void(Dataset&)>& fill);
+
+    // Shows the window modally as a chooser; true only for a choice (modal result 1 with a
+    // current row).
+    bool Choose();
+
+    // Handlers; windows override those they do differently.
+    virtual void DBGrid1DblClick();  // OpenCurrentDocument()
+    virtual void DBGrid1EnterPressed() { DBGrid1DblClick(); }
+    virtual void DBGrid2DblClick() {}
+    virtual void UpdateControls();
+    virtual void DocumentOpened() {}  // after a document was opened (totals)
+    virtual void DocumentClosed() {}  // after it was closed
+    virtual void LinesChanged() {}    // after the lines changed, were scrolled or opened
+
+    void done(int r) override;
+    void reject() override;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void showEvent(QShowEvent* e) override;  // the register grid has the focus
+
+private:
+    void buildWindow();
+    // Runs `step` (a window's handler), then UpdateControls(), also when `step` throws.
+    void thenUpdateControls(const std::function<void()>& step);
+    DocumentRegisterSetup setup_;
+    ToolButtons buttons_;
+    std::vector<QWidget*> registerCommands_, documentCommands_, lineCommands_;
+};

@@ -1,0 +1,92 @@
+#include "platform/widgets/FileCopy.h"
+
+#include "platform/widgets/Unit30.h"
+#include "core/Errors.h"
+#include "platform/data/FileOps.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <climits>
+
+namespace {
+bool& copying()
+{
+    static bool running = false;
+    return running;
+}
+
+[[noreturn]] void fail(const QString& what, const QString& path)
+{
+    throw FileError(QStringLiteral("%1: %2").arg(what, QDir::toNativeSeparators(path)));
+}
+
+// A free name beside `target` for the bytes in transit.
+QString transitPath(const QString& target)
+{
+    QString path = target + QStringLiteral(".tmp");
+    for (int n = 1; QFileInfo::exists(path) || QFileInfo(path).isSymLink(); ++n)
+        path = target + QStringLiteral(".tmp%1").arg(n);
+    return path;
+}
+
+int progressUnits(qint64 bytes)
+{
+    return static_cast<int>(std::min<qint64>(bytes / kCopyProgressUnit, INT_MAX));
+}
+}  // namespace
+
+void CopyFileWithProgress(const QString& source, const QString& target)
+{
+    if (copying())
+        throw AppError(QStringLiteral("Trwa kopiowanie innego pliku. Poczekaj na jego zakończenie."));
+    copying() = true;
+    struct Running {
+        ~Running() { copying() = false; }
+    } running;
+
+    Form30->Start();
+    QString transit;
+    QFile out;
+    try {
+        Form30->SetText(QStringLiteral("Plik ") + QDir::toNativeSeparators(source));
+        TForm30::ProcessPendingEvents();
+
+        QFile in(source);
+        if (!in.open(QIODevice::ReadOnly))
+            fail(QStringLiteral("Nie można otworzyć pliku"), source);
+        Form30->SetMaximum(progressUnits(in.size()));
+
+        transit = transitPath(target);
+        out.setFileName(transit);
+        if (fileops::faultAt(fileops::Step::Create, transit) || !out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            transit.clear();  // not ours: never remove it
+            fail(QStringLiteral("Nie można utworzyć pliku"), target);
+        }
+
+        qint64 copied = 0;
+        for (;;) {
+            TForm30::ProcessPendingEvents();
+            const QByteArray block = in.read(kCopyBlockSize);
+            if (block.isEmpty()) {
+                if (in.error() != QFileDevice::NoError)
+                    fail(QStringLiteral("Błąd odczytu pliku"), source);
+                break;
+            }
+            fileops::writeAt(out, copied, block, target);
+            copied += block.size();
+            Form30->SetPosition(progressUnits(copied));
+        }
+        fileops::syncFile(out, target);
+        out.close();
+        fileops::renameReplacing(transit, target, target);
+    } catch (...) {
+        if (out.isOpen())
+            out.close();
+        if (!transit.isEmpty())
+            QFile::remove(transit);
+        Form30->Finish();
+        throw;
+    }
+}

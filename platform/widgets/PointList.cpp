@@ -1,0 +1,203 @@
+#include "platform/widgets/PointList.h"
+
+#include "core/Errors.h"
+#include "platform/data/Dataset.h"
+#include "platform/widgets/Guard.h"
+#include "platform/widgets/PointDialog.h"
+#include "platform/widgets/UiServices.h"
+
+#include <QHeaderView>
+#include <QShortcut>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QStringList rowValues(const Dataset& ds)
+{
+    QStringList v;
+    for (int i = 0; i < ds.fieldCount(); ++i)
+        v << ds.value(i);
+    return v;
+}
+
+void writeValues(Dataset& ds, const QStringList& values)
+{
+    const QStringList names = ds.fieldNames();
+    ds.writeRow(false, [&] {
+        for (int i = 0; i < names.size(); ++i)
+            ds.setValue(names[i], values.value(i));
+    });
+}
+
+}  // namespace
+
+bool swapWithNeighbour(Dataset& ds, int step)
+{
+    if (!ds.active() || ds.isEmpty())
+        return false;
+    const int row = ds.recNo();
+    const int other = row + step;
+    if (row < 0 || other < 0 || other >= ds.recordCount())
+        return false;
+    const QStringList a = rowValues(ds);
+    ds.moveTo(other);
+    const QStringList b = rowValues(ds);
+    ds.moveTo(row);
+    writeValues(ds, b);  // a failure here changes nothing
+    ds.moveTo(other);
+    try {
+        writeValues(ds, a);
+    } catch (const std::exception& e) {
+        QString detail = errorText(e);
+        try {
+            ds.moveTo(row);
+            writeValues(ds, a);
+        } catch (const std::exception& e2) {
+            detail += QLatin1Char('\n') + errorText(e2);
+        }
+        throw AppError(kSwapFailedMessage + QStringLiteral("\n\n") + detail);
+    }
+    return true;
+}
+
+PointList::PointList(PointListSetup setup, Dataset* ds, QWidget* parent)
+    : QWidget(parent), setup_(std::move(setup)), ds_(ds)
+{
+    auto* box = new QVBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 0);
+    toolBar_ = new QToolBar(this);
+    toolBar_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    static const char* captions[5] = {"Dodaj nowy", "Usuń", "Edycja", "Przesuń w górę", "Przesuń w dół"};
+    static const char* marks[5] = {"+", "−", "✎", "▲", "▼"};
+    for (int i = 0; i < 5; ++i) {
+        if (i == 3)
+            toolBar_->addSeparator();
+        auto* b = new QToolButton(toolBar_);
+        b->setObjectName(QStringLiteral("ToolButton%1").arg(setup_.buttons[i]));
+        b->setText(QString::fromUtf8(marks[i]) + QLatin1Char(' ') + QString::fromUtf8(captions[i]));
+        b->setAccessibleName(QString::fromUtf8(captions[i]));
+        b->setToolTip(setup_.hints[i]);
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        toolBar_->addWidget(b);
+        buttons_[i] = b;
+    }
+    grid_ = new DbGrid(this);
+    grid_->setObjectName(setup_.gridName);
+    grid_->bind(ds_, setup_.columns);
+    grid_->horizontalHeader()->setSectionsMovable(true);
+    box->addWidget(toolBar_);
+    box->addWidget(grid_, 1);
+
+    connect(buttons_[0], &QToolButton::clicked, this, handler([this] { AddPoint(); }));
+    connect(buttons_[1], &QToolButton::clicked, this, handler([this] { DeletePoint(); }));
+    connect(buttons_[2], &QToolButton::clicked, this, handler([this] { EditPoint(); }));
+    connect(buttons_[3], &QToolButton::clicked, this, handler([this] { MoveUp(); }));
+    connect(buttons_[4], &QToolButton::clicked, this, handler([this] { MoveDown(); }));
+    auto editIfAny = [this] {
+        if (ds_->active() && !ds_->isEmpty())
+            EditPoint();
+    };
+    connect(grid_, &DbGrid::rowDoubleClicked, this, handler(editIfAny));
+    connect(grid_, &DbGrid::enterPressed, this, handler(editIfAny));
+    auto key = [this](QKeySequence seq, std::function<void()> f) {
+        auto* s = new QShortcut(seq, grid_);
+        s->setContext(Qt::WidgetShortcut);
+        connect(s, &QShortcut::activated, this, handler(std::move(f)));
+    };
+    key(QKeySequence(Qt::Key_Insert), [this] { AddPoint(); });
+    key(QKeySequence(Qt::Key_Delete), [this] {
+        if (buttons_[1]->isEnabled())
+            DeletePoint();
+    });
+    key(QKeySequence(Qt::CTRL | Qt::Key_Up), [this] { MoveUp(); });
+    key(QKeySequence(Qt::CTRL | Qt::Key_Down), [this] { MoveDown(); });
+
+    connect(ds_, &Dataset::dataChange, this, [this] { DataChange(); });
+    connect(ds_, &Dataset::afterClose, this, [this] { DataChange(); });
+    connect(ds_, &Dataset::currentRowChanged, this, [this] { DataChange(); });
+    DataChange();
+}
+
+QToolButton* PointList::addButton(int n, const QString& caption, const QString& hint)
+{
+    auto* b = new QToolButton(toolBar_);
+    b->setObjectName(QStringLiteral("ToolButton%1").arg(n));
+    b->setText(caption);
+    b->setAccessibleName(caption);
+    b->setToolTip(hint);
+    toolBar_->addSeparator();
+    toolBar_->addWidget(b);
+    return b;
+}
+
+void PointList::DataChange()
+{
+    // A table that could not be opened takes no point, nor anything else from the tool bar.
+    toolBar_->setEnabled(ds_->active());
+    const bool any = ds_->active() && !ds_->isEmpty();
+    for (int i = 1; i < 5; ++i)
+        buttons_[i]->setEnabled(any);
+    if (any) {
+        if (ds_->recNo() <= 0)
+            buttons_[3]->setEnabled(false);
+        if (ds_->recNo() >= ds_->recordCount() - 1)
+            buttons_[4]->setEnabled(false);
+    }
+}
+
+void PointList::AddPoint()
+{
+    if (!buttons_[0]->isEnabled())
+        return;
+    PointDialog* d = setup_.dialog();
+    d->setWindowTitle(setup_.newCaption);
+    d->setTable(ds_);
+    d->clearFields();
+    if (setup_.prepareNew)
+        setup_.prepareNew(d);
+    d->UpdateOkButton();
+    showAndStore(d, true);
+}
+
+void PointList::showAndStore(PointDialog* d, bool append)
+{
+    // The point is stored inside the dialog's OK: a store that fails keeps the dialog open with
+    // everything typed.
+    d->setStore([this, d, append] { ds_->writeRow(append, [&] { d->saveTo(*ds_); }); });
+    ui().showModal(d);
+    d->setStore(nullptr);
+}
+
+void PointList::EditPoint()
+{
+    if (!ds_->active() || ds_->isEmpty())
+        return;
+    PointDialog* d = setup_.dialog();
+    d->setWindowTitle(setup_.editCaption);
+    d->setTable(ds_);
+    d->loadFrom(*ds_);
+    if (setup_.prepareEdit)
+        setup_.prepareEdit(d);
+    d->UpdateOkButton();
+    showAndStore(d, false);
+}
+
+void PointList::DeletePoint()
+{
+    if (!ds_->active() || ds_->isEmpty())
+        return;
+    if (ui().question(setup_.deleteQuestion(*ds_)) != UiServices::Answer::Yes)
+        return;
+    ds_->remove();
+}
+
+void PointList::move(int step)
+{
+    swapWithNeighbour(*ds_, step);
+    DataChange();
+}
+
+void PointList::MoveUp() { move(-1); }
+void PointList::MoveDown() { move(+1); }

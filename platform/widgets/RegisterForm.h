@@ -1,0 +1,155 @@
+// The register window shared by the lists of the program (clients, wholesalers, stock,
+// services, jobs, ...): a read-only grid over a table that stays open from start-up, a tool
+// bar with "Dodaj", "Usuń", "Edytuj", an optional search panel, and "&OK"/"&Anuluj" so that
+// other windows show it modally as a chooser. A window configures it with a RegisterSetup and
+// overrides the handlers whose behaviour is its own.
+//
+// Contract:
+// - Chooser: only a modal result of 1 means a choice, and it is given only while the list has
+//   a current row (OK, Enter in the grid or in the search box); the caller then reads the
+//   current row of Dbf1. Anuluj, Esc and the close box give 2. A double click in the grid
+//   runs ToolButton3Click (edit), never a choice.
+// - Search: the box forces upper case; a row is shown when SearchText occurs in the field of
+//   the chosen search column as a case-sensitive substring; an empty box switches the filter
+//   off; changing the text (also from code) or choosing a column filters again at once.
+//   Choosing the column from code (ComboBox1->setCurrentIndex) does not filter.
+// - Control states (DataSource1DataChange): "Dodaj", the search box and the column choice are
+//   enabled while the table is open; "Usuń", "Edytuj" and "&OK" while the list has a row.
+// - Add/edit through the editor: on OK the row is appended or edited, every editor field
+//   written in field order and posted before the handler returns; a failed write leaves the
+//   row as it was (the change is cancelled), shows the error and opens the editor again with
+//   what was typed (Anuluj then drops it).
+#pragma once
+#include "platform/data/Dataset.h"
+#include "platform/widgets/DbGrid.h"
+#include "platform/widgets/SearchPanel.h"
+#include "platform/widgets/ToolButtons.h"
+
+#include <QDialog>
+#include <QString>
+#include <functional>
+#include <vector>
+
+class Dataset;
+class FieldEditor;
+class QComboBox;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolBar;
+class QToolButton;
+class QWidget;
+class RecordView;
+
+struct RegisterSetup {
+    QString objectName;  // "TForm10"
+    QString caption;     // window title
+    std::vector<GridColumn> columns;
+    // Hints of ToolButton1 "Dodaj", ToolButton2 "Usuń", ToolButton3 "Edytuj".
+    QString addHint, deleteHint, editHint;
+    // Search columns: none = no search panel; one = search box only; more = with the column
+    // choice ComboBox1 whose item index is SearchMode.
+    std::vector<SearchColumn> search;
+    int searchMode = 0;  // the column chosen at creation
+    // Delete question: `deleteQuestion` with %1 := the current row's `deleteField`.
+    QString deleteField;
+    QString deleteQuestion = QStringLiteral("Czy chcesz usunąć %1 z bazy danych?");
+    // The editor of the default add and edit (looked up when used: editors are created after
+    // their register), its captions, and the field the add presets from the search box.
+    std::function<FieldEditor*()> editor;
+    QString addCaption, editCaption;
+    QString addPresetField;  // empty: an add starts with every field empty
+    // After an edit ended with OK and the search box holds text, filter again (a row that no
+    // longer matches leaves the list) and put the caret after the box's last character.
+    bool refilterAfterEdit = true;
+};
+
+class RegisterForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit RegisterForm(RegisterSetup setup, QWidget* parent = nullptr);
+
+    // Components (designer names).
+    Dataset* Dbf1 = nullptr;
+    DbGrid* DBGrid1 = nullptr;
+    QToolBar* ToolBar1 = nullptr;
+    QToolButton* ToolButton1 = nullptr;  // "Dodaj"
+    QToolButton* ToolButton2 = nullptr;  // "Usuń"
+    QToolButton* ToolButton3 = nullptr;  // "Edytuj"
+    QWidget* Panel1 = nullptr;           // search panel; nullptr without search
+    QLabel* Label1 = nullptr;            // its heading "Wyszukiwanie"
+    QLineEdit* Edit1 = nullptr;          // search box; nullptr without search
+    QComboBox* ComboBox1 = nullptr;      // search column choice; nullptr with fewer than two columns
+    QPushButton* Button1 = nullptr;      // "&OK"
+    QPushButton* Button2 = nullptr;      // "&Anuluj"
+    // The row of the grid (and its neighbours) and the row of OK/Anuluj; windows add their own
+    // panels here (beside the grid, before the buttons).
+    QHBoxLayout* BodyLayout = nullptr;
+    QHBoxLayout* BottomLayout = nullptr;
+
+    // Search state.
+    int SearchMode = 0;
+    QString SearchText;
+
+    const RegisterSetup& setup() const { return setup_; }
+    bool listEmpty() const;
+
+    // Opens the table file `path` into Dbf1 (the first row is current). A table that cannot be
+    // opened (damaged, or a main table of a foreign layout) is not written: the error is shown
+    // at once, the window shows it in ProblemLabel and again each time it opens, and offers no
+    // add, edit or delete; the rest of the program goes on.
+    void openTable(const QString& path);
+    // Why the window's table is not open (naming the file); empty while it is.
+    QString TableProblem() const;
+    QLabel* ProblemLabel = nullptr;
+    // Adds tool button `n` with `caption` and `hint` after the existing ones (also in Tab order).
+    QToolButton* addToolButton(int n, const QString& caption, const QString& hint);
+    QToolButton* toolButton(int n) const;
+
+    // Shows the window modally; true only for a choice (modal result 1 with a current row).
+    bool Choose();
+
+    // Handlers; windows override those they do differently and may call the base.
+    virtual void DataSource1DataChange();
+    virtual void FormShow() {}  // runs each time the window is shown
+    virtual bool Dbf1FilterRecord(const RecordView& row) const;
+    // The same filter as a column search (Dataset::setColumnSearch): the chosen search column and
+    // SearchText, or nothing when the column is not a character field. A window whose
+    // Dbf1FilterRecord does something else returns nothing.
+    virtual std::optional<Dataset::ColumnSearch> SearchColumnFilter() const;
+    void Edit1Change();
+    void ComboBox1Change();
+    void ApplySearchFilter();
+    virtual void ToolButton1Click();  // AddRecord()
+    virtual void ToolButton2Click();  // AskDelete(), then remove the row
+    virtual void ToolButton3Click();  // EditRecord()
+    virtual void DBGrid1DblClick();   // ToolButton3Click() unless the list is empty
+    virtual void DBGrid1EnterPressed();  // OK when enabled
+
+    // Default add: editor caption := addCaption, fields cleared, the preset field := the search
+    // box text; shown modally; on OK a new row gets every editor field. True when a row was added.
+    bool AddRecord();
+    // Default edit of the current row: caption := editCaption, fields loaded; on OK written
+    // back; then AfterEdit(result). True when the row was changed.
+    virtual bool EditRecord();
+    virtual void AfterEdit(int modalResult);
+    // Asks the delete question for the current row; true only on Yes with a row.
+    bool AskDelete();
+    // Appends (or edits) a row, lets `fill` set its fields and posts; cancels on failure.
+    void writeRow(bool append, const std::function<void()>& fill);
+    // writeRow() for an editor's OK: a failure is shown in the error box and false returned,
+    // and the caller opens the editor again with what was typed.
+    bool writeFromEditor(bool append, const std::function<void()>& fill);
+
+    void done(int r) override;
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void buildWindow();
+    RegisterSetup setup_;
+    ToolButtons buttons_;
+};

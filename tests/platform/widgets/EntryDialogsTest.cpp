@@ -1,0 +1,77 @@
+// The one-call entry dialogs over the shared name, quantity and date dialogs.
+#include "platform/widgets/EntryDialogs.h"
+
+#include "platform/widgets/Unit2.h"
+#include "platform/widgets/Unit31.h"
+#include "platform/widgets/Unit5.h"
+#include "support/ScriptedUi.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+struct Dialogs {
+    Dialogs()
+    {
+        Form2 = &name;
+        Form5 = &quantity;
+        Form31 = &date;
+    }
+    TForm2 name;
+    TForm5 quantity;
+    TForm31 date;
+};
+}  // namespace
+
+TEST(EntryDialogs, NameWithALengthLimitTakesNoMoreThanItAndTheLimitEndsWithTheCall)
+{
+    Dialogs d;
+    const int unlimited = Form2->Edit1->maxLength();
+    ScriptedUi s;
+    s.expectModal(QStringLiteral("TForm2"), [](QDialog* w) {
+        EXPECT_EQ(w->windowTitle(), "Nazwa wyceny");
+        EXPECT_EQ(Form2->Edit1->text(), "OFER");
+        Form2->Edit1->clear();
+        QTest::keyClicks(Form2->Edit1, "abcdefgh");
+        Form2->Button1->click();
+        return -1;
+    });
+    EXPECT_EQ(AskName(QStringLiteral("Nazwa wyceny"), QStringLiteral("OFER"), 5), QStringLiteral("ABCDE"));
+    EXPECT_EQ(Form2->Edit1->maxLength(), unlimited);
+
+    s.answerName(QStringLiteral("<<<;= ŻÓŁW ") + QString(300, QLatin1Char('X')), QStringLiteral("Nowa robota"));
+    EXPECT_EQ(AskName(QStringLiteral("Nowa robota")), QStringLiteral("<<<;= ŻÓŁW ") + QString(300, QLatin1Char('X')));
+
+    s.expectModal(QStringLiteral("TForm2"), cancelDialog);
+    EXPECT_EQ(AskName(QStringLiteral("Nowa robota"), QStringLiteral("X"), 3), std::nullopt);
+    EXPECT_EQ(Form2->Edit1->maxLength(), unlimited);
+}
+
+TEST(EntryDialogs, QuantityAsANumberOrAsTyped)
+{
+    Dialogs d;
+    ScriptedUi s;
+    s.answerQuantity(QStringLiteral("2,50"), QStringLiteral("Podaj ilość"));
+    EXPECT_EQ(AskQuantity(QStringLiteral("Podaj ilość"), QStringLiteral("1")), readDecimal("2,5"));
+    s.answerQuantity(QStringLiteral("2,50"));
+    EXPECT_EQ(AskQuantityText(QStringLiteral("Ilość")), QStringLiteral("2,50"));
+    // OK stays disabled without a number: the dialog is left by Anuluj only.
+    s.expectModal(QStringLiteral("TForm5"), [](QDialog* w) {
+        Form5->Edit1->setText(QStringLiteral(","));
+        EXPECT_FALSE(Form5->Button1->isEnabled());
+        return cancelDialog(w);
+    });
+    EXPECT_EQ(AskQuantity(QStringLiteral("Podaj ilość")), std::nullopt);
+}
+
+TEST(EntryDialogs, DateAsShortDateText)
+{
+    Dialogs d;
+    ScriptedUi s;
+    s.answerDate(QDate(2026, 12, 10), QStringLiteral("Data zakończenia roboty"));
+    EXPECT_EQ(AskDate(QStringLiteral("Data zakończenia roboty")), QStringLiteral("10.12.2026"));
+    s.expectModal(QStringLiteral("TForm31"), cancelDialog);
+    EXPECT_EQ(AskDate(QStringLiteral("Data rozpoczęcia roboty")), std::nullopt);
+}
