@@ -182,5 +182,5 @@ void TForm23::SpeedButton2Click() { Edit1->setText(LastPoint); }
 void TForm23::okAccepted()
 {
     LastPoint = Edit1->text();
-    SpeedButton2->setToolTip(QStringLiteral("Ostatni badany punkt: ") + LastPoint);
+    SpeedButton2->setToolTip(plainToolTip(QStringLiteral("Ostatni badany punkt: ") + LastPoint));
 }

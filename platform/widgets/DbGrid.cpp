@@ -1,5 +1,7 @@
 #include "platform/widgets/DbGrid.h"
 
+#include "platform/widgets/Widgets.h"
+
 #include "core/ColumnFit.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/FieldCaptions.h"
@@ -318,7 +320,7 @@ bool DbGrid::viewportEvent(QEvent* e)
         const QString text = idx.isValid() ? idx.data(Qt::DisplayRole).toString() : QString();
         const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
         if (!text.isEmpty() && fontMetrics().horizontalAdvance(text) + margin > columnWidth(idx.column()))
-            QToolTip::showText(help->globalPos(), text, viewport(), visualRect(idx));
+            QToolTip::showText(help->globalPos(), plainToolTip(text), viewport(), visualRect(idx));
         else
             QToolTip::hideText();
         return true;

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTextDocument>
 #include <utility>
 
 namespace {
@@ -181,4 +182,11 @@ void layoutEntryDialog(QDialog* dialog, QLabel* caption, QWidget* input, QPushBu
     QHBoxLayout* buttons = okCancelRow(dialog, ok, cancel, false);
     grid->addLayout(buttons, 2, 0);
     grid->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+QString plainToolTip(const QString& text)
+{
+    if (!Qt::mightBeRichText(text))
+        return text;
+    return QStringLiteral("<p style='white-space:pre'>%1</p>").arg(text.toHtmlEscaped());
 }

@@ -31,6 +31,10 @@ void emailField(QLineEdit* edit, AddressCase letterCase);
 // Resizes a top-level window to `wanted`, but no larger than the free area of the screen it
 // opens on (a window never opens partly off the screen).
 class QSize;
+// A tool tip holding user text: shown as typed, never rendered as markup (a tool tip renders
+// a text that looks like HTML; such a text is escaped, any other is given as it is).
+QString plainToolTip(const QString& text);
+
 void resizeWithinScreen(QWidget* window, const QSize& wanted);
 
 // Tab goes through `chain` in its order.

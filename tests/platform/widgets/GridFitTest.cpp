@@ -8,6 +8,7 @@
 #include <QHelpEvent>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 #include <QToolTip>
 #include <gtest/gtest.h>
 
@@ -42,7 +43,22 @@ TEST(GridFit, ANarrowGridShowsEveryColumnAndTheWholeTextOnHover)
     const QRect cell = grid.visualRect(grid.model()->index(0, 0));
     QHelpEvent hover(QEvent::ToolTip, cell.center(), grid.viewport()->mapToGlobal(cell.center()));
     QApplication::sendEvent(grid.viewport(), &hover);
-    EXPECT_EQ(QToolTip::text(), name);
+    // What the tool tip shows: its label renders a text that looks like markup, as Qt decides.
+    const auto shownTip = [] {
+        const QString tip = QToolTip::text();
+        QTextDocument shown;
+        if (Qt::mightBeRichText(tip))
+            shown.setHtml(tip);
+        else
+            shown.setPlainText(tip);
+        return shown.toPlainText();
+    };
+    EXPECT_EQ(shownTip(), name);
+    // A text that looks like markup shows as typed, not rendered.
+    const QString markup = QStringLiteral("<b>ISKRA</b> <img src='x.png'> & <i>syn</i> — długa nazwa hurtowni");
+    ds.writeRow(false, [&] { ds.setValue("_naz", markup); });
+    QApplication::sendEvent(grid.viewport(), &hover);
+    EXPECT_EQ(shownTip(), markup);
 
     // The user drags the right edge of the first column: it keeps the width he gave it, also
     // when the window changes its size.
