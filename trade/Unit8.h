@@ -99,6 +99,7 @@ public:
     bool EditorReady = false;
     QString BuyerEmail;
     QString InvoiceSendStatus;
+    QString MailText;  // the message text typed for the invoice's mail
     QString InvoiceLineFilter;
     // Numbering state of a new invoice, set by the register.
     bool NewInvoiceMode = false;
@@ -163,8 +164,8 @@ public:
 
     // "Wyślij" (Unit8_mail.cpp): the invoice as faktura.pdf ("Oryginał") to BuyerEmail.
     void ToolButton6Click();
-    bool AskInvoiceMailText();            // the memo dialog "Treść wiadomości e-mail"
-    QStringList BuildInvoiceMailBody() const;  // the memo escaped, line breaks as <br>
+    bool AskInvoiceMailText();            // the memo dialog "Treść wiadomości e-mail" (MailText)
+    QStringList BuildInvoiceMailBody() const;  // MailText escaped, line breaks as <br>
     void frReport1EnterRect(ReportView& view) const;
 
     void done(int r) override;

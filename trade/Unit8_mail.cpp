@@ -8,7 +8,6 @@
 #include "platform/widgets/EntryDialogs.h"
 #include "platform/widgets/Guard.h"
 #include "platform/widgets/UiServices.h"
-#include "platform/widgets/Unit37.h"
 
 #include <QToolButton>
 
@@ -24,12 +23,15 @@ void TForm8::wireMail()
 
 bool TForm8::AskInvoiceMailText()
 {
-    return AskMemo(kMemoCaption, kMemoPreset, kMailTextLength).has_value();
+    const std::optional<QString> typed = AskMemo(kMemoCaption, kMemoPreset, kMailTextLength);
+    if (typed)
+        MailText = *typed;
+    return typed.has_value();
 }
 
 QStringList TForm8::BuildInvoiceMailBody() const
 {
-    QString text = htmlEscape(Form37->Text());
+    QString text = htmlEscape(MailText);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\n'), QStringLiteral("<br>"));
     QStringList lines = mailBodyStart();
     lines << QStringLiteral("<p>") + text + QStringLiteral("</p>");
