@@ -67,25 +67,12 @@ void writeLine(Dataset& job, const JobLine& l)
     job.setValue("_wart_brut", l.gross);
 }
 
-// The move of `material` between the stock and the job's row (`append`: a new row), for the
-// journal that makes the two writes whole across a crash.
-StockMove jobMove(Dataset& job, bool append, const QString& quantity, const QString& operation)
-{
-    StockMove m;
-    m.operation = operation;
-    m.table = job.table().path();
-    m.row = append ? StockMove::Row::Append : StockMove::Row::Edit;
-    m.record = append ? job.table().recordCount() : job.bookmark();
-    m.quantity = quantity;
-    return m;
-}
-
 // Sets the stock quantity to `stockAfter` and writes the job row; on failure the row's change
 // is dropped and the stock quantity put back as it was, so that the two tables never disagree.
 void writeJobRow(StockLedger& stock, Decimal stockAfter, Dataset& job, bool append, const JobLine& line,
                  const QString& operation)
 {
-    stock.move(jobMove(job, append, line.quantity, operation), stockAfter,
+    stock.move(stockMoveOn(job, append ? StockMove::Row::Append : StockMove::Row::Edit, operation, line.quantity), stockAfter,
                [&] { job.writeRow(append, [&] { writeLine(job, line); }); });
 }
 
@@ -201,12 +188,10 @@ void TForm1::DeleteMaterialFromJob()
             StockLedger stock(*Form3->Dbf1);
             Dbf1->table().checkInPlace();
             const Decimal back = readDecimal(Dbf1->value("_ilosc"));
-            StockMove m;
-            m.operation = QStringLiteral("zwrot %1 %2 materiału %3 z roboty %4 do magazynu")
-                              .arg(formatQuantity(back), Dbf1->value("_jm"), quoted(Dbf1->value("_naz_tow")), quoted(JobName));
-            m.table = Dbf1->table().path();
-            m.row = StockMove::Row::Remove;
-            m.record = Dbf1->bookmark();
+            const StockMove m = stockMoveOn(*Dbf1, StockMove::Row::Remove,
+                                            QStringLiteral("zwrot %1 %2 materiału %3 z roboty %4 do magazynu")
+                                                .arg(formatQuantity(back), Dbf1->value("_jm"),
+                                                     quoted(Dbf1->value("_naz_tow")), quoted(JobName)));
             stock.move(m, stock.quantity() + back, [&] { Dbf1->remove(); });
             ShowTotals();
             return;

@@ -31,6 +31,17 @@ int materialVatPercent(const Dataset& stock)
     throw MoneyError(badMaterialVatMessage(stock.value(QStringLiteral("_naz_tow")), text));
 }
 
+StockMove stockMoveOn(Dataset& rows, StockMove::Row row, const QString& operation, const QString& quantity)
+{
+    StockMove m;
+    m.operation = operation;
+    m.table = rows.table().path();
+    m.row = row;
+    m.record = row == StockMove::Row::Append ? rows.table().recordCount() : rows.bookmark();
+    m.quantity = quantity;
+    return m;
+}
+
 Decimal StockLedger::quantity() const
 {
     return materialNumber(stock_, kQuantity, QStringLiteral("ilość"));

@@ -24,6 +24,10 @@ struct StockMove {
     QString quantity;    // Append, Edit: the row's _ilosc once written
 };
 
+// The move whose other side is `row` of `rows` (Append: the row about to be appended), with
+// what the user did and, for Append and Edit, the row's quantity once written.
+StockMove stockMoveOn(Dataset& rows, StockMove::Row row, const QString& operation, const QString& quantity = {});
+
 // One written change of a material's quantity.
 struct StockChange {
     Dataset::Bookmark row = -1;

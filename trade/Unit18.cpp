@@ -153,13 +153,11 @@ bool TForm18::bookCurrentLine()
     // cannot be removed, or a crash comes between the two, the stock is put back (at once, or
     // at the next start), so that booking the line again adds it once.
     StockLedger stock(*Form3->Dbf1);
-    StockMove m;
-    m.operation = QStringLiteral("przyjęcie %1 %2 materiału „%3” do magazynu z zamówienia %4")
-                      .arg(formatQuantity(added), Dbf2->value(QStringLiteral("_jm")), Dbf2->value(QStringLiteral("_naz_tow")),
-                           documentValue(QStringLiteral("_zam_numer")));
-    m.table = Dbf2->table().path();
-    m.row = StockMove::Row::Remove;
-    m.record = Dbf2->bookmark();
+    const StockMove m = stockMoveOn(
+        *Dbf2, StockMove::Row::Remove,
+        QStringLiteral("przyjęcie %1 %2 materiału „%3” do magazynu z zamówienia %4")
+            .arg(formatQuantity(added), Dbf2->value(QStringLiteral("_jm")), Dbf2->value(QStringLiteral("_naz_tow")),
+                 documentValue(QStringLiteral("_zam_numer"))));
     stock.move(m, stock.quantity() + added, [this] { Dbf2->remove(); });
     return true;
 }
