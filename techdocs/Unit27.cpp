@@ -467,8 +467,6 @@ void TForm27::ToolButton1Click()
 bool TForm27::OpenCurrentSwitchboard()
 {
     CloseSwitchboard();
-    if (registerEmpty())
-        return false;
     try {
         if (!Register->OpenCurrentDocument())
             return false;
@@ -491,8 +489,7 @@ void TForm27::CloseSwitchboard()
 
 void TForm27::DBGrid1DblClick()
 {
-    if (!registerEmpty())
-        OpenCurrentSwitchboard();
+    OpenCurrentSwitchboard();
 }
 
 void TForm27::DBGrid1EnterPressed()

@@ -19,6 +19,23 @@ void undo(F&& f)
     } catch (...) {
     }
 }
+
+// The file names and the layouts of a document's tables, in their order.
+QStringList fileNames(const std::vector<DocumentTable>& tables)
+{
+    QStringList out;
+    for (const DocumentTable& t : tables)
+        out << t.file;
+    return out;
+}
+
+std::vector<TableLayout> layouts(const std::vector<DocumentTable>& tables)
+{
+    std::vector<TableLayout> out;
+    for (const DocumentTable& t : tables)
+        out.push_back(t.layout);
+    return out;
+}
 }  // namespace
 
 DocumentRegister::DocumentRegister(DocumentKind kind, Dataset* registerTable, OpenDocument* document, TablesOf tables)
@@ -48,22 +65,6 @@ bool DocumentRegister::isNumber(const QString& text) const
     return parseYearlyNumber(kind_.prefix, text).has_value();
 }
 
-std::vector<TableLayout> DocumentRegister::layouts(const QString& number) const
-{
-    std::vector<TableLayout> out;
-    for (const DocumentTable& t : documentTables(number))
-        out.push_back(t.layout);
-    return out;
-}
-
-QStringList DocumentRegister::fileNames(const QString& number) const
-{
-    QStringList out;
-    for (const DocumentTable& t : documentTables(number))
-        out << t.file;
-    return out;
-}
-
 QString DocumentRegister::NextNumber(const QDate& today) const
 {
     const int year = today.year();
@@ -85,7 +86,7 @@ QString DocumentRegister::CreateDocument(const std::function<void(Dataset&)>& fi
     const QString number = NextNumber(today);
     const QString dir = documentDir(number);
     const std::vector<DocumentTable> tables = documentTables(number);
-    const QStringList files = fileNames(number);
+    const QStringList files = fileNames(tables);
 
     document_->close();
     createDocumentFolder(dir, tables);
@@ -111,7 +112,7 @@ QString DocumentRegister::CreateDocument(const std::function<void(Dataset&)>& fi
         undo([&] { removeDocumentFiles(dir, files); });
         throw FileError(docmsg::kCounterNotWritten.arg(number, errorText(e)));
     }
-    document_->open(row, dir, files, layouts(number));
+    document_->open(row, dir, files, layouts(tables));
     return number;
 }
 
@@ -124,7 +125,8 @@ bool DocumentRegister::OpenCurrentDocument()
         ui().message(kind_.badNumberMessage.arg(number));
         return false;
     }
-    document_->open(reg_->bookmark(), documentDir(number), fileNames(number), layouts(number));
+    const std::vector<DocumentTable> tables = documentTables(number);
+    document_->open(reg_->bookmark(), documentDir(number), fileNames(tables), layouts(tables));
     return true;
 }
 
@@ -137,5 +139,5 @@ void DocumentRegister::DeleteCurrentDocument()
         document_->close();
     reg_->remove();
     if (isNumber(number))
-        removeDocumentFiles(documentDir(number), fileNames(number));
+        removeDocumentFiles(documentDir(number), fileNames(documentTables(number)));
 }

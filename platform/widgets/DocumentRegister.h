@@ -80,8 +80,6 @@ public:
     void DeleteCurrentDocument();
 
 private:
-    QStringList fileNames(const QString& number) const;
-    std::vector<TableLayout> layouts(const QString& number) const;
     DocumentKind kind_;
     Dataset* reg_;
     OpenDocument* document_;

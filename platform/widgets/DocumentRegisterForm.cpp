@@ -169,10 +169,6 @@ QString DocumentRegisterForm::registerPath() const
 {
     return Register->registerPath();
 }
-QString DocumentRegisterForm::counterPath() const
-{
-    return Register->counterPath();
-}
 QString DocumentRegisterForm::documentDir(const QString& number) const
 {
     return Register->documentDir(number);
@@ -208,11 +204,6 @@ void DocumentRegisterForm::FormCreate()
 {
     openWindowTable(*Dbf1, registerPath(), onlyThisWindowAffected(setup_.caption), ProblemLabel);
     UpdateControls();
-}
-
-QString DocumentRegisterForm::NextNumber() const
-{
-    return Register->NextNumber();
 }
 
 QString DocumentRegisterForm::CreateDocument(const std::function<void(Dataset&)>& fill)

@@ -104,7 +104,6 @@ public:
     // Paths (program folder based).
     QString moduleDir() const;
     QString registerPath() const;
-    QString counterPath() const;
     QString documentDir(const QString& number) const;
     // The tables of one document; the first is the lines table shown in DBGrid2.
     virtual std::vector<DocumentTable> documentTables(const QString& number) const;
@@ -122,7 +121,6 @@ public:
     void FormCreate();
 
     // Register's rules (see platform/widgets/DocumentRegister.h).
-    QString NextNumber() const;
     QString CreateDocument(const std::function<void(Dataset&)>& fill);
     bool OpenCurrentDocument();
     void DeleteCurrentDocument();
