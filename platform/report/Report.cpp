@@ -240,9 +240,8 @@ public:
             startPage();
             for (size_t i = 0; i < tp.flow.size(); ++i) {
                 const FlowItem& item = tp.flow[i];
-                const FlowItem* next = i + 1 < tp.flow.size() ? &tp.flow[i + 1] : nullptr;
                 switch (item.kind) {
-                case FlowItem::Kind::Band: placeBand(item.band, next, closingNeed(tp.flow, i + 1)); break;
+                case FlowItem::Kind::Band: placeBand(item.band, tp.flow, i + 1); break;
                 case FlowItem::Kind::Data: printData(item.data, closingNeed(tp.flow, i + 1)); break;
                 case FlowItem::Kind::NewPage:
                     flushKept();
@@ -788,13 +787,16 @@ private:
         return need;
     }
 
-    // A flow band: a heading (keepWithNext) waits for the start of what follows it.
-    void placeBand(const Band& b, const FlowItem* next, double tail)
+    // A flow band (followed by flow item `from` on): a heading (keepWithNext) waits for the
+    // start of what follows it; any other band keeps the closing bands after it in its room.
+    void placeBand(const Band& b, const std::vector<FlowItem>& flow, size_t from)
     {
+        const bool waits = b.keepWithNext && from < flow.size() && flow[from].kind != FlowItem::Kind::NewPage;
+        const double tail = waits ? 0 : closingNeed(flow, from);
         Measured m = measure(b);
         if (!b.printIfEmpty && m.ps.empty())
             return;
-        if (b.keepWithNext && next && next->kind != FlowItem::Kind::NewPage) {
+        if (waits) {
             kept_.push_back(std::move(m));
             return;
         }
