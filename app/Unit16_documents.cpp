@@ -1,6 +1,7 @@
 // The settings window's page "Uprawnienia i certyfikaty": the firm's own PDF documents, copied
 // into the folder dokumenty and listed in dokumenty.dbf.
 #include "platform/widgets/FileCopy.h"
+#include "platform/widgets/ToolButtons.h"
 #include "app/FirmDocuments.h"
 #include "app/Unit16.h"
 #include "platform/widgets/Unit30.h"
@@ -72,9 +73,7 @@ void TForm16::BuildDocumentsPage()
     // Shown only while the documents table cannot be opened: what is wrong with it.
     ProblemLabel = tableProblemLabel(TabSheet3);
     page->addWidget(ProblemLabel);
-    ToolBar1 = new QToolBar(TabSheet3);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    ToolBar1 = textToolBar(TabSheet3);
     auto button = [this](const char* name, const QString& caption, const QString& hint) {
         auto* b = new QToolButton(ToolBar1);
         b->setObjectName(QString::fromLatin1(name));

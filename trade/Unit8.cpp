@@ -4,6 +4,7 @@
 #include "masterdata/Unit10.h"
 #include "platform/data/Dataset.h"
 #include "platform/widgets/DateEdit.h"
+#include "platform/widgets/ToolButtons.h"
 #include "platform/widgets/DbGrid.h"
 #include "platform/widgets/Guard.h"
 #include "platform/widgets/NumberField.h"
@@ -102,9 +103,7 @@ void TForm8::buildWindow()
     };
 
     // Tool bar.
-    ToolBar1 = new QToolBar(this);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    ToolBar1 = textToolBar(this);
     auto addTool = [this](const char* name, const QString& caption, const QString& hint) {
         auto* b = new QToolButton(ToolBar1);
         b->setObjectName(QString::fromLatin1(name));

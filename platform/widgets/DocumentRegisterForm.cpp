@@ -3,6 +3,7 @@
 #include "core/Catalogue.h"
 #include "core/Errors.h"
 #include "platform/widgets/Guard.h"
+#include "platform/widgets/ToolButtons.h"
 #include "platform/widgets/OpenDocument.h"
 #include "platform/data/ProgramDir.h"
 #include "platform/widgets/TableProblem.h"
@@ -92,9 +93,7 @@ void DocumentRegisterForm::buildWindow()
     // Shown only while the register table could not be opened: what is wrong with it.
     ProblemLabel = tableProblemLabel(this);
     layout->addWidget(ProblemLabel);
-    ToolBar1 = new QToolBar(this);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    ToolBar1 = textToolBar(this);
     layout->addWidget(ToolBar1);
 
     auto* split = new QSplitter(Qt::Vertical, this);

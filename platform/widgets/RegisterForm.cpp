@@ -1,12 +1,12 @@
 #include "platform/widgets/RegisterForm.h"
 
 #include "platform/widgets/TableProblem.h"
+#include "platform/widgets/ToolButtons.h"
 
 #include "platform/data/Dataset.h"
 #include "core/Errors.h"
 #include "platform/widgets/FieldEditor.h"
 #include "platform/widgets/Guard.h"
-#include "platform/widgets/TableProblem.h"
 #include "platform/data/TableStore.h"
 #include "platform/widgets/UiServices.h"
 #include "platform/widgets/Widgets.h"
@@ -45,9 +45,7 @@ void RegisterForm::buildWindow()
     ProblemLabel = tableProblemLabel(this);
     layout->addWidget(ProblemLabel);
 
-    ToolBar1 = new QToolBar(this);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    ToolBar1 = textToolBar(this);
     layout->addWidget(ToolBar1);
     ToolButton1 = addToolButton(1, QStringLiteral("Dodaj"), setup_.addHint);
     ToolButton2 = addToolButton(2, QStringLiteral("Usuń"), setup_.deleteHint);

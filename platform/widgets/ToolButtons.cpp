@@ -3,6 +3,14 @@
 #include <QToolBar>
 #include <QToolButton>
 
+QToolBar* textToolBar(QWidget* parent, const QString& objectName)
+{
+    auto* bar = new QToolBar(parent);
+    bar->setObjectName(objectName);
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    return bar;
+}
+
 QToolButton* ToolButtons::add(QToolBar* bar, int n, const QString& caption, const QString& hint)
 {
     auto* b = new QToolButton(bar);

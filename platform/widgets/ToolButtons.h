@@ -7,6 +7,10 @@
 
 class QToolBar;
 class QToolButton;
+class QWidget;
+
+// A window's tool bar of text buttons ("ToolBar1" unless named otherwise).
+QToolBar* textToolBar(QWidget* parent, const QString& objectName = QStringLiteral("ToolBar1"));
 
 class ToolButtons {
 public:
