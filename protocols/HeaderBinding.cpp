@@ -119,3 +119,17 @@ std::optional<QString> HeaderBinding::variable(const QString& name) const
     }
     return std::nullopt;
 }
+
+QStringList HeaderBinding::state() const
+{
+    QStringList out;
+    for (const HeaderField& f : fields_) {
+        if (auto* c = qobject_cast<const QCheckBox*>(f.control))
+            out << (c->isChecked() ? QStringLiteral("T") : QStringLiteral("F"));
+        else if (auto* cb = qobject_cast<const QComboBox*>(f.control))
+            out << QString::number(cb->currentIndex());
+        else
+            out << textOf(f.control);
+    }
+    return out;
+}

@@ -51,6 +51,9 @@ public:
 
     // The text a control holds (a check box, a result box: empty).
     static QString textOf(const QWidget* control);
+    // Every control's state as a text, in binding order (a check box "T"/"F", a result box its
+    // index): what was entered since a moment is told by comparing two of them.
+    QStringList state() const;
 
 private:
     std::vector<HeaderField> fields_;

@@ -424,29 +424,13 @@ void ProtocolEditor::frReport1EnterRect(ReportView& view) const
         view.setText(printedLoopImpedance(view.text()));
 }
 
-QStringList ProtocolEditor::headerState() const
-{
-    QStringList state;
-    for (const HeaderField& f : Binding.fields()) {
-        if (auto* c = qobject_cast<const QCheckBox*>(f.control))
-            state << (c->isChecked() ? QStringLiteral("T") : QStringLiteral("F"));
-        else if (auto* cb = qobject_cast<const QComboBox*>(f.control))
-            state << QString::number(cb->currentIndex());
-        else
-            state << HeaderBinding::textOf(f.control);
-    }
-    return state;
-}
-
 void ProtocolEditor::beginNewProtocol()
 {
-    newProtocol_ = true;
-    openedWith_ = headerState();
+    openedWith_ = Binding.state();
 }
 
 void ProtocolEditor::endNewProtocol()
 {
-    newProtocol_ = false;
     openedWith_.clear();
 }
 
@@ -455,12 +439,12 @@ bool ProtocolEditor::workEntered() const
     for (const PointList* list : findChildren<PointList*>())
         if (list->dataset()->active() && !list->dataset()->isEmpty())
             return true;
-    return headerState() != openedWith_;
+    return Binding.state() != openedWith_;
 }
 
 void ProtocolEditor::done(int r)
 {
-    if (r != mrOK && newProtocol_ && isVisible() && workEntered() &&
+    if (r != mrOK && !openedWith_.isEmpty() && isVisible() && workEntered() &&
         ui().question(kDiscardNewProtocolQuestion) != UiServices::Answer::Yes)
         return;
     if (r == mrOK) {

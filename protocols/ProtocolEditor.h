@@ -118,12 +118,9 @@ protected:
 
 private:
     QLineEdit* makeEdit(const char* name, QWidget* parent);
-    // Every bound header control as a text, in binding order.
-    QStringList headerState() const;
     HeaderNames names_;
     std::vector<QLineEdit*> okControls_;
-    bool newProtocol_ = false;
-    QStringList openedWith_;
+    QStringList openedWith_;  // the header as a new protocol began (Binding.state()); empty otherwise
 };
 
 // The default network data of a new protocol.
