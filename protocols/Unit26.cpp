@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -74,18 +75,20 @@ QStringList TForm26::basis() const { return {Edit[2]->text(), Edit[3]->text()}; 
 
 void TForm26::clearFields()
 {
-    loading_ = true;
-    PointDialog::clearFields();
-    loading_ = false;
+    {
+        const QScopedValueRollback<bool> quiet(loading_, true);
+        PointDialog::clearFields();
+    }
     computed_.clear();
     basis_ = basis();
 }
 
 void TForm26::loadFrom(const Dataset& ds)
 {
-    loading_ = true;
-    PointDialog::loadFrom(ds);
-    loading_ = false;
+    {
+        const QScopedValueRollback<bool> quiet(loading_, true);
+        PointDialog::loadFrom(ds);
+    }
     computed_ = correctedResistanceText(Edit[2]->text(), Edit[3]->text()).value_or(QString());
     basis_ = basis();
 }
