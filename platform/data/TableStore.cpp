@@ -207,6 +207,14 @@ bool sameSpecs(const TableLayout& a, const TableLayout& b)
 
 QString describe(const DbfField& f) { return QStringLiteral("%1 %2").arg(QChar::fromLatin1(f.type)).arg(f.length); }
 
+QString missingField(const QString& name) { return QStringLiteral("brak pola %1").arg(name); }
+
+// The first three differences, and "…" when there are more: for a message.
+QString firstDifferences(const QStringList& diff)
+{
+    return (diff.size() > 3 ? diff.mid(0, 3) + QStringList{QStringLiteral("…")} : diff).join(QStringLiteral(", "));
+}
+
 // What differs between the table's fields and `layout`; empty when nothing does.
 QStringList differences(const DbfTable& t, const TableLayout& layout)
 {
@@ -216,7 +224,7 @@ QStringList differences(const DbfTable& t, const TableLayout& layout)
         const DbfField want = storedField(spec);
         const int i = t.fieldIndex(want.name);
         if (i < 0) {
-            out << QStringLiteral("brak pola %1").arg(want.name);
+            out << missingField(want.name);
             continue;
         }
         matched[static_cast<size_t>(i)] = true;
@@ -249,7 +257,7 @@ LayoutCheck checkLayout(const DbfTable& t, const TableLayout& current, const std
         if (differences(t, o).isEmpty())
             return LayoutCheck::Older;
     if (difference)
-        *difference = (diff.size() > 3 ? diff.mid(0, 3) + QStringList{QStringLiteral("…")} : diff).join(QStringLiteral(", "));
+        *difference = firstDifferences(diff);
     return LayoutCheck::Foreign;
 }
 
@@ -268,11 +276,10 @@ void openTableChecked(Dataset& ds, const TableLayout* layout)
         QStringList missing;
         for (const FieldSpec& spec : *layout)
             if (ds.table().fieldIndex(spec.name) < 0)
-                missing << QStringLiteral("brak pola %1").arg(storedField(spec).name);
+                missing << missingField(storedField(spec).name);
         if (missing.isEmpty())
             return;
-        difference = (missing.size() > 3 ? missing.mid(0, 3) + QStringList{QStringLiteral("…")} : missing)
-                         .join(QStringLiteral(", "));
+        difference = firstDifferences(missing);
     }
     const QString message = QStringLiteral("Tabela %1 ma inny układ pól niż ten, który zna program (%2). "
                                            "Program nie zapisze w niej niczego.")
