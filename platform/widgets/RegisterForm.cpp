@@ -138,20 +138,24 @@ void RegisterForm::DataSource1DataChange()
     Button1->setEnabled(rows);
 }
 
+const QString& RegisterForm::searchField() const
+{
+    const int mode = std::clamp(SearchMode, 0, static_cast<int>(setup_.search.size()) - 1);
+    return setup_.search[static_cast<size_t>(mode)].field;
+}
+
 bool RegisterForm::Dbf1FilterRecord(const RecordView& row) const
 {
     if (setup_.search.empty())
         return true;
-    const int mode = std::clamp(SearchMode, 0, static_cast<int>(setup_.search.size()) - 1);
-    return searchAccepts(row, setup_.search[static_cast<size_t>(mode)].field, SearchText);
+    return searchAccepts(row, searchField(), SearchText);
 }
 
 std::optional<Dataset::ColumnSearch> RegisterForm::SearchColumnFilter() const
 {
     if (setup_.search.empty())
         return std::nullopt;
-    const int mode = std::clamp(SearchMode, 0, static_cast<int>(setup_.search.size()) - 1);
-    return searchColumnOf(*Dbf1, setup_.search[static_cast<size_t>(mode)].field, SearchText);
+    return searchColumnOf(*Dbf1, searchField(), SearchText);
 }
 
 void RegisterForm::ApplySearchFilter()

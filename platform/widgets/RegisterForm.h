@@ -150,6 +150,8 @@ protected:
 
 private:
     void buildWindow();
+    // The field of the chosen search column (the setup has at least one).
+    const QString& searchField() const;
     RegisterSetup setup_;
     ToolButtons buttons_;
 };
