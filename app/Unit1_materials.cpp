@@ -46,7 +46,7 @@ JobLine lineFor(const Dataset& stock, Decimal quantity)
     l.quantity = formatQuantity(quantity);
     l.price = stock.value("_cena_nett");
     l.vat = stock.value("_st_vat");
-    const LineAmounts a = lineFromNet(quantity, materialNumber(stock, QStringLiteral("_cena_nett"), QStringLiteral("cena netto")),
+    const LineAmounts a = lineFromNet(quantity, materialNetPrice(stock),
                                       materialVatPercent(stock));
     l.net = formatMoney(a.net);
     l.gross = formatMoney(a.gross);

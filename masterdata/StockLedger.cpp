@@ -23,6 +23,11 @@ Decimal materialNumber(const Dataset& stock, const QString& field, const QString
     throw MoneyError(badMaterialNumberMessage(stock.value(QStringLiteral("_naz_tow")), what, text));
 }
 
+Decimal materialNetPrice(const Dataset& stock)
+{
+    return materialNumber(stock, QStringLiteral("_cena_nett"), QStringLiteral("cena netto"));
+}
+
 int materialVatPercent(const Dataset& stock)
 {
     const QString text = stock.value(QStringLiteral("_st_vat"));

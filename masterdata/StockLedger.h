@@ -72,6 +72,8 @@ private:
 // A stored number of the stock's current material ("_ilosc", "_cena_nett"), read for a use:
 // one that does not read throws MoneyError naming the material and `what` it is ("ilość").
 Decimal materialNumber(const Dataset& stock, const QString& field, const QString& what);
+// The current material's net unit price ("_cena_nett"), read as materialNumber reads.
+Decimal materialNetPrice(const Dataset& stock);
 // The current material's VAT rate ("_st_vat"); one that is not a rate throws MoneyError
 // naming the material.
 int materialVatPercent(const Dataset& stock);

@@ -249,7 +249,7 @@ bool TForm32::writeMaterialLine(bool append)
     const Decimal quantity = *asked;
     Dataset* stock = Form3->Dbf1;
     const QString unitText = stock->value(QStringLiteral("_cena_nett"));
-    const Decimal unitNet = materialNumber(*stock, QStringLiteral("_cena_nett"), QStringLiteral("cena netto"));
+    const Decimal unitNet = materialNetPrice(*stock);
     const int rate = materialVatPercent(*stock);
     const LineAmounts a = lineFromNet(quantity, unitNet, rate);
     const QString key = stock->value(QStringLiteral("_klucz"));
