@@ -158,12 +158,20 @@ TForm15::TForm15(QWidget* parent) : QDialog(parent)
                 else
                     GrossUnitRule();
             }));
-    for (QLineEdit* e : {Edit4, Edit6})
-        connect(NumberField::of(e), &NumberField::changed, this, handler([this] {
-                    UpdateOkButton();
-                    if (!filling_ && NetEntryActive)
-                        ComputeLineFromNet();
-                }));
+    connect(NumberField::of(Edit4), &NumberField::changed, this, handler([this] {
+                UpdateOkButton();
+                if (!filling_ && NetEntryActive)
+                    ComputeLineFromNet();
+            }));
+    connect(NumberField::of(Edit6), &NumberField::changed, this, handler([this] {
+                UpdateOkButton();
+                if (filling_)
+                    return;
+                if (NetEntryActive)
+                    ComputeLineFromNet();
+                else if (rateRefused())
+                    showNoGross();
+            }));
     connect(NumberField::of(Edit7), &NumberField::changed, this, handler([this] {
                 UpdateOkButton();
                 if (!filling_ && GrossEntryActive)
@@ -228,6 +236,8 @@ void TForm15::PrepareEdit(const QString& caption, int callerCode, int nameWidth,
     Edit6->setText(stored.rate);
     Edit7->setText(stored.gross);
     VatAmount = stored.vat.isEmpty() ? kZero : stored.vat;
+    if (rateRefused())
+        showNoGross();  // a gross stored for a rate the dialog refuses is not shown as one
     filling_ = false;
     UpdateOkButton();
 }
@@ -242,9 +252,15 @@ void TForm15::ComputeLineFromNet()
 {
     const auto q = parseDecimal(Edit3->text());
     const auto u = parseDecimal(Edit4->text());
-    const auto v = parseVatPercent(Edit6->text());
-    if (!q || !u || !v)
+    if (!q || !u)
         return;  // not a number (yet): nothing is computed
+    const auto v = parseVatPercent(Edit6->text());
+    if (!v) {
+        // The net does not depend on the rate; a rate the dialog refuses gives no gross.
+        Edit5->setText(formatMoney(lineFromNet(*q, *u, 0).net));
+        showNoGross();
+        return;
+    }
     const LineAmounts a = lineFromNet(*q, *u, *v);
     VatAmount = formatMoney(a.vat);
     Edit5->setText(formatMoney(a.net));
@@ -270,6 +286,10 @@ void TForm15::GrossUnitRule()
     const auto q = parseDecimal(Edit3->text());
     if (!unitGross || !q)
         return;
+    if (rateRefused()) {
+        showNoGross();
+        return;
+    }
     Edit7->setText(formatMoney(mulTrunc(*unitGross, *q)));
     // The gross value set here is a typed gross: the net and the VAT follow from it (the change
     // of Edit7 did that already while the gross side is active), so the line adds up.
@@ -277,6 +297,15 @@ void TForm15::GrossUnitRule()
         const QScopedValueRollback<bool> quiet(filling_, true);  // no net-side recompute in turn
         ComputeLineFromGross();
     }
+}
+
+bool TForm15::rateRefused() const { return !parseVatPercent(Edit6->text()); }
+
+void TForm15::showNoGross()
+{
+    const QScopedValueRollback<bool> quiet(filling_, true);
+    VatAmount.clear();
+    NumberField::of(Edit7)->showEmpty();
 }
 
 void TForm15::UpdateOkButton()

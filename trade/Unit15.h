@@ -15,7 +15,11 @@
 //   net + the shown VAT); gross side lineFromGross(gross, rate, quantity) into Edit5, Edit4 and
 //   VatAmount (the typed gross stays, VAT = gross - the shown net). What the caller stores adds
 //   up: Edit5 + VatAmount == Edit7 after either computation.
-//   A field that is not a number (",", "1,2,3") computes nothing.
+//   A field that is not a number (",", "1,2,3") computes nothing. While the rate field holds
+//   a rate the dialog refuses (a stored line's or a service's "150" from older data), no gross
+//   value and no VAT amount are shown (empty, never a gross worked out some other way), and OK
+//   stays disabled; a typed rate above 100 is refused by the rate field with the program's one
+//   wording for a bad rate, naming it.
 // - OK is enabled exactly while the name and the unit hold text and the quantity, the net unit
 //   price, the net value, the rate and the gross value read as numbers; OK writes the money
 //   fields back as money ("12" -> "12,00") and refuses (message, dialog stays open) a name or
@@ -99,6 +103,10 @@ protected:
 
 private:
     void prepare(const QString& caption, int callerCode, int nameWidth);
+    // True while the rate field holds no rate the dialog takes (older data: "150").
+    bool rateRefused() const;
+    // The gross value and the VAT amount emptied: nothing computed from a refused rate shows.
+    void showNoGross();
     bool filling_ = false;  // fields set by code that must not recompute
 };
 

@@ -1,5 +1,6 @@
 #include "platform/widgets/NumberField.h"
 
+#include "core/ValueMessages.h"
 #include "platform/widgets/Guard.h"
 #include "platform/widgets/UiServices.h"
 
@@ -62,6 +63,13 @@ Decimal NumberField::value() const { return readDecimal(edit_->text()); }
 
 int NumberField::percent() const { return readVatPercent(edit_->text()); }
 
+void NumberField::showEmpty()
+{
+    noRefill_ = true;
+    edit_->clear();
+    noRefill_ = false;
+}
+
 bool NumberField::allowed(QChar c) const
 {
     if (c >= u'0' && c <= u'9')
@@ -93,7 +101,7 @@ QString NumberField::refusal(const QString& inserted) const
 {
     const QString t = textWith(inserted);
     if (kind_ == Kind::Vat && !t.isEmpty() && allDigits(t) && !parseVatPercent(t))
-        return kBadVatMessage;
+        return badVatRateMessage(t);
     if (kind_ == Kind::Measurement && t.count(QLatin1Char(',')) > 1)
         return kOneCommaMessage;
     if (kind_ == Kind::Amount || kind_ == Kind::Quantity || kind_ == Kind::Measurement) {
@@ -217,7 +225,7 @@ void NumberField::textChanged()
         emit changed();
         return;
     }
-    if (t.isEmpty() && !refill_.isEmpty()) {
+    if (t.isEmpty() && !refill_.isEmpty() && !noRefill_) {
         edit_->setText(refill_);  // runs this handler again, which reports the change
         edit_->selectAll();
         return;

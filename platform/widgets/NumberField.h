@@ -25,7 +25,9 @@
 //   paste that would put a second comma in is refused with kOneCommaMessage, as a fifth decimal
 //   is; no refill.
 // - vatField: digits only, a whole rate from 0 to 100 ("05" is 5). A key or paste that would
-//   make the rate greater than 100 is dropped and kBadVatMessage is shown. `refill` as above.
+//   make the rate greater than 100 is dropped and the program's one wording for a bad rate is
+//   shown, naming the rate it would have made (badVatRateMessage: "Nieprawidłowa stawka VAT
+//   „150”. …"). `refill` as above.
 // - wholeNumberField: digits only. taxNumberField (tax number, postcode, phone): digits and "-".
 // - isValid(): the text reads as a number of the field's kind now (parseDecimal,
 //   parseVatPercent, digits). A text that is not valid yet ("", ",", "1,2,3") shows no message
@@ -66,6 +68,9 @@ public:
     // The text as a number (amount, quantity) or a rate (VAT); MoneyError when not valid.
     Decimal value() const;
     int percent() const;
+    // Shows no value: the text emptied without the refill (a computed field whose value cannot
+    // be worked out); changed() is emitted as for any change.
+    void showEmpty();
 
 signals:
     void changed();
@@ -91,6 +96,7 @@ private:
     Kind kind_;
     QString refill_;
     bool busy_ = false;  // a message box of this field is up
+    bool noRefill_ = false;  // showEmpty() is emptying the text
 };
 
 NumberField* amountField(QLineEdit* edit);

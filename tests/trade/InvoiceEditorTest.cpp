@@ -332,6 +332,59 @@ TEST_F(InvoiceEditorTest, LineDialogRefusesWhatIsNotANumberAndKeepsTheWidths)
     EXPECT_EQ(tableRows(lines()).size(), 0);
 }
 
+// A rate of 150 (older data, in a stored line or a service) is one the line dialog refuses: it
+// shows no gross worked out from it (the older program's 15 %) and OK waits; typed, the rate is
+// refused with the program's one wording for a bad rate, naming it; a rate it takes computes again.
+TEST_F(InvoiceEditorTest, ARateTheLineDialogRefusesGivesNoGrossAndIsNamed)
+{
+    addService("USLUGA Z BLEDNA STAWKA", "1,00", "150", "1,15");
+    Form8->Dbf1->writeRow(true, [] {
+        Form8->Dbf1->setValue("_no_fakt", "F1\\3\\2026");
+        Form8->Dbf1->setValue("_naz_tow", "ZLA");
+        Form8->Dbf1->setValue("_jm", "SZT.");
+        Form8->Dbf1->setValue("_ilosc", "1");
+        Form8->Dbf1->setValue("_jm_netto", "1,00");
+        Form8->Dbf1->setValue("_st_podat", "150");
+        Form8->Dbf1->setValue("_wart_nett", "1,00");
+        Form8->Dbf1->setValue("_wart_pod", "0,15");
+        Form8->Dbf1->setValue("_wart_brut", "1,15");
+    });
+    showActive(Form8);
+    const struct {
+        const char* from;
+        QToolButton* command;
+    } cases[] = {{"a stored line", Form8->ToolButton3}, {"a service", Form8->ToolButton1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.from);
+        ScriptedUi ui;
+        ui.expectModal("TForm15", [&](QDialog* d) {
+            showActive(d);
+            if (c.command == Form8->ToolButton1) {
+                ui.expectModal("TForm9", [](QDialog* services) { return pressOk(services); });
+                Form15->SpeedButton1->click();
+                Form15->ComboBox1->setEditText("SZT.");
+            }
+            EXPECT_EQ(Form15->Edit6->text(), "150");
+            EXPECT_EQ(Form15->Edit5->text(), "1,00");
+            EXPECT_EQ(Form15->Edit7->text(), "");
+            EXPECT_FALSE(okEnabled(d));
+            // Typed again, the rate is refused by name; a rate the dialog takes computes.
+            tabTo(Form15->Edit6);
+            Form15->Edit6->selectAll();
+            QTest::keyClicks(Form15->Edit6, "15");
+            ui.expectMessage("Nieprawidłowa stawka VAT „150”. Stawka VAT musi być liczbą całkowitą od 0 do 100.");
+            QTest::keyClicks(Form15->Edit6, "0");
+            EXPECT_TRUE(ui.done());
+            EXPECT_EQ(Form15->Edit6->text(), "15");
+            EXPECT_EQ(Form15->Edit7->text(), "1,15");
+            EXPECT_TRUE(okEnabled(d));
+            return cancelDialog(d);
+        });
+        c.command->click();
+        EXPECT_TRUE(ui.done());
+    }
+}
+
 TEST_F(InvoiceEditorTest, OfferCallerWithNetOfferTakesTheGrossUnitPriceOfAService)
 {
     addService("MONTAZ", "100,00", "23", "123,00");

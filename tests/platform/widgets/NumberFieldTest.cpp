@@ -181,13 +181,14 @@ TEST(NumberFields, QuantityAndVatRefill)
     EXPECT_FALSE(f->isValid());
 }
 
+// Refused by name, in the program's one wording for a bad rate.
 TEST(VatField, RatesAboveHundredAreRefusedWithAMessage)
 {
     ScriptedUi ui;
     QLineEdit edit;
     NumberField* f = vatField(&edit);
     QTest::keyClicks(&edit, "10");
-    ui.expectMessage(kBadVatMessage);
+    ui.expectMessage("Nieprawidłowa stawka VAT „101”. Stawka VAT musi być liczbą całkowitą od 0 do 100.");
     QTest::keyClicks(&edit, "1");
     EXPECT_TRUE(ui.done());
     EXPECT_EQ(s(edit.text()), "10");
@@ -201,7 +202,7 @@ TEST(VatField, RatesAboveHundredAreRefusedWithAMessage)
     EXPECT_EQ(f->percent(), 8);
 
     edit.clear();
-    ui.expectMessage(kBadVatMessage);
+    ui.expectMessage("Nieprawidłowa stawka VAT „150”. Stawka VAT musi być liczbą całkowitą od 0 do 100.");
     QGuiApplication::clipboard()->setText(QStringLiteral("150"));
     QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(s(edit.text()), "");
