@@ -1,0 +1,30 @@
+// The messages of the data room about the program folder's lock and about table files that
+// cannot be read whole, kept together: the user reads the same words wherever they are met.
+#pragma once
+#include <QDateTime>
+#include <QString>
+
+// The program folder's lock (ProgramLock.h); `dir` is the folder as the user knows it.
+QString programRunningMessage(const QString& dir);
+QString readOnlyFolderMessage(const QString& dir);
+QString fullDiskMessage(const QString& dir);
+// A lock written on the computer `host` at `since`: whether to take the folder over.
+QString lockOfOtherComputerQuestion(const QString& dir, const QString& host, const QDateTime& since);
+// The user agreed, but the lock cannot be removed (it is in use).
+QString lockNotTakenOverMessage(const QString& dir);
+
+// A table file that is damaged or of an unknown format: "Plik tabeli <path> jest uszkodzony lub
+// ma nieznany format (<why>)."
+QString damagedTableMessage(const QString& path, const QString& why);
+// Why: whole records lie past the record count of the header (another program wrote them, or
+// an append of another program was cut short).
+QString rowsPastCountReason();
+// The memo file of a table is missing.
+QString missingMemoFileMessage(const QString& memoPath);
+// A memo of the field `field` runs past the end of the memo file (the file was cut short).
+QString cutMemoFileMessage(const QString& memoPath, const QString& field);
+
+// The program's own append to the table `path` was cut short (the program stopped during it):
+// the row was written whole and is kept, or it was not and the table is as before the append.
+QString interruptedAppendKeptMessage(const QString& path);
+QString interruptedAppendDroppedMessage(const QString& path);
