@@ -4,6 +4,7 @@
 #include "core/Errors.h"
 #include "platform/data/Counters.h"
 #include "platform/data/Dataset.h"
+#include "platform/widgets/DocumentRegister.h"
 #include "platform/widgets/Guard.h"
 #include "platform/data/ProgramDir.h"
 #include "platform/widgets/TableProblem.h"
@@ -162,6 +163,16 @@ void TForm7::writeCounterOf(int kind)
                  NumberRestart::Monthly);
 }
 
+void TForm7::writeCounterOfStored()
+{
+    try {
+        writeCounterOf(Form8->kind());
+    } catch (const std::exception& e) {
+        // The invoice is in the table: only the counter is missing, and the number is safe.
+        ui().error(docmsg::kInvoiceCounterNotWritten.arg(Form8->Edit1->text(), errorText(e)));
+    }
+}
+
 bool TForm7::writeNewHeader()
 {
     try {
@@ -170,9 +181,8 @@ bool TForm7::writeNewHeader()
         reportHandlerError(e);
         return false;  // the editor stays open with everything typed
     }
-    // The invoice exists; its counter follows. A counter that cannot be written is reported,
-    // and the number stays used all the same (it is in the table).
-    guarded([this] { writeCounterOf(Form8->kind()); });
+    // The invoice exists; its counter follows.
+    writeCounterOfStored();
     return true;
 }
 

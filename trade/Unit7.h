@@ -9,6 +9,8 @@
 //   included) and in the live lines of faktury_d.dbf (core/DocumentNumbers.h).
 // - A new invoice's header is written whole inside the editor's OK, then its counter with the
 //   number used and that number's month and year; a failed header write keeps the editor open.
+//   A counter that cannot be written after that says the invoice was saved under its number and
+//   only the counter was not written; the editor closes (the number is safe in the table).
 //   Cancelled, its lines are deleted and nothing is written. The moment a new invoice first
 //   leaves the program (printed, PDF, mail) its counter is written and a deleted header row
 //   holding its number is appended, so the number stays used whether the invoice is then kept,
@@ -69,6 +71,9 @@ protected:
 private:
     bool writeNewHeader();
     void writeCounterOf(int kind);
+    // The counter after the open invoice was stored; one that cannot be written is told as
+    // docmsg::kInvoiceCounterNotWritten (the invoice stays stored, its number used).
+    void writeCounterOfStored();
     void recordNumberLeft();
     void deleteShownLines();
 };

@@ -33,6 +33,11 @@ inline const QString kBadNumber = QStringLiteral("Numer dokumentu %1 jest niepra
 // %1 the number, %2 why the counter could not be written.
 inline const QString kCounterNotWritten =
     QStringLiteral("Dokument %1 nie został utworzony: nie można zapisać licznika numerów dokumentów. %2");
+// An invoice stored in its table whose counter could not be written after it: %1 the number,
+// %2 why. The number is safe all the same: the next one is found above the table's numbers.
+inline const QString kInvoiceCounterNotWritten = QStringLiteral(
+    "Faktura %1 została zapisana pod tym numerem. Nie udało się zapisać tylko licznika numerów faktur; numer jest "
+    "zapisany w tabeli faktur, więc następna faktura i tak dostanie nowy numer. %2");
 }
 
 // Where a kind of document lives and how it is numbered.

@@ -301,6 +301,33 @@ TEST_F(InvoiceRegisterTest, AnInvoiceThatLeftTheProgramIsNeverDroppedWithoutTheU
     EXPECT_EQ(tableRows(heads()).last().toObject()["_no_fakt"].toString(), "F8\\3\\2026");
 }
 
+// A counter file that cannot be written (fn.ini is a folder) after the invoice was stored: the
+// user is told that the invoice is saved under its number and only the counter is not; the
+// register lists it, and the next invoice gets a new number all the same.
+TEST_F(InvoiceRegisterTest, ACounterThatCannotBeWrittenAfterTheInvoiceWasStoredSaysSo)
+{
+    QDir().mkpath(path("fn.ini"));
+    for (const char* expected : {"F1\\3\\2026", "F2\\3\\2026"}) {
+        ScriptedUi ui;
+        ui.expectModal("TForm8", [&](QDialog* d) {
+            showActive(d);
+            fillBuyer("ALFA");
+            addLines({{"POMIAR", "1", "100,00", "23"}});
+            ui.expectError(QString("Faktura %1 została zapisana pod tym numerem. Nie udało się zapisać tylko licznika "
+                                   "numerów faktur; numer jest zapisany w tabeli faktur, więc następna faktura i tak "
+                                   "dostanie nowy numer. Nie można")
+                               .arg(expected));
+            QTest::mouseClick(Form8->Button1, Qt::LeftButton);
+            EXPECT_FALSE(d->isVisible());
+            return -1;
+        });
+        Form7->ToolButton1Click();
+        EXPECT_TRUE(ui.done());
+        EXPECT_EQ(tableRows(heads()).last().toObject()["_no_fakt"].toString(), expected);
+        EXPECT_EQ(Form7->Dbf1->value("_no_fakt"), expected);
+    }
+}
+
 TEST_F(InvoiceRegisterTest, TheCounterKeepsTheMonthOfTheNumberUsed)
 {
     Form7->Today = [] { return QDate(2026, 3, 31); };
