@@ -30,9 +30,9 @@ public:
 
     // Every control := its field of the current row. Check boxes are set as a click sets them
     // (their handlers run); a result index that is empty or not -1, 0 or 1 selects nothing.
-    // A date box shows its stored date; a stored text that is not one (older data) shows today
-    // (stored at OK like any other change), and for a text that was not empty the message that
-    // says so comes back, one per box.
+    // A date box shows its stored date, an empty one nothing; a stored text that is not a date
+    // (older data) shows today (stored at OK like any other change), and the message that says
+    // so comes back, one per box.
     QStringList load(const Dataset& ds) const;
     // Every field of the row being written := its control (check boxes as logical values,
     // result boxes as their item index, -1 for none).

@@ -168,9 +168,10 @@ ProtocolEditor::ProtocolEditor(const QString& objectName, const QString& caption
     row(place, 0, names_.town, QStringLiteral("Miejscowość"), TabSheet1);
     QToolButton* townButton = importButton(names_.townButton, kImportHint, TabSheet1);
     place->addWidget(townButton, 0, 2);
-    // The dates are date boxes (stored as the register keeps them, "dd.MM.yyyy").
+    // The dates are date boxes (stored as the register keeps them, "dd.MM.yyyy"), empty until
+    // the user gives them a date.
     auto dateRow = [](QGridLayout* grid, int r, const char* name, const QString& label, QWidget* owner) {
-        auto* d = new DateEdit(owner);
+        auto* d = new DateEdit(owner, DateEdit::Empty::Allowed);
         d->setObjectName(QString::fromLatin1(name));
         grid->addWidget(captionFor(d, label, owner), r, 0);
         grid->addWidget(d, r, 1, Qt::AlignLeft);
@@ -288,12 +289,13 @@ ProtocolEditor::ProtocolEditor(const QString& objectName, const QString& caption
     for (const B& b : binds) {
         auto* w = findChild<QWidget*>(QString::fromLatin1(b.name));
         Binding.add(w, QString::fromLatin1(b.field), QString::fromLatin1(b.variable), QString::fromUtf8(b.caption));
-        // A date box always holds a date: it alone is no entered protocol.
-        auto* e = qobject_cast<QLineEdit*>(w);
-        if (n++ < 14 && e) {
-            okControls_.push_back(e);
+        if (n++ >= 14)
+            continue;
+        okControls_.push_back(w);
+        if (auto* e = qobject_cast<QLineEdit*>(w))
             connect(e, &QLineEdit::textChanged, this, [this] { UpdateOkButton(); });
-        }
+        else if (auto* d = qobject_cast<DateEdit*>(w))
+            connect(d, &QDateEdit::dateChanged, this, [this] { UpdateOkButton(); });
     }
 
     connect(firmButton, &QToolButton::clicked, this, handler([this] { ImportFirm(); }));
@@ -366,8 +368,8 @@ void ProtocolEditor::selectFirstPage() { PageControl1->setCurrentIndex(0); }
 void ProtocolEditor::UpdateOkButton()
 {
     bool any = false;
-    for (QLineEdit* e : okControls_)
-        any = any || !e->text().isEmpty();
+    for (const QWidget* w : okControls_)
+        any = any || !HeaderBinding::textOf(w).isEmpty();
     Button1->setEnabled(any);
 }
 
@@ -377,7 +379,7 @@ void ProtocolEditor::ResetHeader(const QString& conclusion)
         if (auto* e = qobject_cast<QLineEdit*>(f.control))
             e->clear();
         else if (auto* d = qobject_cast<DateEdit*>(f.control))
-            d->setDate(QDate::currentDate());
+            d->clearDate();
     }
     const char* net[5] = {names_.network, names_.voltage, names_.frequency, names_.touchVoltage, names_.time};
     for (int i = 0; i < 5; ++i)
@@ -439,7 +441,15 @@ bool ProtocolEditor::workEntered() const
     for (const PointList* list : findChildren<PointList*>())
         if (list->dataset()->active() && !list->dataset()->isEmpty())
             return true;
-    return Binding.state() != openedWith_;
+    // The dates alone are no work to lose.
+    const QStringList now = Binding.state();
+    qsizetype i = 0;
+    for (const HeaderField& f : Binding.fields()) {
+        if (!qobject_cast<const DateEdit*>(f.control) && now[i] != openedWith_[i])
+            return true;
+        ++i;
+    }
+    return false;
 }
 
 void ProtocolEditor::done(int r)

@@ -12,9 +12,9 @@
 //   OnAccept (the register's write of its row); when that throws, the error is shown and the
 //   editor stays open with everything typed.
 // - A new protocol (beginNewProtocol() .. endNewProtocol()): Esc, Anuluj or the close box ask
-//   kDiscardNewProtocolQuestion first when points were entered or the header differs from what
-//   the protocol opened with; only Yes closes it (the register then removes it). With nothing
-//   entered it closes at once.
+//   kDiscardNewProtocolQuestion first when points were entered or the header, its dates apart,
+//   differs from what the protocol opened with; only Yes closes it (the register then removes
+//   it). With nothing entered (or only the dates) it closes at once.
 #pragma once
 #include "platform/report/Report.h"
 #include "protocols/HeaderBinding.h"
@@ -91,7 +91,7 @@ public:
     // Prints the protocol (preview).
     virtual void Print() = 0;
 
-    // Resets the header for a new protocol: every text empty, both dates today, the network
+    // Resets the header for a new protocol: every text and both dates empty, the network
     // defaults, the conclusion := `conclusion`.
     void ResetHeader(const QString& conclusion);
 
@@ -119,7 +119,7 @@ protected:
 private:
     QLineEdit* makeEdit(const char* name, QWidget* parent);
     HeaderNames names_;
-    std::vector<QLineEdit*> okControls_;
+    std::vector<QWidget*> okControls_;  // the fourteen controls of the OK rule
     QStringList openedWith_;  // the header as a new protocol began (Binding.state()); empty otherwise
 };
 

@@ -170,8 +170,10 @@ TEST_F(ProtocolRegisterTest, OkRuleOfTheHouseEditor)
         EXPECT_FALSE(ok->isEnabled());
         Form19->Memo1->setPlainText("OPIS");
         EXPECT_FALSE(ok->isEnabled());
-        // The dates always hold one: they alone are nothing entered.
+        // A date counts as text (for instance only the date of the measurements).
         Form19->findChild<DateEdit*>("DateEdit2")->setDate(QDate(2025, 12, 12));
+        EXPECT_TRUE(ok->isEnabled());
+        Form19->findChild<DateEdit*>("DateEdit2")->clearDate();
         EXPECT_FALSE(ok->isEnabled());
         houseEdit("Edit10")->setText("DOM");
         EXPECT_TRUE(ok->isEnabled());
@@ -706,11 +708,11 @@ TEST_F(ProtocolRegisterTest, ProtocolDatesTakeOnlyDatesAndOlderTextStillOpens)
             ADD_FAILURE() << "the protocol dates are no date boxes";
             return cancelDialog(d);
         }
-        EXPECT_EQ(date->date(), QDate::currentDate());
-        EXPECT_EQ(measured->date(), QDate::currentDate());
+        EXPECT_TRUE(date->isEmpty());
+        EXPECT_TRUE(measured->isEmpty());
         date->setFocus(Qt::TabFocusReason);
         QTest::keyClicks(date, "abc;<<<");
-        EXPECT_EQ(date->date(), QDate::currentDate());
+        EXPECT_TRUE(date->isEmpty());
         date->setFocus(Qt::TabFocusReason);
         QTest::keyClicks(date, "05032026");
         EXPECT_EQ(date->date(), QDate(2026, 3, 5));
@@ -719,7 +721,7 @@ TEST_F(ProtocolRegisterTest, ProtocolDatesTakeOnlyDatesAndOlderTextStillOpens)
     });
     QJsonObject row = houseRows()[0].toObject();
     EXPECT_EQ(row["_date"].toString(), "05.03.2026");
-    EXPECT_EQ(row["_dat_bad"].toString(), today);
+    EXPECT_EQ(row["_dat_bad"].toString(), "");
 
     Form21->Dbf1->writeRow(false, [] { Form21->Dbf1->setValue("_date", "abc;<<<"); });
     const QByteArray before = fileBytes(houseDir("protokoły.dbf"));

@@ -1,0 +1,103 @@
+// The dates of a protocol, in both editors: a new protocol opens with both empty; a day chosen
+// in the calendar or a date typed is enough for OK and is stored as shown, the other date empty;
+// the dates alone are no work to lose on leaving; a stored protocol opens with its stored dates.
+#include "platform/widgets/DateEdit.h"
+#include "protocols/ProtocolTestUtil.h"
+#include "protocols/Unit19.h"
+#include "protocols/Unit21.h"
+#include "protocols/Unit41.h"
+#include "support/ScriptedUi.h"
+
+#include <QPushButton>
+#include <QToolButton>
+
+namespace {
+struct Kind {
+    const char* name;
+    const char* editorName;
+    ProtocolEditor* (*editor)();
+    QToolButton* (*newButton)();
+    QToolButton* (*editButton)();
+    const char* registerFile;
+    const char* town;  // the box before "Data" in the Tab order
+};
+
+const Kind kKinds[] = {
+    {"house", "TForm19", [] { return static_cast<ProtocolEditor*>(Form19); }, [] { return Form21->ToolButton1; },
+     [] { return Form21->ToolButton3; }, "protokoły/protokoły.dbf", "Edit5"},
+    {"photovoltaic", "TForm41", [] { return static_cast<ProtocolEditor*>(Form41); }, [] { return Form21->ToolButton4; },
+     [] { return Form21->ToolButton6; }, "protokoły_pv/protokoły_pv.dbf", "Edit6"},
+};
+
+DateEdit* dateBox(const Kind& k, const char* name) { return k.editor()->findChild<DateEdit*>(name); }
+
+QString dayText(const QDate& d) { return d.toString("dd.MM.yyyy"); }
+}  // namespace
+
+class ProtocolDatesTest : public AppTest {};
+
+TEST_F(ProtocolDatesTest, NewProtocolDatesStartEmptyAndADateTypedOrChosenIsEnoughForOk)
+{
+    for (const Kind& k : kKinds) {
+        SCOPED_TRACE(k.name);
+        ScriptedUi ui;
+        // A day chosen in the calendar of "Data przeprowadzonych badań" enables OK; leaving
+        // with only that asks nothing.
+        ui.expectModal(k.editorName, [&](QDialog* d) {
+            showActive(d);
+            DateEdit* date = dateBox(k, "DateEdit1");
+            DateEdit* measured = dateBox(k, "DateEdit2");
+            EXPECT_EQ(date->dateText(), "");
+            EXPECT_EQ(measured->dateText(), "");
+            EXPECT_EQ(date->text().trimmed(), "");
+            EXPECT_EQ(measured->text().trimmed(), "");
+            EXPECT_FALSE(k.editor()->Button1->isEnabled());
+            QTest::mouseClick(measured, Qt::LeftButton, {}, QPoint(measured->width() - 8, measured->height() / 2));
+            EXPECT_NE(QApplication::activePopupWidget(), nullptr);  // the calendar, on today
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            EXPECT_EQ(measured->dateText(), dayText(QDate::currentDate().addDays(1)));
+            EXPECT_EQ(date->dateText(), "");
+            EXPECT_TRUE(k.editor()->Button1->isEnabled());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            EXPECT_FALSE(d->isVisible());
+            return -1;
+        });
+        k.newButton()->click();
+        EXPECT_TRUE(ui.done());
+        EXPECT_EQ(tableRows(path(k.registerFile)).size(), 0);
+
+        // A date typed into "Data" enables OK and is stored; the other date is stored empty.
+        ui.expectModal(k.editorName, [&](QDialog* d) {
+            showActive(d);
+            DateEdit* date = dateBox(k, "DateEdit1");
+            k.editor()->edit(k.town)->setFocus(Qt::MouseFocusReason);
+            for (int i = 0; i < 5 && QApplication::focusWidget() != date; ++i)
+                tab();
+            EXPECT_EQ(QApplication::focusWidget(), date);
+            QTest::keyClicks(date, "abc;<<<");  // no date: nothing taken
+            EXPECT_EQ(date->dateText(), "");
+            EXPECT_FALSE(k.editor()->Button1->isEnabled());
+            QTest::keyClicks(date, "05032026");
+            EXPECT_EQ(date->dateText(), "05.03.2026");
+            EXPECT_TRUE(k.editor()->Button1->isEnabled());
+            return pressOk(d);
+        });
+        k.newButton()->click();
+        EXPECT_TRUE(ui.done());
+        const QJsonArray rows = tableRows(path(k.registerFile));
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_EQ(rows[0].toObject()["_date"].toString(), "05.03.2026");
+        EXPECT_EQ(rows[0].toObject()["_dat_bad"].toString(), "");
+
+        // Opened again: the stored date, the empty one empty, and nothing to tell.
+        ui.expectModal(k.editorName, [&](QDialog* d) {
+            EXPECT_EQ(dateBox(k, "DateEdit1")->dateText(), "05.03.2026");
+            EXPECT_EQ(dateBox(k, "DateEdit2")->dateText(), "");
+            EXPECT_TRUE(k.editor()->Button1->isEnabled());
+            return cancelDialog(d);
+        });
+        k.editButton()->click();
+        EXPECT_TRUE(ui.done());
+    }
+}
