@@ -134,7 +134,11 @@ void TForm23::UpdateLimit()
                 any = any || !textOf(c.control).isEmpty();
         Button1->setEnabled(any);
     }
-    if (ComboBox2->currentIndex() >= 0 && ComboBox4->currentIndex() >= 0) {
+    // While type and In are chosen, Za is computed: what is typed into it is put back without
+    // a word (it takes no keys); with either missing it is typed freely.
+    const bool computed = ComboBox2->currentIndex() >= 0 && ComboBox4->currentIndex() >= 0;
+    Edit5->setReadOnly(computed);
+    if (computed) {
         // Za always stands for the Ia shown: an Ia that is not a number (",", a stored "1,2,3")
         // leaves Za empty, never the limit of an earlier Ia.
         Edit5->setText(loopLimitText(Edit3->text()).value_or(QString()));

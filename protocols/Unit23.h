@@ -1,6 +1,7 @@
 // One point of the shock-protection test by automatic disconnection: breaker, type, rated
 // current In, disconnection current Ia = k x In, measured loop impedance Zs and its limit
-// Za = 230 V / Ia. Warns when Zs exceeds Za (never refuses). For a new point "Losowo" fills an
+// Za = 230 V / Ia (while type and In are chosen Za is computed and what is typed into it is put
+// back silently). Warns when Zs exceeds Za (never refuses). For a new point "Losowo" fills an
 // unmeasured Zs with a random value from the range of TForm24. Serves the shock-protection lists
 // of both protocol editors.
 #pragma once

@@ -158,6 +158,8 @@ bool NumberField::eventFilter(QObject* watched, QEvent* event)
         return false;
     switch (event->type()) {
     case QEvent::KeyPress: {
+        if (edit_->isReadOnly())
+            return false;  // the edit takes no text: nothing to refuse
         auto* ke = static_cast<QKeyEvent*>(event);
         if (ke->matches(QKeySequence::Paste)) {
             guarded([this] { insertFiltered(QGuiApplication::clipboard()->text()); });

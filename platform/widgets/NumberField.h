@@ -6,7 +6,7 @@
 // - Keys: only the characters of the field's kind can be typed, pasted (Ctrl+V, Shift+Insert,
 //   the context menu) or committed by an input method; other characters are dropped without a
 //   message. Backspace, Delete, arrows and short-cuts work as usual. Drops are refused. A text
-//   set by code (setText) is taken as it is.
+//   set by code (setText) is taken as it is. A read-only edit takes no keys and says nothing.
 // - A decimal separator the field does not take is never dropped silently (dropped, "22,5"
 //   would read 225): a typed or pasted "." in a field with the comma gives kUseCommaMessage, a
 //   "," or "." in a whole-number field kWholeNumberMessage, in a VAT field kBadVatMessage, and

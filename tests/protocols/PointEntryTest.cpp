@@ -260,3 +260,48 @@ TEST_F(PointEntryTest, TypedCorrectedResistanceFollowsRsAndKgOnceTheyChange)
     EXPECT_EQ(r["_Rs"].toString(), "20");
     EXPECT_EQ(r["_RsP"].toString(), "24,00");
 }
+
+// While Za is computed from "Typ" and "In", what is typed into it is put back without a word
+// (C 32: "9,99" typed leaves 0,72 and no message about a second comma); with either missing,
+// Za is typed freely.
+TEST_F(PointEntryTest, ZaComputedFromTypeAndInPutsTypedTextBackSilently)
+{
+    ScriptedUi ui;
+    ui.expectModal("TForm23", [&](QDialog* d) {
+        open(d, Form23->Edit1);
+        type("GNIAZDA");
+        EXPECT_TRUE(tabTo(Form23->ComboBox2));
+        type("C");
+        EXPECT_EQ(tab(), Form23->ComboBox4);
+        type("32");
+        EXPECT_EQ(Form23->Edit3->text(), "320");
+        EXPECT_TRUE(tabTo(Form23->Edit5));
+        EXPECT_EQ(Form23->Edit5->text(), "0,72");
+        type("9,99");
+        EXPECT_EQ(Form23->Edit5->text(), "0,72");
+        selectAll();
+        type("9,99");
+        QTest::keyClick(Form23->Edit5, Qt::Key_Backspace);
+        EXPECT_EQ(Form23->Edit5->text(), "0,72");
+        return pressOk(d);
+    });
+    Form19->List2->button(0)->click();
+    EXPECT_TRUE(ui.done());
+    QJsonObject r = row("sp.dbf");
+    EXPECT_EQ(r["_typ"].toString(), "C");
+    EXPECT_EQ(r["_In"].toString(), "32");
+    EXPECT_EQ(r["_Za"].toString(), "0,72");
+
+    ui.expectModal("TForm23", [&](QDialog* d) {
+        open(d, Form23->Edit1);
+        type("OBWOD BEZ WYLACZNIKA");
+        EXPECT_TRUE(tabTo(Form23->Edit5));
+        selectAll();
+        type("9,99");
+        EXPECT_EQ(Form23->Edit5->text(), "9,99");
+        return pressOk(d);
+    });
+    Form19->List2->button(0)->click();
+    EXPECT_TRUE(ui.done());
+    EXPECT_EQ(row("sp.dbf", 1)["_Za"].toString(), "9,99");
+}
