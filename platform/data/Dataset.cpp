@@ -27,13 +27,16 @@ QByteArrayView RecordView::bytes(int fieldIndex) const
 Dataset::Dataset(QObject* parent) : QObject(parent) {}
 Dataset::~Dataset() = default;
 
-void Dataset::open()
+void Dataset::open(const std::function<void(const DbfTable&)>& accept)
 {
     if (active())
         return;
     try {
         table_.open(path_);
+        if (accept)
+            accept(table_);
     } catch (const TableError& e) {
+        table_.close();
         openError_ = e.message();
         throw;
     }

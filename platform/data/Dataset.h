@@ -64,7 +64,11 @@ public:
     void setFilePath(const QString& path) { path_ = path; }
     const QString& filePath() const { return path_; }
 
-    void open();  // a failure is kept as openError() until the next open that succeeds
+    // Opens the table. `accept`, when given, looks at the opened table before anything is
+    // announced (afterOpen, dataChange, ...): when it throws TableError, the table is closed
+    // again and nobody has read a row of it. A failure is kept as openError() until the next
+    // open that succeeds.
+    void open(const std::function<void(const DbfTable&)>& accept = {});
     void close();
     // Why the table could not be opened (Polish, naming the file); empty once it is open. While
     // set, every use of the closed data set is refused with this message.

@@ -263,30 +263,32 @@ LayoutCheck checkLayout(const DbfTable& t, const TableLayout& current, const std
 
 void openTableChecked(Dataset& ds, const TableLayout* layout)
 {
-    ds.open();
     const MainTable* main = mainTableAt(ds.filePath());
-    if (!main && !layout)
+    if (!main && !layout) {
+        ds.open();
         return;
-    QString difference;
-    if (main) {
-        if (checkLayout(ds.table(), main->layout, main->olderLayouts, &difference) != LayoutCheck::Foreign)
-            return;
-    } else {
-        // A document's own table may come from any earlier version: only a field it lacks is refused.
-        QStringList missing;
-        for (const FieldSpec& spec : *layout)
-            if (ds.table().fieldIndex(spec.name) < 0)
-                missing << missingField(storedField(spec).name);
-        if (missing.isEmpty())
-            return;
-        difference = firstDifferences(missing);
     }
-    const QString message = QStringLiteral("Tabela %1 ma inny układ pól niż ten, który zna program (%2). "
-                                           "Program nie zapisze w niej niczego.")
-                                .arg(QDir::toNativeSeparators(ds.filePath()), difference);
-    ds.close();
-    ds.setOpenError(message);
-    throw TableError(message);
+    // The layout is looked at before the data set announces the table: no window's handler reads
+    // a row of a table that is then refused.
+    ds.open([&](const DbfTable& table) {
+        QString difference;
+        if (main) {
+            if (checkLayout(table, main->layout, main->olderLayouts, &difference) != LayoutCheck::Foreign)
+                return;
+        } else {
+            // A document's own table may come from any earlier version: only a field it lacks is refused.
+            QStringList missing;
+            for (const FieldSpec& spec : *layout)
+                if (table.fieldIndex(spec.name) < 0)
+                    missing << missingField(storedField(spec).name);
+            if (missing.isEmpty())
+                return;
+            difference = firstDifferences(missing);
+        }
+        throw TableError(QStringLiteral("Tabela %1 ma inny układ pól niż ten, który zna program (%2). "
+                                        "Program nie zapisze w niej niczego.")
+                             .arg(QDir::toNativeSeparators(table.path()), difference));
+    });
 }
 
 void CreateTableFile(const QString& folder, const QString& fileName, const TableLayout& layout)

@@ -59,9 +59,10 @@ LayoutCheck checkLayout(const DbfTable& t, const TableLayout& current, const std
 
 // Opens `ds`: the one way every window and every document opens its tables. A main table whose
 // layout is neither its current nor a known older one, or another table that lacks a field of
-// `layout` (when given), is closed again, never written, and refused with a TableError naming
-// the file and what differs; the data set keeps that message as its open error
-// (Dataset::openError), as it keeps the error of a table that cannot be opened at all.
+// `layout` (when given), is closed again before the data set announces it (no handler reads its
+// rows), never written, and refused with a TableError naming the file and what differs; the data
+// set keeps that message as its open error (Dataset::openError), as it keeps the error of a
+// table that cannot be opened at all.
 void openTableChecked(Dataset& ds, const TableLayout* layout = nullptr);
 
 // Creates one empty table `folder`/`fileName` (folder without a trailing separator).

@@ -44,10 +44,26 @@ struct Damage {
     std::function<void(QByteArray&)> apply;
 };
 
+// Two rows in `path`, each field holding a text of its own: the windows' handlers must not read
+// them before the layout is refused.
+void writeTwoRows(const QString& path)
+{
+    DbfTable t;
+    t.open(path);
+    for (int r = 0; r < 2; ++r) {
+        QByteArray rec = t.blankRecord();
+        for (int f = 0; f < t.fieldCount(); ++f)
+            if (t.field(f).type == 'C' || t.field(f).type == 'N')
+                t.encodeInto(rec, f, QString::number(r + 1));
+        t.writeRecord(r, rec);
+    }
+}
+
 QByteArray foreignTwoFieldTable(const QString& dir)
 {
     const QString p = dir + "/obca.dbf";
     DbfTable::create(p, {{"NAZWA", FieldType::Char, 40}, {"ILOSC", FieldType::Numeric, 8}});
+    writeTwoRows(p);
     return fileBytes(p);
 }
 
@@ -101,6 +117,7 @@ TEST(DamagedTable, TheProgramStartsTheOwnerSaysSoOtherWindowsWorkAndTheFileStays
             QFile::remove(table);
             QFile::remove(DbfTable::memoPathFor(table));
             CreateTableFile(QFileInfo(table).path(), QFileInfo(table).fileName(), l);
+            writeTwoRows(table);
             bytes = fileBytes(table);
         } else {
             c.apply(bytes);
@@ -204,7 +221,7 @@ QLabel* problemLabelFor(QWidget* owner, const QString& native)
 }  // namespace
 
 // Every main table, cut short, announcing one record more than it holds, or of a foreign
-// layout (and the notes without their memo file): the program starts with one message naming
+// layout holding rows (and the notes without their memo file): the program starts with one message naming
 // the file, the owner window shows it and offers no command, writes are refused with the same
 // message, the other windows work, and neither the table nor its memo file is written.
 TEST(DamagedTable, EveryMainTableDamagedOrForeignLeavesTheRestOfTheProgramWorking)

@@ -3,11 +3,13 @@
 // read as python3-dbfread reads it.
 #include "platform/data/Dataset.h"
 #include "platform/data/DbfTable.h"
+#include "platform/data/TableStore.h"
 #include "core/Errors.h"
 #include "support/data/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -306,5 +308,54 @@ TEST_F(DbfForeignTest, NumberFullOfStarsReadsAsEmpty)
         EXPECT_EQ(t.text(i, 1), "*****");  // a character field keeps its stars
         const QJsonValue v = seen[i].toObject()["_ile"];
         EXPECT_EQ(v.isNull() ? QString() : QString::number(v.toInt()), expected[i]) << i;
+    }
+}
+
+// A table of another layout that holds rows is refused before the data set announces it: no
+// handler of a window (afterOpen, dataChange, a row change) runs and reads a field it lacks. A
+// main table is checked against its layouts, a document's table against the fields it needs.
+TEST_F(DbfForeignTest, AForeignLayoutWithRowsIsRefusedBeforeAnyHandlerRuns)
+{
+    const TableLayout needs = layouts::JobMaterialTable();
+    const struct {
+        const char* name;
+        QString file;
+        const TableLayout* layout;
+    } cases[] = {
+        {"main table", "datafile/materiały.dbf", nullptr},
+        {"a document's table", "data/KOWALSKI DOM.dbf", &needs},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString p = path(c.file);
+        QDir().mkpath(QFileInfo(p).path());
+        DbfTable::create(p, {{"NAZWA", FieldType::Char, 40}, {"ILOSC", FieldType::Numeric, 8}});
+        {
+            DbfTable t;
+            t.open(p);
+            QByteArray rec = t.blankRecord();
+            t.encodeInto(rec, 0, "KABEL");
+            t.encodeInto(rec, 1, "5");
+            t.writeRecord(0, rec);
+        }
+        const QByteArray before = fileBytes(p);
+        Dataset ds;
+        ds.setFilePath(p);
+        int announced = 0;
+        QObject::connect(&ds, &Dataset::afterOpen, [&] { ++announced; });
+        QObject::connect(&ds, &Dataset::dataChange, [&] { ++announced; });
+        QObject::connect(&ds, &Dataset::currentRowChanged, [&] { ++announced; });
+        QObject::connect(&ds, &Dataset::rowsChanged, [&] { ++announced; });
+        try {
+            openTableChecked(ds, c.layout);
+            ADD_FAILURE() << "opened";
+        } catch (const TableError& e) {
+            EXPECT_TRUE(e.message().startsWith("Tabela " + QDir::toNativeSeparators(p) + " ma inny układ pól"))
+                << e.message().toStdString();
+            EXPECT_EQ(ds.openError(), e.message());
+        }
+        EXPECT_EQ(announced, 0);
+        EXPECT_FALSE(ds.active());
+        EXPECT_EQ(fileBytes(p), before);
     }
 }
