@@ -18,7 +18,6 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -30,25 +29,6 @@
 #include <QVBoxLayout>
 
 TForm1* Form1 = nullptr;
-
-namespace {
-// Esc in the search box empties it.
-class SearchEdit : public QLineEdit {
-public:
-    using QLineEdit::QLineEdit;
-    std::function<void()> onEscape;
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override
-    {
-        if (e->key() == Qt::Key_Escape && onEscape) {
-            guarded(onEscape);
-            return;
-        }
-        QLineEdit::keyPressEvent(e);
-    }
-};
-}  // namespace
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
 {
@@ -261,27 +241,20 @@ void TForm1::buildCentral()
     connect(DBGrid1, &DbGrid::escapePressed, this, handler([this] { SearchEscape(); }));
     layout->addWidget(DBGrid1, 1);
 
-    Panel1 = new QWidget(central);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    auto* pl = new QVBoxLayout(Panel1);
-    Label1 = headingLabel(QStringLiteral("Wyszukiwanie"), QStringLiteral("Label1"), Panel1);
+    // The shared search panel; this window filters by its own rule and its menu owns Ctrl+F.
+    SearchPanelSetup search;
+    search.columns = {{QStringLiteral("Nr.katalogowy"), QStringLiteral("_nr_kat")},
+                      {QStringLiteral("Nazwa towaru"), QStringLiteral("_naz_tow")},
+                      {QStringLiteral("Symbol/indeks"), QStringLiteral("_symbol")}};
+    search.mode = SearchMode;
+    search.columnFirst = true;
+    search.findKey = false;
+    Panel1 = new SearchPanel(nullptr, search, central);
+    Panel1->layout()->setContentsMargins(-1, -1, -1, -1);  // the style's margins, as the grid's frame
+    Label1 = Panel1->Heading;
     Label1->setAutoFillBackground(true);
-    pl->addWidget(Label1);
-    auto* row = new QHBoxLayout();
-    ComboBox1 = new QComboBox(Panel1);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->addItems({QStringLiteral("Nr.katalogowy"), QStringLiteral("Nazwa towaru"), QStringLiteral("Symbol/indeks")});
-    ComboBox1->setCurrentIndex(1);
-    auto* edit = new SearchEdit(Panel1);
-    edit->onEscape = [this] { SearchEscape(); };
-    Edit1 = edit;
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    forceUpperCase(Edit1);
-    row->addWidget(captionFor(ComboBox1, QStringLiteral("Szukaj w kolumnie:"), Panel1));
-    row->addWidget(ComboBox1);
-    row->addWidget(captionFor(Edit1, QStringLiteral("Szukany tekst:"), Panel1));
-    row->addWidget(Edit1, 1);
-    pl->addLayout(row);
+    ComboBox1 = Panel1->ComboBox1;
+    Edit1 = Panel1->Edit1;
     ComboBox1->setEnabled(false);
     Edit1->setEnabled(false);
     Panel1->hide();

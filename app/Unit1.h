@@ -4,6 +4,7 @@
 #include "platform/data/Dataset.h"
 #include "platform/report/Report.h"
 #include "platform/widgets/SaveDialog.h"
+#include "platform/widgets/SearchPanel.h"
 
 #include <QMainWindow>
 #include <array>
@@ -38,7 +39,7 @@ public:
     // Components other windows use.
     Dataset* Dbf1 = nullptr;
     DbGrid* DBGrid1 = nullptr;
-    QWidget* Panel1 = nullptr;
+    SearchPanel* Panel1 = nullptr;  // the search panel (Edit1, ComboBox1, heading Label1)
     QLabel* Label1 = nullptr;
     QComboBox* ComboBox1 = nullptr;
     QLineEdit* Edit1 = nullptr;

@@ -7,6 +7,7 @@
 #include "platform/widgets/UiServices.h"
 #include "platform/widgets/EntryDialogs.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QToolButton>
@@ -242,7 +243,13 @@ void TForm1::ToolButton20Click()
 {
     const bool on = toolButton(20)->isChecked();
     MenuSearch->setChecked(on);
-    Panel1->setVisible(on);
+    if (on) {
+        Panel1->reveal();  // what is typed next searches
+        return;
+    }
+    if (Panel1->isAncestorOf(QApplication::focusWidget()))
+        DBGrid1->setFocus(Qt::OtherFocusReason);
+    Panel1->hide();
 }
 
 void TForm1::DBGrid1DblClick()

@@ -191,6 +191,11 @@ TForm28::TForm28(QWidget* parent) : DocumentRegisterForm(documentationSetup(), p
     ComboBox1 = Search->ComboBox1;
     Edit1 = Search->Edit1;
     Edit1->setMaxLength(100);
+    // Ctrl+F in the full view brings the lists back with the search.
+    connect(Search, &SearchPanel::showRequested, this, [this] {
+        if (!Panel1->isVisibleTo(this))
+            ToggleFullView();
+    });
 
     connect(ToolButton1, &QToolButton::clicked, this, handler([this] { ToolButton1Click(); }));
     connect(ToolButton2, &QToolButton::clicked, this, handler([this] { ToolButton2Click(); }));

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -76,6 +77,10 @@ SearchPanel::SearchPanel(Dataset* table, SearchPanelSetup setup, QWidget* parent
         row->addWidget(Edit1, 1);
     }
     box->addLayout(row);
+    if (setup_.findKey && parent) {
+        auto* find = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), parent, nullptr, nullptr, Qt::WindowShortcut);
+        connect(find, &QShortcut::activated, this, handler([this] { reveal(); }));
+    }
     if (!table_)
         return;
     table_->setOnFilterRecord([this](const RecordView& r) { return accepts(r); });
@@ -113,6 +118,17 @@ void SearchPanel::setTableOpen(bool open)
     Edit1->setEnabled(open);
     if (ComboBox1)
         ComboBox1->setEnabled(open);
+}
+
+void SearchPanel::reveal()
+{
+    if (!isVisibleTo(window()))
+        emit showRequested();
+    show();
+    if (!Edit1->isEnabled())
+        return;
+    Edit1->setFocus(Qt::ShortcutFocusReason);
+    Edit1->selectAll();
 }
 
 bool SearchPanel::eventFilter(QObject* watched, QEvent* event)

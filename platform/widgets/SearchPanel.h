@@ -10,6 +10,10 @@
 // - Esc in a box that holds text empties it (every row shows again) and goes no further; in an
 //   empty box it reaches the window as anywhere else.
 // - The box and the column choice are enabled only while the table is open (setTableOpen).
+// - reveal(), for every command that shows the panel: the panel shows and the focus goes into
+//   its box, its text selected, so what is typed next searches. Ctrl+F in the panel's window
+//   reveals it (unless the setup leaves Ctrl+F to the window, findKey); a panel that was hidden
+//   first asks its window to show it (showRequested), then shows itself.
 // - Built without a table, the panel is the widgets alone: its owner filters (the list
 //   windows of platform/widgets/RegisterForm.h, with the same rule through searchAccepts() and
 //   searchColumnOf()).
@@ -45,6 +49,7 @@ struct SearchPanelSetup {
     QString columnCaption = QStringLiteral("Szukaj w kolumnie:");
     bool columnFirst = false;  // the column choice before the box (also in Tab order)
     bool escEmptiesBox = true;  // Esc in a box holding text empties it
+    bool findKey = true;        // Ctrl+F in the window reveals the panel
 };
 
 class SearchPanel : public QWidget {
@@ -66,6 +71,12 @@ public:
     // Filters again from the box's text.
     void apply();
     void setTableOpen(bool open);
+    // Shows the panel and puts the focus into its box (when it is enabled), the text selected.
+    void reveal();
+
+signals:
+    // reveal() found the panel hidden: its window may bring back what hid it.
+    void showRequested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,0 +1,85 @@
+// Ctrl+F and "Rekord" › "Szukaj" show a search panel with the focus in its box: what is typed
+// straight after filters, in the main window, a list window and a document register.
+#include "app/Unit1.h"
+#include "masterdata/Unit3.h"
+#include "platform/data/TableStore.h"
+#include "platform/widgets/DbGrid.h"
+#include "support/TestEnv.h"
+#include "techdocs/Unit28.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+void showActive(QWidget* w)
+{
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+}
+
+// Ctrl+F from the grid, then `text` typed at whatever has the focus.
+void findAndType(QWidget* grid, const char* text)
+{
+    grid->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(grid, Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), text);
+}
+}  // namespace
+
+class SearchFocusTest : public AppTest {};
+
+TEST_F(SearchFocusTest, TextTypedStraightAfterCtrlFFilters)
+{
+    for (const char* number : {"KN-100", "YDY-3"})  // the stock searches catalogue numbers first
+        Form3->Dbf1->writeRow(true, [&] { Form3->Dbf1->setValue("_nr_kat", number); });
+    CreateTableFile(path("data"), "ALFA KUCHNIA.dbf", layouts::JobMaterialTable());
+    Form1->ReopenJob(path("data/ALFA KUCHNIA.dbf"), "ALFA", "KUCHNIA");
+    for (const char* name : {"SKRZYNKA NATYNKOWA", "PRZEWÓD YDY 3x2,5"})
+        Form1->Dbf1->writeRow(true, [&] { Form1->Dbf1->setValue("_naz_tow", name); });
+    for (const char* job : {"KUCHNIA", "SALON"})
+        Form28->Dbf1->writeRow(true, [&] { Form28->Dbf1->setValue("_naz_rob", job); });
+
+    struct Case {
+        const char* name;
+        QWidget* window;
+        DbGrid* grid;
+        QLineEdit* box;
+        std::function<void()> before;  // what the user did first
+    };
+    const Case cases[] = {
+        {"main window", Form1, Form1->DBGrid1, Form1->Edit1, [] {}},
+        {"stock", Form3, Form3->DBGrid1, Form3->Edit1, [] {}},
+        {"works documentation in its full view", Form28, Form28->DBGrid1, Form28->Edit1,
+         [] { Form28->ToolButton10->click(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        showActive(c.window);
+        c.before();
+        EXPECT_EQ(c.grid->model()->rowCount(), 2);
+        findAndType(c.grid, "k");
+        EXPECT_EQ(QApplication::focusWidget(), c.box);
+        EXPECT_EQ(c.box->text(), "K");
+        EXPECT_TRUE(c.grid->isVisible());
+        EXPECT_EQ(c.grid->model()->rowCount(), 1);
+        c.window->hide();
+    }
+
+    // In the main window Ctrl+F hides the panel again, the focus back in the list; the menu
+    // item shows it with the text selected, so typing replaces the search.
+    showActive(Form1);
+    Form1->Edit1->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(Form1->Edit1, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_FALSE(Form1->Panel1->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), Form1->DBGrid1);
+    Form1->MenuSearch->trigger();
+    EXPECT_EQ(QApplication::focusWidget(), Form1->Edit1);
+    QTest::keyClicks(QApplication::focusWidget(), "prz");
+    EXPECT_EQ(Form1->Edit1->text(), "PRZ");
+    EXPECT_EQ(Form1->DBGrid1->model()->rowCount(), 1);
+    Form1->hide();
+}
