@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QTextLayout>
 #include <QTime>
 #include <cmath>
@@ -38,8 +39,8 @@ constexpr double kEps = 1.0;  // 0.01 mm
 struct Laid {
     std::vector<QString> lines;
     std::vector<double> widths;
-    // fit="shrink": the smaller font the text was laid in (none: the object's own), and
-    // whether the whole text fits its box.
+    // The smaller font the text was laid in (none: the object's own): fit="shrink", or a
+    // number that is wider than its box; and whether the whole text fits its box.
     QFont font;
     std::optional<QFontMetricsF> shrunk;
     bool whole = true;
@@ -47,14 +48,87 @@ struct Laid {
 
 const QFontMetricsF& metricsOf(const Laid& laid, const Object& o) { return laid.shrunk ? *laid.shrunk : *o.metrics; }
 
+// A number as printouts carry them: digits with , . - / : between them ("1234,125", "12.03.2026",
+// "676-000-11-22"), a sign before, "%" or "zł" after, in brackets or followed by a punctuation
+// mark. A number is never broken inside and never cut: its text is set smaller instead.
+bool isNumberWord(const QString& word)
+{
+    static const QRegularExpression re(
+        QStringLiteral("^[(„\"]?[+-]?\\d(?:[\\d.,:/-]*\\d)?(?:%|zł)?[)”\",;:.]?$"));
+    return re.match(word).hasMatch();
+}
+
+// The largest pixel size, at most the font's own, at which every number of `text` fits `width`
+// (0.01 mm): each number word alone when the text wraps, each line that holds a number when it
+// does not (`wholeLines`). The font's own size when the text holds no number that is too wide.
+int numberFitPixelSize(const QString& text, const QFont& font, double width, bool wholeLines)
+{
+    const int own = font.pixelSize();
+    static const QRegularExpression digit(QStringLiteral("\\d"));
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    if (!text.contains(digit))
+        return own;
+    // The widest run that must stay whole: a number, or a line that holds one.
+    QStringList runs;
+    for (QString par : text.split(QLatin1Char('\n'))) {
+        if (par.endsWith(QLatin1Char('\r')))
+            par.chop(1);
+        const QStringList words = par.split(blanks, Qt::SkipEmptyParts);
+        for (const QString& w : words) {
+            if (!isNumberWord(w))
+                continue;
+            if (wholeLines) {
+                runs << par;
+                break;
+            }
+            runs << w;
+        }
+    }
+    if (runs.isEmpty())
+        return own;
+    // A hair less than the box: the line breaker measures in its own fixed-point units.
+    const double room = std::max(width - 1.0, 1.0);
+    auto widest = [&runs](const QFont& f) {
+        const QFontMetricsF fm(f);
+        double w = 0;
+        for (const QString& r : runs)
+            w = std::max(w, fm.horizontalAdvance(r));
+        return w;
+    };
+    const double need = widest(font);
+    if (need <= room)
+        return own;
+    int px = std::max(1, static_cast<int>(std::floor(own * room / need)));
+    QFont f = font;
+    for (;;) {
+        f.setPixelSize(px);
+        if (px == 1 || widest(f) <= room)
+            return px;
+        --px;
+    }
+}
+
 Laid breakLines(const QString& text, const Object& o, double width)
 {
     Laid out;
     if (text.isEmpty())
         return out;
-    const QFontMetricsF& fm = *o.metrics;
     width = std::max(width, 1.0);
     const QStringList paragraphs = text.split(QLatin1Char('\n'));
+    // A number too wide for the box is not broken or cut: the whole text is set smaller.
+    bool tooWide = false;
+    for (const QString& par : paragraphs)
+        tooWide = tooWide || o.metrics->horizontalAdvance(par) > width;
+    if (tooWide) {
+        const int px = numberFitPixelSize(text, o.font, width, !o.wrap);
+        if (px < o.font.pixelSize()) {
+            out.font = o.font;
+            out.font.setPixelSize(px);
+            out.shrunk.emplace(out.font);
+        }
+    }
+    const QFontMetricsF& fm = metricsOf(out, o);
+    const QFont& font = out.shrunk ? out.font : o.font;
     for (const QString& raw : paragraphs) {
         QString par = raw;
         if (par.endsWith(QLatin1Char('\r')))
@@ -65,7 +139,7 @@ Laid breakLines(const QString& text, const Object& o, double width)
             out.widths.push_back(w);
             continue;
         }
-        QTextLayout tl(par, o.font);
+        QTextLayout tl(par, font);
         QTextOption opt;
         opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         tl.setTextOption(opt);
@@ -167,7 +241,8 @@ Laid fitText(const QString& text, const Object& o, const QSizeF& inner)
     Laid best = layAt(own, false);
     if (best.whole)
         return best;
-    int lo = std::min(o.minPixelSize, own);
+    // A number is never cut: it may be made smaller than the least size.
+    int lo = std::min({o.minPixelSize, own, numberFitPixelSize(text, o.font, inner.width(), !o.wrap)});
     Laid least = layAt(lo, false);
     if (!least.whole) {
         Laid cut = layAt(lo, true);
@@ -600,6 +675,8 @@ private:
                 top += (inner.height() - total) / 2;
             else if (o.valign == Qt::AlignBottom)
                 top += inner.height() - total;
+            else if (p.laid.shrunk && total + o.metrics->ascent() - asc <= inner.height() + kEps)
+                top += o.metrics->ascent() - asc;  // a text set smaller stands on the baseline of its own size
             it.lines.reserve(static_cast<size_t>(n));
             for (int i = 0; i < n; ++i) {
                 const double w = p.laid.widths[static_cast<size_t>(i)];

@@ -19,6 +19,9 @@
 //   a template that prints [#PAGES] is prepared twice, and a closing band (keepWithPrevious) and
 //   a list footer before one are also evaluated ahead for their height, so both may be called
 //   more than once per object.
+// - A number ("1234,125", "12.03.2026", "1234,50zł") is never broken inside or cut: a text whose
+//   number is wider than its box is set in a smaller font (below a fitted text's least size too)
+//   at which the number, or with wrap="no" its line, fits on one line.
 // - A text with fit="shrink" is fitted into its box (wrapped at blanks, the font made smaller
 //   down to its least size); one that does not fit even then is printed cut and listed in
 //   PreparedReport::unfit(), which the report output tells the user before showing or writing.

@@ -3,6 +3,7 @@
 #include "platform/data/Dataset.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportTemplate.h"
+#include "support/report/PdfWords.h"
 #include "support/report/ReportFixture.h"
 #include "support/report/ScriptedReportPrompts.h"
 #include "support/data/TestFiles.h"
@@ -656,4 +657,67 @@ TEST_F(ReportTest, ShrinkingTextsKeepWholeWordsInsideTheirBoxDownToTheLeastFont)
             EXPECT_FALSE(it.clip);
         }
     }
+}
+
+// A number is one word on one line, whole and inside its box, whatever the box: a text that
+// wraps sets itself smaller rather than break a number, one that does not wrap rather than cut
+// it, and a fitted text goes below its least size for it. Other long words still break.
+TEST_F(ReportTest, NumbersAreNeverBrokenOrCutButSetSmaller)
+{
+    struct Case {
+        const char* attrs;  // of a text 12 mm wide, 12 mm high, in an 8 pt template
+        const char* text;
+        QStringList numbers;  // each one word inside the box
+        bool smaller;         // the text is set smaller than its 8 pt
+    };
+    const Case cases[] = {
+        {"frame=\"all\"", "12,125", {"12,125"}, true},
+        {"frame=\"all\"", "1234,125", {"1234,125"}, true},
+        {"frame=\"all\" wrap=\"no\"", "1234,125", {"1234,125"}, true},
+        {"frame=\"all\" fit=\"shrink\" minSize=\"6\"", "922337203685477,5807", {"922337203685477,5807"}, true},
+        {"frame=\"all\" fit=\"shrink\" wrap=\"no\" minSize=\"6\"", "10002890,19zł", {"10002890,19zł"}, true},
+        {"", "Razem: 10002890,19 zł", {"10002890,19"}, true},
+        {"", "Data: 12.03.2026 (14 dni)", {"12.03.2026", "(14"}, true},
+        {"frame=\"all\"", "7", {"7"}, false},
+    };
+    QString text;
+    report.onGetValue = [&text](const QString& name) -> std::optional<QString> {
+        if (name == QLatin1String("T"))
+            return text;
+        return std::nullopt;
+    };
+    const QString tpl = folder.path(QStringLiteral("liczby.lrf"));
+    const QString pdf = folder.path(QStringLiteral("liczby.pdf"));
+    const QRectF box(10 + 20, 10, 12, 12);  // the text's box on the sheet, mm
+    const double pt = 25.4 / 72.0 * report::kUnitsPerMm;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 | %2").arg(QString::fromUtf8(c.attrs), QString::fromUtf8(c.text)).toStdString());
+        writeBytes(tpl, QStringLiteral("<report size=\"8\"><page margins=\"10\"><band height=\"12\">"
+                                       "<text x=\"20\" y=\"0\" w=\"12\" h=\"12\" %1>[T]</text></band></page></report>")
+                            .arg(QString::fromUtf8(c.attrs))
+                            .toUtf8());
+        text = QString::fromUtf8(c.text);
+        report.loadFromFile(tpl);
+        report.prepareReport();
+        report.exportToPdf(pdf);
+        const auto& item = report.prepared().page(0).items.front();
+        EXPECT_FALSE(item.clip);
+        EXPECT_EQ(item.font.pixelSize() < qRound(8 * pt), c.smaller) << item.font.pixelSize() / pt;
+        const std::vector<PdfWord> words = pdfLayout(pdf).words;
+        for (const QString& n : c.numbers) {
+            const auto at = std::find_if(words.begin(), words.end(), [&](const PdfWord& w) { return w.text == n; });
+            ASSERT_NE(at, words.end()) << n.toStdString();
+            EXPECT_TRUE(box.adjusted(-0.1, -0.1, 0.1, 0.1).contains(at->box))
+                << n.toStdString() << " at " << at->box.left() << ".." << at->box.right();
+        }
+        EXPECT_TRUE(report.prepared().unfit().empty());
+    }
+    // A long word that is no number still breaks where the line ends, in the text's own size.
+    writeBytes(tpl, "<report size=\"8\"><page margins=\"10\"><band height=\"12\" stretch=\"yes\">"
+                    "<text x=\"20\" y=\"0\" w=\"12\" h=\"12\" frame=\"all\">KATALOG-17-WWWWWWWW</text></band></page></report>");
+    report.loadFromFile(tpl);
+    report.prepareReport();
+    const auto& item = report.prepared().page(0).items.front();
+    EXPECT_EQ(item.font.pixelSize(), qRound(8 * pt));
+    EXPECT_GE(item.lines.size(), 2u);
 }
