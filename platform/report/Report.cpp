@@ -850,18 +850,47 @@ private:
         }
     }
 
-    // The room of the closing bands (keepWithPrevious) from flow item `from` on: a run of them
-    // (a total, the payment, a remark, the signatures) stays together with what precedes it.
-    // They are evaluated here for their height and once more where they are placed.
+    // The room of the closing bands and lists (keepWithPrevious) from flow item `from` on: a run
+    // of them (a summary of rates, a total, the payment, a remark, the signatures) stays together
+    // with what precedes it. They are evaluated here for their height and once more where they
+    // are placed.
     double closingNeed(const std::vector<FlowItem>& flow, size_t from)
     {
         double need = 0;
         for (size_t i = from; i < flow.size(); ++i) {
-            if (flow[i].kind != FlowItem::Kind::Band || !flow[i].band.keepWithPrevious)
+            if (flow[i].kind == FlowItem::Kind::Band && flow[i].band.keepWithPrevious)
+                need += measure(flow[i].band).height;
+            else if (flow[i].kind == FlowItem::Kind::Data && flow[i].data.keepWithPrevious)
+                need += wholeHeight(flow[i].data);
+            else
                 break;
-            need += measure(flow[i].band).height;
         }
         return need;
+    }
+
+    // The height of a whole list: its header, every row and its footer.
+    double wholeHeight(const DataBand& d)
+    {
+        Dataset* ds = r_.dataset(d.dataset);
+        const int rows = ds && ds->active() ? ds->recordCount() : 0;
+        if (rows == 0 && !d.printIfEmpty)
+            return 0;
+        double h = measure(d.header).height + measure(d.footer).height;
+        if (rows == 0)
+            return h;
+        CursorGuard guard(ds);
+        const int line = line_;
+        for (int g = 0; g * d.columns < rows; ++g) {
+            double lineH = 0;
+            for (int k = g * d.columns; k < std::min(rows, (g + 1) * d.columns); ++k) {
+                ds->moveTo(k);
+                line_ = k + 1;
+                lineH = std::max(lineH, measure(d.row).height);
+            }
+            h += lineH;
+        }
+        line_ = line;
+        return h;
     }
 
     // A flow band (followed by flow item `from` on): a heading (keepWithNext) waits for the
@@ -963,11 +992,13 @@ private:
             return h;
         };
 
-        // The last rows stay with the closing band: they are evaluated ahead.
+        // The last rows stay with the closing band, and a closing list stays whole: they are
+        // evaluated ahead.
+        const bool whole = d.keepWithPrevious;
         const int groups = (rows + cols - 1) / cols;
-        const int keepFrom = closing > 0 ? std::max(0, groups - (cols == 1 ? 2 : 1)) : groups;
-        if (closing > 0 && d.footer.present)
-            closing += measure(d.footer).height;
+        const int keepFrom = whole ? 0 : closing > 0 ? std::max(0, groups - (cols == 1 ? 2 : 1)) : groups;
+        const bool keeps = whole || closing > 0;
+        const double footer = keeps && d.footer.present ? measure(d.footer).height : 0;
         std::vector<std::vector<Measured>> ahead;
 
         for (int g = 0; g < groups; ++g) {
@@ -984,12 +1015,15 @@ private:
             }
             if (g == 0)
                 need += keptHeight();
-            if (g == keepFrom && closing > 0) {
-                double end = need + closing;  // this group (taken from `ahead`), the rest, the closing
+            if (g == keepFrom && keeps) {
+                double list = need + footer;  // this group (taken from `ahead`), the rest, the footer
                 for (size_t a = 1; a < ahead.size(); ++a)
-                    end += heightOf(ahead[a]);
-                if (!fits(end) && end <= freshRoom(headerPending ? nullptr : repeated) + kEps)
-                    need = end;  // not all on this page: the last rows go over with the closing band
+                    list += heightOf(ahead[a]);
+                const double room = freshRoom(headerPending ? nullptr : repeated) + kEps;
+                if (!fits(list + closing) && list + closing <= room)
+                    need = list + closing;  // not all on this page: the last rows go over with the closing band
+                else if (whole && !fits(list) && list <= room)
+                    need = list;  // a closing list goes over whole, even where what closes it cannot follow
             }
             if (!fits(need) && hasContent_) {
                 newPage();

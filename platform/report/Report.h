@@ -22,6 +22,8 @@
 // - A number ("1234,125", "12.03.2026", "1234,50zł") is never broken inside or cut: a text whose
 //   number is wider than its box is set in a smaller font (below a fitted text's least size too)
 //   at which the number, or with wrap="no" its line, fits on one line.
+// - A list marked keepWithPrevious is a closing block: printed whole on one sheet with the last
+//   rows before it and the closing bands after it, where they fit one page together.
 // - A text with fit="shrink" is fitted into its box (wrapped at blanks, the font made smaller
 //   down to its least size); one that does not fit even then is printed cut and listed in
 //   PreparedReport::unfit(), which the report output tells the user before showing or writing.

@@ -349,7 +349,7 @@ private:
 
     DataBand readData()
     {
-        allow({"dataset", "columns", "columnGap", "columnWidth", "printIfEmpty"});
+        allow({"dataset", "columns", "columnGap", "columnWidth", "printIfEmpty", "keepWithPrevious"});
         DataBand d;
         d.dataset = str("dataset").trimmed();
         if (d.dataset.isEmpty())
@@ -361,6 +361,7 @@ private:
         d.columnGap = length("columnGap", 0);
         d.columnWidth = length("columnWidth", 0);
         d.printIfEmpty = flag("printIfEmpty", true);
+        d.keepWithPrevious = flag("keepWithPrevious", false);
         while (nextElement()) {
             const QString n = element();
             if (n == QLatin1String("header")) {

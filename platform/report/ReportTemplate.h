@@ -88,6 +88,9 @@ struct DataBand {
     double columnGap = 0;
     double columnWidth = 0;  // 0: the content width shared by the columns
     bool printIfEmpty = true;
+    // A closing list (a summary of rates): printed whole on one sheet, header, rows and footer,
+    // on the page where what precedes it ends.
+    bool keepWithPrevious = false;
 };
 
 struct FlowItem {

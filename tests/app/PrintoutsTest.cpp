@@ -334,3 +334,53 @@ TEST_F(PrintoutsTest, EveryNumberIsOneWholeWordInsideItsColumn)
         keepPdf(listPdf, QStringLiteral("numbers-materials-%1.pdf").arg(v == &kWidest));
     }
 }
+
+// At the row counts where the last rows fill the first page, the closing block of each document
+// (the material list's totals, the order's signature, the offer's amount to pay, remarks and
+// signature, the VAT invoice's summary by rate with the total to pay and the signatures) stands
+// on the page of the last two rows, and the summary by rate stands whole on one sheet.
+TEST_F(PrintoutsTest, ClosingBlocksStandWithTheLastRows)
+{
+    auto rows = [](int n, bool rates) {
+        std::vector<Line> lines;
+        // 2 x 10,00 at 23 %, or (an invoice's summary of four rows) at 23, 8, 5 and 0 %.
+        const Line priced[] = {{{}, "2", "10,00", "20,00", "23", "4,60", "24,60"}, {{}, "2", "10,00", "20,00", "8", "1,60", "21,60"},
+                               {{}, "2", "10,00", "20,00", "5", "1,00", "21,00"}, {{}, "2", "10,00", "20,00", "0", "0,00", "20,00"}};
+        for (int i = 1; i <= n; ++i) {
+            lines.push_back(priced[rates ? i % 4 : 0]);
+            lines.back().name = QStringLiteral("M%1").arg(i, 3, 10, QLatin1Char('0'));
+        }
+        return lines;
+    };
+    struct Document {
+        const char* what;
+        std::vector<int> counts;  // the rows at which the closing block would stand alone
+        QStringList closing;      // texts of the closing block
+        std::function<QString(const std::vector<Line>&)> print;
+    };
+    const std::vector<Document> documents = {
+        {"zestawienie", {21, 22, 23}, {"Razem netto:", "Razem brutto:"}, [this](const auto& l) { return materialList(l); }},
+        {"zamówienie", {28, 29, 30, 31, 32}, {"podpis zamawiającego"}, [this](const auto& l) { return order(l); }},
+        {"wycena", {27, 28, 29, 30}, {"Do zapłaty brutto:", "Uwagi:", "podpis"}, [this](const auto& l) { return offer(l); }},
+        {"faktura VAT", {20, 21, 22, 23, 24, 25}, {"Zestawienie według stawek VAT:", "Razem:", "Razem do zapłaty:",
+                                                   "Podpis osoby upoważnionej do wystawienia faktury"},
+         [this](const auto& l) {
+             invoice(1, "FV7\\3\\2026", l);
+             Form8->SaveInvoicePdfOriginal(path("faktura.pdf"));
+             return path("faktura.pdf");
+         }},
+    };
+    for (const Document& d : documents) {
+        for (int n : d.counts) {
+            SCOPED_TRACE(QStringLiteral("%1, %2 pozycji").arg(QString::fromUtf8(d.what)).arg(n).toStdString());
+            const QString pdf = d.print(rows(n, QString::fromUtf8(d.what).startsWith("faktura")));
+            keepPdf(pdf, QStringLiteral("closing-%1-%2.pdf").arg(QString::fromUtf8(d.what)).arg(n));
+            const PdfLayout layout = pdfLayout(pdf);
+            const int last = layout.pageOf(QStringLiteral("M%1").arg(n, 3, 10, QLatin1Char('0')));
+            ASSERT_GE(last, 0);
+            EXPECT_EQ(layout.pageOf(QStringLiteral("M%1").arg(n - 1, 3, 10, QLatin1Char('0'))), last);
+            for (const QString& c : d.closing)
+                EXPECT_EQ(layout.pageOf(c), last) << c.toStdString();
+        }
+    }
+}
