@@ -59,9 +59,11 @@ QString missingMemoFileMessage(const QString& memoPath)
     return QStringLiteral("Brak pliku notatek %1 tabeli.").arg(native(memoPath));
 }
 
-QString cutMemoFileMessage(const QString& memoPath, const QString& field)
+QString cutMemoFileMessage(const QString& memoPath)
 {
-    return QStringLiteral("Plik notatek %1 jest obcięty: treść pola %2 sięga poza koniec pliku.").arg(native(memoPath), field);
+    return QStringLiteral("Plik notatek %1 jest obcięty: zapisana w nim treść wiersza sięga poza koniec pliku. "
+                          "Tabela nie jest pokazywana ani zapisywana.")
+        .arg(native(memoPath));
 }
 
 QString interruptedAppendKeptMessage(const QString& path)

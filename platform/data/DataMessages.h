@@ -21,8 +21,8 @@ QString damagedTableMessage(const QString& path, const QString& why);
 QString rowsPastCountReason();
 // The memo file of a table is missing.
 QString missingMemoFileMessage(const QString& memoPath);
-// A memo of the field `field` runs past the end of the memo file (the file was cut short).
-QString cutMemoFileMessage(const QString& memoPath, const QString& field);
+// A memo of a row runs past the end of the memo file (the file was cut short).
+QString cutMemoFileMessage(const QString& memoPath);
 
 // The program's own append to the table `path` was cut short (the program stopped during it):
 // the row was written whole and is kept, or it was not and the table is as before the append.

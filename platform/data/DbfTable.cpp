@@ -2,6 +2,7 @@
 
 #include "platform/data/CodePage.h"
 #include "platform/data/Cp1250.h"
+#include "platform/data/DataMessages.h"
 #include "platform/data/FieldCaptions.h"
 #include "core/Errors.h"
 #include "platform/data/FileOps.h"
@@ -22,8 +23,7 @@ constexpr int kMemoBlock = 512;
 
 [[noreturn]] void malformed(const QString& path, const QString& why)
 {
-    throw TableError(QStringLiteral("Plik tabeli %1 jest uszkodzony lub ma nieznany format (%2).")
-                         .arg(QDir::toNativeSeparators(path), why));
+    throw TableError(damagedTableMessage(path, why));
 }
 
 quint16 le16(const char* p) { return qFromLittleEndian<quint16>(p); }
@@ -286,8 +286,10 @@ void DbfTable::open(const QString& path)
     if (hasMemoField) {
         const QString memoPath = findMemoFile(path);
         memo = std::make_unique<QFile>(memoPath);
-        if (!memo->open(QIODevice::ReadWrite | QIODevice::ExistingOnly) && !memo->open(QIODevice::ReadOnly | QIODevice::ExistingOnly))
-            throw TableError(QStringLiteral("Brak pliku notatek %1 tabeli.").arg(QDir::toNativeSeparators(memoPath)));
+        // Unbuffered: memos are read whole at their blocks, never a buffer's worth around them.
+        if (!memo->open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered) &&
+            !memo->open(QIODevice::ReadOnly | QIODevice::ExistingOnly | QIODevice::Unbuffered))
+            throw TableError(missingMemoFileMessage(memoPath));
         const QByteArray mh = memo->read(24);
         if (mh.size() < 24)
             malformed(memoPath, QStringLiteral("nagłówek pliku .dbt"));
@@ -324,6 +326,27 @@ void DbfTable::open(const QString& path)
         close();
         throw TableError(message);
     }
+    // A memo that runs past the end of the memo file (the file was cut short) would show part of
+    // its text as the whole, and a change would store that part: such a table is refused whole.
+    if (memo_) {
+        std::vector<int> memoFields;
+        for (int i = 0; i < fieldCount(); ++i)
+            if (isMemoType(fields_[static_cast<size_t>(i)].type))
+                memoFields.push_back(i);
+        const qint64 memoSize = memo_->size();
+        for (int rec = 0; rec < count; ++rec) {
+            if (deleted_[static_cast<size_t>(rec)])
+                continue;
+            for (int f : memoFields) {
+                const int block = memoBlock(recordPtr(rec), f);
+                if (block > 0 && memoPastEnd(block, memoSize)) {
+                    const QString message = cutMemoFileMessage(memo_->fileName());
+                    close();
+                    throw TableError(message);
+                }
+            }
+        }
+    }
 }
 
 void DbfTable::close()
@@ -339,6 +362,7 @@ void DbfTable::close()
     fields_.clear();
     map_ = nullptr;
     cut_.store(false, std::memory_order_release);
+    memoCut_.store(false, std::memory_order_release);
     mappedCount_ = 0;
     changed_.clear();
     overlay_.clear();
@@ -404,6 +428,11 @@ int DbfTable::memoBlock(const char* record, int fieldIdx) const
     const char* p = record + 1 + f.offset;
     if (f.length == 4)  // binary block number (Visual FoxPro style)
         return static_cast<int>(le32(p));
+    int i = 0;
+    while (i < f.length && (p[i] == ' ' || p[i] == '\0'))
+        ++i;
+    if (i == f.length)
+        return 0;  // no memo
     bool ok = false;
     const int block = QByteArray(p, f.length).trimmed().toInt(&ok);
     return ok ? block : 0;
@@ -422,18 +451,45 @@ QByteArray DbfTable::memoBytesFrom(const char* record, int fieldIdx) const
     return block > 0 ? readMemo(block) : QByteArray();
 }
 
+namespace {
+bool isDbase4MemoHead(const QByteArray& head)
+{
+    return head.size() == 8 && static_cast<unsigned char>(head[0]) == 0xFF &&
+           static_cast<unsigned char>(head[1]) == 0xFF && head[2] == 0x08 && head[3] == 0x00;
+}
+
+// The fewest bytes after its 8 header bytes that a dBase IV memo of `length` holds: its length
+// counts the header bytes (dBase IV), or not (some writers).
+qint64 leastMemoBytes(qint64 length) { return length < 8 ? length : length - 8; }
+}  // namespace
+
+bool DbfTable::memoPastEnd(int block, qint64 memoSize) const
+{
+    const qint64 at = static_cast<qint64>(block) * memoBlockSize_;
+    if (at >= memoSize)
+        return true;
+    memo_->seek(at);
+    const QByteArray head = memo_->read(8);
+    if (!isDbase4MemoHead(head))
+        return false;  // a dBase III memo runs up to its end mark, or to the end of the file
+    return memoSize - at - 8 < leastMemoBytes(le32(head.constData() + 4));
+}
+
 QByteArray DbfTable::readMemo(int block) const
 {
     const qint64 size = memo_->size();
     const qint64 at = static_cast<qint64>(block) * memoBlockSize_;
-    if (at + 8 > size)
+    // A memo past the end of the file (cut short by another program since the table was opened)
+    // is shown as nothing rather than as part, and the table takes no more changes.
+    if (memoPastEnd(block, size)) {
+        memoCut_.store(true, std::memory_order_release);
         return {};
+    }
     memo_->seek(at);
     const QByteArray head = memo_->read(8);
     if (head.size() != 8)
         return {};
-    if (static_cast<unsigned char>(head[0]) == 0xFF && static_cast<unsigned char>(head[1]) == 0xFF &&
-        head[2] == 0x08 && head[3] == 0x00) {
+    if (isDbase4MemoHead(head)) {
         const qint64 length = le32(head.constData() + 4);
         const QByteArray buf = memo_->read(std::min(length, size - at - 8));
         // dBase IV counts the 8 header bytes in the length; some writers do not. When the
@@ -553,6 +609,8 @@ void DbfTable::writeMemoInto(QByteArray& record, int fieldIdx, const QByteArray&
 
 QString DbfTable::cutError() const
 {
+    if (memoCut_.load(std::memory_order_acquire) && memo_)
+        return cutMemoFileMessage(memo_->fileName());
     return QStringLiteral("Plik tabeli %1 został skrócony przez inny program, gdy był otwarty. Dane tej tabeli "
                           "nie są już pokazywane ani zapisywane; zamknij okno i sprawdź plik.")
         .arg(QDir::toNativeSeparators(path_));

@@ -13,6 +13,9 @@
 // - Memo and blob fields (type M) keep their bytes in the .dbt, in 512-byte blocks; each memo
 //   starts with FF FF 08 00 and a length that counts those 8 header bytes (as dBase IV does),
 //   and is followed by 0x1F bytes. Readers accept a length with or without the header bytes.
+//   A live record whose memo runs past the end of the .dbt (the file was cut short) makes the
+//   table refused on open, as a missing .dbt does (cutMemoFileMessage); a memo found past the
+//   end later (cut by another program while open) reads as empty and counts as a cut (cutShort).
 // - writeRecord() and writeMemo() return only after the bytes reached the file.
 // - A malformed or truncated file is refused on open with TableError; no read goes past
 //   the bytes the file holds. The records read are those of the file as it was opened, with the
@@ -134,13 +137,16 @@ public:
     void writeRecord(int rec, const QByteArray& record);
     void checkInPlace() const;  // throws TableError as writeRecord() would
     // True once a read found the mapped file cut shorter by another program.
-    bool cutShort() const { return cut_.load(std::memory_order_acquire); }
+    // True once a read found the memo file cut short too (a memo past its end reads as empty).
+    bool cutShort() const { return cut_.load(std::memory_order_acquire) || memoCut_.load(std::memory_order_acquire); }
     void checkNotCut() const;  // throws TableError when cutShort()
     QString cutError() const;  // the message that names the file
     void setDeleted(int rec, bool deleted);
 
 private:
     int memoBlock(const char* record, int fieldIdx) const;
+    // True when the memo at `block` does not lie whole in a memo file of `memoSize` bytes.
+    bool memoPastEnd(int block, qint64 memoSize) const;
     QByteArray readMemo(int block) const;
     void writeHeaderCount();
 
@@ -154,6 +160,7 @@ private:
     int recordLength_ = 0;
     int recordCount_ = 0;
     std::atomic<bool> cut_{false};  // set by the bus-error guard of the map
+    mutable std::atomic<bool> memoCut_{false};  // set by a read of a memo past the end of its file
     const char* map_ = nullptr;  // records 0 .. mappedCount_-1 as the file held them on open
     int mappedCount_ = 0;
     std::vector<char> changed_;   // per mapped record: changed since open (empty: none changed)

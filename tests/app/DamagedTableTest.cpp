@@ -221,14 +221,15 @@ QLabel* problemLabelFor(QWidget* owner, const QString& native)
 }  // namespace
 
 // Every main table, cut short, announcing one record more than it holds, or of a foreign
-// layout holding rows (and the notes without their memo file): the program starts with one message naming
-// the file, the owner window shows it and offers no command, writes are refused with the same
-// message, the other windows work, and neither the table nor its memo file is written.
+// layout holding rows (and the notes without their memo file; every table with memos, its memo
+// file cut inside a row's memo): the program starts with one message naming the file, the owner
+// window shows it and offers no command (nothing of a cut memo is shown), writes are refused with
+// the same message, the other windows work, and neither the table nor its memo file is written.
 TEST(DamagedTable, EveryMainTableDamagedOrForeignLeavesTheRestOfTheProgramWorking)
 {
     QTemporaryDir scratch;
     const QByteArray foreign = foreignTwoFieldTable(scratch.path());
-    enum class Kind { CutShort, CountOneTooHigh, Foreign, MemoFileMissing };
+    enum class Kind { CutShort, CountOneTooHigh, Foreign, MemoFileMissing, MemoCut };
     struct Case {
         Owner owner;
         Kind kind;
@@ -238,6 +239,10 @@ TEST(DamagedTable, EveryMainTableDamagedOrForeignLeavesTheRestOfTheProgramWorkin
         for (Kind k : {Kind::CutShort, Kind::CountOneTooHigh, Kind::Foreign})
             cases.push_back({o, k});
     cases.push_back({owners()[static_cast<size_t>(catalogue::Table::Notes)], Kind::MemoFileMissing});
+    for (const Owner& o : owners())
+        for (const FieldSpec& f : mainTable(o.table).layout)
+            if (f.type == FieldType::Memo || f.type == FieldType::Blob)
+                cases.push_back({o, Kind::MemoCut});
 
     for (const Case& c : cases) {
         const MainTable& main = mainTable(c.owner.table);
@@ -250,10 +255,16 @@ TEST(DamagedTable, EveryMainTableDamagedOrForeignLeavesTheRestOfTheProgramWorkin
         const QString table = folder.path(main.folder + "/" + main.file);
         const QString memo = DbfTable::memoPathFor(table);
         {
-            // One row, so that a cut falls inside a record.
+            // One row, so that a cut falls inside a record; its memo (a conclusion, a note, a
+            // picture) of three blocks for a cut inside it.
             DbfTable t;
             t.open(table);
-            t.writeRecord(0, t.blankRecord());
+            QByteArray row = t.blankRecord();
+            if (c.kind == Kind::MemoCut)
+                for (int f = 0; f < t.fieldCount(); ++f)
+                    if (t.field(f).type == 'M')
+                        t.writeMemoInto(row, f, QByteArray(1400, 'A') + " KONIEC");
+            t.writeRecord(0, row);
         }
         QByteArray bytes = fileBytes(table);
         QString problem = "Plik tabeli " + QDir::toNativeSeparators(table);
@@ -272,10 +283,15 @@ TEST(DamagedTable, EveryMainTableDamagedOrForeignLeavesTheRestOfTheProgramWorkin
             ASSERT_TRUE(QFile::remove(memo));
             problem = "Brak pliku notatek " + QDir::toNativeSeparators(memo);
             break;
+        case Kind::MemoCut:
+            writeBytes(memo, fileBytes(memo).left(512 + 1000));
+            problem = "Plik notatek " + QDir::toNativeSeparators(memo) + " jest obcięty";
+            break;
         }
         writeBytes(table, bytes);
         const QByteArray memoBytes = fileBytes(memo);
-        const QString native = QDir::toNativeSeparators(c.kind == Kind::MemoFileMissing ? memo : table);
+        const bool memoNamed = c.kind == Kind::MemoFileMissing || c.kind == Kind::MemoCut;
+        const QString native = QDir::toNativeSeparators(memoNamed ? memo : table);
         {
             ScriptedUi ui;
             ui.expectError(problem);

@@ -3,6 +3,7 @@
 #include "core/Errors.h"
 #include "support/data/TestFiles.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -277,7 +278,7 @@ TEST_F(DbfTableTest, MalformedFilesAreRefusedWithAClearError)
         EXPECT_THROW(t.open(path("bad.dbf")), TableError) << c.what;
         QFile::remove(path("bad.dbt"));
     }
-    // A memo reference past the end of the .dbt reads as empty.
+    // A memo reference past the end of the .dbt: the table is refused, naming the memo file.
     QByteArray b = good;
     const int rec0 = 32 * 7 + 1;  // header of 6 fields
     const int memoOff = rec0 + 1 + 30 + 255 + 1 + 10;
@@ -286,6 +287,10 @@ TEST_F(DbfTableTest, MalformedFilesAreRefusedWithAClearError)
     QFile::remove(path("bad.dbt"));
     QFile::copy(path("t.dbt"), path("bad.dbt"));
     DbfTable t;
-    t.open(path("bad.dbf"));
-    EXPECT_EQ(t.text(0, 4), QString());
+    try {
+        t.open(path("bad.dbf"));
+        ADD_FAILURE() << "opened";
+    } catch (const TableError& e) {
+        EXPECT_TRUE(e.message().startsWith("Plik notatek " + QDir::toNativeSeparators(path("bad.dbt")))) << e.message().toStdString();
+    }
 }
