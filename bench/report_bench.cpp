@@ -192,7 +192,7 @@ public:
     QString chooseFolder(const QString&, const QString&) override { return {}; }
     bool runViewer(const QString&, const QStringList&) override { return false; }
     bool openUrl(const QUrl&) override { return false; }
-    void showPreview(const PreparedReport&) override {}
+    bool showPreview(const PreparedReport&, const BeforePrint&) override { return false; }
 };
 
 void BM_MaterialListPdfThroughTheJobWindow(benchmark::State& state)

@@ -20,7 +20,8 @@
 //   EditorReady a changed issue or due date sets the term, and a due date before the issue date
 //   gives kPaymentTermMessage and exchanges the two dates.
 // - LinesChanged is set by every line added, edited or deleted; NumberUsed when the invoice
-//   left the program (printed, saved as PDF, mailed). The register resets both. A new invoice
+//   left the program (printed from the preview, saved as PDF, mailed; a preview closed without
+//   printing is not leaving). The register resets both. A new invoice
 //   that leaves the program for the first time runs NumberLeft (the register records the
 //   number at once, so it is never issued again, whatever becomes of the invoice).
 // - A new invoice that left the program and is closed without OK (Anuluj, Esc, the close box)
@@ -147,7 +148,9 @@ public:
     // original and copy), lrfs/<kind>org.lrf and lrfs/<kind>kop.lrf, kind = faktura,
     // fakturavat, proforma, proformavat. For the VAT kinds datafile/faktury_in.dbf holds one
     // row per rate with a net sum above zero while the report runs and is removed on every
-    // path, errors included. Each run marks the number used (NumberUsed).
+    // path, errors included. A PDF (and the mail's attachment) marks the invoice as having left
+    // the program (MarkNumberUsed) before it is written; a preview only when the user prints
+    // from it, before the pages go out.
     Report frReport1;
     Dataset* Dbf2 = nullptr;  // faktury_in.dbf during a report run
     SaveDialog SaveDialog1;

@@ -147,11 +147,17 @@ void TForm8::runReport(Copy copy, const QString& pdfPath)
         RateSummary summary(*this);
         if (!isVatKind(kind()))
             RecalcInvoiceTotals();
-        MarkNumberUsed();
-        if (pdfPath.isEmpty())
-            showReportPreview(frReport1, TemplateFile(kind(), copy), QString::fromLatin1(kindTexts(kind()).title));
-        else
+        if (pdfPath.isEmpty()) {
+            // Only a print from the preview sends the invoice out; a preview alone does not.
+            showReportPreview(frReport1, TemplateFile(kind(), copy), QString::fromLatin1(kindTexts(kind()).title),
+                              [this] {
+                                  MarkNumberUsed();
+                                  return true;
+                              });
+        } else {
+            MarkNumberUsed();
             writeReportPdf(frReport1, TemplateFile(kind(), copy), pdfPath);
+        }
     }
     Dbf1->gotoBookmark(current);
 }

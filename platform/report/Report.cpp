@@ -1278,17 +1278,17 @@ void Report::prepareReport()
     prepared_ = std::move(out);
 }
 
-void Report::showReport()
+bool Report::showReport(const BeforePrint& beforePrint)
 {
     prepareReport();
-    showPreparedReport();
+    return showPreparedReport(beforePrint);
 }
 
-void Report::showPreparedReport()
+bool Report::showPreparedReport(const BeforePrint& beforePrint)
 {
     if (prepared_.pageCount() == 0)
         throw ReportError(QStringLiteral("Raport nie został przygotowany."));
-    reportPrompts().showPreview(prepared_);
+    return reportPrompts().showPreview(prepared_, beforePrint);
 }
 
 void Report::exportToPdf(const QString& path) const

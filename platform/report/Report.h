@@ -30,6 +30,7 @@
 // - Every output goes through the prepared pages: preview, print and PDF show the same pages.
 #pragma once
 #include "core/Errors.h"
+#include "platform/report/ReportPrompts.h"
 
 #include <QColor>
 #include <QFont>
@@ -202,10 +203,11 @@ public:
     void prepareReport();
     const PreparedReport& prepared() const { return prepared_; }
 
-    // Prepares and shows the preview (zoom, print, close) through the UI services.
-    void showReport();
-    // Shows the pages prepared last.
-    void showPreparedReport();
+    // Prepares and shows the preview (zoom, print, close) through the UI services; true when the
+    // pages were printed from it (ReportPrompts::showPreview, with `beforePrint`).
+    bool showReport(const BeforePrint& beforePrint = {});
+    // Shows the pages prepared last; true when they were printed from the preview.
+    bool showPreparedReport(const BeforePrint& beforePrint = {});
     // Prints the pages prepared last.
     void printPreparedReport(QPrinter* printer) const { prepared_.print(printer); }
     // Writes the pages prepared last as PDF at exactly `path`.

@@ -13,7 +13,7 @@ public:
         prompts().progress(title, text, done, total);
     }
     void progressEnd() override { prompts().progressEnd(); }
-    void showPreview(const PreparedReport&) override {}
+    bool showPreview(const PreparedReport&, const BeforePrint&) override { return false; }
 };
 
 }  // namespace

@@ -51,11 +51,12 @@ void tellUnfitTexts(const Report& report)
 }
 }  // namespace
 
-void showReportPreview(Report& report, const QString& templateFile, const QString& title)
+bool showReportPreview(Report& report, const QString& templateFile, const QString& title,
+                       const BeforePrint& beforePrint)
 {
     prepare(report, templateFile, title);
     tellUnfitTexts(report);
-    report.showPreparedReport();
+    return report.showPreparedReport(beforePrint);
 }
 
 void writeReportPdf(Report& report, const QString& templateFile, const QString& pdfPath)

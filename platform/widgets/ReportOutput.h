@@ -18,9 +18,11 @@ QString reportTemplatePath(const QString& templateFile);
 QString unfitTextsMessage(const PreparedReport& prepared);
 
 // Loads the template, sets the title, prepares, tells the user of texts that print cut
-// (unfitTextsMessage) and shows the preview (printing is done from there). A missing or broken
-// template throws ReportError before anything is shown.
-void showReportPreview(Report& report, const QString& templateFile, const QString& title);
+// (unfitTextsMessage) and shows the preview (printing is done from there, after `beforePrint`
+// agreed). True when the pages were printed; a preview closed without printing gives false. A
+// missing or broken template throws ReportError before anything is shown.
+bool showReportPreview(Report& report, const QString& templateFile, const QString& title,
+                       const BeforePrint& beforePrint = {});
 
 // Loads the template, sets the title "Tworzenie dokumentu", prepares and writes the PDF at
 // exactly `pdfPath`, replacing a file there; asks nothing and shows nothing (invoices, mail

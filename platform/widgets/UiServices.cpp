@@ -5,6 +5,7 @@
 #include "platform/report/Report.h"
 #include "platform/widgets/Unit30.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QElapsedTimer>
@@ -60,6 +61,16 @@ protected:
         QMessageBox::keyPressEvent(e);
     }
 };
+
+// The preview window's own print action (Qt's "Print", in Polish "Wydrukuj").
+QAction* previewPrintAction(QPrintPreviewDialog& dlg)
+{
+    const QString text = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+    for (QAction* a : dlg.findChildren<QAction*>())
+        if (a->text() == text)
+            return a;
+    return nullptr;
+}
 
 class DesktopUi final : public UiServices {
 public:
@@ -123,7 +134,7 @@ public:
         return true;
     }
     bool openUrl(const QUrl& url) override { return QDesktopServices::openUrl(url); }
-    void showPreview(const PreparedReport& report) override
+    bool showPreview(const PreparedReport& report, const BeforePrint& beforePrint) override
     {
         QPrinter printer(QPrinter::HighResolution);
         printer.setDocName(report.title());
@@ -135,7 +146,27 @@ public:
         QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg,
                          [&report](QPrinter* p) { guarded([&] { report.print(p); }); });
         setUpPreviewWindow(dlg, report.title(), printer.pageLayout());
+        // The print button is ours: the printer dialog, then the caller's gate, then the pages;
+        // so the caller learns whether anything was printed and can store what goes out first.
+        bool printed = false;
+        if (QAction* print = previewPrintAction(dlg)) {
+            QObject::disconnect(print, nullptr, &dlg, nullptr);
+            QObject::connect(print, &QAction::triggered, &dlg, [&] {
+                guarded([&] {
+                    QPrintDialog ask(&printer, &dlg);
+                    ask.setObjectName(QStringLiteral("PrintDialog1"));
+                    if (ask.exec() != QDialog::Accepted)
+                        return;
+                    if (beforePrint && !beforePrint())
+                        return;
+                    report.print(&printer);
+                    printed = true;
+                    dlg.accept();
+                });
+            });
+        }
         dlg.exec();
+        return printed;
     }
 };
 

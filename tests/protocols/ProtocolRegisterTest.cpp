@@ -494,7 +494,7 @@ public:
     QString chooseFolder(const QString&, const QString&) override { return {}; }
     bool runViewer(const QString&, const QStringList&) override { return false; }
     bool openUrl(const QUrl&) override { return false; }
-    void showPreview(const PreparedReport&) override {}
+    bool showPreview(const PreparedReport&, const BeforePrint&) override { return false; }
 };
 
 // Every file step of creating and of deleting a protocol failed in turn: the failure is

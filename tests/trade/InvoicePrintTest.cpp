@@ -99,7 +99,7 @@ protected:
 TEST_F(InvoicePrintTest, VatInvoicePreviewHasTheSummaryTableThenRemovesIt)
 {
     ScriptedUi ui;
-    ui.expectPreview("Faktura Vat", [&](const PreparedReport& r) {
+    ui.expectPreviewPrinted("Faktura Vat", [&](const PreparedReport& r) {
         ASSERT_TRUE(QFile::exists(summary()));
         const QJsonArray rows = tableRows(summary());
         ASSERT_EQ(rows.size(), 2);

@@ -328,6 +328,50 @@ TEST_F(InvoiceRegisterTest, ACounterThatCannotBeWrittenAfterTheInvoiceWasStoredS
     }
 }
 
+// "Drukuj" opens the preview. Closed without printing, the invoice has not left the program: Esc
+// in the editor closes it as Anuluj always did (no question, its lines gone, its number free for
+// the next invoice). Printed from the preview ("Wydrukuj"), it has: the keep question comes, and
+// its number stays used whatever the answer.
+TEST_F(InvoiceRegisterTest, APreviewClosedWithoutPrintingIsNotAPrintout)
+{
+    installAllTemplates();
+    for (const bool printed : {false, true}) {
+        SCOPED_TRACE(printed);
+        QString number;
+        ScriptedUi ui;
+        ui.expectModal("TForm8", [&](QDialog* d) {
+            showActive(d);
+            fillBuyer("ALFA");
+            addLines({{"POMIAR", "1", "100,00", "23"}});
+            number = Form8->Edit1->text();
+            if (printed)
+                ui.expectPreviewPrinted("Faktura");
+            else
+                ui.expectPreview("Faktura");
+            QTest::mouseClick(Form8->ToolButton4, Qt::LeftButton);
+            if (printed)
+                ui.expectQuestion("Faktura " + number + " została wydrukowana, zapisana do PDF lub wysłana. Zachować ją?",
+                                  UiServices::Answer::No);
+            Form8->Edit3->setFocus();
+            QTest::keyClick(Form8->Edit3, Qt::Key_Escape);
+            EXPECT_FALSE(d->isVisible());
+            return -1;
+        });
+        Form7->ToolButton1Click();
+        EXPECT_TRUE(ui.done());
+        EXPECT_EQ(number, "F1\\3\\2026");
+        EXPECT_EQ(tableRows(heads()).size(), 0);
+        EXPECT_EQ(tableRows(lines()).size(), 0);
+        if (printed) {
+            EXPECT_EQ(counter("fn.ini"), (CounterValues{1, 2026, 3}));
+        } else {
+            EXPECT_FALSE(QFile::exists(path("fn.ini")));
+        }
+    }
+    // The previewed number was free again; the printed one stays used.
+    EXPECT_EQ(newInvoice(0, "BETA", {{"A", "1", "1,00", "23"}}), "F2\\3\\2026");
+}
+
 TEST_F(InvoiceRegisterTest, TheCounterKeepsTheMonthOfTheNumberUsed)
 {
     Form7->Today = [] { return QDate(2026, 3, 31); };

@@ -11,7 +11,11 @@
 #include <QPrintPreviewWidget>
 #include <QScreen>
 #include <QTest>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QLineEdit>
+#include <QPrintDialog>
 
 #include <functional>
 
@@ -91,4 +95,70 @@ TEST_F(ReportTest, DesktopPreviewOpensShowingAWholePage)
         dlg->reject();
     });
     EXPECT_TRUE(checked);
+}
+
+// The desktop preview tells its caller whether it printed: closed, it did not; "Wydrukuj" asks
+// for the printer, then runs the caller's gate, and only when the gate agrees the pages go out
+// and the preview closes; a gate that refuses (or a printer dialog cancelled) prints nothing and
+// leaves the preview open.
+TEST_F(ReportTest, DesktopPreviewSaysWhetherItPrinted)
+{
+    DesktopUi desktop;
+    QTemporaryDir dir;
+    enum class End { Close, Print, GateRefuses, PrinterCancelled };
+    const struct {
+        End end;
+        bool printed;
+        int gateRuns;
+    } cases[] = {{End::Close, false, 0}, {End::Print, true, 1}, {End::GateRefuses, false, 1}, {End::PrinterCancelled, false, 0}};
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.end));
+        const QString pdf = dir.filePath(QStringLiteral("wydruk%1.pdf").arg(++n));
+        report.loadFromFile(sourcePath(QStringLiteral("tests/data/reports/lista.lrf")));
+        report.setTitle(QStringLiteral("Podgląd"));
+        report.prepareReport();
+        int gateRuns = 0;
+        bool openAfterPrint = false;
+        QTimer::singleShot(0, [&] {
+            auto* dlg = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dlg, nullptr);
+            if (c.end == End::Close) {
+                dlg->findChild<QAction*>(QStringLiteral("previewClose"))->trigger();
+                return;
+            }
+            QAction* print = nullptr;
+            for (QAction* a : dlg->findChildren<QAction*>())
+                if (a->text() == QStringLiteral("Wydrukuj"))
+                    print = a;
+            ASSERT_NE(print, nullptr);
+            QTimer::singleShot(0, [&] {  // the printer dialog
+                auto* ask = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+                ASSERT_NE(ask, nullptr);
+                if (c.end == End::PrinterCancelled) {
+                    ask->reject();
+                    return;
+                }
+                if (auto* file = ask->findChild<QLineEdit*>(QStringLiteral("filename")))
+                    file->setText(pdf);
+                ask->accept();
+            });
+            print->trigger();
+            openAfterPrint = dlg->isVisible();
+            if (openAfterPrint)
+                dlg->reject();
+        });
+        const bool printed = report.showPreparedReport([&] {
+            ++gateRuns;
+            EXPECT_FALSE(QFile::exists(pdf));  // the gate runs before any page goes out
+            return c.end != End::GateRefuses;
+        });
+        EXPECT_EQ(printed, c.printed);
+        EXPECT_EQ(gateRuns, c.gateRuns);
+        EXPECT_EQ(openAfterPrint, c.end == End::GateRefuses || c.end == End::PrinterCancelled);
+        EXPECT_EQ(QFile::exists(pdf), c.printed);
+        if (c.printed) {
+            EXPECT_TRUE(pdfText(pdf).contains(rowName(1)));
+        }
+    }
 }

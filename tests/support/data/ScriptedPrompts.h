@@ -31,6 +31,7 @@ public:
         std::function<void(const PreparedReport&)> preview;  // checks the previewed pages
         std::function<void(QPrinter&)> printer;              // what the printer dialog changes
         bool textIsPrefix = false;
+        bool printFromPreview = false;  // the user prints from the preview ("Wydrukuj")
     };
     // Long work reports its progress here (never a prompt): every step and end, in order.
     struct Progress {
