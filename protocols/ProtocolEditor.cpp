@@ -10,6 +10,7 @@
 #include "platform/widgets/ReportOutput.h"
 #include "platform/widgets/UiServices.h"
 #include "platform/widgets/Widgets.h"
+#include "platform/widgets/WrappingTabBar.h"
 #include "platform/data/Settings.h"
 #include "protocols/Unit40.h"
 
@@ -36,8 +37,8 @@ const QString kImportHint = QStringLiteral("Import danych z ustawień programu")
 
 namespace {
 // A tab's caption on as few lines as keep each line within kTabLine characters (or its longest
-// word), the words spread evenly over them: every tab of a protocol shows on a 1280-pixel screen
-// without the tab bar's scroll arrows.
+// word), the words spread evenly over them: narrow tabs, every one of a protocol in one row on a
+// 1280-pixel screen.
 constexpr int kTabLine = 20;
 QString tabCaption(const QString& caption)
 {
@@ -80,26 +81,6 @@ QString tabCaption(const QString& caption)
     return best.isEmpty() ? caption : best.join(QLatin1Char('\n'));
 }
 
-// Tabs as tall as their captions' lines (a plain tab bar makes room for one line).
-class CaptionTabBar : public QTabBar {
-public:
-    using QTabBar::QTabBar;
-
-protected:
-    QSize tabSizeHint(int index) const override
-    {
-        QSize size = QTabBar::tabSizeHint(index);
-        const int lines = static_cast<int>(tabText(index).count(QLatin1Char('\n')));
-        size.rheight() += lines * fontMetrics().lineSpacing();
-        return size;
-    }
-    QSize minimumTabSizeHint(int index) const override { return tabSizeHint(index); }
-};
-
-class CaptionTabWidget : public QTabWidget {
-public:
-    explicit CaptionTabWidget(QWidget* parent) : QTabWidget(parent) { setTabBar(new CaptionTabBar(this)); }
-};
 }  // namespace
 
 ProtocolEditor::ProtocolEditor(const QString& objectName, const QString& caption, const HeaderNames& names,
@@ -109,7 +90,8 @@ ProtocolEditor::ProtocolEditor(const QString& objectName, const QString& caption
     setObjectName(objectName);
     setWindowTitle(caption);
     auto* box = new QVBoxLayout(this);
-    PageControl1 = new CaptionTabWidget(this);
+    // The tabs wrap into rows: every list's tab stays in the window, however narrow.
+    PageControl1 = new WrappingTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     box->addWidget(PageControl1, 1);
 
@@ -225,11 +207,14 @@ ProtocolEditor::ProtocolEditor(const QString& objectName, const QString& caption
         wholeNumberField(touch);
         measurementField(time);
     }
-    bottom->addWidget(net);
+    auto* netColumn = new QVBoxLayout;
+    netColumn->addWidget(net);
+    UnderNetwork = new QVBoxLayout;
+    netColumn->addLayout(UnderNetwork);
+    netColumn->addStretch();
+    bottom->addLayout(netColumn);
     ScopeGroup = new QGroupBox(TabSheet1);
     bottom->addWidget(ScopeGroup, 1);
-    HeaderBottom = new QVBoxLayout;
-    page->addLayout(HeaderBottom);
     auto* printRow = new QHBoxLayout;
     auto* print = new QPushButton(QStringLiteral("&Drukuj"), TabSheet1);
     print->setObjectName(QString::fromLatin1(names_.printButton));

@@ -108,7 +108,7 @@ public:
 protected:
     // The group beside the network data where each editor puts its scope.
     QGroupBox* ScopeGroup = nullptr;
-    QVBoxLayout* HeaderBottom = nullptr;  // under the groups, for editors' extra rows
+    QVBoxLayout* UnderNetwork = nullptr;  // under the network data, beside the scope: editors' extra rows
     // Adds a list page (hidden) whose tab shows while `box` is ticked; returns its index.
     int addListPage(QWidget* page, const QString& objectName, const QString& caption, QCheckBox* box);
     void selectFirstPage();

@@ -75,7 +75,8 @@ TForm41::TForm41(QWidget* parent)
                      QStringLiteral("Protokół z pomiarów ochronnych instalacji fotowoltaicznej"), kNames, parent)
 {
     ScopeGroup->setTitle(QStringLiteral("Zakres kontroli"));
-    auto* scope = new QHBoxLayout(ScopeGroup);
+    // The visual checks over the measurements: the header fits a 1024-pixel screen's width.
+    auto* scope = new QVBoxLayout(ScopeGroup);
     auto* visual = new QGroupBox(QStringLiteral("Oględziny instalacji"), ScopeGroup);
     auto* vg = new QGridLayout(visual);
     for (int i = 0; i < 6; ++i) {
@@ -107,7 +108,7 @@ TForm41::TForm41(QWidget* parent)
     scope->addWidget(measures);
     CheckBox[13] = new QCheckBox(QStringLiteral("Lista inwerterów fotowoltaicznych"), TabSheet1);
     CheckBox[13]->setObjectName(QStringLiteral("CheckBox13"));
-    HeaderBottom->addWidget(CheckBox[13]);
+    UnderNetwork->addWidget(CheckBox[13]);  // between the network data and the scope
     QList<QWidget*> scopeOrder{CheckBox[13]};
     for (int i = 1; i <= 6; ++i)
         scopeOrder << CheckBox[i] << ComboBox[i];

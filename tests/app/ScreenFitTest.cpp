@@ -5,14 +5,22 @@
 // checked in a child run of this binary.
 #include "app/Program.h"
 #include "platform/widgets/DbGrid.h"
+#include "platform/widgets/WrappingTabBar.h"
+#include "protocols/Unit19.h"
+#include "protocols/Unit41.h"
 #include "support/TestEnv.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QProcess>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -34,8 +42,16 @@ bool insideScrollArea(const QWidget* w, const QWidget* window)
     return false;
 }
 
-// Runs the child check on a screen `width` × `height`.
-void runOnScreen(int width, int height, bool columns)
+// Where tab `i` shows in its bar: a wrapping bar draws its tabs in rows of its own.
+QRect shownTabRect(const QTabBar* bar, int i)
+{
+    if (const auto* rows = dynamic_cast<const WrappingTabBar*>(bar))
+        return rows->rowRect(i);
+    return bar->tabRect(i);
+}
+
+// Runs the child check `test` on a screen `width` × `height`.
+void runOnScreen(int width, int height, bool columns, const char* test = "EveryWindowFits")
 {
     SCOPED_TRACE(QStringLiteral("%1 x %2").arg(width).arg(height).toStdString());
     QTemporaryDir dir;
@@ -52,7 +68,7 @@ void runOnScreen(int width, int height, bool columns)
     env.insert(QString::fromLatin1(kChildVar), columns ? QStringLiteral("columns") : QStringLiteral("frames"));
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=ScreenChild.EveryWindowFits")});
+    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=ScreenChild.") + QString::fromLatin1(test)});
     ASSERT_TRUE(p.waitForFinished(120000));
     const QByteArray out = p.readAll();
     EXPECT_EQ(p.exitCode(), 0) << out.toStdString();
@@ -94,7 +110,7 @@ TEST(ScreenChild, EveryWindowFits)
             for (QTabBar* t : w->findChildren<QTabBar*>())
                 for (int i = 0; t->isVisibleTo(w) && i < t->count(); ++i)
                     if (t->isTabVisible(i))
-                        EXPECT_TRUE(t->rect().contains(t->tabRect(i))) << "tab " << t->tabText(i).toStdString();
+                        EXPECT_TRUE(t->rect().contains(shownTabRect(t, i))) << "tab " << t->tabText(i).toStdString();
             for (DbGrid* g : w->findChildren<DbGrid*>())
                 if (g->isVisibleTo(w))
                     EXPECT_LE(g->horizontalHeader()->length(), g->viewport()->width()) << "grid " << g->objectName().toStdString();
@@ -109,4 +125,71 @@ TEST(WindowsOnScreen, EveryWindowFitsSmallScreens)
 {
     runOnScreen(1024, 768, false);
     runOnScreen(1280, 800, true);
+}
+
+// Both protocol editors with every measurement ticked: the header page needs no sideways
+// scrolling, every header control lies within the window (scrolled to, up or down) and every
+// tab lies within the window. With ZELVORA_SCREENSHOTS set to a folder, the header pages are
+// saved there as pictures.
+TEST(ScreenChild, ProtocolEditorsFit)
+{
+    if (qEnvironmentVariable(kChildVar).isEmpty())
+        GTEST_SKIP() << "run by WindowsOnScreen";
+    ProgramFolder folder;
+    createAllForms();
+    const QString shots = qEnvironmentVariable("ZELVORA_SCREENSHOTS");
+    for (ProtocolEditor* e : {static_cast<ProtocolEditor*>(Form19), static_cast<ProtocolEditor*>(Form41)}) {
+        SCOPED_TRACE(e->objectName().toStdString());
+        for (QCheckBox* c : e->TabSheet1->findChildren<QCheckBox*>())
+            c->setChecked(true);
+        e->PageControl1->setCurrentIndex(0);
+        e->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(e));
+        const QRect window = e->rect();
+        auto* scroll = e->findChild<QScrollArea*>(QStringLiteral("HeaderScroll"));
+        ASSERT_NE(scroll, nullptr);
+        EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible()) << "content " << scroll->widget()->minimumSizeHint().width()
+                                                                 << " in " << scroll->viewport()->width();
+        if (!shots.isEmpty())
+            e->grab().save(shots + QLatin1Char('/') + e->objectName() + QStringLiteral("-header.png"));
+        int controls = 0;
+        for (QWidget* w : e->TabSheet1->findChildren<QWidget*>()) {
+            const bool control = qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w) ||
+                                 qobject_cast<QAbstractSpinBox*>(w) ||
+                                 (qobject_cast<QLineEdit*>(w) && !qobject_cast<QAbstractSpinBox*>(w->parentWidget()) &&
+                                  !qobject_cast<QComboBox*>(w->parentWidget()));
+            if (!control || !w->isVisibleTo(e) || qobject_cast<QScrollBar*>(w->parentWidget()))
+                continue;
+            ++controls;
+            QRect shown = window;
+            if (scroll->isAncestorOf(w)) {
+                scroll->ensureWidgetVisible(w, 0, 0);
+                shown = QRect(scroll->viewport()->mapTo(e, QPoint(0, 0)), scroll->viewport()->size());
+            }
+            const QRect r(w->mapTo(e, QPoint(0, 0)), w->size());
+            EXPECT_TRUE(window.contains(r) && shown.contains(r)) << w->objectName().toStdString() << " " << w->metaObject()->className();
+        }
+        EXPECT_GE(controls, 25);
+        if (!shots.isEmpty()) {
+            scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+            e->grab().save(shots + QLatin1Char('/') + e->objectName() + QStringLiteral("-header-scrolled.png"));
+        }
+        QTabBar* bar = e->PageControl1->tabBar();
+        int tabs = 0;
+        for (int i = 0; i < bar->count(); ++i) {
+            if (!bar->isTabVisible(i))
+                continue;
+            ++tabs;
+            const QRect t = shownTabRect(bar, i);
+            EXPECT_TRUE(window.contains(QRect(bar->mapTo(e, t.topLeft()), t.size()))) << "tab " << bar->tabText(i).toStdString();
+        }
+        EXPECT_EQ(tabs, e->PageControl1->count());  // every list shown
+        e->hide();
+    }
+    destroyAllForms();
+}
+
+TEST(WindowsOnScreen, ProtocolEditorsFitASmallScreen)
+{
+    runOnScreen(1024, 768, false, "ProtocolEditorsFit");
 }

@@ -1,0 +1,244 @@
+#include "platform/widgets/WrappingTabBar.h"
+
+#include <QHelpEvent>
+#include <QHoverEvent>
+#include <QMouseEvent>
+#include <QStyleOptionTab>
+#include <QStylePainter>
+#include <QToolTip>
+#include <algorithm>
+
+WrappingTabBar::WrappingTabBar(QWidget* parent) : QTabBar(parent)
+{
+    setUsesScrollButtons(false);
+    setElideMode(Qt::ElideNone);
+    setDrawBase(false);
+}
+
+QSize WrappingTabBar::tabSizeHint(int index) const
+{
+    QSize size = QTabBar::tabSizeHint(index);
+    const int lines = static_cast<int>(tabText(index).count(QLatin1Char('\n')));
+    size.rheight() += lines * fontMetrics().lineSpacing();
+    return size;
+}
+
+// Qt's own one-row layout is only bookkeeping here: let it squeeze into the bar.
+QSize WrappingTabBar::minimumTabSizeHint(int index) const { return QSize(1, tabSizeHint(index).height()); }
+
+std::vector<QRect> WrappingTabBar::layoutRows(int width, int* height) const
+{
+    std::vector<QRect> rects(static_cast<size_t>(count()));
+    int rowHeight = 0;
+    for (int i = 0; i < count(); ++i)
+        if (isTabVisible(i))
+            rowHeight = std::max(rowHeight, tabSizeHint(i).height());
+    int x = 0, y = 0;
+    bool any = false;
+    for (int i = 0; i < count(); ++i) {
+        if (!isTabVisible(i))
+            continue;
+        const int w = std::min(tabSizeHint(i).width(), std::max(width, 1));  // never wider than the bar
+        if (x > 0 && x + w > width) {
+            x = 0;
+            y += rowHeight;
+        }
+        rects[static_cast<size_t>(i)] = QRect(x, y, w, rowHeight);
+        x += w;
+        any = true;
+    }
+    if (height)
+        *height = any ? y + rowHeight : 0;
+    return rects;
+}
+
+int WrappingTabBar::availableWidth() const
+{
+    if (auto* tabs = qobject_cast<QTabWidget*>(parentWidget()))
+        return tabs->width();
+    return width();
+}
+
+int WrappingTabBar::oneRowWidth() const
+{
+    int w = 0;
+    for (int i = 0; i < count(); ++i)
+        if (isTabVisible(i))
+            w += tabSizeHint(i).width();
+    return w;
+}
+
+QRect WrappingTabBar::rowRect(int index) const
+{
+    if (index < 0 || index >= count())
+        return {};
+    return layoutRows(width())[static_cast<size_t>(index)];
+}
+
+int WrappingTabBar::rowCount() const
+{
+    std::vector<int> tops;
+    for (const QRect& r : layoutRows(width()))
+        if (!r.isNull() && std::find(tops.begin(), tops.end(), r.top()) == tops.end())
+            tops.push_back(r.top());
+    return static_cast<int>(tops.size());
+}
+
+QSize WrappingTabBar::sizeHint() const
+{
+    const int one = oneRowWidth();
+    int height = 0;
+    layoutRows(std::min(one, std::max(availableWidth(), 1)), &height);
+    return {one, height};
+}
+
+QSize WrappingTabBar::minimumSizeHint() const
+{
+    int widest = 0;
+    for (int i = 0; i < count(); ++i)
+        if (isTabVisible(i))
+            widest = std::max(widest, tabSizeHint(i).width());
+    int height = 0;
+    layoutRows(std::max(availableWidth(), widest), &height);
+    return {widest, height};
+}
+
+int WrappingTabBar::tabAtRow(const QPoint& pos) const
+{
+    const std::vector<QRect> rects = layoutRows(width());
+    for (size_t i = 0; i < rects.size(); ++i)
+        if (rects[i].contains(pos))
+            return static_cast<int>(i);
+    return -1;
+}
+
+void WrappingTabBar::followRows()
+{
+    int height = 0;
+    layoutRows(width(), &height);
+    if (height != this->height())
+        updateGeometry();  // the tab widget lays out the bar and its pages again
+    update();
+}
+
+void WrappingTabBar::tabLayoutChange()
+{
+    QTabBar::tabLayoutChange();
+    followRows();
+}
+
+void WrappingTabBar::resizeEvent(QResizeEvent* event)
+{
+    QTabBar::resizeEvent(event);
+    followRows();
+}
+
+void WrappingTabBar::paintEvent(QPaintEvent*)
+{
+    QStylePainter p(this);
+    const std::vector<QRect> rects = layoutRows(width());
+    const int current = currentIndex();
+    // The shown tabs of the row of `i`, in order.
+    const auto rowOf = [&](int i) {
+        std::vector<int> row;
+        for (int j = 0; j < count(); ++j)
+            if (!rects[static_cast<size_t>(j)].isNull() && rects[static_cast<size_t>(j)].top() == rects[static_cast<size_t>(i)].top())
+                row.push_back(j);
+        return row;
+    };
+    const auto draw = [&](int i) {
+        QStyleOptionTab opt;
+        initStyleOption(&opt, i);
+        opt.rect = rects[static_cast<size_t>(i)];
+        opt.text = tabText(i);  // never cut to Qt's squeezed one-row bookkeeping
+        const std::vector<int> row = rowOf(i);
+        const auto at = std::find(row.begin(), row.end(), i) - row.begin();
+        const auto last = static_cast<qsizetype>(row.size()) - 1;
+        opt.position = last == 0 ? QStyleOptionTab::OnlyOneTab
+                       : at == 0  ? QStyleOptionTab::Beginning
+                       : at == last ? QStyleOptionTab::End
+                                    : QStyleOptionTab::Middle;
+        opt.selectedPosition = QStyleOptionTab::NotAdjacent;
+        if (at > 0 && row[static_cast<size_t>(at - 1)] == current)
+            opt.selectedPosition = QStyleOptionTab::PreviousIsSelected;
+        else if (at < last && row[static_cast<size_t>(at + 1)] == current)
+            opt.selectedPosition = QStyleOptionTab::NextIsSelected;
+        opt.state.setFlag(QStyle::State_MouseOver, i == hover_);
+        p.drawControl(QStyle::CE_TabBarTab, opt);
+    };
+    // Row by row from the top, the current tab last in its row (on top of its neighbours): a
+    // row covers what the current tab of the row above draws below its own.
+    std::vector<int> tops;
+    for (const QRect& r : rects)
+        if (!r.isNull() && std::find(tops.begin(), tops.end(), r.top()) == tops.end())
+            tops.push_back(r.top());
+    std::sort(tops.begin(), tops.end());
+    for (int top : tops) {
+        int currentHere = -1;
+        for (int i = 0; i < count(); ++i) {
+            const QRect& r = rects[static_cast<size_t>(i)];
+            if (r.isNull() || r.top() != top)
+                continue;
+            if (i == current)
+                currentHere = i;
+            else
+                draw(i);
+        }
+        if (currentHere >= 0)
+            draw(currentHere);
+    }
+}
+
+void WrappingTabBar::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    const int i = tabAtRow(event->position().toPoint());
+    if (i >= 0 && isTabEnabled(i))
+        setCurrentIndex(i);
+    event->accept();
+}
+
+void WrappingTabBar::mouseMoveEvent(QMouseEvent* event) { event->accept(); }
+
+void WrappingTabBar::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
+
+bool WrappingTabBar::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::ToolTip: {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const int i = tabAtRow(help->pos());
+        if (i >= 0 && !tabToolTip(i).isEmpty())
+            QToolTip::showText(help->globalPos(), tabToolTip(i), this, rowRect(i));
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    case QEvent::HoverEnter:
+    case QEvent::HoverMove: {
+        const int i = tabAtRow(static_cast<QHoverEvent*>(event)->position().toPoint());
+        if (i != hover_) {
+            hover_ = i;
+            update();
+        }
+        return true;
+    }
+    case QEvent::HoverLeave:
+        hover_ = -1;
+        update();
+        return true;
+    default: return QTabBar::event(event);
+    }
+}
+
+WrappingTabWidget::WrappingTabWidget(QWidget* parent) : QTabWidget(parent)
+{
+    setTabBar(new WrappingTabBar(this));
+    setUsesScrollButtons(false);
+    setElideMode(Qt::ElideNone);
+}
+
+WrappingTabBar* WrappingTabWidget::rows() const { return static_cast<WrappingTabBar*>(tabBar()); }
