@@ -323,10 +323,9 @@ void TForm1::FormCreate()
         if (!QFileInfo::exists(path))
             CreateTableFile(programPath(t.folder), t.file, t.layout);
     }
-    // A move between the stock and a job or an order cut short by a crash is put right before
-    // any window opens the stock.
-    if (const QString told = recoverStockMove(); !told.isEmpty())
-        ui().message(told);
+    // Changes of two files or two rows cut short by a crash (a stock move, a rename, two rows
+    // exchanged) are put right before any window opens a table.
+    recoverInterruptedChanges([](const QString& told) { ui().message(told); });
 }
 
 void TForm1::setJobControls(bool open)

@@ -54,27 +54,23 @@ JobLine lineFor(const Dataset& stock, Decimal quantity)
     return l;
 }
 
-void writeLine(Dataset& job, const JobLine& l)
+// The fields of a job row.
+FieldValues lineValues(const JobLine& l)
 {
-    job.setValue("_klucz", l.key);
-    job.setValue("_symbol", l.symbol);
-    job.setValue("_nr_kat", l.catalogue);
-    job.setValue("_naz_tow", l.name);
-    job.setValue("_jm", l.unit);
-    job.setValue("_ilosc", l.quantity);
-    job.setValue("_cena_nett", l.price);
-    job.setValue("_wart_nett", l.net);
-    job.setValue("_st_vat", l.vat);
-    job.setValue("_wart_brut", l.gross);
+    return {{QStringLiteral("_klucz"), l.key},         {QStringLiteral("_symbol"), l.symbol},
+            {QStringLiteral("_nr_kat"), l.catalogue},  {QStringLiteral("_naz_tow"), l.name},
+            {QStringLiteral("_jm"), l.unit},           {QStringLiteral("_ilosc"), l.quantity},
+            {QStringLiteral("_cena_nett"), l.price},   {QStringLiteral("_wart_nett"), l.net},
+            {QStringLiteral("_st_vat"), l.vat},        {QStringLiteral("_wart_brut"), l.gross}};
 }
 
-// Sets the stock quantity to `stockAfter` and writes the job row; on failure the row's change
-// is dropped and the stock quantity put back as it was, so that the two tables never disagree.
+// Sets the stock quantity to `stockAfter` and writes the job row (a new one when `append`,
+// else the current one), as one move: on failure both are as they were.
 void writeJobRow(StockLedger& stock, Decimal stockAfter, Dataset& job, bool append, const JobLine& line,
                  const QString& operation)
 {
-    stock.move(stockMoveOn(job, append ? StockMove::Row::Append : StockMove::Row::Edit, operation, line.quantity), stockAfter,
-               [&] { job.writeRow(append, [&] { writeLine(job, line); }); });
+    stock.move(stockMoveOn(job, append ? StockMove::Row::Append : StockMove::Row::Edit, operation, lineValues(line)),
+               stockAfter);
 }
 
 QString quoted(const QString& s) { return QStringLiteral("„") + s + QStringLiteral("”"); }
@@ -193,7 +189,7 @@ void TForm1::DeleteMaterialFromJob()
                                             QStringLiteral("zwrot %1 %2 materiału %3 z roboty %4 do magazynu")
                                                 .arg(formatQuantity(back), Dbf1->value("_jm"),
                                                      quoted(Dbf1->value("_naz_tow")), quoted(JobName)));
-            stock.move(m, stock.quantity() + back, [&] { Dbf1->remove(); });
+            stock.move(m, stock.quantity() + back);
             ShowTotals();
             return;
         }

@@ -41,7 +41,8 @@ QString mailAccountFile() { return QStringLiteral("poczta.ini"); }
 QString logoFile() { return QStringLiteral("logo.jpg"); }
 QString stockCounterFile() { return dataFolder() + QStringLiteral("/mn.ini"); }
 QString producersFile() { return dataFolder() + QStringLiteral("/producent.txt"); }
-QString stockMoveJournal() { return dataFolder() + QStringLiteral("/ruch.ini"); }
+QString changeJournal() { return dataFolder() + QStringLiteral("/ruch.ini"); }
+QString changeJournalNotice() { return dataFolder() + QStringLiteral("/ruch_cofanie.ini"); }
 QString invoiceSummaryFile() { return QStringLiteral("faktury_in.dbf"); }
 
 QString jobTable(const QString& client, const QString& job)

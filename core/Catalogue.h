@@ -52,7 +52,11 @@ QString mailAccountFile();     // "poczta.ini"
 QString logoFile();            // "logo.jpg"
 QString stockCounterFile();    // "datafile/mn.ini"
 QString producersFile();       // "datafile/producent.txt"
-QString stockMoveJournal();    // "datafile/ruch.ini": a move between the stock and another table under way
+// "datafile/ruch.ini": the journal of a change that writes two files or two rows, under way
+// (the name stays from when only stock moves were journalled).
+QString changeJournal();
+// "datafile/ruch_cofanie.ini": a change being undone at start, with what the user is to be told.
+QString changeJournalNotice();
 QString invoiceSummaryFile();  // "faktury_in.dbf" in dataFolder(): the rate summary of the printed invoice
 
 // The material table of a job: "data/<client> <job>.dbf". The names are not checked here

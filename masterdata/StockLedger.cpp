@@ -5,6 +5,7 @@
 #include "platform/data/DbfTable.h"
 #include "platform/data/FileOps.h"
 #include "platform/data/IniFile.h"
+#include "platform/data/JournalMessages.h"
 #include "platform/data/ProgramDir.h"
 
 #include <QDir>
@@ -36,14 +37,14 @@ int materialVatPercent(const Dataset& stock)
     throw MoneyError(badMaterialVatMessage(stock.value(QStringLiteral("_naz_tow")), text));
 }
 
-StockMove stockMoveOn(Dataset& rows, StockMove::Row row, const QString& operation, const QString& quantity)
+StockMove stockMoveOn(Dataset& rows, StockMove::Row row, const QString& operation, FieldValues values)
 {
     StockMove m;
     m.operation = operation;
-    m.table = rows.table().path();
+    m.rows = &rows;
     m.row = row;
-    m.record = row == StockMove::Row::Append ? rows.table().recordCount() : rows.bookmark();
-    m.quantity = quantity;
+    m.record = row == StockMove::Row::Append ? -1 : rows.bookmark();
+    m.values = std::move(values);
     return m;
 }
 
@@ -99,8 +100,20 @@ namespace {
 
 const QString kSection = QStringLiteral("Ruch");
 
-QString journalPath() { return programPath(catalogue::stockMoveJournal()); }
+QString journalPath() { return programPath(catalogue::changeJournal()); }
 
+// Removes `path`; the error's text when it cannot be.
+QString tryRemove(const QString& path)
+{
+    try {
+        fileops::removeFile(path);
+        return {};
+    } catch (const AppError& e) {
+        return e.message();
+    }
+}
+
+// The older journal's names of what happens to the other row.
 QString rowName(StockMove::Row r)
 {
     switch (r) {
@@ -119,39 +132,39 @@ std::optional<StockMove::Row> rowFromName(const QString& s)
     return std::nullopt;
 }
 
-// Removes the journal; a journal that cannot be removed now is looked at again at the next
-// start, where the move is found whole.
-void clearJournal()
-{
-    try {
-        fileops::removeFile(journalPath());
-    } catch (const AppError&) {
-    }
-}
-
-// What the journal holds.
-struct Journal {
-    StockMove move;
+// What a journal of the older form holds.
+struct OlderJournal {
+    QString operation;
     QString key;
     int stockRecord = -1;
     Decimal before, after;
+    QString table;  // the other table, relative to the program folder
+    StockMove::Row row = StockMove::Row::Edit;
+    int record = -1;   // its record; for Append the record count before the append
+    QString quantity;  // Append, Edit: the row's _ilosc once written
 };
 
-std::optional<Journal> readJournal()
+std::optional<OlderJournal> readOlderJournal()
 {
-    const IniFile ini(journalPath());
-    Journal j;
+    std::optional<IniFile> file;
+    try {
+        file.emplace(journalPath());
+    } catch (const AppError&) {
+        return std::nullopt;
+    }
+    const IniFile& ini = *file;
+    OlderJournal j;
     bool recordOk = false, otherOk = false;
     j.key = ini.readString(kSection, QStringLiteral("Klucz"));
     j.stockRecord = ini.readString(kSection, QStringLiteral("WierszMagazynu")).toInt(&recordOk);
-    j.move.operation = ini.readString(kSection, QStringLiteral("Operacja"));
-    j.move.table = ini.readString(kSection, QStringLiteral("Tabela"));
-    j.move.record = ini.readString(kSection, QStringLiteral("WierszTabeli")).toInt(&otherOk);
-    j.move.quantity = ini.readString(kSection, QStringLiteral("IloscWTabeli"));
+    j.operation = ini.readString(kSection, QStringLiteral("Operacja"));
+    j.table = ini.readString(kSection, QStringLiteral("Tabela"));
+    j.record = ini.readString(kSection, QStringLiteral("WierszTabeli")).toInt(&otherOk);
+    j.quantity = ini.readString(kSection, QStringLiteral("IloscWTabeli"));
     const auto row = rowFromName(ini.readString(kSection, QStringLiteral("ZmianaWTabeli")));
-    if (j.key.isEmpty() || !recordOk || !otherOk || j.move.table.isEmpty() || !row)
+    if (j.key.isEmpty() || !recordOk || !otherOk || j.table.isEmpty() || !row)
         return std::nullopt;
-    j.move.row = *row;
+    j.row = *row;
     try {
         j.before = readDecimal(ini.readString(kSection, QStringLiteral("Przed")));
         j.after = readDecimal(ini.readString(kSection, QStringLiteral("Po")));
@@ -161,137 +174,169 @@ std::optional<Journal> readJournal()
     return j;
 }
 
-void writeJournal(const Journal& j)
+// True when `rel` names a file inside the program folder.
+bool insideProgramFolder(const QString& rel)
 {
-    IniFile ini(journalPath());
-    ini.eraseSection(kSection);
-    ini.writeString(kSection, QStringLiteral("Operacja"), j.move.operation);
-    ini.writeString(kSection, QStringLiteral("Klucz"), j.key);
-    ini.writeString(kSection, QStringLiteral("WierszMagazynu"), QString::number(j.stockRecord));
-    ini.writeString(kSection, QStringLiteral("Przed"), formatQuantity(j.before));
-    ini.writeString(kSection, QStringLiteral("Po"), formatQuantity(j.after));
-    ini.writeString(kSection, QStringLiteral("Tabela"), QDir(programDir()).relativeFilePath(j.move.table));
-    ini.writeString(kSection, QStringLiteral("ZmianaWTabeli"), rowName(j.move.row));
-    ini.writeString(kSection, QStringLiteral("WierszTabeli"), QString::number(j.move.record));
-    ini.writeString(kSection, QStringLiteral("IloscWTabeli"), j.move.quantity);
-    ini.save();
+    if (rel.isEmpty() || QDir::isAbsolutePath(rel))
+        return false;
+    const QString clean = QDir::cleanPath(QDir::fromNativeSeparators(rel));
+    return clean != QLatin1String("..") && !clean.startsWith(QLatin1String("../"));
 }
 
-// True when the other table holds the row as the move writes it.
-bool otherRowWritten(const StockMove& m, const QString& key)
+// The other table's row as the journal's move leaves it: written, not yet written, or neither
+// (the journal is not about this table).
+enum class OtherRow { Written, NotWritten, Neither };
+
+OtherRow otherRowOf(const OlderJournal& j)
 {
     DbfTable t;
-    t.open(programPath(m.table));
+    t.open(programPath(j.table));
     const int keyField = t.fieldIndex(QStringLiteral("_klucz"));
     const int qtyField = t.fieldIndex(kQuantity);
-    const int rec = m.record;
-    const bool there = rec >= 0 && rec < t.recordCount();
-    switch (m.row) {
-    case StockMove::Row::Remove:
-        return there && t.isDeleted(rec);
-    case StockMove::Row::Append:  // an append cut short leaves its record deleted
-        return there && !t.isDeleted(rec) && keyField >= 0 && t.text(rec, keyField) == key;
-    case StockMove::Row::Edit:
-        return there && qtyField >= 0 && t.text(rec, qtyField) == m.quantity;
+    const int rec = j.record;
+    if (rec < 0 || keyField < 0)
+        return OtherRow::Neither;
+    if (j.row == StockMove::Row::Append) {  // an append cut short leaves its record deleted
+        if (rec >= t.recordCount() || t.isDeleted(rec))
+            return rec <= t.recordCount() ? OtherRow::NotWritten : OtherRow::Neither;
+        return t.text(rec, keyField) == j.key ? OtherRow::Written : OtherRow::Neither;
     }
-    return false;
-}
-
-// The live stock record of `key`, `hint` first.
-int stockRecordOf(const DbfTable& stock, const QString& key, int hint)
-{
-    const int keyField = stock.fieldIndex(QStringLiteral("_klucz"));
-    if (keyField < 0)
-        return -1;
-    if (hint >= 0 && hint < stock.recordCount() && !stock.isDeleted(hint) && stock.text(hint, keyField) == key)
-        return hint;
-    for (int r = 0; r < stock.recordCount(); ++r)
-        if (!stock.isDeleted(r) && stock.text(r, keyField) == key)
-            return r;
-    return -1;
+    if (rec >= t.recordCount())
+        return OtherRow::Neither;
+    if (j.row == StockMove::Row::Remove && t.isDeleted(rec))
+        return OtherRow::Written;
+    if (t.isDeleted(rec) || t.text(rec, keyField) != j.key)
+        return OtherRow::Neither;
+    if (j.row == StockMove::Row::Edit && qtyField >= 0 && t.text(rec, qtyField) == j.quantity)
+        return OtherRow::Written;
+    return OtherRow::NotWritten;
 }
 
 }  // namespace
 
-void StockLedger::move(const StockMove& m, Decimal q, const std::function<void()>& write)
+void StockLedger::move(const StockMove& m, Decimal q)
 {
     if (!stock_.active() || stock_.isEmpty())
         throw TableError(QStringLiteral("Brak materiału w magazynie."));
-    if (q == quantity()) {
-        write();
-        return;
+    if (!m.rows)
+        throw TableError(QStringLiteral("Brak tabeli, do której idzie materiał."));
+    TwoStepChange change(m.operation, journalmsg::stockQuantityRestored(formatQuantity(quantity())));
+    change.editRow(stock_, stock_.bookmark(), {{kQuantity, formatQuantity(q)}});
+    switch (m.row) {
+    case StockMove::Row::Append:
+        change.appendRow(*m.rows, m.values);
+        break;
+    case StockMove::Row::Edit:
+        change.editRow(*m.rows, m.record, m.values);
+        break;
+    case StockMove::Row::Remove:
+        change.removeRow(*m.rows, m.record);
+        break;
     }
-    writeJournal(Journal{m, stock_.value(QStringLiteral("_klucz")), stock_.bookmark(), quantity(), q});
-    StockChange change;
-    try {
-        change = set(q);
-    } catch (...) {
-        clearJournal();
-        throw;
-    }
-    try {
-        write();
-    } catch (...) {
-        undo(change);  // when this throws too, the journal stays and the next start puts it right
-        clearJournal();
-        throw;
-    }
-    clearJournal();
+    // Both rows written: the move stands even when its journal cannot be removed.
+    change.run(TwoStepChange::WhenJournalStays::KeepChange);
 }
 
 QString recoverStockMove()
 {
-    if (!QFileInfo::exists(journalPath()))
+    const QString path = journalPath();
+    if (!QFileInfo(path).isFile() || changejournal::isChangeJournal(path) ||
+        QFileInfo::exists(programPath(catalogue::changeJournalNotice())))
         return {};
-    const std::optional<Journal> j = readJournal();
-    const QString stockPath = tablePath(catalogue::Table::Stock);
+    const std::optional<OlderJournal> j = readOlderJournal();
     if (!j) {
-        clearJournal();
-        return QStringLiteral("Plik %1 z zapisem przerwanej operacji magazynowej jest nieczytelny i został usunięty. "
-                              "Sprawdź ilości materiałów w magazynie.")
-            .arg(QDir::toNativeSeparators(journalPath()));
+        bool older = false;
+        try {
+            older = IniFile(path).sections().contains(kSection, Qt::CaseInsensitive);
+        } catch (const AppError&) {
+        }
+        return older ? journalmsg::stockJournalUnreadable(path, tryRemove(path)) : journalmsg::journalUnreadable(path, tryRemove(path));
     }
-    const QString what = QStringLiteral("Poprzednia praca programu została przerwana w trakcie operacji: %1.").arg(j->move.operation);
+    const auto doesNotMatch = [&](const QString& why) {
+        return journalmsg::journalDoesNotMatch(path, j->operation, why, tryRemove(path));
+    };
+    if (!insideProgramFolder(j->table))
+        return doesNotMatch(journalmsg::outsideProgramFolder(j->table));
     try {
-        if (QFileInfo::exists(programPath(j->move.table)) && otherRowWritten(j->move, j->key)) {
-            clearJournal();
-            return {};
+        // The other row first: written, the move is whole. A table that is not there any more
+        // tells nothing; one whose row the move cannot have left says the journal is not this
+        // folder's.
+        if (QFileInfo::exists(programPath(j->table))) {
+            switch (otherRowOf(*j)) {
+            case OtherRow::Written:
+                tryRemove(path);
+                return {};
+            case OtherRow::Neither:
+                return doesNotMatch(journalmsg::rowDiffers(j->record, j->table));
+            case OtherRow::NotWritten:
+                break;
+            }
         }
+        const QString stockRel = catalogue::table(catalogue::Table::Stock).path();
         DbfTable stock;
-        stock.open(stockPath);
-        const int rec = stockRecordOf(stock, j->key, j->stockRecord);
+        stock.open(programPath(stockRel));
+        const int keyField = stock.fieldIndex(QStringLiteral("_klucz"));
         const int qtyField = stock.fieldIndex(kQuantity);
-        if (rec < 0 || qtyField < 0) {
-            clearJournal();
-            return what + QStringLiteral(" Tego materiału nie ma już w magazynie; sprawdź ilości materiałów.");
+        const int nameField = stock.fieldIndex(QStringLiteral("_naz_tow"));
+        const int rec = j->stockRecord;
+        if (keyField < 0 || qtyField < 0) {
+            tryRemove(path);
+            return journalmsg::stockMaterialGone(j->operation);
         }
+        // Rows never move in a table: the material is the journal's row of the stock, live and
+        // with its key, and the operation names it.
+        if (rec < 0 || rec >= stock.recordCount() || stock.isDeleted(rec) || stock.text(rec, keyField) != j->key) {
+            for (int r = 0; r < stock.recordCount(); ++r)
+                if (!stock.isDeleted(r) && stock.text(r, keyField) == j->key)
+                    return doesNotMatch(journalmsg::rowDiffers(rec, stockRel));
+            tryRemove(path);
+            return journalmsg::stockMaterialGone(j->operation);
+        }
+        const QString name = nameField >= 0 ? stock.text(rec, nameField) : QString();
+        if (!name.isEmpty() && !j->operation.contains(QStringLiteral("„") + name + QStringLiteral("”")))
+            return doesNotMatch(journalmsg::materialDiffers(name));
         Decimal now;
         try {
             now = readDecimal(stock.text(rec, qtyField));
         } catch (const AppError&) {
-            clearJournal();
-            return what + QStringLiteral(" Ilość tego materiału w magazynie nie jest liczbą; sprawdź ją.");
+            tryRemove(path);
+            return journalmsg::stockQuantityNotANumber(j->operation);
         }
         if (now == j->before) {
-            clearJournal();
+            tryRemove(path);
             return {};
         }
         if (!(now == j->after)) {
-            clearJournal();
-            return what + QStringLiteral(" Ilość tego materiału w magazynie (%1) nie jest ani ilością sprzed operacji (%2), "
-                                         "ani po niej (%3); sprawdź ją.")
-                              .arg(formatQuantity(now), formatQuantity(j->before), formatQuantity(j->after));
+            tryRemove(path);
+            return journalmsg::stockQuantityNeither(j->operation, formatQuantity(now), formatQuantity(j->before),
+                                                    formatQuantity(j->after));
         }
-        QByteArray record = stock.record(rec);
-        stock.encodeInto(record, qtyField, formatQuantity(j->before));
-        stock.writeRecord(rec, record);
+        // The stock was changed and the other row not: undone as this version undoes a move, so
+        // that a second crash during it is still told at the start after it.
+        JournalEntry entry;
+        entry.operation = j->operation;
+        entry.undone = journalmsg::stockQuantityRestored(formatQuantity(j->before));
+        JournalStep step;
+        step.file = stockRel;
+        step.record = rec;
+        step.after = stock.record(rec);
+        step.before = step.after;
+        stock.encodeInto(step.before, qtyField, formatQuantity(j->before));
+        entry.steps.push_back(step);
         stock.close();
-        clearJournal();
-        return what + QStringLiteral(" Nie została dokończona: ilość tego materiału w magazynie przywrócono do %1. "
-                                     "Operację można wykonać ponownie.")
-                          .arg(formatQuantity(j->before));
+        return changejournal::undoAtStart(entry, path);
     } catch (const AppError& e) {
-        return what + QStringLiteral(" Nie można jej sprawdzić: %1 Program sprawdzi ją ponownie przy następnym uruchomieniu.")
-                          .arg(e.message());
+        return journalmsg::notCheckedNow(j->operation, e.message());
+    }
+}
+
+void recoverInterruptedChanges(const std::function<void(const QString&)>& tell)
+{
+    for (QString (*settle)() : {&changejournal::settleNotice, &recoverStockMove, &changejournal::settle}) {
+        const QString told = settle();
+        if (told.isEmpty())
+            continue;
+        tell(told);
+        changejournal::noticeShown();
     }
 }

@@ -5,6 +5,7 @@
 // ledger changes it.
 #pragma once
 #include "core/Money.h"
+#include "platform/data/ChangeJournal.h"
 #include "platform/data/Dataset.h"
 
 #include <functional>
@@ -12,21 +13,21 @@
 // A move of material between the stock's current row and a row of another table (a job's
 // material list, an order's lines). The stock row is written first, then the other row: two
 // files, which no single step changes together. So that a crash or a power cut between the two
-// writes can neither lose the material nor count it twice, the move is written to a journal
-// (catalogue::stockMoveJournal()) before its first write and removed after its last; at start,
-// recoverStockMove() puts the stock back for a move whose other row was never written.
+// writes can neither lose the material nor count it twice, the move is one TwoStepChange
+// (platform/data/ChangeJournal.h), recorded in the journal before its first write; at start,
+// recoverInterruptedChanges() puts the stock back for a move whose other row was never written.
 struct StockMove {
     enum class Row { Append, Edit, Remove };
-    QString operation;   // what the user did, for the message at start: "pobranie 2 do roboty „ALFA”"
-    QString table;       // the other table's file
+    QString operation;              // what the user did, for the message at start: "pobranie 2 do roboty „ALFA”"
+    Dataset* rows = nullptr;        // the other table
     Row row = Row::Edit;
-    int record = -1;     // its physical record; for Append the record count before the append
-    QString quantity;    // Append, Edit: the row's _ilosc once written
+    Dataset::Bookmark record = -1;  // Edit, Remove: the row
+    FieldValues values;             // Append, Edit: the fields the row gets
 };
 
-// The move whose other side is `row` of `rows` (Append: the row about to be appended), with
-// what the user did and, for Append and Edit, the row's quantity once written.
-StockMove stockMoveOn(Dataset& rows, StockMove::Row row, const QString& operation, const QString& quantity = {});
+// The move whose other side is `row` of `rows` (Edit, Remove: the current row; Append: a new
+// one), with what the user did and, for Append and Edit, the fields written there.
+StockMove stockMoveOn(Dataset& rows, StockMove::Row row, const QString& operation, FieldValues values = {});
 
 // One written change of a material's quantity.
 struct StockChange {
@@ -58,11 +59,12 @@ public:
     // Runs `write`, the other side of `change`; when it throws, the change is undone and the
     // error goes on.
     void together(const StockChange& change, const std::function<void()>& write);
-    // Sets the current material's quantity to `quantity` and runs `write`, the other side of
-    // `move`, as one move recorded in the journal: when `write` throws, the stock is put back
+    // Sets the current material's quantity to `quantity` and writes the other side of `move`,
+    // as one change recorded in the journal: when the other side fails, the stock is put back
     // and the error goes on. Throws FileError with nothing written when the journal cannot be
-    // written, and TableError as take() when the stock has no row or its write fails.
-    void move(const StockMove& move, Decimal quantity, const std::function<void()>& write);
+    // written, and TableError as take() when the stock has no row or its write fails. A journal
+    // that cannot be removed after both writes leaves the move made; the next start finds it whole.
+    void move(const StockMove& move, Decimal quantity);
 
 private:
     StockChange set(Decimal quantity);
@@ -78,10 +80,20 @@ Decimal materialNetPrice(const Dataset& stock);
 // naming the material.
 int materialVatPercent(const Dataset& stock);
 
-// At start, before any window opens the stock: a move the journal still holds is looked at in
-// the files. When its other row was written, or the stock was never changed, the journal is
-// simply removed. When the stock was changed but the other row not, the stock row gets its
-// quantity from before the move back. Returns the text that tells the user what was done
-// (empty when there is nothing to tell). A table that cannot be opened keeps the journal for
-// the next start, and the text says so; the tables are never written then.
+// At start, before any window opens a table: settles every change a crash cut short (see
+// platform/data/ChangeJournal.h): an undo that a second crash cut short, then the journal in
+// its older form (stock moves only, recoverStockMove), then the journal. Each text for the user
+// goes to `tell`; a record of what was undone stays on the disk until `tell` returned.
+void recoverInterruptedChanges(const std::function<void(const QString&)>& tell);
+
+// The journal in the form older versions wrote ("[Ruch]": one move between the stock and
+// another table), looked at in the files. When its other row was written, or the stock was
+// never changed, the journal is simply removed. When the stock was changed but the other row
+// not, the stock row gets its quantity from before the move back (through
+// changejournal::undoAtStart, whose notice stays until changejournal::noticeShown()). A journal
+// whose material, stock row or other row is not this folder's changes nothing, and says so. A
+// table that cannot be opened keeps the journal for the next start, and the text says so; the
+// tables are never written then; a file that is not a journal of any form is removed. Returns
+// the text that tells the user what was done (empty when there is nothing to tell, also when
+// the journal is in this version's form).
 QString recoverStockMove();

@@ -158,7 +158,7 @@ bool TForm18::bookCurrentLine()
         QStringLiteral("przyjęcie %1 %2 materiału „%3” do magazynu z zamówienia %4")
             .arg(formatQuantity(added), Dbf2->value(QStringLiteral("_jm")), Dbf2->value(QStringLiteral("_naz_tow")),
                  documentValue(QStringLiteral("_zam_numer"))));
-    stock.move(m, stock.quantity() + added, [this] { Dbf2->remove(); });
+    stock.move(m, stock.quantity() + added);
     return true;
 }
 

@@ -104,6 +104,17 @@ void writeFileAtomic(const QString& path, const QByteArray& bytes)
     }
 }
 
+void writeFileInPlace(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    if (faultAt(Step::Create, path) || !f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        fail(QStringLiteral("Nie można utworzyć pliku"), path);
+    if (faultAt(Step::Write, path) || f.write(bytes) != bytes.size())
+        fail(QStringLiteral("Błąd zapisu pliku"), path);
+    if (faultAt(Step::Sync, path) || !f.flush() || !syncHandle(f))
+        fail(QStringLiteral("Nie można zapisać pliku na dysk"), path);
+}
+
 void renameReplacing(const QString& from, const QString& to, const QString& shownAs)
 {
     std::error_code ec;

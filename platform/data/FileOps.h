@@ -23,6 +23,10 @@ std::filesystem::path fsPath(const QString& path);
 // Replaces `path` by `bytes` atomically: a new file is written, synced, then renamed over
 // the old one. Afterwards the file holds either the old or the new contents, never a mix.
 void writeFileAtomic(const QString& path, const QByteArray& bytes);
+// Writes `bytes` as the whole file `path` (created, or emptied when it exists), then pushes
+// them to the disk: three steps (create, write, sync) and no rename. Not atomic: for a file
+// whose reader tells a write cut short apart by the file's own end mark (the change journal).
+void writeFileInPlace(const QString& path, const QByteArray& bytes);
 
 // Renames `from` to `to`, replacing `to` when it exists (one atomic step on one volume).
 // A failure names `shownAs` when given (the file the user knows), else `from`.

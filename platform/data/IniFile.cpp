@@ -45,7 +45,7 @@ IniFile::IniFile(const QString& path) : path_(path), d_(std::make_unique<Impl>()
     // swallow the rest of the file on reading.
     d_->ini.SetMultiLine(false);
     QFile f(path);
-    if (f.open(QIODevice::ReadOnly)) {
+    if (!path.isEmpty() && f.open(QIODevice::ReadOnly)) {
         const QByteArray bytes = f.readAll();
         if (d_->ini.LoadData(bytes.constData(), static_cast<size_t>(bytes.size())) < 0)
             throw FileError(QStringLiteral("Nieprawidłowy plik ustawień: %1").arg(path));
@@ -124,10 +124,15 @@ void IniFile::eraseSection(const QString& section)
     d_->ini.Delete(u8(section).c_str(), nullptr);
 }
 
-void IniFile::save()
+QByteArray IniFile::text() const
 {
     std::string out;
     if (d_->ini.Save(out, false) < 0)
         throw FileError(QStringLiteral("Nie można zapisać pliku ustawień: %1").arg(path_));
-    fileops::writeFileAtomic(path_, QByteArray::fromStdString(out));
+    return QByteArray::fromStdString(out);
+}
+
+void IniFile::save()
+{
+    fileops::writeFileAtomic(path_, text());
 }

@@ -33,6 +33,8 @@ public:
     void eraseSection(const QString& section);
 
     void save();  // throws FileError
+    // The text save() writes (UTF-8, without BOM); throws FileError when it cannot be made.
+    QByteArray text() const;
 
 private:
     struct Impl;

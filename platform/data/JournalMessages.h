@@ -1,0 +1,62 @@
+// What the user reads about changes that write two files or two rows (ChangeJournal.h): the
+// operations named in the journal, what undoing each restores, and what the start tells after
+// a crash. Kept together here; paths are shown with the system's separators.
+#pragma once
+#include <QString>
+
+namespace journalmsg {
+
+// Operations, as the start names them when it undoes one.
+// A job renamed with its material table: old job and client, new job and client.
+QString renameJob(const QString& oldJob, const QString& oldClient, const QString& newJob, const QString& newClient);
+// A works-documentation picture renamed in documentation `number`.
+QString renameDocumentationPicture(const QString& oldName, const QString& newName, const QString& number);
+// A firm document (settings, "Uprawnienia i certyfikaty") renamed.
+QString renameFirmDocument(const QString& oldName, const QString& newName);
+// An entry named `entry` moved up or down in the table at `tablePath`.
+QString moveEntry(const QString& entry, bool up, const QString& tablePath);
+
+// What undoing restores, one sentence each.
+QString renameUndone();
+QString moveUndone();
+// A stock move: the material's quantity from before it.
+QString stockQuantityRestored(const QString& quantity);
+
+// The start undid `operation`, cut short by a crash.
+QString undone(const QString& operation, const QString& whatUndoingRestored);
+// The start could not look at `operation` now (`why`); the journal stays for the next start.
+QString notCheckedNow(const QString& operation, const QString& why);
+// The journal at `path` is a folder: it stays, and no two-step change can be recorded.
+QString journalIsFolder(const QString& path);
+// The journal at `path` cannot be read; `removeError` is empty when it was removed.
+QString journalUnreadable(const QString& path, const QString& removeError);
+// The journal in its older form (stock moves only) cannot be read.
+QString stockJournalUnreadable(const QString& path, const QString& removeError);
+// The journal at `path` names `operation`, but the files are in no state that operation can
+// have left (`why`): nothing was changed.
+QString journalDoesNotMatch(const QString& path, const QString& operation, const QString& why,
+                            const QString& removeError);
+// Reasons for journalDoesNotMatch.
+QString fileMissing(const QString& path);
+QString outsideProgramFolder(const QString& path);
+QString rowDiffers(int record, const QString& tablePath);
+QString renamedFileDiffers(const QString& from, const QString& to);
+QString stepsOutOfOrder();
+QString materialDiffers(const QString& material);
+
+// The older stock journal's own outcomes.
+QString stockMaterialGone(const QString& operation);
+QString stockQuantityNotANumber(const QString& operation);
+QString stockQuantityNeither(const QString& operation, const QString& now, const QString& before, const QString& after);
+
+// While a change is made.
+// A journal (or a change being undone) is still on the disk from a change nobody settled.
+QString journalBusy(const QString& path);
+// A step failed and what was written could not be put back (`undoError`); the next start will.
+QString notPutBack(const QString& error, const QString& undoError);
+// A row the change writes is not shown in its list any more.
+QString rowNotShown(const QString& tablePath);
+// The row written is not the one the journal recorded.
+QString rowWrittenOtherwise(const QString& tablePath);
+
+}  // namespace journalmsg
