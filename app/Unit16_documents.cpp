@@ -8,7 +8,9 @@
 #include "platform/data/Dataset.h"
 #include "platform/widgets/DbGrid.h"
 #include "core/Errors.h"
+#include "platform/data/ChangeJournal.h"
 #include "platform/data/FileOps.h"
+#include "platform/data/JournalMessages.h"
 #include "platform/widgets/Guard.h"
 #include "platform/data/ProgramDir.h"
 #include "platform/widgets/TableProblem.h"
@@ -185,17 +187,13 @@ void TForm16::ToolButton3Click()
     const QString newPath = documentFullPath(programDir(), relative);
 
     // The row follows the file: it changes only when the file got its new name.
+    // The file and its row as one change: after a failure, or a crash at any step, they agree.
     BusyScope busy(this, documentsBusy_);
-    fileops::renameNew(oldPath, newPath);
-    try {
-        Dbf1->writeRow(false, [&] {
-            Dbf1->setValue(QStringLiteral("_nazwa_dok"), name);
-            Dbf1->setValue(QStringLiteral("_path"), relative);
-        });
-    } catch (...) {
-        guarded([&] { fileops::renameNew(newPath, oldPath); });
-        throw;
-    }
+    TwoStepChange change(journalmsg::renameFirmDocument(Dbf1->value(QStringLiteral("_nazwa_dok")), name),
+                         journalmsg::renameUndone());
+    change.renameFile(oldPath, newPath);
+    change.editRow(*Dbf1, Dbf1->bookmark(), {{QStringLiteral("_nazwa_dok"), name}, {QStringLiteral("_path"), relative}});
+    change.run();
 }
 
 void TForm16::ToolButton5Click()

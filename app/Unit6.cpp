@@ -7,7 +7,9 @@
 #include "masterdata/Unit10.h"
 #include "platform/data/Dataset.h"
 #include "core/Errors.h"
+#include "platform/data/ChangeJournal.h"
 #include "platform/data/FileOps.h"
+#include "platform/data/JournalMessages.h"
 #include "platform/widgets/Guard.h"
 #include "platform/data/ProgramDir.h"
 #include "platform/widgets/UiServices.h"
@@ -162,24 +164,29 @@ void TForm6::ToolButton3Click()
         return;
     }
     const bool open = isOpenInMainWindow();
+    // The file and the row as one change, recorded before the first write: after a failure, or
+    // a crash at any step, they agree again (the next start undoes what a crash left half done).
+    TwoStepChange change(journalmsg::renameJob(Dbf1->value("_naz_rob"), Dbf1->value("_naz_klien"), *name, client),
+                         journalmsg::renameUndone());
+    if (!sameFile)
+        change.renameFile(oldPath, newPath);
+    change.editRow(*Dbf1, Dbf1->bookmark(),
+                   {{QStringLiteral("_naz_klien"), client}, {QStringLiteral("_naz_rob"), *name}, {QStringLiteral("_mail_kli"), email}});
     if (open) {
         Form1->EndSearch();
         Form1->Dbf1->close();
     }
-    // The file first: the row changes only when the file has its new name, so both agree.
     try {
-        if (!sameFile)
-            fileops::renameNew(oldPath, newPath);
-        writeRow(false, [&] {
-            Dbf1->setValue("_naz_klien", client);
-            Dbf1->setValue("_naz_rob", *name);
-            Dbf1->setValue("_mail_kli", email);
-        });
+        change.run();
     } catch (...) {
-        if (!sameFile && QFileInfo::exists(newPath) && !QFileInfo::exists(oldPath))
-            fileops::renameNew(newPath, oldPath);
-        if (open)
-            Form1->ReopenJob(oldPath, Dbf1->value("_naz_klien"), Dbf1->value("_naz_rob"));
+        if (open) {
+            // The job opens where its file is: under its old name unless even the undo failed.
+            const bool moved = !sameFile && !QFileInfo::exists(oldPath) && QFileInfo::exists(newPath);
+            try {
+                Form1->ReopenJob(moved ? newPath : oldPath, Dbf1->value("_naz_klien"), Dbf1->value("_naz_rob"));
+            } catch (...) {  // the error of the rename is the one to show
+            }
+        }
         throw;
     }
     if (open)

@@ -7,7 +7,9 @@
 #include "platform/data/FieldCaptions.h"
 #include "platform/widgets/EntryDialogs.h"
 #include "platform/widgets/FileCopy.h"
+#include "platform/data/ChangeJournal.h"
 #include "platform/data/FileOps.h"
+#include "platform/data/JournalMessages.h"
 #include "platform/widgets/Guard.h"
 #include "platform/widgets/OpenDocument.h"
 #include "platform/widgets/UiServices.h"
@@ -400,13 +402,14 @@ void TForm28::ToolButton6Click()
         ui().message(msg::kExists);
         return;
     }
-    fileops::renameNew(RenameSource, CopyTarget);
-    try {
-        writeLine(false, [&](Dataset& d) { d.setValue(QStringLiteral("_doc_name"), *name); });
-    } catch (...) {
-        undo([&] { fileops::renameNew(CopyTarget, RenameSource); });
-        throw;
-    }
+    if (!documentOpen())
+        throw TableError(QStringLiteral("Żaden dokument nie jest otwarty."));
+    // The file and its row as one change: after a failure, or a crash at any step, they agree.
+    TwoStepChange change(journalmsg::renameDocumentationPicture(old, *name, Dbf2->value(QStringLiteral("_numer"))),
+                         journalmsg::renameUndone());
+    change.renameFile(RenameSource, CopyTarget);
+    change.editRow(*Dbf2, Dbf2->bookmark(), {{QStringLiteral("_doc_name"), *name}});
+    change.run();
 }
 
 void TForm28::ToolButton5Click()

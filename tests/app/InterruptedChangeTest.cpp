@@ -1,17 +1,23 @@
 // Changes that write two files or two rows, killed at every file step (as a crash or a power cut
-// would), then the program started again: material taken for a job. After the
+// would), then the program started again: a job renamed with its material table, a works-
+// documentation picture and a firm document renamed with their rows, material taken for a job. After the
 // next start the two sides agree, in their old or their new state, and the user is told when the
 // start put something back. The start itself is then killed at every step of that repair: the
 // start after it still repairs, and still tells.
 #include "app/Program.h"
 #include "app/Unit1.h"
+#include "app/Unit16.h"
+#include "app/Unit6.h"
 #include "masterdata/RegisterTestUtil.h"
+#include "masterdata/Unit10.h"
 #include "masterdata/Unit3.h"
 #include "platform/data/ProgramDir.h"
 #include "platform/data/TableStore.h"
+#include "platform/widgets/Unit2.h"
 #include "support/ScriptedUi.h"
 #include "support/TestEnv.h"
 #include "support/data/Faults.h"
+#include "techdocs/Unit28.h"
 
 #include <QAction>
 #include <QDate>
@@ -24,12 +30,14 @@
 
 namespace {
 
+QString year() { return QString::number(QDate::currentDate().year()); }
 QString told(const QString& operation, const QString& undone)
 {
     return QStringLiteral("Poprzednia praca programu została przerwana w trakcie operacji: %1. Nie została dokończona: %2 "
                           "Operację można wykonać ponownie.")
         .arg(operation, undone);
 }
+const QString kNameBack = QStringLiteral("przywrócono poprzednią nazwę (w wykazie i na dysku).");
 
 QStringList column(const QString& dbf, const QStringList& fields)
 {
@@ -43,6 +51,27 @@ QStringList column(const QString& dbf, const QStringList& fields)
     return out;
 }
 
+QString filesIn(const QString& dir, const QString& pattern)
+{
+    return QDir(dir).entryList({pattern}, QDir::Files, QDir::Name).join(QLatin1Char(','));
+}
+
+void addClient(const QString& name, const QString& mail)
+{
+    Form10->writeRow(true, [&] {
+        Form10->Dbf1->setValue("_naz_klien", name);
+        Form10->Dbf1->setValue("_email", mail);
+    });
+}
+
+void chooseClient(ScriptedUi& s, const QString& name)
+{
+    s.expectModal("TForm10", [name](QDialog*) {
+        EXPECT_TRUE(Form10->Dbf1->locate("_naz_klien", name));
+        return pressOk(Form10);
+    });
+}
+
 // One kind of change: how its program folder is prepared, what the user does, and what the
 // files say of it (one text; `before` and `after` are the two texts a whole state gives).
 struct Kind {
@@ -53,6 +82,100 @@ struct Kind {
     QString before, after;
     QString told;  // the start's message when it put a half change back
 };
+
+// A job with a material on its list, renamed to another client and name.
+void prepareJob(const QString& dir)
+{
+    addClient("ALFA", "alfa@example.pl");
+    addClient("BETA", "beta@example.pl");
+    Form6->writeRow(true, [] {
+        Form6->Dbf1->setValue("_status", "Rozpoczęta");
+        Form6->Dbf1->setValue("_naz_klien", "ALFA");
+        Form6->Dbf1->setValue("_naz_rob", "KUCHNIA");
+        Form6->Dbf1->setValue("_mail_kli", "alfa@example.pl");
+    });
+    CreateTableFile(dir + "/data", "ALFA KUCHNIA.dbf", layouts::JobMaterialTable());
+    Dataset job;
+    job.setFilePath(dir + "/data/ALFA KUCHNIA.dbf");
+    job.open();
+    job.writeRow(true, [&] {
+        job.setValue("_klucz", "MAG-1-MAG");
+        job.setValue("_naz_tow", "PRZEWÓD YDY 3X2,5");
+        job.setValue("_ilosc", "12");
+    });
+}
+void renameJob()
+{
+    ScriptedUi s;
+    ASSERT_TRUE(Form6->Dbf1->locate("_naz_rob", "KUCHNIA"));
+    s.answerName("ŁAZIENKA", "Edycja roboty");
+    chooseClient(s, "BETA");
+    Form6->ToolButton3->click();
+}
+QString jobState(const QString& dir)
+{
+    QStringList files;
+    for (const QString& f : QDir(dir + "/data").entryList({"*.dbf"}, QDir::Files, QDir::Name))
+        files << f + ":" + column(dir + "/data/" + f, {"_naz_tow", "_ilosc"}).join(';');
+    return column(dir + "/datafile/roboty.dbf", {"_naz_klien", "_naz_rob", "_mail_kli"}).join(';') + " / " + files.join(',');
+}
+
+// A works documentation with one picture, renamed.
+void preparePicture(const QString& dir)
+{
+    Form6->writeRow(true, [] {
+        Form6->Dbf1->setValue("_naz_klien", "ALFA");
+        Form6->Dbf1->setValue("_naz_rob", "KUCHNIA");
+    });
+    ScriptedUi s;
+    s.expectModal("TForm6", [](QDialog* d) {
+        Form6->Dbf1->first();
+        return acceptDialog(d);
+    });
+    Form28->ToolButton1->click();
+    ASSERT_TRUE(Form28->documentOpen());
+    const QString number = "DE1-" + year();
+    writeBytes(dir + "/dokumentacja/" + number + "/FOTO.jpg", QByteArray("zdjęcie rozdzielnicy"));
+    Form28->Dbf2->writeRow(true, [&] {
+        Form28->Dbf2->setValue("_numer", number);
+        Form28->Dbf2->setValue("_doc_name", "FOTO");
+    });
+}
+void renamePicture()
+{
+    ScriptedUi s;
+    Form28->Dbf1->first();
+    ASSERT_TRUE(Form28->OpenCurrentDocument());
+    ASSERT_TRUE(Form28->Dbf2->locate("_doc_name", "FOTO"));
+    s.answerName("PLAN", "Nazwa dokumentu");
+    Form28->ToolButton6->click();
+}
+QString pictureState(const QString& dir)
+{
+    const QString folder = dir + "/dokumentacja/DE1-" + year();
+    return column(folder + "/DE1-" + year() + ".dbf", {"_doc_name"}).join(';') + " / " + filesIn(folder, "*.jpg");
+}
+
+// A firm document, renamed.
+void prepareFirmDocument(const QString& dir)
+{
+    writeBytes(dir + "/dokumenty/STARY.pdf", QByteArray("%PDF-1.4 uprawnienia"));
+    Form16->Dbf1->writeRow(true, [] {
+        Form16->Dbf1->setValue("_nazwa_dok", "STARY");
+        Form16->Dbf1->setValue("_path", "dokumenty\\STARY.pdf");
+    });
+}
+void renameFirmDocument()
+{
+    ScriptedUi s;
+    Form16->Dbf1->first();
+    s.answerName("NOWY", "Edycja nazwy dokumentu PDF");
+    Form16->ToolButton3->click();
+}
+QString firmDocumentState(const QString& dir)
+{
+    return column(dir + "/dokumenty/dokumenty.dbf", {"_nazwa_dok", "_path"}).join(';') + " / " + filesIn(dir + "/dokumenty", "*.pdf");
+}
 
 // Material taken from the stock for a job.
 void prepareTake(const QString& dir)
@@ -87,7 +210,16 @@ QString takeState(const QString& dir)
 
 const std::vector<Kind>& kinds()
 {
+    const QString y = year();
     static const std::vector<Kind> all = {
+        {"job", prepareJob, renameJob, jobState,
+         "ALFA|KUCHNIA|alfa@example.pl / ALFA KUCHNIA.dbf:PRZEWÓD YDY 3X2,5|12",
+         "BETA|ŁAZIENKA|beta@example.pl / BETA ŁAZIENKA.dbf:PRZEWÓD YDY 3X2,5|12",
+         told("zmiana nazwy roboty „KUCHNIA” klienta „ALFA” na „ŁAZIENKA” klienta „BETA”", kNameBack)},
+        {"picture", preparePicture, renamePicture, pictureState, "FOTO / FOTO.jpg", "PLAN / PLAN.jpg",
+         told("zmiana nazwy dokumentu „FOTO” na „PLAN” w dokumentacji DE1-" + y, kNameBack)},
+        {"firmdoc", prepareFirmDocument, renameFirmDocument, firmDocumentState, "STARY|dokumenty\\STARY.pdf / STARY.pdf",
+         "NOWY|dokumenty\\NOWY.pdf / NOWY.pdf", told("zmiana nazwy dokumentu firmy „STARY” na „NOWY”", kNameBack)},
         {"take", prepareTake, take, takeState, "5,5 / ", "3,5 / PRZEWÓD YDY 3X2,5|2",
          told("pobranie 2 m materiału „PRZEWÓD YDY 3X2,5” z magazynu do roboty „ALFA KUCHNIA”",
               "ilość tego materiału w magazynie przywrócono do 5,5.")},
@@ -264,4 +396,4 @@ TEST_P(InterruptedChange, KilledAtEveryStepTheNextStartMakesBothSidesAgreeAndSay
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, InterruptedChange, ::testing::Values("take"));
+INSTANTIATE_TEST_SUITE_P(Kinds, InterruptedChange, ::testing::Values("job", "picture", "firmdoc", "take"));
