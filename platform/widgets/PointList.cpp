@@ -1,6 +1,7 @@
 #include "platform/widgets/PointList.h"
 
 #include "core/Errors.h"
+#include "platform/data/ChangeJournal.h"
 #include "platform/data/Dataset.h"
 #include "platform/widgets/Guard.h"
 #include "platform/widgets/PointDialog.h"
@@ -12,27 +13,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QStringList rowValues(const Dataset& ds)
-{
-    QStringList v;
-    for (int i = 0; i < ds.fieldCount(); ++i)
-        v << ds.value(i);
-    return v;
-}
-
-void writeValues(Dataset& ds, const QStringList& values)
-{
-    const QStringList names = ds.fieldNames();
-    ds.writeRow(false, [&] {
-        for (int i = 0; i < names.size(); ++i)
-            ds.setValue(names[i], values.value(i));
-    });
-}
-
-}  // namespace
-
 bool swapWithNeighbour(Dataset& ds, int step)
 {
     if (!ds.active() || ds.isEmpty())
@@ -41,23 +21,12 @@ bool swapWithNeighbour(Dataset& ds, int step)
     const int other = row + step;
     if (row < 0 || other < 0 || other >= ds.recordCount())
         return false;
-    const QStringList a = rowValues(ds);
-    ds.moveTo(other);
-    const QStringList b = rowValues(ds);
-    ds.moveTo(row);
-    writeValues(ds, b);  // a failure here changes nothing
-    ds.moveTo(other);
     try {
-        writeValues(ds, a);
+        exchangeRows(ds, row, other);
+    } catch (const ChangeNotUndone& e) {
+        throw AppError(kSwapNotUndoneMessage + QStringLiteral("\n\n") + e.message());
     } catch (const std::exception& e) {
-        QString detail = errorText(e);
-        try {
-            ds.moveTo(row);
-            writeValues(ds, a);
-        } catch (const std::exception& e2) {
-            detail += QLatin1Char('\n') + errorText(e2);
-        }
-        throw AppError(kSwapFailedMessage + QStringLiteral("\n\n") + detail);
+        throw AppError(kSwapFailedMessage + QStringLiteral("\n\n") + errorText(e));
     }
     return true;
 }

@@ -29,14 +29,19 @@ class PointDialog;
 class QToolBar;
 class QToolButton;
 
-// Exchanges the contents of the current visible row and the row `step` (-1 or +1) away, each
-// written and posted; the cursor ends on the other row (the moved contents). False, nothing
-// changed, when there is no such row. When the second write fails the first row gets its old
-// contents back and an AppError says that the order is unchanged.
+// Exchanges the contents of the current visible row and the row `step` (-1 or +1) away, as one
+// change recorded in the journal (exchangeRows, platform/data/ChangeJournal.h), so that a crash
+// at any write leaves both entries there; the cursor ends on the other row (the moved contents).
+// False, nothing changed, when there is no such row. When a write fails, what was written is
+// put back and an AppError says that the order is unchanged (or, when even that failed, that
+// the next start puts it back).
 bool swapWithNeighbour(Dataset& ds, int step);
 
 inline const QString kSwapFailedMessage =
     QStringLiteral("Nie udało się przesunąć wpisu; kolejność na liście nie została zmieniona.");
+inline const QString kSwapNotUndoneMessage =
+    QStringLiteral("Nie udało się przesunąć wpisu ani przywrócić poprzedniej kolejności; program przywróci ją "
+                   "przy następnym uruchomieniu.");
 
 struct PointListSetup {
     QString gridName;  // "DBGrid1"

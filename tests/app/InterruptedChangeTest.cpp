@@ -1,6 +1,7 @@
 // Changes that write two files or two rows, killed at every file step (as a crash or a power cut
 // would), then the program started again: a job renamed with its material table, a works-
-// documentation picture and a firm document renamed with their rows, material taken for a job. After the
+// documentation picture and a firm document renamed with their rows, a point moved in a
+// protocol's list, an entry moved in a switchboard's layout, material taken for a job. After the
 // next start the two sides agree, in their old or their new state, and the user is told when the
 // start put something back. The start itself is then killed at every step of that repair: the
 // start after it still repairs, and still tells.
@@ -13,13 +14,18 @@
 #include "masterdata/Unit3.h"
 #include "platform/data/ProgramDir.h"
 #include "platform/data/TableStore.h"
+#include "platform/widgets/PointList.h"
 #include "platform/widgets/Unit2.h"
+#include "protocols/Unit19.h"
+#include "protocols/Unit21.h"
 #include "support/ScriptedUi.h"
 #include "support/TestEnv.h"
 #include "support/data/Faults.h"
+#include "techdocs/Unit27.h"
 #include "techdocs/Unit28.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDate>
 #include <QDir>
 #include <QDirIterator>
@@ -38,6 +44,7 @@ QString told(const QString& operation, const QString& undone)
         .arg(operation, undone);
 }
 const QString kNameBack = QStringLiteral("przywrócono poprzednią nazwę (w wykazie i na dysku).");
+const QString kOrderBack = QStringLiteral("wpisy są w poprzedniej kolejności.");
 
 QStringList column(const QString& dbf, const QStringList& fields)
 {
@@ -177,6 +184,67 @@ QString firmDocumentState(const QString& dir)
     return column(dir + "/dokumenty/dokumenty.dbf", {"_nazwa_dok", "_path"}).join(';') + " / " + filesIn(dir + "/dokumenty", "*.pdf");
 }
 
+// A house protocol whose last insulation point is moved up.
+void prepareProtocol(const QString&)
+{
+    ScriptedUi s;
+    s.expectModal("TForm19", [](QDialog* d) {
+        Form19->edit("Edit1")->setText("ELEKTRO-MAX");
+        Form19->CheckBox3->setChecked(true);
+        return pressOk(d);
+    });
+    Form21->ToolButton1Click();
+    for (const char* p : {"OŚWIETLENIE", "GNIAZDA SALON", "GNIAZDA KUCHNIA"})
+        Form19->Dbf1Rio->writeRow(true, [p] {
+            Form19->Dbf1Rio->setValue("_point", QString::fromUtf8(p));
+            Form19->Dbf1Rio->setValue("_L1PE", QString::fromUtf8(p).left(3));
+        });
+}
+void movePoint()
+{
+    ScriptedUi s;
+    s.expectModal("TForm19", [](QDialog* d) {
+        Form19->Dbf1Rio->last();
+        Form19->List1->button(3)->click();
+        return cancelDialog(d);
+    });
+    Form21->Dbf1->first();
+    Form21->ToolButton3Click();
+}
+QString protocolState(const QString& dir)
+{
+    return column(dir + "/protokoły/1-" + year() + "/rio.dbf", {"_point", "_L1PE"}).join(';');
+}
+
+// A switchboard whose last layout entry is moved up.
+void prepareSwitchboard(const QString&)
+{
+    addClient("ALFA", "alfa@example.pl");
+    ScriptedUi s;
+    chooseClient(s, "ALFA");
+    s.answerName("DOM", "Nazwa roboty elektrycznej");
+    s.answerName("RG-1", "Nazwa rozdzielnicy elektrycznej");
+    Form27->ToolButton1Click();
+    for (const auto& [ozn, opis] : {std::pair{"M1", "KUCHNIA"}, std::pair{"Z", "ZŁĄCZE"}, std::pair{"M2", "ŁAZIENKA"}})
+        Form27->Dbf2->writeRow(true, [&] {
+            Form27->Dbf2->setValue("_ozn", QString::fromUtf8(ozn));
+            Form27->Dbf2->setValue("_opis", QString::fromUtf8(opis));
+            Form27->Dbf2->setValue("_type", "Moduł");
+        });
+}
+void moveEntry()
+{
+    Form27->Dbf1->first();
+    ASSERT_TRUE(Form27->OpenCurrentDocument());
+    Form27->Dbf2->last();
+    Form27->ToolButton9->click();
+}
+QString switchboardState(const QString& dir)
+{
+    const QString number = "TE1-" + year();
+    return column(dir + "/tablice/" + number + "/" + number + ".dbf", {"_ozn", "_opis"}).join(';');
+}
+
 // Material taken from the stock for a job.
 void prepareTake(const QString& dir)
 {
@@ -220,6 +288,15 @@ const std::vector<Kind>& kinds()
          told("zmiana nazwy dokumentu „FOTO” na „PLAN” w dokumentacji DE1-" + y, kNameBack)},
         {"firmdoc", prepareFirmDocument, renameFirmDocument, firmDocumentState, "STARY|dokumenty\\STARY.pdf / STARY.pdf",
          "NOWY|dokumenty\\NOWY.pdf / NOWY.pdf", told("zmiana nazwy dokumentu firmy „STARY” na „NOWY”", kNameBack)},
+        {"points", prepareProtocol, movePoint, protocolState, "OŚWIETLENIE|OŚW;GNIAZDA SALON|GNI;GNIAZDA KUCHNIA|GNI",
+         "OŚWIETLENIE|OŚW;GNIAZDA KUCHNIA|GNI;GNIAZDA SALON|GNI",
+         told("przesunięcie wpisu „GNIAZDA KUCHNIA” w górę w pliku " +
+                  QDir::toNativeSeparators("protokoły/1-" + y + "/rio.dbf"),
+              kOrderBack)},
+        {"layout", prepareSwitchboard, moveEntry, switchboardState, "M1|KUCHNIA;Z|ZŁĄCZE;M2|ŁAZIENKA",
+         "M1|KUCHNIA;M2|ŁAZIENKA;Z|ZŁĄCZE",
+         told("przesunięcie wpisu „M2” w górę w pliku " + QDir::toNativeSeparators("tablice/TE1-" + y + "/TE1-" + y + ".dbf"),
+              kOrderBack)},
         {"take", prepareTake, take, takeState, "5,5 / ", "3,5 / PRZEWÓD YDY 3X2,5|2",
          told("pobranie 2 m materiału „PRZEWÓD YDY 3X2,5” z magazynu do roboty „ALFA KUCHNIA”",
               "ilość tego materiału w magazynie przywrócono do 5,5.")},
@@ -396,4 +473,4 @@ TEST_P(InterruptedChange, KilledAtEveryStepTheNextStartMakesBothSidesAgreeAndSay
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, InterruptedChange, ::testing::Values("job", "picture", "firmdoc", "take"));
+INSTANTIATE_TEST_SUITE_P(Kinds, InterruptedChange, ::testing::Values("job", "picture", "firmdoc", "points", "layout", "take"));
