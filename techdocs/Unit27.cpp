@@ -70,6 +70,23 @@ std::vector<GridColumn> entryColumns()
             {QStringLiteral("_ilosc_pol"), QStringLiteral("Ilość zajmowanych modułów"), Qt::AlignCenter, 185}};
 }
 
+// An entry of a printed list as the user sees it in the window's lists: its designation and
+// the beginning of its description ("Q10 „Gniazda wtykowe w kuchni…”"); `line` counts the rows
+// from 1. Empty for a row the list does not have or an entry with neither.
+QString entryName(const Dataset& list, int line)
+{
+    if (!list.active() || line < 1 || line > list.recordCount())
+        return QString();
+    const int ozn = list.fieldIndex(QStringLiteral("_ozn"));
+    const int opis = list.fieldIndex(QStringLiteral("_opis"));
+    QStringList name;
+    if (ozn >= 0 && !list.valueAt(line - 1, ozn).trimmed().isEmpty())
+        name << textBeginning(list.valueAt(line - 1, ozn), 30);
+    if (opis >= 0 && !list.valueAt(line - 1, opis).trimmed().isEmpty())
+        name << QStringLiteral("„%1”").arg(textBeginning(list.valueAt(line - 1, opis)));
+    return name.join(QLatin1Char(' '));
+}
+
 int fieldWidth(const Dataset& ds, const QString& field)
 {
     const int i = ds.fieldIndex(field);
@@ -747,6 +764,7 @@ void TForm27::PrintMenuItemClick(int n)
     if (!p || !SwitchboardOpen())
         return;
     Report* report = &frReport1;
+    const Dataset* list = Dbf2;
     QString tpl;
     QString title;
     switch (p->doc) {
@@ -756,24 +774,29 @@ void TForm27::PrintMenuItemClick(int n)
         break;
     case Doc::Markers:
         report = &WidthReport[0];
+        list = WidthDbf[0];
         tpl = QStringLiteral("lrfs\\ozn_mod.lrf");
         title = QStringLiteral("Oznaczenia modułów w rozdzielnicy.");
         break;
     case Doc::Glass:
         report = &WidthReport[static_cast<size_t>(p->width - 1)];
+        list = WidthDbf[static_cast<size_t>(p->width - 1)];
         tpl = QStringLiteral("lrfs\\opisy_mod_szybka_%1x.lrf").arg(p->width);
         title = QStringLiteral("Opisy modułów w rozdzielnicy za szybką.");
         break;
     case Doc::Plain:
         report = &WidthReport[static_cast<size_t>(p->width - 1)];
+        list = WidthDbf[static_cast<size_t>(p->width - 1)];
         tpl = QStringLiteral("lrfs\\opisy_mod_%1x.lrf").arg(p->width);
         title = QStringLiteral("Opisy modułów w rozdzielnicy.");
         break;
     }
+    // A text that does not fit its label is named by its entry, as the lists show it.
+    const ReportRowName rowName = [list](int line) { return entryName(*list, line); };
     if (p->pdf)
-        ExportReportToPdf(*report, SaveDialog1, tpl);
+        ExportReportToPdf(*report, SaveDialog1, tpl, rowName);
     else
-        showReportPreview(*report, tpl, title);
+        showReportPreview(*report, tpl, title, {}, rowName);
 }
 
 void TForm27::ToolButton4Click()

@@ -1192,8 +1192,8 @@ TEST_F(SwitchboardsTest, LabelsShowTheirWholeEntriesInsideTheirBoxes)
     one.setValue("_opis", "<<< " + hundred);
     one.post();
     const QString told = "Te teksty nie mieszczą się w swoich polach nawet najmniejszą czcionką i zostaną wydrukowane "
-                         "niecałe:\n\npozycja 4: „<<< Gniazda wtykowe w kuchni nad blatem roboczym, zmywarka, lodówka "
-                         "o…”\n\nSkróć te teksty, aby wydruk był pełny.";
+                         "niecałe:\n\nQ10 „<<< Gniazda wtykowe w kuchni nad blatem roboczym,…”\n\nSkróć te teksty, "
+                         "aby wydruk był pełny.";
     {
         ScriptedUi ui;
         ui.expectMessage(told);
@@ -1211,4 +1211,47 @@ TEST_F(SwitchboardsTest, LabelsShowTheirWholeEntriesInsideTheirBoxes)
         Form27->MenuItem(45)->trigger();
     }
     EXPECT_TRUE(pdfText(path("cut.pdf")).contains("Piekarnik"));
+}
+
+// The message before a label print names each entry that does not fit as the lists show it, by
+// its designation and the beginning of its description, once however many of its texts do not
+// fit: never by a row number the lists do not show.
+TEST_F(SwitchboardsTest, TheLabelMessageNamesEachEntryOnceAsTheListsShowIt)
+{
+    for (const char* t : {"opisy_mod_1x.lrf", "opisy_mod_szybka_1x.lrf"})
+        installTemplate(t);
+    addClient("KOWALSKI JAN", "");
+    create("KOWALSKI JAN", "DOM", "RG-1");
+    addEntry("Q1", "KUCHNIA", 0, "1");
+    const QString longer = "Gniazda wtykowe w kuchni nad blatem roboczym, zmywarka, lodówka oraz okap w zabudowie "
+                           "meblowej domu.";
+    struct Entry {
+        QString ozn, opis, parametry;
+    };
+    const Entry entries[] = {{"Q2", "Oświetlenie łazienki", "B10 1P"},
+                             {"F7", "Piekarnik " + longer, "B16 1P 30mA typ AC " + longer},  // two texts too long
+                             {"", "Pompa ciepła " + longer, "C20 3P"}};
+    Dataset& list = *Form27->WidthDbf[0];
+    for (const Entry& e : entries) {
+        list.append();
+        list.setValue("_ozn", e.ozn);
+        list.setValue("_opis", e.opis);
+        list.setValue("_parametry", e.parametry);
+        list.post();
+    }
+    const QString told = "Te teksty nie mieszczą się w swoich polach nawet najmniejszą czcionką i zostaną wydrukowane "
+                         "niecałe:\n\nF7 „Piekarnik Gniazda wtykowe w kuchni nad blatem…”\n„Pompa ciepła Gniazda wtykowe "
+                         "w kuchni nad blatem…”\n\nSkróć te teksty, aby wydruk był pełny.";
+    for (int item : {10, 41}) {  // the descriptions and the descriptions behind glass, previewed
+        ScriptedUi ui;
+        ui.expectMessage(told);
+        ui.expectPreview(item == 10 ? "Opisy modułów w rozdzielnicy." : "Opisy modułów w rozdzielnicy za szybką.",
+                         [](const PreparedReport&) {});
+        Form27->MenuItem(item)->trigger();
+    }
+    ScriptedUi ui;
+    ui.expectSaveFile(path("opisy.pdf"));
+    ui.expectMessage(told);
+    ui.expectMessage("Plik PDF został utworzony");
+    Form27->MenuItem(45)->trigger();
 }
