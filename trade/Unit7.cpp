@@ -4,6 +4,7 @@
 #include "core/Errors.h"
 #include "platform/data/Counters.h"
 #include "platform/data/Dataset.h"
+#include "platform/widgets/DocumentMail.h"
 #include "platform/widgets/DocumentRegister.h"
 #include "platform/widgets/Guard.h"
 #include "platform/data/ProgramDir.h"
@@ -186,16 +187,42 @@ bool TForm7::writeNewHeader()
     return true;
 }
 
-void TForm7::recordNumberLeft()
+bool TForm7::writeHeaderAt(Dataset::Bookmark row)
 {
-    // The deleted row first: it keeps the number out of every later numbering on its own.
-    DbfTable& t = Dbf1->table();
-    QByteArray rec = t.blankRecord();
-    t.encodeInto(rec, t.fieldIndex(QStringLiteral("_type")), Form8->kindCode());
-    t.encodeInto(rec, t.fieldIndex(QStringLiteral("_no_fakt")), Form8->Edit1->text());
-    rec[0] = '*';
-    t.writeRecord(t.recordCount(), rec);
-    guarded([this] { writeCounterOf(Form8->kind()); });  // reported; the row keeps the number
+    try {
+        if (!Dbf1->gotoBookmark(row) && !Dbf1->locateAny(QStringLiteral("_no_fakt"), Form8->Edit1->text()))
+            throw TableError(QStringLiteral("Nie znaleziono faktury %1 w rejestrze.").arg(Form8->Edit1->text()));
+        Dbf1->writeRow(false, [this] { Form8->SaveHeader(*Dbf1, false); });
+    } catch (const std::exception& e) {
+        reportHandlerError(e);
+        return false;  // the editor stays open with everything typed
+    }
+    return true;
+}
+
+void TForm7::storeLeavingInvoice()
+{
+    // The lines are in their table already; the header, written whole in one row, makes the
+    // invoice. An error here goes on to the caller: nothing leaves the program then.
+    Dbf1->writeRow(true, [this] { Form8->SaveHeader(*Dbf1, true); });
+    storedRow_ = Dbf1->bookmark();
+    NewInvoiceMode = false;
+    Form8->AcceptHeader = [this] { return writeHeaderAt(storedRow_); };
+    Form8->SendStatusToRow = sendStatusTo(storedRow_);
+    writeCounterOfStored();
+}
+
+void TForm7::removeStoredInvoice()
+{
+    // The header first, kept as a deleted row (its number stays used), then the lines.
+    if (Dbf1->gotoBookmark(storedRow_) || Dbf1->locateAny(QStringLiteral("_no_fakt"), Form8->Edit1->text()))
+        Dbf1->remove();
+    deleteShownLines();
+}
+
+std::function<void(const QString&)> TForm7::sendStatusTo(Dataset::Bookmark row)
+{
+    return statusInRow(*Dbf1, row, QStringLiteral("_stat_send"), QStringLiteral("Wysyłanie faktury...")).write;
 }
 
 void TForm7::deleteShownLines()
@@ -231,17 +258,24 @@ void TForm7::ToolButton1Click()
     Form8->NumberYear = today.year();
     Form8->PrepareNewInvoice(sellerData(), today);
     Form8->EditorReady = true;
+    storedRow_ = -1;
     Form8->AcceptHeader = [this] { return writeNewHeader(); };
-    Form8->NumberLeft = [this] { recordNumberLeft(); };
+    Form8->StoreOnLeaving = [this] { storeLeavingInvoice(); };
+    Form8->SendStatusToRow = nullptr;
     const int result = ui().showModal(Form8);
     Form8->AcceptHeader = nullptr;
-    Form8->NumberLeft = nullptr;
+    Form8->StoreOnLeaving = nullptr;
+    Form8->SendStatusToRow = nullptr;
+    const bool stored = Form8->StoredWhenLeft;
     if (result == mrOK) {
         Edit1->clear();
         ApplySearchFilter();
-        Dbf1->last();
+        if (!stored || !Dbf1->gotoBookmark(storedRow_))
+            Dbf1->last();
+    } else if (stored) {
+        removeStoredInvoice();  // left the program, and the user said not to keep it
     } else {
-        deleteShownLines();  // a number that left the program was recorded when it left
+        deleteShownLines();
     }
     for (QLabel* l : {Form8->Label21, Form8->Label19, Form8->Label17})
         l->setText(QStringLiteral("0,00"));
@@ -266,19 +300,11 @@ void TForm7::ShowInvoiceDetails()
     const Dataset::Bookmark row = Dbf1->bookmark();
     Form8->LoadInvoice(*Dbf1);
     Form8->EditorReady = true;
-    Form8->AcceptHeader = [this, row] {
-        try {
-            if (!Dbf1->gotoBookmark(row) && !Dbf1->locateAny(QStringLiteral("_no_fakt"), Form8->Edit1->text()))
-                throw TableError(QStringLiteral("Nie znaleziono faktury %1 w rejestrze.").arg(Form8->Edit1->text()));
-            Dbf1->writeRow(false, [this] { Form8->SaveHeader(*Dbf1, false); });
-        } catch (const std::exception& e) {
-            reportHandlerError(e);
-            return false;
-        }
-        return true;
-    };
+    Form8->AcceptHeader = [this, row] { return writeHeaderAt(row); };
+    Form8->SendStatusToRow = sendStatusTo(row);
     const int result = ui().showModal(Form8);
     Form8->AcceptHeader = nullptr;
+    Form8->SendStatusToRow = nullptr;
     if (result != mrOK && Form8->LinesChanged && Dbf1->gotoBookmark(row)) {
         // The lines were posted at once: the header's totals follow them whatever closed the editor.
         Dbf1->writeRow(false, [] {

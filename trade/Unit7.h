@@ -11,20 +11,28 @@
 //   number used and that number's month and year; a failed header write keeps the editor open.
 //   A counter that cannot be written after that says the invoice was saved under its number and
 //   only the counter was not written; the editor closes (the number is safe in the table).
-//   Cancelled, its lines are deleted and nothing is written. The moment a new invoice first
-//   leaves the program (printed, PDF, mail) its counter is written and a deleted header row
-//   holding its number is appended, so the number stays used whether the invoice is then kept,
-//   dropped or lost in a crash, even without the counter file.
+//   Cancelled, its lines are deleted and nothing is written.
+// - The moment a new invoice first leaves the program (printed from the preview, saved as PDF,
+//   mailed), before anything goes out, it is stored: its lines are in faktury_d.dbf already
+//   (each posted as it was added), its header is appended whole and listed, then its counter is
+//   written. A crash after that loses nothing; one before the header leaves lines without a
+//   header, which the next start removes (nothing had gone out). The editor goes on with the
+//   stored invoice: OK updates its row. Closed without OK and not kept (the keep question's
+//   Nie), its header goes first, kept as a deleted row so that its number stays used, then its
+//   lines; a crash between the two leaves lines without a header, removed at the next start.
+// - While the open invoice has a stored row (details, or a new one stored when it left), its
+//   send status is written to that row as the mail goes.
 // - Details: OK writes every header field but the number; whatever button closes the editor,
 //   changed lines write the three totals to the header.
-// - Lines without a header (a crash while a new invoice's editor was open left them) are removed
-//   at start and whenever the register opens, except the lines of the invoice an open editor
-//   shows: a new invoice that was never confirmed with OK leaves nothing, as Anuluj does. They
-//   are only marked deleted (never packed); a number that left the program stays used by its
-//   deleted header row.
+// - Lines without a header (a crash while a new invoice's editor was open, before it left the
+//   program) are removed at start and whenever the register opens, except the lines of the
+//   invoice an open editor shows: a new invoice that never left and was never confirmed with OK
+//   leaves nothing, as Anuluj does. They are only marked deleted (never packed); a number that
+//   left the program stays used by its header row, live or deleted.
 // - Delete asks "Czy chcesz usunąć fakturę numer … z listy faktur?"; Yes removes the header,
 //   then exactly the lines of that number (never any for an empty number).
 #pragma once
+#include "platform/data/Dataset.h"
 #include "platform/widgets/RegisterForm.h"
 
 #include <QDate>
@@ -70,11 +78,18 @@ protected:
 
 private:
     bool writeNewHeader();
+    // Writes the editor's header (all but the number) to the row `row`, found again by its
+    // number when the filter hides it; false after telling the user why it could not.
+    bool writeHeaderAt(Dataset::Bookmark row);
+    void storeLeavingInvoice();
+    void removeStoredInvoice();
+    // The send status of the open invoice written to its row `row` as it changes.
+    std::function<void(const QString&)> sendStatusTo(Dataset::Bookmark row);
+    Dataset::Bookmark storedRow_ = -1;  // the row of a new invoice stored when it left
     void writeCounterOf(int kind);
     // The counter after the open invoice was stored; one that cannot be written is told as
     // docmsg::kInvoiceCounterNotWritten (the invoice stays stored, its number used).
     void writeCounterOfStored();
-    void recordNumberLeft();
     void deleteShownLines();
 };
 

@@ -1,8 +1,11 @@
 #include "trade/Unit8.h"
 
+#include "core/Errors.h"
 #include "core/PaymentTerm.h"
 #include "masterdata/Unit10.h"
+#include "platform/data/CodePage.h"
 #include "platform/data/Dataset.h"
+#include "platform/data/FieldCaptions.h"
 #include "platform/widgets/DateEdit.h"
 #include "platform/widgets/ToolButtons.h"
 #include "platform/widgets/DbGrid.h"
@@ -285,6 +288,7 @@ void TForm8::PrepareNewInvoice(const SellerData& seller, const QDate& today)
     NewInvoiceMode = true;
     LinesChanged = false;
     NumberUsed = false;
+    StoredWhenLeft = false;
     setWindowTitle(QStringLiteral("Nowa faktura"));
     ComboBox1->setCurrentIndex(KindInvoice);
     ComboBox1->setEnabled(true);
@@ -315,6 +319,7 @@ void TForm8::LoadInvoice(const Dataset& head)
     NewInvoiceMode = false;
     LinesChanged = false;
     NumberUsed = false;
+    StoredWhenLeft = false;
     setWindowTitle(QStringLiteral("Szczegóły faktury"));
     const int k = invoiceKindFromCode(head.value(QStringLiteral("_type")));
     if (k >= 0)
@@ -426,9 +431,31 @@ void TForm8::UpdateOkButton()
 
 void TForm8::MarkNumberUsed()
 {
-    if (!NumberUsed && NewInvoiceMode && NumberLeft)
-        NumberLeft();  // when the number cannot be recorded, nothing leaves the program
+    if (!NumberUsed && NewInvoiceMode && StoreOnLeaving) {
+        if (const QString refused = unstorableHeaderText(); !refused.isEmpty())
+            throw AppError(refused);
+        StoreOnLeaving();  // throws when it cannot be stored: nothing leaves the program
+        NewInvoiceMode = false;  // a stored invoice from now on: its kind and number stay
+        StoredWhenLeft = true;
+        DataSource1DataChange();
+    }
     NumberUsed = true;
+}
+
+std::vector<std::pair<QString, QLineEdit*>> TForm8::storedTexts() const
+{
+    return {{QStringLiteral("Miejsce wystawienia"), Edit2}, {QStringLiteral("Nazwa"), Edit3},
+            {QStringLiteral("Adres"), Edit4},               {QStringLiteral("Kod pocztowy"), Edit5},
+            {QStringLiteral("Poczta"), Edit6},              {QStringLiteral("NIP"), Edit7},
+            {QStringLiteral("Nazwa banku"), Edit8},         {QStringLiteral("Numer konta bankowego"), Edit9}};
+}
+
+QString TForm8::unstorableHeaderText() const
+{
+    for (const auto& [caption, edit] : storedTexts())
+        if (const QString refused = unstorableTextMessage(CodePage(), caption, edit->text()); !refused.isEmpty())
+            return refused;
+    return {};
 }
 
 void TForm8::DataSource1DataChange()
@@ -579,7 +606,7 @@ void TForm8::DBGrid2DblClick()
 
 void TForm8::done(int r)
 {
-    if (r != mrOK && NewInvoiceMode && NumberUsed) {
+    if (r != mrOK && StoredWhenLeft) {
         // The invoice left the program: it is never dropped without the user's word.
         const UiServices::Answer a = ui().question(keepLeftInvoiceQuestion(Edit1->text()), UiServices::Answer::Yes);
         if (a == UiServices::Answer::Closed)
@@ -595,12 +622,7 @@ void TForm8::done(int r)
     if (r == mrOK) {
         if (!Button1->isEnabled())
             return;
-        const std::pair<QString, QLineEdit*> texts[] = {
-            {QStringLiteral("Miejsce wystawienia"), Edit2}, {QStringLiteral("Nazwa"), Edit3},
-            {QStringLiteral("Adres"), Edit4},               {QStringLiteral("Kod pocztowy"), Edit5},
-            {QStringLiteral("Poczta"), Edit6},              {QStringLiteral("NIP"), Edit7},
-            {QStringLiteral("Nazwa banku"), Edit8},         {QStringLiteral("Numer konta bankowego"), Edit9}};
-        for (const auto& [caption, edit] : texts)
+        for (const auto& [caption, edit] : storedTexts())
             if (!checkStorableText(caption, edit->text()))
                 return;
         if (AcceptHeader && !AcceptHeader())

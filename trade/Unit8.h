@@ -21,13 +21,18 @@
 //   gives kPaymentTermMessage and exchanges the two dates.
 // - LinesChanged is set by every line added, edited or deleted; NumberUsed when the invoice
 //   left the program (printed from the preview, saved as PDF, mailed; a preview closed without
-//   printing is not leaving). The register resets both. A new invoice
-//   that leaves the program for the first time runs NumberLeft (the register records the
-//   number at once, so it is never issued again, whatever becomes of the invoice).
-// - A new invoice that left the program and is closed without OK (Anuluj, Esc, the close box)
-//   asks keepLeftInvoiceQuestion (Tak the default): Tak stores it as OK does (and when it cannot
-//   be stored the editor stays open with everything typed), Nie closes it, a closed question
+//   printing is not leaving). The register resets both.
+// - A new invoice is stored the moment it first leaves the program, before anything goes out:
+//   StoreOnLeaving (the register) writes its header whole, with every field shown, beside its
+//   lines, which are in their table already; the editor then goes on with that stored invoice
+//   (StoredWhenLeft: its kind and number stay, OK updates it). A text a table cannot hold, or a
+//   header that cannot be written, throws before anything leaves.
+// - Such an invoice closed without OK (Anuluj, Esc, the close box) asks keepLeftInvoiceQuestion
+//   (Tak the default): Tak stores it as OK does (and when it cannot be stored the editor stays
+//   open with everything typed), Nie closes it for the register to remove, a closed question
 //   leaves the editor open.
+// - While the invoice has a stored row, SendStatusToRow (the register) writes each send status
+//   to it as the mail goes, as well as into InvoiceSendStatus.
 // - A lines table that cannot be opened is reported once at start; the editor then shows what
 //   is wrong (ProblemLabel) and offers no line command and no OK.
 #pragma once
@@ -110,10 +115,15 @@ public:
     int NumberYear = 2000;
     bool LinesChanged = false;
     bool NumberUsed = false;
+    bool StoredWhenLeft = false;  // a new invoice stored when it first left, not yet confirmed
     std::function<bool()> AcceptHeader;
-    std::function<void()> NumberLeft;
-    // The invoice leaves the program now (printed, saved as PDF, mailed).
+    std::function<void()> StoreOnLeaving;
+    std::function<void(const QString&)> SendStatusToRow;
+    // The invoice leaves the program now (printed, saved as PDF, mailed): a new one is stored
+    // first (see the contract); throws when it cannot be, and then nothing may leave.
     void MarkNumberUsed();
+    // The first message that refuses a header text a table cannot store; empty when none.
+    QString unstorableHeaderText() const;
 
     int kind() const;
     QString kindCode() const;
@@ -180,6 +190,8 @@ protected:
 private:
     void buildWindow();
     QStringList missingForOk() const;  // captions of the empty required fields
+    // The header's typed texts with their captions, as they are checked before they are stored.
+    std::vector<std::pair<QString, QLineEdit*>> storedTexts() const;
     void setTerm(int days);
     QString invoiceNumberText(int kind) const;
     void wirePrinting();

@@ -1,7 +1,8 @@
 // The invoice editor's "Wyślij": the invoice as faktura.pdf to the buyer, through the one
 // document mail path (platform/widgets/DocumentMail.h): the address is checked first, then the
 // questions and the message text, and only then the PDF is made; it is removed on every path.
-// The send status stays in the editor (InvoiceSendStatus) until the register stores it on OK.
+// The send status is held in the editor (InvoiceSendStatus, stored with the header on OK) and,
+// while the invoice has a stored row, written to that row as the mail goes.
 #include "trade/Unit8.h"
 
 #include "platform/widgets/DocumentMail.h"
@@ -66,7 +67,11 @@ void TForm8::ToolButton6Click()
     m.makeAttachment = [this](const QString& path) { CreateInvoicePdfForMail(path); };
     m.attachmentName = QStringLiteral("faktura.pdf");
     m.noAttachmentMessage = QStringLiteral("Brak pliku \"Faktura.pdf\" do wysłania");
-    m.status.write = [this](const QString& s) { InvoiceSendStatus = s; };
+    m.status.write = [this](const QString& s) {
+        InvoiceSendStatus = s;
+        if (SendStatusToRow)
+            SendStatusToRow(s);  // a stored invoice keeps its status in its own row as it goes
+    };
     m.status.sending = QStringLiteral("Wysyłanie faktury...");
     m.status.sent = QStringLiteral("Wysłana");
     m.status.failed = QStringLiteral("Nie wysłana");

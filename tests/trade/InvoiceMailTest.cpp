@@ -257,3 +257,36 @@ TEST_F(InvoiceMailTest, TheRegisterStoresTheStatusOnOkAndASentCancelledInvoiceKe
     EXPECT_EQ(rows[0].toObject()["_email"].toString(), "biuro@firma.test");
     EXPECT_EQ(server.messageCount(), 2);
 }
+
+// A stored invoice keeps its send status in its own row as the mail goes: mailed from its
+// details and closed with Anuluj (or lost in a crash), the register still says it was sent.
+TEST_F(InvoiceMailTest, AStoredInvoicesSendStatusReachesItsRowAsTheMailGoes)
+{
+    {
+        ScriptedUi ui;
+        ui.expectModal("TForm8", [&](QDialog* d) {
+            Form8->Edit2->setText("KRAKOW");
+            Form8->Edit3->setText("FIRMA A/S");
+            Form8->Edit4->setText("UL. POLNA 1");
+            Form8->Edit5->setText("00-950");
+            Form8->Edit6->setText("WARSZAWA");
+            Form8->BuyerEmail = "biuro@firma.test";
+            addLine();
+            return pressOk(d);
+        });
+        Form7->ToolButton1Click();
+    }
+    {
+        ScriptedUi ui;
+        ui.expectModal("TForm8", [&](QDialog* d) {
+            expectMemo(ui, "Tekst");
+            ui.expectQuestion("Czy chcesz wysłać fakturę na aders: biuro@firma.test?", UiServices::Answer::Yes);
+            Form8->ToolButton6->click();
+            EXPECT_EQ(tableRows(path("datafile/faktury_m.dbf"))[0].toObject()["_stat_send"].toString(), "Wysłana");
+            return cancelDialog(d);
+        });
+        Form7->ToolButton2->click();
+    }
+    EXPECT_EQ(server.messageCount(), 1);
+    EXPECT_EQ(tableRows(path("datafile/faktury_m.dbf"))[0].toObject()["_stat_send"].toString(), "Wysłana");
+}

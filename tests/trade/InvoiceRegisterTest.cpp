@@ -6,12 +6,14 @@
 #include "platform/data/ProgramDir.h"
 #include "platform/data/TableStore.h"
 #include "support/data/Faults.h"
+#include "support/mail/MailAccount.h"
 #include "support/ScriptedUi.h"
 #include "trade/Unit15.h"
 #include "trade/Unit7.h"
 #include "trade/Unit8.h"
 
 #include <QAction>
+#include <QDirIterator>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -372,6 +374,65 @@ TEST_F(InvoiceRegisterTest, APreviewClosedWithoutPrintingIsNotAPrintout)
     EXPECT_EQ(newInvoice(0, "BETA", {{"A", "1", "1,00", "23"}}), "F2\\3\\2026");
 }
 
+// The moment a new invoice first leaves the program it is stored: listed in the register with
+// every field shown, its counter written, while the editor is still open. The editor goes on with
+// that invoice (its kind stays, even with no line left) and OK updates it, never adding a second.
+// A text no table can hold stops it before anything goes out.
+TEST_F(InvoiceRegisterTest, AnInvoiceIsStoredWhenItFirstLeavesAndTheEditorGoesOnWithIt)
+{
+    installAllTemplates();
+    ScriptedUi ui;
+    ui.expectModal("TForm8", [&](QDialog* d) {
+        showActive(d);
+        fillBuyer("ALFA");
+        addLines({{"POMIAR", "1", "100,00", "23"}});
+        tabTo(Form8->Edit4);
+        Form8->Edit4->end(false);
+        typePolish(Form8->Edit4, QStringLiteral("Ω"));
+        ui.expectSaveFile(path("a.pdf"));
+        ui.expectError("Pole „Adres” zawiera znak „Ω”, którego nie można zapisać. Usuń go lub zamień.");
+        Form8->MenuItem1->trigger();
+        EXPECT_FALSE(QFile::exists(path("a.pdf")));
+        EXPECT_EQ(tableRows(heads()).size(), 0);
+        EXPECT_FALSE(QFile::exists(path("fn.ini")));
+
+        QTest::keyClick(Form8->Edit4, Qt::Key_Backspace);
+        ui.expectSaveFile(path("a.pdf"));
+        Form8->MenuItem1->trigger();  // "Zapisz do PDF" › "Oryginał"
+        EXPECT_TRUE(QFile::exists(path("a.pdf")));
+        QJsonArray h = tableRows(heads());
+        EXPECT_EQ(h.size(), 1);
+        EXPECT_EQ(h[0].toObject()["_no_fakt"].toString(), "F1\\3\\2026");
+        EXPECT_EQ(h[0].toObject()["_naz_klien"].toString(), "ALFA");
+        EXPECT_EQ(h[0].toObject()["_adres"].toString(), "UL. POLNA 1");
+        EXPECT_EQ(h[0].toObject()["_brutto"].toString(), "123,00");
+        EXPECT_EQ(Form7->Dbf1->recordCount(), 1);
+        EXPECT_EQ(counter("fn.ini"), (CounterValues{1, 2026, 3}));
+
+        ui.expectQuestion("Czy chcesz usunąć POMIAR z wykazu materiałów roboty?", UiServices::Answer::Yes);
+        QTest::mouseClick(Form8->ToolButton2, Qt::LeftButton);
+        EXPECT_FALSE(Form8->ComboBox1->isEnabled());
+        addLines({{"KABEL", "2", "3,00", "8"}});
+        Form8->Edit3->setText("ALFA SP. Z O.O.");
+        ui.expectSaveFile(path("b.pdf"));
+        Form8->MenuItem2->trigger();  // once more, as a copy: still the one invoice
+        QTest::mouseClick(Form8->Button1, Qt::LeftButton);
+        EXPECT_FALSE(d->isVisible());
+        return -1;
+    });
+    Form7->ToolButton1Click();
+    EXPECT_TRUE(ui.done());
+    const QJsonArray h = tableRows(heads());
+    ASSERT_EQ(h.size(), 1);
+    EXPECT_EQ(h[0].toObject()["_naz_klien"].toString(), "ALFA SP. Z O.O.");
+    EXPECT_EQ(h[0].toObject()["_brutto"].toString(), "6,48");
+    const QJsonArray l = tableRows(lines());
+    ASSERT_EQ(l.size(), 1);
+    EXPECT_EQ(l[0].toObject()["_naz_tow"].toString(), "KABEL");
+    EXPECT_EQ(Form7->Dbf1->value("_no_fakt"), "F1\\3\\2026");
+    EXPECT_EQ(newInvoice(0, "BETA", {{"A", "1", "1,00", "23"}}), "F2\\3\\2026");
+}
+
 TEST_F(InvoiceRegisterTest, TheCounterKeepsTheMonthOfTheNumberUsed)
 {
     Form7->Today = [] { return QDate(2026, 3, 31); };
@@ -595,6 +656,173 @@ TEST(InvoiceCrash, LinesWithoutAHeaderAreRemovedAtStart)
     EXPECT_EQ(tableRows(lines).size(), 1);
     destroyAllForms();
 }
+
+// An invoice that left the program survives a crash. The child: a new invoice (a buyer, two
+// lines) leaves the program by `way`, and the program is killed before OK; or, with the parent's
+// step, it dies at that file step on the way out. A file beside the program folder says that it
+// got to the end (everything went out).
+enum class Way { Pdf, Print, Mail };
+
+QString wentOutMark(const QString& folder) { return folder + ".wyszla"; }
+QString pdfOf(const QString& folder, Way way)
+{
+    return folder + (way == Way::Pdf ? "/FAKTURA ALFA.pdf" : way == Way::Print ? "/wydruk.pdf" : "");
+}
+
+void leaveThenDie(Way way)
+{
+    const QString dir = faults::childFolder();
+    setProgramDir(dir);
+    createAllForms();
+    Form7->Today = [] { return QDate(2026, 3, 12); };
+    ScriptedUi ui;
+    ui.expectModal("TForm8", [&](QDialog* d) {
+        showActive(d);
+        fillBuyer("ALFA SP. Z O.O.");
+        Form8->Edit7->setText("525-000-00-00");
+        Form8->BuyerEmail = "biuro@alfa.test";
+        addLines({{"POMIAR", "1", "100,00", "23"}, {"KABEL", "2", "3,00", "8"}});
+        faults::crashAtParentsStep();
+        if (way == Way::Pdf) {
+            ui.expectSaveFile(pdfOf(dir, way));
+            Form8->MenuItem1->trigger();  // "Zapisz do PDF" › "Oryginał"
+        } else if (way == Way::Print) {
+            ui.expectPreviewPrinted("Faktura", [&](const PreparedReport& r) { r.writePdf(pdfOf(dir, way)); });
+            QTest::mouseClick(Form8->ToolButton4, Qt::LeftButton);
+        } else {
+            ui.expectModal("TForm37", [](QDialog* memo) { return pressOk(memo); });
+            ui.expectQuestion("Czy chcesz wysłać fakturę na aders: biuro@alfa.test?", UiServices::Answer::Yes);
+            QTest::mouseClick(Form8->ToolButton6, Qt::LeftButton);
+        }
+        EXPECT_TRUE(ui.done());
+        QFile(wentOutMark(dir)).open(QIODevice::WriteOnly);
+        std::_Exit(faults::kCrashExit);  // killed after it went out, before OK
+        return -1;
+    });
+    Form7->ToolButton1Click();
+}
+
+TEST(CrashChild, InvoiceLeftAsPdf)
+{
+    if (faults::childFolder().isEmpty())
+        GTEST_SKIP() << "run by InvoiceLeftCrash";
+    leaveThenDie(Way::Pdf);
+}
+
+TEST(CrashChild, InvoiceLeftPrinted)
+{
+    if (faults::childFolder().isEmpty())
+        GTEST_SKIP() << "run by InvoiceLeftCrash";
+    leaveThenDie(Way::Print);
+}
+
+TEST(CrashChild, InvoiceLeftMailed)
+{
+    if (faults::childFolder().isEmpty())
+        GTEST_SKIP() << "run by InvoiceLeftCrash";
+    leaveThenDie(Way::Mail);
+}
+
+class InvoiceLeftCrash : public ::testing::TestWithParam<Way> {};
+
+// Killed at every file step from the moment the invoice starts to leave the program to after it
+// went out (by PDF, print or mail): at the next start, an invoice that went out is in the
+// register whole, header and both lines as it went out (python3-dbfread), and its number is not
+// issued again; one that did not go out is there whole or not at all, never a header without its
+// lines or lines without their header.
+TEST_P(InvoiceLeftCrash, AtTheNextStartTheInvoiceIsThereAsItWentOut)
+{
+    const Way way = GetParam();
+    const char* child = way == Way::Pdf     ? "CrashChild.InvoiceLeftAsPdf"
+                        : way == Way::Print ? "CrashChild.InvoiceLeftPrinted"
+                                            : "CrashChild.InvoiceLeftMailed";
+    QTemporaryDir root;
+    std::unique_ptr<LocalSmtpServer> server;
+    if (way == Way::Mail)
+        server = std::make_unique<LocalSmtpServer>(LocalSmtpServer::Config{
+            .mode = LocalSmtpServer::Mode::Plain, .user = testmail::kUser, .password = testmail::kPassword});
+    int mails = 0;
+    bool wentOutWhole = false;
+    QString dir;
+    for (int n = 1; !wentOutWhole && n < 80; ++n) {
+        SCOPED_TRACE(n);
+        dir = root.path() + QString("/p%1").arg(n);
+        const QDir templates(sourcePath("lrfs"));
+        for (QDirIterator it(templates.path(), QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+            const QString from = it.next();
+            const QString to = dir + "/lrfs/" + templates.relativeFilePath(from);
+            QDir().mkpath(QFileInfo(to).path());
+            QFile::copy(from, to);
+        }
+        setProgramDir(dir);
+        if (server)
+            testmail::useLocalServer(*server);
+        ASSERT_EQ(faults::runCrashingChild(child, n, dir), faults::kCrashExit);
+        wentOutWhole = QFile::exists(wentOutMark(dir));
+        bool wentOut = QFile::exists(pdfOf(dir, way));
+        if (server) {
+            wentOut = server->messageCount() > mails;
+            mails = server->messageCount();
+        }
+        EXPECT_TRUE(wentOut || !wentOutWhole);
+
+        // The next start.
+        ScriptedUi quiet;  // nothing to say
+        createAllForms();
+        const auto tables = faults::readTables({dir + "/datafile/faktury_m.dbf", dir + "/datafile/faktury_d.dbf"});
+        const QJsonArray heads = tables[0].rows, lines = tables[1].rows;
+        if (wentOut || !heads.isEmpty()) {
+            ASSERT_EQ(heads.size(), 1);
+            const QJsonObject h = heads[0].toObject();
+            const std::pair<const char*, const char*> fields[] = {
+                {"_type", "F"},           {"_no_fakt", "F1\\3\\2026"},  {"_naz_klien", "ALFA SP. Z O.O."},
+                {"_adres", "UL. POLNA 1"}, {"_kod", "00-950"},           {"_poczta", "WARSZAWA"},
+                {"_nip", "525-000-00-00"}, {"_m_wyst", "KRAKOW"},        {"_data_sprz", "12.03.2026"},
+                {"_data_wyst", "12.03.2026"}, {"_data_term", "12.03.2026"}, {"_termin", "0"},
+                {"_sp_zap", "Gotówka"},   {"_netto", "106,00"},         {"_vat", "23,48"},
+                {"_brutto", "129,48"},    {"_status", "Nie zapłacona"}, {"_email", "biuro@alfa.test"}};
+            for (const auto& [field, value] : fields)
+                EXPECT_EQ(h[field].toString().toStdString(), value) << field;
+            ASSERT_EQ(lines.size(), 2);
+            EXPECT_EQ(lines[0].toObject()["_naz_tow"].toString(), "POMIAR");
+            EXPECT_EQ(lines[0].toObject()["_wart_brut"].toString(), "123,00");
+            EXPECT_EQ(lines[1].toObject()["_naz_tow"].toString(), "KABEL");
+            EXPECT_EQ(lines[1].toObject()["_wart_brut"].toString(), "6,48");
+            for (const auto& l : lines)
+                EXPECT_EQ(l.toObject()["_no_fakt"].toString(), "F1\\3\\2026");
+            EXPECT_EQ(Form7->Dbf1->recordCount(), 1);  // listed in the register
+        } else {
+            EXPECT_EQ(lines.size(), 0);
+        }
+        if (wentOut) {
+            Form7->ComputeNextNumbers(QDate(2026, 3, 12));
+            EXPECT_EQ(Form7->NextInvoiceNo, 2);
+        }
+        if (wentOutWhole && server) {
+            EXPECT_EQ(heads[0].toObject()["_stat_send"].toString(), "Wysłana");
+        }
+        destroyAllForms();
+    }
+    ASSERT_TRUE(wentOutWhole);
+    // What went out is that invoice.
+    QString paper = pdfOf(dir, way);
+    if (server) {
+        paper = root.path() + "/zalacznik.pdf";
+        for (const auto& part : server->message(mails)["message"].toObject()["parts"].toArray())
+            if (part.toObject()["disposition"].toString() == "attachment")
+                writeBytes(paper, QByteArray::fromHex(part.toObject()["data_hex"].toString().toLatin1()));
+    }
+    const QString text = pdfText(paper);
+    for (const char* word : {"F1\\3\\2026", "ALFA SP. Z O.O.", "POMIAR", "KABEL", "106,00"})
+        EXPECT_TRUE(text.contains(word)) << word;
+    if (server)
+        setLiveSettings(Settings{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, InvoiceLeftCrash, ::testing::Values(Way::Pdf, Way::Print, Way::Mail),
+                         [](const ::testing::TestParamInfo<Way>& i) {
+                             return std::string(i.param == Way::Pdf ? "Pdf" : i.param == Way::Print ? "Print" : "Mail");
+                         });
 
 // Lines left without a header go when the register is shown; those of the invoice the open
 // editor holds stay.
