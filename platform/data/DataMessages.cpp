@@ -79,3 +79,8 @@ QString interruptedAppendDroppedMessage(const QString& path)
                           "zapisany w całości. Tabela jest taka jak przed dopisywaniem; wpisz ten wiersz ponownie.")
         .arg(native(path));
 }
+
+QString interruptedAppendUnfinishedReason(const QString& error)
+{
+    return QStringLiteral("dopisywanie wiersza zostało przerwane i nie można go dokończyć: %1").arg(error);
+}

@@ -28,3 +28,6 @@ QString cutMemoFileMessage(const QString& memoPath);
 // the row was written whole and is kept, or it was not and the table is as before the append.
 QString interruptedAppendKeptMessage(const QString& path);
 QString interruptedAppendDroppedMessage(const QString& path);
+// Why a table is refused whose interrupted append cannot be finished (the file cannot be
+// written: `error`).
+QString interruptedAppendUnfinishedReason(const QString& error);

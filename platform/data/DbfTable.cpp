@@ -7,6 +7,7 @@
 #include "core/Errors.h"
 #include "platform/data/FileOps.h"
 #include "platform/data/MappedFileGuard.h"
+#include "platform/data/UserPrompts.h"
 
 #include <QDate>
 #include <QDir>
@@ -20,6 +21,15 @@ namespace {
 
 constexpr char kLanguageDriver1250 = static_cast<char>(0xC8);
 constexpr int kMemoBlock = 512;
+// The header byte dBase IV sets while a transaction is incomplete: here, while an append runs.
+constexpr int kAppendMark = 14;
+
+// The byte at `pos` of `file`; NUL past its end.
+char byteAt(QFile& file, qint64 pos)
+{
+    char c = '\0';
+    return file.seek(pos) && file.read(&c, 1) == 1 ? c : '\0';
+}
 
 [[noreturn]] void malformed(const QString& path, const QString& why)
 {
@@ -181,7 +191,9 @@ void DbfTable::open(const QString& path)
 {
     close();
     auto file = std::make_unique<QFile>(path);
-    if (!file->open(QIODevice::ReadWrite | QIODevice::ExistingOnly) && !file->open(QIODevice::ReadOnly | QIODevice::ExistingOnly))
+    // Unbuffered: the records are mapped, and the few bytes read past them are read where they lie.
+    if (!file->open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered) &&
+        !file->open(QIODevice::ReadOnly | QIODevice::ExistingOnly | QIODevice::Unbuffered))
         throw TableError(QStringLiteral("Nie można otworzyć tabeli %1.").arg(QDir::toNativeSeparators(path)));
     const qint64 size = file->size();
     if (size < 33)
@@ -192,7 +204,7 @@ void DbfTable::open(const QString& path)
     const auto version = static_cast<unsigned char>(head[0]);
     if ((version & 0x07) != 3 && (version & 0x07) != 4)
         malformed(path, QStringLiteral("nieobsługiwana wersja"));
-    const int count = static_cast<int>(std::min<quint32>(le32(head.constData() + 4), 0x7FFFFFFF));
+    int count = static_cast<int>(std::min<quint32>(le32(head.constData() + 4), 0x7FFFFFFF));
     const int headerLength = le16(head.constData() + 8);
     const int recordLength = le16(head.constData() + 10);
     if (headerLength < 33 || headerLength > size || recordLength < 2)
@@ -251,9 +263,37 @@ void DbfTable::open(const QString& path)
         f.offset = offset;
         offset += f.length;
     }
-    const qint64 needed = static_cast<qint64>(headerLength) + static_cast<qint64>(count) * recordLength;
+    qint64 needed = static_cast<qint64>(headerLength) + static_cast<qint64>(count) * recordLength;
     if (needed > size)
         malformed(path, QStringLiteral("plik obcięty"));
+    // Past the records the header counts lies the end mark, or nothing, or records marked
+    // deleted. A live record there is never hidden and then written over: it is another
+    // program's, and the table is refused; unless it is what the program's own append left when
+    // it was cut short, which the header's append mark tells (appendRecord()). Such an append is
+    // finished below: its record is kept when it was written whole (its end mark after it), and
+    // marked deleted otherwise.
+    auto flagAt = [&file](qint64 pos) { return byteAt(*file, pos); };
+    const bool appendCutShort = head[kAppendMark] == '\x01';
+    bool appendKept = false;
+    qint64 appendDropped = -1;
+    if (appendCutShort && flagAt(needed) == ' ') {
+        if (needed + recordLength < size && flagAt(needed + recordLength) == '\x1A')
+            appendKept = true;
+        else
+            appendDropped = needed;
+    }
+    for (qint64 pos = appendCutShort && (appendKept || appendDropped >= 0) ? needed + recordLength : needed;
+         pos + recordLength <= size; pos += recordLength) {
+        const char flag = flagAt(pos);
+        if (flag == ' ')
+            malformed(path, rowsPastCountReason());
+        if (flag != '*')
+            break;  // the end mark, or bytes that are no record
+    }
+    if (appendKept) {
+        ++count;
+        needed += recordLength;
+    }
     // The records are mapped, not copied: opening a large table then costs no copy and no
     // fresh memory, and only the pages that are read are touched. Where the file cannot be
     // mapped they are read.
@@ -347,6 +387,20 @@ void DbfTable::open(const QString& path)
             }
         }
     }
+    if (appendCutShort) {
+        // The append is finished as it would have ended: the new count (with the kept record)
+        // and the mark cleared in one write, a record not written whole marked deleted first.
+        try {
+            if (appendDropped >= 0)
+                fileops::writeAt(*file_, appendDropped, QByteArray(1, '*'));
+            header_[kAppendMark] = 0;
+            writeHeaderCount();
+        } catch (const AppError& e) {
+            close();
+            throw TableError(damagedTableMessage(path, interruptedAppendUnfinishedReason(e.message())));
+        }
+        prompts().message(appendKept ? interruptedAppendKeptMessage(path) : interruptedAppendDroppedMessage(path));
+    }
 }
 
 void DbfTable::close()
@@ -371,6 +425,7 @@ void DbfTable::close()
     columns_.clear();
     header_.clear();
     recordCount_ = 0;
+    ownBytesPastCount_ = false;
     open_ = false;
 }
 
@@ -646,28 +701,7 @@ void DbfTable::writeRecord(int rec, const QByteArray& record)
         throw TableError(QStringLiteral("Nieprawidłowy numer rekordu."));
     const qint64 at = headerLength_ + static_cast<qint64>(rec) * recordLength_;
     if (rec == recordCount_) {
-        // Three single writes, so that the live rows are the old ones until the last and the new
-        // ones after it, for this reader (which trusts the count) as for readers that read up to
-        // the end mark: the record marked deleted with the end mark after it, the new count,
-        // then the record's own deletion flag.
-        QByteArray pending = record;
-        pending[0] = '*';
-        fileops::writeAt(*file_, at, pending + '\x1A');
-        ++recordCount_;
-        try {
-            writeHeaderCount();
-        } catch (...) {
-            --recordCount_;
-            throw;
-        }
-        tail_.append(pending);
-        deleted_.push_back(1);
-        columnsWritten(rec);
-        if (record[0] != '*') {
-            fileops::writeAt(*file_, at, record.left(1));
-            tail_[static_cast<qsizetype>(rec - mappedCount_) * recordLength_] = record[0];
-            deleted_.back() = 0;
-        }
+        appendRecord(record);
     } else {
         if (rec < mappedCount_)
             keepMapped(rec);  // before the write: one that fails leaves the record as it was read
@@ -795,6 +829,58 @@ char* DbfTable::writablePtr(int rec)
     return overlay_.at(rec).data();
 }
 
+char DbfTable::flagAt(qint64 pos) const
+{
+    return byteAt(*file_, pos);
+}
+
+void DbfTable::appendRecord(const QByteArray& record)
+{
+    const int rec = recordCount_;
+    const qint64 at = headerLength_ + static_cast<qint64>(rec) * recordLength_;
+    // A live record there was put past the count by another program since the table was
+    // opened: it is never written over.
+    if (!ownBytesPastCount_ && flagAt(at) == ' ')
+        throw TableError(damagedTableMessage(path_, rowsPastCountReason()));
+    // Three single writes: the header's append mark (dBase IV's mark of an incomplete
+    // transaction), the record with the end mark after it, then the new count with the mark
+    // cleared. Cut short after the first or the second, the mark tells the next open that the
+    // bytes past the count are this append's (open() keeps a record written whole and drops any
+    // other), never another program's.
+    fileops::writeAt(*file_, kAppendMark, QByteArray(1, '\x01'));
+    ownBytesPastCount_ = true;
+    try {
+        fileops::writeAt(*file_, at, record + '\x1A');
+        ++recordCount_;
+        try {
+            writeHeaderCount();
+        } catch (...) {
+            --recordCount_;
+            throw;
+        }
+    } catch (...) {
+        abandonAppend(at);
+        throw;
+    }
+    ownBytesPastCount_ = false;
+    tail_.append(record);
+    deleted_.push_back(record[0] == '*' ? 1 : 0);
+    columnsWritten(rec);
+}
+
+void DbfTable::abandonAppend(qint64 at)
+{
+    // What of the record reached the file is no live row, and the mark goes. When the disk
+    // refuses even that, the mark stays and the next open finishes the append.
+    try {
+        if (flagAt(at) == ' ')
+            fileops::writeAt(*file_, at, QByteArray(1, '*'));
+        fileops::writeAt(*file_, kAppendMark, header_.mid(kAppendMark, 1));
+        ownBytesPastCount_ = false;
+    } catch (const AppError&) {
+    }
+}
+
 void DbfTable::setDeleted(int rec, bool deleted)
 {
     QByteArray r = record(rec);
@@ -804,9 +890,10 @@ void DbfTable::setDeleted(int rec, bool deleted)
 
 void DbfTable::writeHeaderCount()
 {
-    QByteArray head = header_.left(8);
+    // Up to the append mark, so that the count and the mark change in one write.
+    QByteArray head = header_.left(kAppendMark + 1);
     stampDate(head);
     putLe32(head, 4, static_cast<quint32>(recordCount_));
     fileops::writeAt(*file_, 0, head);
-    header_.replace(0, 8, head);
+    header_.replace(0, head.size(), head);
 }

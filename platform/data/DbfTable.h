@@ -18,7 +18,8 @@
 //   end later (cut by another program while open) reads as empty and counts as a cut (cutShort).
 // - writeRecord() and writeMemo() return only after the bytes reached the file.
 // - A malformed or truncated file is refused on open with TableError; no read goes past
-//   the bytes the file holds. The records read are those of the file as it was opened, with the
+//   the bytes the file holds. So is a file with a live record past the header's record count,
+//   unless the program's own append was cut short there (see writeRecord()). The records read are those of the file as it was opened, with the
 //   program's own changes and appends over them (kept beside the map, whatever the system shows
 //   of a mapped file after a write). A file cut shorter by another program while it is open is
 //   not allowed on Windows while the map exists; elsewhere the records past the cut read as zero
@@ -128,9 +129,13 @@ public:
     // memo keep its blocks.
     void writeMemoInto(QByteArray& record, int fieldIdx, const QByteArray& bytes);
 
-    // Writes a record at `rec`; rec == recordCount() appends. A record is changed by one write;
-    // an append cut short (error or crash) leaves no new live row for any reader, whether it
-    // trusts the record count or reads up to the end mark.
+    // Writes a record at `rec`; rec == recordCount() appends. A record is changed by one write.
+    // An append marks itself in the header first (appendRecord()); an append that failed takes
+    // its record back (marked deleted) and its mark, and one cut short by a crash is finished by
+    // the next open with a message: its record kept when it reached the file whole, otherwise
+    // marked deleted. A live record past the count that no append of the program left there
+    // (another program's) is never written over: the table is refused on open, and an append
+    // that meets one throws TableError.
     // Before anything is written, the table's path (and its memo file's) must still name the
     // files it opened; a file deleted, renamed or replaced behind the program's back is not
     // written (TableError naming the file).
@@ -149,6 +154,10 @@ private:
     bool memoPastEnd(int block, qint64 memoSize) const;
     QByteArray readMemo(int block) const;
     void writeHeaderCount();
+    void appendRecord(const QByteArray& record);
+    void abandonAppend(qint64 at);
+    char flagAt(qint64 pos) const;  // the byte at `pos` of the .dbf; NUL past its end
+    bool ownBytesPastCount_ = false;  // an append of this table failed and may have left its record
 
     bool open_ = false;
     QString path_;

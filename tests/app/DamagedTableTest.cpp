@@ -220,7 +220,8 @@ QLabel* problemLabelFor(QWidget* owner, const QString& native)
 
 }  // namespace
 
-// Every main table, cut short, announcing one record more than it holds, or of a foreign
+// Every main table, cut short, announcing one record more or one fewer than it holds (a live row
+// past the count is never hidden and then written over by the next "Dodaj"), or of a foreign
 // layout holding rows (and the notes without their memo file; every table with memos, its memo
 // file cut inside a row's memo): the program starts with one message naming the file, the owner
 // window shows it and offers no command (nothing of a cut memo is shown), writes are refused with
@@ -229,14 +230,14 @@ TEST(DamagedTable, EveryMainTableDamagedOrForeignLeavesTheRestOfTheProgramWorkin
 {
     QTemporaryDir scratch;
     const QByteArray foreign = foreignTwoFieldTable(scratch.path());
-    enum class Kind { CutShort, CountOneTooHigh, Foreign, MemoFileMissing, MemoCut };
+    enum class Kind { CutShort, CountOneTooHigh, CountOneTooLow, Foreign, MemoFileMissing, MemoCut };
     struct Case {
         Owner owner;
         Kind kind;
     };
     std::vector<Case> cases;
     for (const Owner& o : owners())
-        for (Kind k : {Kind::CutShort, Kind::CountOneTooHigh, Kind::Foreign})
+        for (Kind k : {Kind::CutShort, Kind::CountOneTooHigh, Kind::CountOneTooLow, Kind::Foreign})
             cases.push_back({o, k});
     cases.push_back({owners()[static_cast<size_t>(catalogue::Table::Notes)], Kind::MemoFileMissing});
     for (const Owner& o : owners())
@@ -274,6 +275,9 @@ TEST(DamagedTable, EveryMainTableDamagedOrForeignLeavesTheRestOfTheProgramWorkin
             break;
         case Kind::CountOneTooHigh:
             qToLittleEndian<quint32>(2, bytes.data() + 4);
+            break;
+        case Kind::CountOneTooLow:
+            qToLittleEndian<quint32>(0, bytes.data() + 4);
             break;
         case Kind::Foreign:
             bytes = foreign;

@@ -202,15 +202,18 @@ TEST_F(DbfMappedTest, AFileShorterThanItsHeaderClaimsIsRefusedAndNotMapped)
         const char* what;
         QByteArray bytes;
         int rows;  // -1: refused
+        QString why = QStringLiteral("obcięty");  // for a refused file
     };
+    // Live records past the count are no part of a table to show or to append over.
+    const QString pastCount = QStringLiteral("za liczbą wierszy podaną w nagłówku");
     const std::vector<Case> cases = {
         {"one byte short of the last record", good.left(headerLength + 5 * recordLength - 1), -1},
         {"one record more than the file holds", withCount(good, 6), -1},
         {"count near the largest", withCount(good, 0x7FFFFFF0), -1},
         {"header only, five records claimed", good.left(headerLength), -1},
         {"no end mark", records, 5},
-        {"fewer records claimed than held", withCount(good, 2), 2},
-        {"none claimed", withCount(good, 0), 0},
+        {"fewer records claimed than held", withCount(good, 2), -1, pastCount},
+        {"none claimed", withCount(good, 0), -1, pastCount},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -225,7 +228,7 @@ TEST_F(DbfMappedTest, AFileShorterThanItsHeaderClaimsIsRefusedAndNotMapped)
                 ADD_FAILURE() << "opened";
             } catch (const TableError& e) {
                 EXPECT_TRUE(e.message().contains("cut.dbf")) << e.message().toStdString();
-                EXPECT_TRUE(e.message().contains(QStringLiteral("obcięty"))) << e.message().toStdString();
+                EXPECT_TRUE(e.message().contains(c.why)) << e.message().toStdString();
             }
             EXPECT_FALSE(ds.active());
             EXPECT_EQ(fileBytes(path("cut.dbf")), c.bytes);  // never written

@@ -5,12 +5,14 @@
 #include "platform/data/Dataset.h"
 #include "core/Errors.h"
 #include "support/data/Faults.h"
+#include "support/data/ScriptedPrompts.h"
 #include "support/data/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 namespace {
 
@@ -300,4 +302,176 @@ TEST(DbfTableCrash, KilledAtEveryStepTheTableHoldsWholeChangesOnly)
             last = matched;
     }
     EXPECT_EQ(last, kChanges);
+}
+
+namespace {
+// The stock keys of the live rows as Perl's XBase (dbf_dump, which trusts the record count) reads them.
+QStringList dumpedKeys(const QString& table)
+{
+    return runTool(QStringLiteral("dbf_dump"), {QStringLiteral("--fields"), QStringLiteral("_klucz"), QStringLiteral("--rs"),
+                                                QStringLiteral("\n"), table})
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QStringList keysOf(const QJsonArray& rows)
+{
+    QStringList keys;
+    for (const QJsonValue& r : rows)
+        keys << r.toObject()[QStringLiteral("_klucz")].toString();
+    return keys;
+}
+
+void appendSixth(const QString& dir)
+{
+    Dataset ds;
+    openIn(ds, dir);
+    ds.append();
+    setRow(ds, 6, QStringLiteral("PUSZKA INSTALACYJNA FI60"));
+    ds.post();
+}
+}  // namespace
+
+// The child: one append (a new material with a picture), ended at the parent's step.
+TEST(CrashChild, OneAppend)
+{
+    const QString dir = faults::childFolder();
+    if (dir.isEmpty())
+        GTEST_SKIP() << "run by DbfTableCrash";
+    Dataset ds;
+    openIn(ds, dir);
+    faults::crashAtParentsStep();
+    change(ds, 0);
+    fileops::setFaultHook({});
+}
+
+// An append killed before each of its steps: the next open finds the table as before the append
+// or with the new row whole, and once the append had begun on the table itself (its mark in the
+// header) the user is told which. Then python3-dbfread (up to the end mark), dbf_dump (by the
+// count) and the program read the same rows, and the next append writes over nothing.
+TEST(DbfTableCrash, AnAppendKilledAtEveryStepIsKeptWholeOrDroppedAndTheUserIsTold)
+{
+    QTemporaryDir root;
+    std::vector<faults::FileStep> steps;
+    {
+        makeTable(root.path() + QStringLiteral("/count"));
+        Dataset ds;
+        openIn(ds, root.path() + QStringLiteral("/count"));
+        faults::StepRecorder rec;
+        change(ds, 0);
+        steps = rec.steps();
+    }
+    // The picture first, then the append's own three writes to the table: its mark, the record, the count.
+    const int n = static_cast<int>(steps.size());
+    ASSERT_GE(n, 5);
+    for (int i = n - 3; i < n; ++i)
+        EXPECT_TRUE(steps[static_cast<size_t>(i)].path.endsWith(kTable)) << i;
+    cleanRun(root.path() + QStringLiteral("/before"), 0);
+    cleanRun(root.path() + QStringLiteral("/after"), 1);
+    const auto clean = faults::readTables({tablePath(root.path() + QStringLiteral("/before")),
+                                           tablePath(root.path() + QStringLiteral("/after"))});
+    ASSERT_EQ(clean.size(), 2u);
+    for (int k = 1; k <= n + 1; ++k) {
+        const int done = k - 1;  // the steps that reached the disk
+        SCOPED_TRACE(::testing::Message() << "killed before step " << k << " of " << n);
+        const QString dir = root.path() + QStringLiteral("/%1").arg(k);
+        const QString table = tablePath(dir);
+        makeTable(dir);
+        ASSERT_EQ(faults::runCrashingChild(QStringLiteral("CrashChild.OneAppend"), k, dir), k <= n ? faults::kCrashExit : 0);
+        const bool added = done >= n - 1;  // the record reached the file whole
+        QString told;
+        if (done == n - 1)
+            told = QStringLiteral("Program przestał działać w trakcie dopisywania wiersza do tabeli %1. Wiersz został "
+                                  "zapisany w całości i jest zachowany.")
+                       .arg(QDir::toNativeSeparators(table));
+        else if (done == n - 2)
+            told = QStringLiteral("Program przestał działać w trakcie dopisywania wiersza do tabeli %1, zanim wiersz "
+                                  "został zapisany w całości. Tabela jest taka jak przed dopisywaniem; wpisz ten "
+                                  "wiersz ponownie.")
+                       .arg(QDir::toNativeSeparators(table));
+        {
+            ScriptedPrompts ui;
+            if (!told.isEmpty())
+                ui.expectMessage(told);
+            Dataset ds;
+            ds.setFilePath(table);
+            openTableChecked(ds);
+            EXPECT_EQ(ds.recordCount(), added ? 5 : 4);
+        }
+        const QJsonArray expected = clean[added ? 1 : 0].rows;
+        const faults::TableRead got = faults::readTables({table})[0];
+        EXPECT_EQ(got.error, QString());
+        EXPECT_EQ(got.rows, expected);
+        QStringList toldAgain;
+        QString error;
+        EXPECT_EQ(faults::ownRows(table, &error, &toldAgain), expected);
+        EXPECT_EQ(toldAgain, QStringList());  // told once: the append was finished
+        EXPECT_EQ(dumpedKeys(table), keysOf(expected));
+
+        appendSixth(dir);
+        const QStringList keysAfter = keysOf(expected) << QStringLiteral("MAG-6-MAG");
+        const faults::TableRead next = faults::readTables({table})[0];
+        EXPECT_EQ(keysOf(next.rows), keysAfter);
+        for (qsizetype i = 0; i < expected.size(); ++i)
+            EXPECT_EQ(next.rows[i], expected[i]) << "row " << i;
+        EXPECT_EQ(dumpedKeys(table), keysAfter);
+        expectReadersAgree(next);
+    }
+}
+
+// A live record past the header's record count that no append of the program left there (another
+// program wrote it, or its own append was cut short) is never hidden and written over: present
+// at open, the table is refused naming it; put there while the table is open, the append is
+// refused. The file is not written.
+TEST(DbfTableAppend, ALiveRecordPastTheCountIsNeverWrittenOver)
+{
+    QTemporaryDir root;
+    const QString dir = root.path();
+    makeTable(dir);
+    const QString table = tablePath(dir);
+    DbfTable plain;
+    plain.open(table);
+    const int headerLength = qFromLittleEndian<quint16>(fileBytes(table).constData() + 8);
+    const qint64 end = headerLength + static_cast<qint64>(plain.recordCount()) * plain.recordLength();
+    QByteArray alfa = plain.blankRecord();
+    plain.encodeInto(alfa, plain.fieldIndex(QStringLiteral("_naz_tow")), QStringLiteral("ALFA"));
+    plain.close();
+    auto putPastTheCount = [&] {
+        QByteArray bytes = fileBytes(table);
+        bytes.truncate(end);
+        writeBytes(table, bytes + alfa + '\x1A');
+    };
+    const QString damaged = QStringLiteral("Plik tabeli %1 jest uszkodzony lub ma nieznany format (za liczbą wierszy podaną "
+                                           "w nagłówku są zapisane kolejne wiersze).")
+                                .arg(QDir::toNativeSeparators(table));
+    {
+        SCOPED_TRACE("while the table is open");
+        Dataset ds;
+        openIn(ds, dir);
+        putPastTheCount();
+        const QByteArray before = fileBytes(table);
+        try {
+            change(ds, 0);
+            ADD_FAILURE() << "appended";
+        } catch (const TableError& e) {
+            EXPECT_EQ(e.message(), damaged);
+        }
+        ds.cancel();
+        EXPECT_EQ(fileBytes(table), before);
+    }
+    {
+        SCOPED_TRACE("at open");
+        const QByteArray before = fileBytes(table);
+        Dataset ds;
+        ds.setFilePath(table);
+        try {
+            openTableChecked(ds);
+            ADD_FAILURE() << "opened";
+        } catch (const TableError& e) {
+            EXPECT_EQ(e.message(), damaged);
+        }
+        EXPECT_FALSE(ds.active());
+        EXPECT_EQ(fileBytes(table), before);
+        // Independent readers see ALFA (dbfread reads up to the end mark), so it is there to keep.
+        EXPECT_EQ(keysOf(faults::readTables({table})[0].rows).size(), 5);
+    }
 }

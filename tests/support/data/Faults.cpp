@@ -3,11 +3,14 @@
 #include "support/data/TestFiles.h"
 
 #include "platform/data/DbfTable.h"
+#include "platform/data/UserPrompts.h"
 #include "core/Errors.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QJsonDocument>
 #include <QProcess>
 #include <cstdlib>
@@ -133,12 +136,44 @@ print(json.dumps(out, ensure_ascii=False, default=str))
     return result;
 }
 
-QJsonArray ownRows(const QString& dbfPath, QString* error)
+namespace {
+// The messages the program gives while a table is read, kept instead of shown.
+class Told final : public UserPrompts {
+public:
+    explicit Told(QStringList* into) : into_(into), previous_(&prompts()) { setPrompts(this); }
+    ~Told() override { setPrompts(previous_); }
+    void message(const QString& text) override { keep(text); }
+    void error(const QString& text) override { keep(text); }
+    Answer question(const QString& text) override
+    {
+        keep(text);
+        return Answer::Closed;
+    }
+
+private:
+    void keep(const QString& text)
+    {
+        if (into_)
+            *into_ << text;
+    }
+    QStringList* into_;
+    UserPrompts* previous_;
+};
+}  // namespace
+
+QJsonArray ownRows(const QString& dbfPath, QString* error, QStringList* told)
 {
     QJsonArray rows;
+    Told telling(told);
+    QTemporaryDir copy;
+    const QString copied = copy.path() + QLatin1Char('/') + QFileInfo(dbfPath).fileName();
+    QFile::copy(dbfPath, copied);
+    const QString memo = DbfTable::findMemoFile(dbfPath);
+    if (QFileInfo::exists(memo))
+        QFile::copy(memo, copy.path() + QLatin1Char('/') + QFileInfo(memo).fileName());
     try {
         DbfTable t;
-        t.open(dbfPath);
+        t.open(copied);
         for (int r = 0; r < t.recordCount(); ++r) {
             if (t.isDeleted(r))
                 continue;

@@ -69,8 +69,10 @@ struct TableRead {
 std::vector<TableRead> readTables(const QStringList& paths);
 
 // The same rows as this program's own reader sees them (same shape as TableRead::rows);
-// `error` receives the reader's message when it refuses the table.
-QJsonArray ownRows(const QString& dbfPath, QString* error);
+// `error` receives the reader's message when it refuses the table. A copy of the table is read,
+// so that the files stay as they are: opening finishes an append a crash cut short, as the
+// program does; what the program then tells the user goes to `told`.
+QJsonArray ownRows(const QString& dbfPath, QString* error, QStringList* told = nullptr);
 
 // Copies the files of `from` (not its sub-folders) into a new folder `to`.
 void copyFolderFiles(const QString& from, const QString& to);
