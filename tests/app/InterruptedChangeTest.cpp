@@ -419,8 +419,10 @@ TEST_P(InterruptedChange, KilledAtEveryStepTheNextStartMakesBothSidesAgreeAndSay
             half = root.filePath("half");
             copyTree(dir, half);
         }
-        // The next start puts a half change back and says so; a whole one it leaves quietly.
-        EXPECT_EQ(startIn(dir), between ? QStringList{k.told} : QStringList{});
+        // The next start puts a half change back and says so; a whole one it leaves quietly (but
+        // for what it finished of a table's append the kill cut short).
+        const QStringList appendTold = faults::toldOfCutAppends(dir);
+        EXPECT_EQ(startIn(dir), appendTold + (between ? QStringList{k.told} : QStringList{}));
         const QString started = k.state(dir);
         EXPECT_TRUE(started == k.before || started == k.after) << started.toStdString();
         if (n > steps) {

@@ -281,7 +281,6 @@ TEST_P(JobMaterialsCrash, KilledAtEveryStepTheNextStartLeavesStockAndJobInAgreem
     };
     const State before = stateIn(prepared);
     int steps = 0;
-    int jobAppend = -1;  // the step that begins the append of the job's row ("take"), counted from 0
     {
         const QString dir = root.path() + QStringLiteral("/count-") + name;
         copyPrepared(dir);
@@ -289,32 +288,8 @@ TEST_P(JobMaterialsCrash, KilledAtEveryStepTheNextStartLeavesStockAndJobInAgreem
         faults::StepRecorder rec;
         runMove(c);
         steps = rec.count();
-        if (name == QLatin1String("take"))
-            for (int k = 0; k < steps && jobAppend < 0; ++k)
-                if (rec.steps()[static_cast<size_t>(k)].path.endsWith(kJobFile))
-                    jobAppend = k;
         destroyAllForms();
     }
-    // A kill after the append's mark or after its record is told by the job's table at the next
-    // start (before the move is looked at): the row was not kept, or was kept whole.
-    const auto toldByTable = [&](int killedAt, const QString& dir) -> QString {
-        const QString table = QDir::toNativeSeparators(dir + QStringLiteral("/data/") + kJobFile);
-        if (jobAppend < 0)
-            return {};
-        switch (killedAt - 1 - jobAppend) {
-        case 1:
-            return QStringLiteral("Program przestał działać w trakcie dopisywania wiersza do tabeli %1, zanim wiersz "
-                                  "został zapisany w całości. Tabela jest taka jak przed dopisywaniem; wpisz ten "
-                                  "wiersz ponownie.")
-                .arg(table);
-        case 2:
-            return QStringLiteral("Program przestał działać w trakcie dopisywania wiersza do tabeli %1. Wiersz został "
-                                  "zapisany w całości i jest zachowany.")
-                .arg(table);
-        default:
-            return {};
-        }
-    };
     ASSERT_GE(steps, 4);  // journal, stock, job, journal removed
     QStringList dirs, paths;
     for (int n = 1; n <= steps + 1; ++n) {
@@ -332,9 +307,10 @@ TEST_P(JobMaterialsCrash, KilledAtEveryStepTheNextStartLeavesStockAndJobInAgreem
         const State s = stateOf(crashed[static_cast<size_t>(2 * i)], crashed[static_cast<size_t>(2 * i + 1)]);
         const bool between = s.stock == c.stockAfter && s.job == before.job;
         // The next start: the message only for a move cut between the two tables.
+        // Before it, what the start finished of the job row's append the kill cut short.
         ScriptedUi ui;
-        if (const QString table = toldByTable(i + 1, dirs[i]); !table.isEmpty())
-            ui.expectMessage(table);
+        for (const QString& told : faults::toldOfCutAppends(dirs[i]))
+            ui.expectMessage(told);
         if (between)
             ui.expectMessage(c.told);
         setProgramDir(dirs[i]);

@@ -77,41 +77,18 @@ Versions cleanAdd(const QString& dir)
     return v;
 }
 
-// After a restart (which tells `toldAtStart` when given), one more add.
-void addAfterRestartAndCheckKeys(const QString& dir, const QString& toldAtStart = {})
+// After a restart (which tells `toldAtStart`), one more add.
+void addAfterRestartAndCheckKeys(const QString& dir, const QStringList& toldAtStart = {})
 {
     setProgramDir(dir);
     {
         ScriptedUi ui;
-        if (!toldAtStart.isEmpty())
-            ui.expectMessage(toldAtStart);
+        for (const QString& told : toldAtStart)
+            ui.expectMessage(told);
         createAllForms();
     }
     addThroughEditor(kLaterName);
     destroyAllForms();
-}
-
-// What the start tells after an add killed before its step `n`: the stock table's append (its
-// mark, its record, its count) cut short after its mark or after its record.
-QString toldAfterKill(const Versions& v, int n, const QString& dir)
-{
-    int append = 0;
-    while (append < v.stepPaths.size() && !v.stepPaths[append].endsWith(QStringLiteral("/materiały.dbf")))
-        ++append;
-    const QString table = QDir::toNativeSeparators(stockPath(dir));
-    switch (n - 1 - append) {
-    case 1:
-        return QStringLiteral("Program przestał działać w trakcie dopisywania wiersza do tabeli %1, zanim wiersz "
-                              "został zapisany w całości. Tabela jest taka jak przed dopisywaniem; wpisz ten wiersz "
-                              "ponownie.")
-            .arg(table);
-    case 2:
-        return QStringLiteral("Program przestał działać w trakcie dopisywania wiersza do tabeli %1. Wiersz został "
-                              "zapisany w całości i jest zachowany.")
-            .arg(table);
-    default:
-        return {};
-    }
 }
 
 void expectKeysUniqueAndCounted(const faults::TableRead& read, const QByteArray& counter)
@@ -225,7 +202,7 @@ TEST(StockAddCrash, KilledAtEveryStepStockAndCounterAreWholeAndTheNextKeyNew)
                   n <= v.steps ? faults::kCrashExit : 0) << "step " << n;
         faults::copyFolderFiles(dir + QStringLiteral("/datafile"), dir + QStringLiteral("/killed"));
         counters.push_back(fileBytes(counterPath(dir)));
-        addAfterRestartAndCheckKeys(dir, toldAfterKill(v, n, dir));
+        addAfterRestartAndCheckKeys(dir, faults::toldOfCutAppends(dir + QStringLiteral("/datafile")));
         finalCounters.push_back(fileBytes(counterPath(dir)));
         paths << dir + QStringLiteral("/killed/materiały.dbf") << stockPath(dir);
     }

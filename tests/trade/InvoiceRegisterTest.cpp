@@ -19,7 +19,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
-#include <QtEndian>
 
 using namespace invoicetest;
 
@@ -666,24 +665,6 @@ enum class Way { Pdf, Print, Mail };
 
 QString wentOutMark(const QString& folder) { return folder + ".wyszla"; }
 
-// What the next start tells of an append to `table` that a kill cut short (the table layer's own
-// crash test covers each step): nothing without the header's append mark; with it, that the row
-// was kept when it lies whole past the count (its end mark after it), otherwise that it was not.
-QString toldOfCutAppend(const QString& table)
-{
-    const QByteArray b = fileBytes(table);
-    if (b.size() < 32 || b[14] != '\x01')
-        return {};
-    const qint64 at = qFromLittleEndian<quint16>(b.constData() + 8) +
-                      qint64(qFromLittleEndian<quint32>(b.constData() + 4)) * qFromLittleEndian<quint16>(b.constData() + 10);
-    const qint64 end = at + qFromLittleEndian<quint16>(b.constData() + 10);
-    const QString native = QDir::toNativeSeparators(table);
-    if (at < b.size() && b[at] == ' ' && end < b.size() && b[end] == '\x1A')
-        return "Program przestał działać w trakcie dopisywania wiersza do tabeli " + native +
-               ". Wiersz został zapisany w całości i jest zachowany.";
-    return "Program przestał działać w trakcie dopisywania wiersza do tabeli " + native +
-           ", zanim wiersz został zapisany w całości. Tabela jest taka jak przed dopisywaniem; wpisz ten wiersz ponownie.";
-}
 QString pdfOf(const QString& folder, Way way)
 {
     return folder + (way == Way::Pdf ? "/FAKTURA ALFA.pdf" : way == Way::Print ? "/wydruk.pdf" : "");
@@ -788,9 +769,8 @@ TEST_P(InvoiceLeftCrash, AtTheNextStartTheInvoiceIsThereAsItWentOut)
 
         // The next start: nothing to say but what it finished of an append the kill cut short.
         ScriptedUi quiet;
-        for (const char* table : {"/datafile/faktury_m.dbf", "/datafile/faktury_d.dbf"})
-            if (const QString told = toldOfCutAppend(dir + table); !told.isEmpty())
-                quiet.expectMessage(told);
+        for (const QString& told : faults::toldOfCutAppends(dir))
+            quiet.expectMessage(told);
         createAllForms();
         const auto tables = faults::readTables({dir + "/datafile/faktury_m.dbf", dir + "/datafile/faktury_d.dbf"});
         const QJsonArray heads = tables[0].rows, lines = tables[1].rows;

@@ -8,11 +8,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QtEndian>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
@@ -193,6 +195,32 @@ QJsonArray ownRows(const QString& dbfPath, QString* error, QStringList* told)
         return {};
     }
     return rows;
+}
+
+QStringList toldOfCutAppends(const QString& folder)
+{
+    QStringList told;
+    QDirIterator it(folder, {QStringLiteral("*.dbf")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString table = it.next();
+        const QByteArray b = fileBytes(table);
+        if (b.size() < 32 || b[14] != '\x01')
+            continue;
+        const int recordLength = qFromLittleEndian<quint16>(b.constData() + 10);
+        const qint64 at = qFromLittleEndian<quint16>(b.constData() + 8) +
+                          qint64(qFromLittleEndian<quint32>(b.constData() + 4)) * recordLength;
+        const QString native = QDir::toNativeSeparators(table);
+        if (at + recordLength < b.size() && b[at] == ' ' && b[at + recordLength] == '\x1A')
+            told << QStringLiteral("Program przestał działać w trakcie dopisywania wiersza do tabeli %1. Wiersz został "
+                                   "zapisany w całości i jest zachowany.")
+                        .arg(native);
+        else
+            told << QStringLiteral("Program przestał działać w trakcie dopisywania wiersza do tabeli %1, zanim wiersz "
+                                   "został zapisany w całości. Tabela jest taka jak przed dopisywaniem; wpisz ten "
+                                   "wiersz ponownie.")
+                        .arg(native);
+    }
+    return told;
 }
 
 void copyFolderFiles(const QString& from, const QString& to)

@@ -74,6 +74,12 @@ std::vector<TableRead> readTables(const QStringList& paths);
 // program does; what the program then tells the user goes to `told`.
 QJsonArray ownRows(const QString& dbfPath, QString* error, QStringList* told = nullptr);
 
+// What the next start tells of appends that a kill cut short in the tables under `folder` (the
+// table layer's own crash test covers each step): for a table whose header holds the append
+// mark, that its row was kept (it lies whole past the count, its end mark after it) or was not.
+// Looked at before the start, which finishes them.
+QStringList toldOfCutAppends(const QString& folder);
+
 // Copies the files of `from` (not its sub-folders) into a new folder `to`.
 void copyFolderFiles(const QString& from, const QString& to);
 
