@@ -102,17 +102,6 @@ const QString kSection = QStringLiteral("Ruch");
 
 QString journalPath() { return programPath(catalogue::changeJournal()); }
 
-// Removes `path`; the error's text when it cannot be.
-QString tryRemove(const QString& path)
-{
-    try {
-        fileops::removeFile(path);
-        return {};
-    } catch (const AppError& e) {
-        return e.message();
-    }
-}
-
 // The older journal's names of what happens to the other row.
 QString rowName(StockMove::Row r)
 {
@@ -250,10 +239,10 @@ QString recoverStockMove()
             older = IniFile(path).sections().contains(kSection, Qt::CaseInsensitive);
         } catch (const AppError&) {
         }
-        return older ? journalmsg::stockJournalUnreadable(path, tryRemove(path)) : journalmsg::journalUnreadable(path, tryRemove(path));
+        return older ? journalmsg::stockJournalUnreadable(path, fileops::removeFileOrError(path)) : journalmsg::journalUnreadable(path, fileops::removeFileOrError(path));
     }
     const auto doesNotMatch = [&](const QString& why) {
-        return journalmsg::journalDoesNotMatch(path, j->operation, why, tryRemove(path));
+        return journalmsg::journalDoesNotMatch(path, j->operation, why, fileops::removeFileOrError(path));
     };
     if (!insideProgramFolder(j->table))
         return doesNotMatch(journalmsg::outsideProgramFolder(j->table));
@@ -264,7 +253,7 @@ QString recoverStockMove()
         if (QFileInfo::exists(programPath(j->table))) {
             switch (otherRowOf(*j)) {
             case OtherRow::Written:
-                tryRemove(path);
+                fileops::removeFileOrError(path);
                 return {};
             case OtherRow::Neither:
                 return doesNotMatch(journalmsg::rowDiffers(j->record, j->table));
@@ -280,7 +269,7 @@ QString recoverStockMove()
         const int nameField = stock.fieldIndex(QStringLiteral("_naz_tow"));
         const int rec = j->stockRecord;
         if (keyField < 0 || qtyField < 0) {
-            tryRemove(path);
+            fileops::removeFileOrError(path);
             return journalmsg::stockMaterialGone(j->operation);
         }
         // Rows never move in a table: the material is the journal's row of the stock, live and
@@ -289,7 +278,7 @@ QString recoverStockMove()
             for (int r = 0; r < stock.recordCount(); ++r)
                 if (!stock.isDeleted(r) && stock.text(r, keyField) == j->key)
                     return doesNotMatch(journalmsg::rowDiffers(rec, stockRel));
-            tryRemove(path);
+            fileops::removeFileOrError(path);
             return journalmsg::stockMaterialGone(j->operation);
         }
         const QString name = nameField >= 0 ? stock.text(rec, nameField) : QString();
@@ -299,15 +288,15 @@ QString recoverStockMove()
         try {
             now = readDecimal(stock.text(rec, qtyField));
         } catch (const AppError&) {
-            tryRemove(path);
+            fileops::removeFileOrError(path);
             return journalmsg::stockQuantityNotANumber(j->operation);
         }
         if (now == j->before) {
-            tryRemove(path);
+            fileops::removeFileOrError(path);
             return {};
         }
         if (!(now == j->after)) {
-            tryRemove(path);
+            fileops::removeFileOrError(path);
             return journalmsg::stockQuantityNeither(j->operation, formatQuantity(now), formatQuantity(j->before),
                                                     formatQuantity(j->after));
         }

@@ -64,17 +64,6 @@ bool safeRelative(const QString& rel)
     return true;
 }
 
-// Removes `path`; the error's text when it cannot be.
-QString tryRemove(const QString& path)
-{
-    try {
-        fileops::removeFile(path);
-        return {};
-    } catch (const AppError& e) {
-        return e.message();
-    }
-}
-
 QByteArray journalText(const JournalEntry& e, const QString& told)
 {
     IniFile ini{QString()};
@@ -534,7 +523,7 @@ void TwoStepChange::run(WhenJournalStays whenJournalStays)
             fileops::writeFileInPlace(path, journalText(entry(), {}));
         } catch (...) {
             // A journal cut short belongs to a change that wrote nothing; it goes when it can.
-            if (tryRemove(path).isEmpty())
+            if (fileops::removeFileOrError(path).isEmpty())
                 leftSettled().remove(path);
             else
                 leftSettled().insert(path);
@@ -570,7 +559,7 @@ void TwoStepChange::run(WhenJournalStays whenJournalStays)
         throw ChangeNotUndone(journalmsg::notPutBack(error, errorText(undoError)));
     }
     if (journalled) {
-        if (tryRemove(path).isEmpty())
+        if (fileops::removeFileOrError(path).isEmpty())
             leftSettled().remove(path);
         else
             leftSettled().insert(path);
@@ -632,22 +621,22 @@ QString settleNotice()
     case ReadJournal::Form::Folder:
         return journalmsg::journalIsFolder(path);
     case ReadJournal::Form::Cut:  // written before the journal went and before any undo
-        tryRemove(path);
+        fileops::removeFileOrError(path);
         return {};
     case ReadJournal::Form::Other:
     case ReadJournal::Form::Damaged:
-        return journalmsg::journalUnreadable(path, tryRemove(path));
+        return journalmsg::journalUnreadable(path, fileops::removeFileOrError(path));
     case ReadJournal::Form::Whole:
         break;
     }
     if (r.told.isEmpty())
-        return journalmsg::journalUnreadable(path, tryRemove(path));
+        return journalmsg::journalUnreadable(path, fileops::removeFileOrError(path));
     try {
         StartTables tables;
         QString why;
         const std::optional<size_t> made = stepsMade(r.entry, tables, &why);
         if (!made)
-            return journalmsg::journalDoesNotMatch(path, r.entry.operation, why, tryRemove(path));
+            return journalmsg::journalDoesNotMatch(path, r.entry.operation, why, fileops::removeFileOrError(path));
         undoAtStartSteps(r.entry, *made, tables);
     } catch (const AppError& e) {
         return journalmsg::notCheckedNow(r.entry.operation, e.message());
@@ -662,11 +651,11 @@ QString undoAtStart(const JournalEntry& entry, const QString& journal)
     try {
         fileops::writeFileInPlace(noticePath(), journalText(entry, told));
     } catch (const AppError& e) {
-        tryRemove(noticePath());
+        fileops::removeFileOrError(noticePath());
         return journalmsg::notCheckedNow(entry.operation, e.message());
     }
     if (!journal.isEmpty())
-        tryRemove(journal);  // what is left of it is the notice's to settle
+        fileops::removeFileOrError(journal);  // what is left of it is the notice's to settle
     return settleNotice();
 }
 
@@ -683,10 +672,10 @@ QString settle()
     case ReadJournal::Form::Folder:
         return journalmsg::journalIsFolder(path);
     case ReadJournal::Form::Cut:  // cut short while being written: nothing was changed
-        tryRemove(path);
+        fileops::removeFileOrError(path);
         return {};
     case ReadJournal::Form::Damaged:
-        return journalmsg::journalUnreadable(path, tryRemove(path));
+        return journalmsg::journalUnreadable(path, fileops::removeFileOrError(path));
     case ReadJournal::Form::Whole:
         break;
     }
@@ -699,9 +688,9 @@ QString settle()
         return journalmsg::notCheckedNow(r.entry.operation, e.message());
     }
     if (!made)
-        return journalmsg::journalDoesNotMatch(path, r.entry.operation, why, tryRemove(path));
+        return journalmsg::journalDoesNotMatch(path, r.entry.operation, why, fileops::removeFileOrError(path));
     if (*made == 0 || *made == r.entry.steps.size()) {
-        tryRemove(path);  // nothing to put right; one that stays is looked at again
+        fileops::removeFileOrError(path);  // nothing to put right; one that stays is looked at again
         return {};
     }
     return undoAtStart(r.entry, path);
@@ -711,7 +700,7 @@ void noticeShown()
 {
     const QString path = noticePath();
     if (settledNotice() == path && QFileInfo(path).isFile())
-        tryRemove(path);
+        fileops::removeFileOrError(path);
     settledNotice().clear();
 }
 

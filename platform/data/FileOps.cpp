@@ -141,6 +141,16 @@ void removeFile(const QString& path)
         fail(QStringLiteral("Nie można usunąć pliku"), path);
 }
 
+QString removeFileOrError(const QString& path)
+{
+    try {
+        removeFile(path);
+        return {};
+    } catch (const AppError& e) {
+        return e.message();
+    }
+}
+
 void makeDir(const QString& path)
 {
     if (QFileInfo(path).isDir())

@@ -35,6 +35,9 @@ void renameReplacing(const QString& from, const QString& to, const QString& show
 void renameNew(const QString& from, const QString& to);
 // Removes a file; a missing file is not an error.
 void removeFile(const QString& path);
+// Removes a file as removeFile does, but returns the error's text instead of throwing
+// (empty when the file is gone): for clean-ups whose failure is reported, not raised.
+QString removeFileOrError(const QString& path);
 // Removes a folder that holds nothing (never recursively); returns false, removing nothing,
 // when something is in it. A missing folder is not an error.
 bool removeDirIfEmpty(const QString& path);
