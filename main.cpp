@@ -1,5 +1,5 @@
 #include "app/Program.h"
-#include "app/Unit1.h"
+#include "app/MainWindow.h"
 #include "platform/widgets/Application.h"
 #include "platform/widgets/Guard.h"
 #include "platform/widgets/PaintMark.h"
@@ -14,10 +14,10 @@ int main(int argc, char** argv)
     const auto lock = lockProgramFolder(programDir());
     if (!lock)
         return 1;
-    if (!guarded([] { createAllForms(); }) || !Form1)
+    if (!guarded([] { createAllForms(); }) || !mainWindow)
         return 1;
-    markFirstPaint(Form1);
-    Form1->showMaximized();
+    markFirstPaint(mainWindow);
+    mainWindow->showMaximized();
     const int rc = app.exec();
     destroyAllForms();
     return rc;

@@ -1,51 +1,51 @@
 #include "app/Program.h"
 
-#include "app/Unit1.h"
-#include "app/Unit16.h"
-#include "app/Unit17.h"
-#include "platform/widgets/Unit2.h"
-#include "platform/widgets/Unit30.h"
-#include "platform/widgets/Unit31.h"
-#include "app/Unit33.h"
-#include "platform/widgets/Unit35.h"
-#include "platform/widgets/Unit37.h"
-#include "platform/widgets/Unit38.h"
-#include "app/Unit39.h"
-#include "app/Unit46.h"
-#include "platform/widgets/Unit5.h"
-#include "app/Unit6.h"
-#include "masterdata/Unit10.h"
-#include "masterdata/Unit11.h"
-#include "masterdata/Unit12.h"
-#include "masterdata/Unit13.h"
-#include "masterdata/Unit14.h"
-#include "masterdata/Unit9.h"
-#include "masterdata/Unit3.h"
-#include "masterdata/Unit4.h"
-#include "trade/Unit15.h"
-#include "trade/Unit18.h"
-#include "trade/Unit20.h"
-#include "trade/Unit32.h"
-#include "trade/Unit7.h"
-#include "trade/Unit8.h"
+#include "app/MainWindow.h"
+#include "app/SettingsWindow.h"
+#include "app/AboutBox.h"
+#include "platform/widgets/NameDialog.h"
+#include "platform/widgets/CopyProgressWindow.h"
+#include "platform/widgets/DateDialog.h"
+#include "app/SplashWindow.h"
+#include "platform/widgets/FolderChooser.h"
+#include "platform/widgets/MemoDialog.h"
+#include "platform/widgets/SendStatusDialog.h"
+#include "app/DeveloperTestWindow.h"
+#include "app/LibraryWindow.h"
+#include "platform/widgets/QuantityDialog.h"
+#include "app/JobsWindow.h"
+#include "masterdata/ClientsWindow.h"
+#include "masterdata/ClientEditor.h"
+#include "masterdata/WholesalersWindow.h"
+#include "masterdata/WholesalerEditor.h"
+#include "masterdata/ServiceEditor.h"
+#include "masterdata/ServicesWindow.h"
+#include "masterdata/StockWindow.h"
+#include "masterdata/MaterialEditor.h"
+#include "trade/LineItemDialog.h"
+#include "trade/OrdersWindow.h"
+#include "trade/ValuationRequestsWindow.h"
+#include "trade/OffersWindow.h"
+#include "trade/InvoicesWindow.h"
+#include "trade/InvoiceEditor.h"
 #include "protocols/ProtocolServices.h"
-#include "protocols/Unit19.h"
-#include "protocols/Unit21.h"
-#include "protocols/Unit22.h"
-#include "protocols/Unit23.h"
-#include "protocols/Unit24.h"
-#include "protocols/Unit25.h"
-#include "protocols/Unit26.h"
-#include "protocols/Unit34.h"
-#include "protocols/Unit40.h"
-#include "protocols/Unit41.h"
-#include "protocols/Unit42.h"
-#include "protocols/Unit43.h"
-#include "protocols/Unit44.h"
-#include "techdocs/Unit27.h"
-#include "techdocs/Unit29.h"
-#include "techdocs/Unit28.h"
-#include "techdocs/Unit45.h"
+#include "protocols/HouseProtocolEditor.h"
+#include "protocols/ProtocolsWindow.h"
+#include "protocols/InsulationPointDialog.h"
+#include "protocols/LoopImpedancePointDialog.h"
+#include "protocols/ZsRangeDialog.h"
+#include "protocols/RcdPointDialog.h"
+#include "protocols/EarthingPointDialog.h"
+#include "protocols/CorrectionFactorHelp.h"
+#include "protocols/InstrumentPicker.h"
+#include "protocols/PvProtocolEditor.h"
+#include "protocols/InverterPointDialog.h"
+#include "protocols/DcCircuitPointDialog.h"
+#include "protocols/FireSwitchPointDialog.h"
+#include "techdocs/SwitchboardsWindow.h"
+#include "techdocs/SwitchboardEntryDialog.h"
+#include "techdocs/WorksDocumentationWindow.h"
+#include "techdocs/NotesWindow.h"
 
 #include <QLineEdit>
 
@@ -73,59 +73,59 @@ void create(T*& global)
 
 void createAllForms()
 {
-    create(Form1);
-    create(Form2);
-    create(Form3);
-    create(Form4);
-    create(Form5);
-    create(Form6);
-    create(Form9);
-    create(Form10);
-    create(Form11);
-    create(Form12);
-    create(Form13);
-    create(Form14);
-    create(Form16);
-    create(Form15);
-    create(Form8);
-    create(Form7);
-    create(Form17);
-    create(Form18);
-    create(Form20);
-    create(Form28);
+    create(mainWindow);
+    create(nameDialog);
+    create(stockWindow);
+    create(materialEditor);
+    create(quantityDialog);
+    create(jobsWindow);
+    create(servicesWindow);
+    create(clientsWindow);
+    create(clientEditor);
+    create(wholesalersWindow);
+    create(wholesalerEditor);
+    create(serviceEditor);
+    create(settingsWindow);
+    create(lineItemDialog);
+    create(invoiceEditor);
+    create(invoicesWindow);
+    create(aboutBox);
+    create(ordersWindow);
+    create(valuationRequestsWindow);
+    create(worksDocumentationWindow);
     // A new documentation is made for a job chosen in the jobs register.
-    Form28->ChooseJob = []() -> std::optional<TForm28::Job> {
-        if (!Form6->Choose())
+    worksDocumentationWindow->ChooseJob = []() -> std::optional<WorksDocumentationWindow::Job> {
+        if (!jobsWindow->Choose())
             return std::nullopt;
-        return TForm28::Job{Form6->Dbf1->value(QStringLiteral("_naz_klien")), Form6->Dbf1->value(QStringLiteral("_naz_rob"))};
+        return WorksDocumentationWindow::Job{jobsWindow->Dbf1->value(QStringLiteral("_naz_klien")), jobsWindow->Dbf1->value(QStringLiteral("_naz_rob"))};
     };
-    create(Form32);
-    create(Form27);
-    create(Form29);
-    create(Form30);
-    create(Form31);
-    create(Form33);
-    create(Form35);
-    create(Form37);
-    create(Form38);
-    create(Form39);
-    create(Form45);
-    create(Form46);
+    create(offersWindow);
+    create(switchboardsWindow);
+    create(switchboardEntryDialog);
+    create(copyProgressWindow);
+    create(dateDialog);
+    create(splashWindow);
+    create(folderChooser);
+    create(memoDialog);
+    create(sendStatusDialog);
+    create(developerTestWindow);
+    create(notesWindow);
+    create(libraryWindow);
     // Protocols: the point dialogs, the instrument picker, both editors, then the register.
-    create(Form22);
-    create(Form23);
-    create(Form24);
-    create(Form25);
-    create(Form26);
-    create(Form34);
-    create(Form40);
-    create(Form42);
-    create(Form43);
-    create(Form44);
-    create(Form19);
-    create(Form41);
-    create(Form21);
-    setSwitchboardChooser([] { return Form27->ChooseSwitchboardCircuits(); });
+    create(insulationPointDialog);
+    create(loopImpedancePointDialog);
+    create(zsRangeDialog);
+    create(rcdPointDialog);
+    create(earthingPointDialog);
+    create(correctionFactorHelp);
+    create(instrumentPicker);
+    create(inverterPointDialog);
+    create(dcCircuitPointDialog);
+    create(fireSwitchPointDialog);
+    create(houseProtocolEditor);
+    create(pvProtocolEditor);
+    create(protocolsWindow);
+    setSwitchboardChooser([] { return switchboardsWindow->ChooseSwitchboardCircuits(); });
 }
 
 void destroyAllForms()

@@ -5,10 +5,10 @@
 #include "BenchTables.h"
 
 #include "app/Program.h"
-#include "app/Unit1.h"
+#include "app/MainWindow.h"
 #include "masterdata/StockRules.h"
-#include "masterdata/Unit3.h"
-#include "masterdata/Unit4.h"
+#include "masterdata/StockWindow.h"
+#include "masterdata/MaterialEditor.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/ProgramDir.h"
 
@@ -48,9 +48,9 @@ void RegisterOpen(benchmark::State& state)
 {
     StockProgram program(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        Form3->Dbf1->close();
-        Form3->FormCreate();
-        benchmark::DoNotOptimize(Form3->Dbf1->recordCount());
+        stockWindow->Dbf1->close();
+        stockWindow->FormCreate();
+        benchmark::DoNotOptimize(stockWindow->Dbf1->recordCount());
     }
 }
 
@@ -59,16 +59,16 @@ void RegisterOpen(benchmark::State& state)
 void RegisterShow(benchmark::State& state)
 {
     StockProgram program(static_cast<int>(state.range(0)));
-    Form3->ComboBox1->setCurrentIndex(1);
-    emit Form3->ComboBox1->activated(1);
+    stockWindow->ComboBox1->setCurrentIndex(1);
+    emit stockWindow->ComboBox1->activated(1);
     for (auto _ : state) {
         state.PauseTiming();
-        Form3->Edit1->setText(QStringLiteral("KABEL"));
+        stockWindow->Edit1->setText(QStringLiteral("KABEL"));
         state.ResumeTiming();
-        Form3->ResetSearch();
-        Form3->show();
+        stockWindow->ResetSearch();
+        stockWindow->show();
         paint();
-        Form3->hide();
+        stockWindow->hide();
     }
 }
 
@@ -76,52 +76,52 @@ void RegisterShow(benchmark::State& state)
 void SearchKeystroke(benchmark::State& state)
 {
     StockProgram program(static_cast<int>(state.range(0)));
-    Form3->ComboBox1->setCurrentIndex(1);
-    emit Form3->ComboBox1->activated(1);
-    Form3->show();
+    stockWindow->ComboBox1->setCurrentIndex(1);
+    emit stockWindow->ComboBox1->activated(1);
+    stockWindow->show();
     paint();
     const QStringList& keys = searchKeystrokes();
     qsizetype k = 0;
     int shown = 0;
     for (auto _ : state) {
-        Form3->Edit1->setText(keys[k++ % keys.size()]);
+        stockWindow->Edit1->setText(keys[k++ % keys.size()]);
         paint();
-        shown += Form3->Dbf1->recordCount();
+        shown += stockWindow->Dbf1->recordCount();
     }
     benchmark::DoNotOptimize(shown);
-    Form3->hide();
+    stockWindow->hide();
 }
 
 // The same search on the catalogue number (a short field, many matches).
 void SearchKeystrokeCatalogue(benchmark::State& state)
 {
     StockProgram program(static_cast<int>(state.range(0)));
-    Form3->show();
+    stockWindow->show();
     paint();
     const QStringList keys = {QStringLiteral("1"), QStringLiteral("12"), QStringLiteral("123"), QStringLiteral("123/")};
     qsizetype k = 0;
     for (auto _ : state) {
-        Form3->Edit1->setText(keys[k++ % keys.size()]);
+        stockWindow->Edit1->setText(keys[k++ % keys.size()]);
         paint();
     }
-    Form3->hide();
+    stockWindow->hide();
 }
 
 // The material editor's preview while a new name is typed: the stock list behind it filtered.
 void EditorNamePreview(benchmark::State& state)
 {
     StockProgram program(static_cast<int>(state.range(0)));
-    Form3->SearchMode = 1;
-    Form4->setWindowTitle(kAddMaterialCaption);
-    Form3->show();
+    stockWindow->SearchMode = 1;
+    materialEditor->setWindowTitle(kAddMaterialCaption);
+    stockWindow->show();
     paint();
     const QStringList& keys = searchKeystrokes();
     qsizetype k = 0;
     for (auto _ : state) {
-        Form4->Edit2->setText(keys[k++ % keys.size()]);
+        materialEditor->Edit2->setText(keys[k++ % keys.size()]);
         paint();
     }
-    Form3->hide();
+    stockWindow->hide();
 }
 
 // The number of the next stock key: the counter against every key in the table.
@@ -129,7 +129,7 @@ void NextStockKey(benchmark::State& state)
 {
     StockProgram program(static_cast<int>(state.range(0)));
     for (auto _ : state)
-        benchmark::DoNotOptimize(nextStockNumber(0, Form3->Dbf1->table()));
+        benchmark::DoNotOptimize(nextStockNumber(0, stockWindow->Dbf1->table()));
 }
 
 void sizes(benchmark::internal::Benchmark* b)

@@ -3,7 +3,7 @@
 // through the job window against the same report without a window (target: within 1.5x).
 #include "platform/data/TableStore.h"
 #include "app/Program.h"
-#include "app/Unit1.h"
+#include "app/MainWindow.h"
 #include "masterdata/StockRules.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/ProgramDir.h"
@@ -211,15 +211,15 @@ void BM_MaterialListPdfThroughTheJobWindow(benchmark::State& state)
     BenchUi ui;
     ui.pdf = folder + QStringLiteral("zestawienie.pdf");
     setUi(&ui);
-    Form1->ReopenJob(job, QStringLiteral("KOWALSKI JAN"), QStringLiteral("Instalacja w budynku gospodarczym"));
-    Form1->show();
-    Form1->Dbf1->moveTo(rows / 2);  // the row the user looks at
+    mainWindow->ReopenJob(job, QStringLiteral("KOWALSKI JAN"), QStringLiteral("Instalacja w budynku gospodarczym"));
+    mainWindow->show();
+    mainWindow->Dbf1->moveTo(rows / 2);  // the row the user looks at
     QApplication::processEvents();
     std::vector<double> window, alone;
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
-        Form1->MenuSavePdf->trigger();
+        mainWindow->MenuSavePdf->trigger();
         QApplication::processEvents();
         window.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
         state.SetIterationTime(window.back() / 1e3);
@@ -229,7 +229,7 @@ void BM_MaterialListPdfThroughTheJobWindow(benchmark::State& state)
     }
     if (!ui.failure.isEmpty())
         state.SkipWithError(ui.failure.toStdString().c_str());
-    if (Form1->Dbf1->recNo() != rows / 2)
+    if (mainWindow->Dbf1->recNo() != rows / 2)
         state.SkipWithError("the window's row moved");
     auto median = [](std::vector<double> v) {
         std::sort(v.begin(), v.end());

@@ -9,7 +9,7 @@
 #include "BenchTables.h"
 
 #include "app/Program.h"
-#include "masterdata/Unit3.h"
+#include "masterdata/StockWindow.h"
 #include "platform/widgets/Application.h"
 #include "platform/widgets/DbGrid.h"
 #include "platform/data/ProgramDir.h"
@@ -88,15 +88,15 @@ int main(int argc, char** argv)
     copyTable(stockTablePath(rows), dir.path() + QStringLiteral("/datafile/materiały.dbf"));
     setProgramDir(dir.path());
     createAllForms();
-    Form3->ComboBox1->setCurrentIndex(1);  // by name
-    emit Form3->ComboBox1->activated(1);
-    Form3->show();
-    Form3->activateWindow();
-    Form3->Edit1->setFocus();
+    stockWindow->ComboBox1->setCurrentIndex(1);  // by name
+    emit stockWindow->ComboBox1->activated(1);
+    stockWindow->show();
+    stockWindow->activateWindow();
+    stockWindow->Edit1->setFocus();
     QApplication::processEvents();
 
     PaintCounter counter;
-    Form3->DBGrid1->viewport()->installEventFilter(&counter);
+    stockWindow->DBGrid1->viewport()->installEventFilter(&counter);
     const std::vector<Key> keys = keystrokes();
     std::vector<double> ms;
     int unpainted = 0;
@@ -106,25 +106,25 @@ int main(int argc, char** argv)
             QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers, k.text);
             QKeyEvent release(QEvent::KeyRelease, k.key, k.modifiers, k.text);
             const int before = counter.paints;
-            const QString text = Form3->Edit1->text();
+            const QString text = stockWindow->Edit1->text();
             QElapsedTimer t;
             t.start();
-            QApplication::sendEvent(Form3->Edit1, &press);
-            QApplication::sendEvent(Form3->Edit1, &release);
+            QApplication::sendEvent(stockWindow->Edit1, &press);
+            QApplication::sendEvent(stockWindow->Edit1, &release);
             QApplication::processEvents();
             const double took = static_cast<double>(t.nsecsElapsed()) / 1e6;
-            if (Form3->Edit1->text() == text)
+            if (stockWindow->Edit1->text() == text)
                 continue;  // a key that left the text as it was (select all) searches nothing
             ms.push_back(took);
             if (counter.paints == before)
                 ++unpainted;
-            shown += Form3->Dbf1->recordCount();
+            shown += stockWindow->Dbf1->recordCount();
         }
     }
     std::printf("keystrokes %d rows  %zu keystrokes that changed the text  p50 %.2f ms  p95 %.2f ms  max %.2f ms  (grid not repainted: %d; rows shown %ld)\n",
                 rows, ms.size(), percentile(ms, 0.5), percentile(ms, 0.95), *std::max_element(ms.begin(), ms.end()),
                 unpainted, shown);
-    Form3->hide();
+    stockWindow->hide();
     destroyAllForms();
     return 0;
 }

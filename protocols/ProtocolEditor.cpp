@@ -12,7 +12,7 @@
 #include "platform/widgets/Widgets.h"
 #include "platform/widgets/WrappingTabBar.h"
 #include "platform/data/Settings.h"
-#include "protocols/Unit40.h"
+#include "protocols/InstrumentPicker.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -390,9 +390,9 @@ void ProtocolEditor::ImportTown()
 void ProtocolEditor::PickInstruments()
 {
     const auto& instruments = liveSettings().instruments;
-    Form40->Prepare(QStringList(instruments.begin(), instruments.end()));
-    if (ui().showModal(Form40) == mrOK)
-        HeaderBinding::setWholeText(edit(names_.instruments), Form40->Result());
+    instrumentPicker->Prepare(QStringList(instruments.begin(), instruments.end()));
+    if (ui().showModal(instrumentPicker) == mrOK)
+        HeaderBinding::setWholeText(edit(names_.instruments), instrumentPicker->Result());
 }
 
 std::optional<QString> ProtocolEditor::frReport1GetValue(const QString& name) const

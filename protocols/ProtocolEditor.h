@@ -78,7 +78,7 @@ public:
     void UpdateOkButton();
     void ImportFirm();         // firm data from the settings
     void ImportTown();         // town := the firm's address setting
-    void PickInstruments();    // through TForm40
+    void PickInstruments();    // through InstrumentPicker
 
     // Report variables of the header; nullopt for other names.
     virtual std::optional<QString> frReport1GetValue(const QString& name) const;

@@ -1,9 +1,9 @@
 #include "protocols/ProtocolLists.h"
 
-#include "protocols/Unit22.h"
-#include "protocols/Unit23.h"
-#include "protocols/Unit25.h"
-#include "protocols/Unit26.h"
+#include "protocols/InsulationPointDialog.h"
+#include "protocols/LoopImpedancePointDialog.h"
+#include "protocols/RcdPointDialog.h"
+#include "protocols/EarthingPointDialog.h"
 
 namespace {
 constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
@@ -82,22 +82,22 @@ std::vector<GridColumn> fireSwitchColumns()
 
 void configureInsulation(PointListSetup& s)
 {
-    s.dialog = [] { return static_cast<PointDialog*>(Form22); };
+    s.dialog = [] { return static_cast<PointDialog*>(insulationPointDialog); };
 }
 
 void configureShock(PointListSetup& s)
 {
-    s.dialog = [] { return static_cast<PointDialog*>(Form23); };
-    s.prepareNew = [](PointDialog*) { Form23->PrepareNew(); };
-    s.prepareEdit = [](PointDialog*) { Form23->PrepareEdit(); };
+    s.dialog = [] { return static_cast<PointDialog*>(loopImpedancePointDialog); };
+    s.prepareNew = [](PointDialog*) { loopImpedancePointDialog->PrepareNew(); };
+    s.prepareEdit = [](PointDialog*) { loopImpedancePointDialog->PrepareEdit(); };
 }
 
 void configureRcd(PointListSetup& s)
 {
-    s.dialog = [] { return static_cast<PointDialog*>(Form25); };
+    s.dialog = [] { return static_cast<PointDialog*>(rcdPointDialog); };
 }
 
 void configureEarthing(PointListSetup& s)
 {
-    s.dialog = [] { return static_cast<PointDialog*>(Form26); };
+    s.dialog = [] { return static_cast<PointDialog*>(earthingPointDialog); };
 }

@@ -12,7 +12,7 @@ std::vector<GridColumn> dcInsulationColumns();
 std::vector<GridColumn> fireSwitchColumns();
 
 // The dialog and its preparation for each kind of point.
-void configureInsulation(PointListSetup& s);    // TForm22
-void configureShock(PointListSetup& s);         // TForm23 (with its new/edit preparation)
-void configureRcd(PointListSetup& s);           // TForm25
-void configureEarthing(PointListSetup& s);      // TForm26
+void configureInsulation(PointListSetup& s);    // InsulationPointDialog
+void configureShock(PointListSetup& s);         // LoopImpedancePointDialog (with its new/edit preparation)
+void configureRcd(PointListSetup& s);           // RcdPointDialog
+void configureEarthing(PointListSetup& s);      // EarthingPointDialog

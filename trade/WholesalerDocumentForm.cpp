@@ -1,7 +1,7 @@
 #include "trade/WholesalerDocumentForm.h"
 
-#include "masterdata/Unit12.h"
-#include "masterdata/Unit3.h"
+#include "masterdata/WholesalersWindow.h"
+#include "masterdata/StockWindow.h"
 #include "platform/widgets/DocumentMail.h"
 #include "platform/widgets/Guard.h"
 #include "platform/mail/MailBody.h"
@@ -75,11 +75,11 @@ void WholesalerDocumentForm::UpdateControls()
 
 void WholesalerDocumentForm::ToolButton1Click()
 {
-    if (!Form12->Choose())
+    if (!wholesalersWindow->Choose())
         return;
-    const QString wholesaler = Form12->Dbf1->value(QStringLiteral("_naz_hurt"));
-    const QString representative = Form12->Dbf1->value(QStringLiteral("_naz_hand"));
-    const QString mail = Form12->Dbf1->value(QStringLiteral("_mail_hand"));
+    const QString wholesaler = wholesalersWindow->Dbf1->value(QStringLiteral("_naz_hurt"));
+    const QString representative = wholesalersWindow->Dbf1->value(QStringLiteral("_naz_hand"));
+    const QString mail = wholesalersWindow->Dbf1->value(QStringLiteral("_mail_hand"));
     CreateDocument([&](Dataset& r) {
         r.setValue(QStringLiteral("_date"), QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
         r.setValue(QStringLiteral("_naz_hurt"), wholesaler);
@@ -104,7 +104,7 @@ void WholesalerDocumentForm::ToolButton3Click()
     if (!documentOpen())
         return;
     // The stock window is shown with its search as the user left it.
-    if (!Form3->Choose())
+    if (!stockWindow->Choose())
         return;
     const std::optional<QString> quantity = AskQuantityText(kQuantityCaption);
     if (!quantity)
@@ -112,7 +112,7 @@ void WholesalerDocumentForm::ToolButton3Click()
     const QString number = Document->number();
     writeLine(true, [&](Dataset& line) {
         for (const QString& f : kStockFields)
-            line.setValue(f, Form3->Dbf1->value(f));
+            line.setValue(f, stockWindow->Dbf1->value(f));
         line.setValue(kind().numberField, number);
         line.setValue(QStringLiteral("_ilosc"), *quantity);
     });
@@ -125,10 +125,10 @@ void WholesalerDocumentForm::ToolButton7Click()
     const QString key = Dbf2->value(QStringLiteral("_klucz"));
     bool chosen = false;
     if (texts_.editLineResetsSearch) {
-        chosen = Form3->ChooseMaterial(key);
+        chosen = stockWindow->ChooseMaterial(key);
     } else {
-        Form3->Dbf1->locate(QStringLiteral("_klucz"), key);
-        chosen = Form3->Choose();
+        stockWindow->Dbf1->locate(QStringLiteral("_klucz"), key);
+        chosen = stockWindow->Choose();
     }
     if (!chosen)
         return;
@@ -137,7 +137,7 @@ void WholesalerDocumentForm::ToolButton7Click()
         return;
     writeLine(false, [&](Dataset& line) {
         for (const QString& f : kStockFields)
-            line.setValue(f, Form3->Dbf1->value(f));
+            line.setValue(f, stockWindow->Dbf1->value(f));
         line.setValue(QStringLiteral("_ilosc"), *quantity);
     });
 }
@@ -161,11 +161,11 @@ void WholesalerDocumentForm::ToolButton8Click()
 {
     if (registerEmpty())
         return;
-    if (!Form12->Choose())
+    if (!wholesalersWindow->Choose())
         return;
-    const QString wholesaler = Form12->Dbf1->value(QStringLiteral("_naz_hurt"));
-    const QString representative = Form12->Dbf1->value(QStringLiteral("_naz_hand"));
-    const QString mail = Form12->Dbf1->value(QStringLiteral("_mail_hand"));
+    const QString wholesaler = wholesalersWindow->Dbf1->value(QStringLiteral("_naz_hurt"));
+    const QString representative = wholesalersWindow->Dbf1->value(QStringLiteral("_naz_hand"));
+    const QString mail = wholesalersWindow->Dbf1->value(QStringLiteral("_mail_hand"));
     Dbf1->writeRow(false, [&] {
         Dbf1->setValue(QStringLiteral("_naz_hurt"), wholesaler);
         Dbf1->setValue(QStringLiteral("_naz_hand"), representative);

@@ -1,7 +1,7 @@
 // Documents to a wholesaler (orders, valuation requests): the document register window
 // configured with a wholesaler chosen in the wholesalers list, and lines of materials chosen
 // in the stock with a quantity each. The two kinds differ only in their texts and in how a
-// line is edited; orders add printing and booking into the stock (TForm18).
+// line is edited; orders add printing and booking into the stock (OrdersWindow).
 //
 // Register row: _date, the number, _naz_hurt, _naz_hand, _mail_hand, _status ("Nie wysłane"
 // at creation, then the send status). Lines: _klucz, the number, _nr_kat, _naz_tow, _jm,

@@ -33,7 +33,7 @@ struct SendStatus {
     QString sending;
     QString sent = QStringLiteral("Wysłane");
     QString failed = QStringLiteral("Nie wysłane");
-    // Also shows the progress in the program's send-status window (Form38, see
+    // Also shows the progress in the program's send-status window (sendStatusDialog, see
     // platform/mail/SendStatusWindow.h): shown with the sending text
     // and "Zamknij" disabled, the sent text on success (the failed text is not shown there),
     // "Zamknij" enabled again at the end.

@@ -46,7 +46,7 @@ class QToolButton;
 class QVBoxLayout;
 
 struct DocumentRegisterSetup {
-    QString objectName;  // "TForm18"
+    QString objectName;  // "OrdersWindow"
     QString caption;     // window title
     DocumentKind kind;
     QString registerHeading;  // "&Lista zamówień" (Alt+L goes to the register)

@@ -1,23 +1,23 @@
 #include "platform/widgets/EntryDialogs.h"
 
 #include "platform/widgets/UiServices.h"
-#include "platform/widgets/Unit2.h"
-#include "platform/widgets/Unit31.h"
-#include "platform/widgets/Unit37.h"
-#include "platform/widgets/Unit5.h"
+#include "platform/widgets/NameDialog.h"
+#include "platform/widgets/DateDialog.h"
+#include "platform/widgets/MemoDialog.h"
+#include "platform/widgets/QuantityDialog.h"
 
 #include <QLineEdit>
 
 std::optional<QString> AskName(const QString& caption, const QString& preset, int maxLength)
 {
-    const int before = Form2->Edit1->maxLength();
+    const int before = nameDialog->Edit1->maxLength();
     if (maxLength > 0)
-        Form2->Edit1->setMaxLength(maxLength);
-    Form2->setWindowTitle(caption);
-    Form2->Edit1->setText(preset);
-    const int result = ui().showModal(Form2);
-    const QString text = Form2->Edit1->text();
-    Form2->Edit1->setMaxLength(before);
+        nameDialog->Edit1->setMaxLength(maxLength);
+    nameDialog->setWindowTitle(caption);
+    nameDialog->Edit1->setText(preset);
+    const int result = ui().showModal(nameDialog);
+    const QString text = nameDialog->Edit1->text();
+    nameDialog->Edit1->setMaxLength(before);
     if (result != mrOK)
         return std::nullopt;
     return text;
@@ -25,34 +25,34 @@ std::optional<QString> AskName(const QString& caption, const QString& preset, in
 
 std::optional<QString> AskQuantityText(const QString& caption, const QString& preset)
 {
-    Form5->setWindowTitle(caption);
-    Form5->Edit1->setText(preset);
-    if (ui().showModal(Form5) != mrOK)
+    quantityDialog->setWindowTitle(caption);
+    quantityDialog->Edit1->setText(preset);
+    if (ui().showModal(quantityDialog) != mrOK)
         return std::nullopt;
-    return Form5->Edit1->text();
+    return quantityDialog->Edit1->text();
 }
 
 std::optional<Decimal> AskQuantity(const QString& caption, const QString& preset)
 {
     if (!AskQuantityText(caption, preset))
         return std::nullopt;
-    return Form5->Quantity();
+    return quantityDialog->Quantity();
 }
 
 std::optional<QString> AskDate(const QString& caption)
 {
-    Form31->setWindowTitle(caption);
-    if (ui().showModal(Form31) != mrOK)
+    dateDialog->setWindowTitle(caption);
+    if (ui().showModal(dateDialog) != mrOK)
         return std::nullopt;
-    return Form31->DateText();
+    return dateDialog->DateText();
 }
 
 std::optional<QString> AskMemo(const QString& caption, const QString& preset, int maxLength)
 {
-    Form37->setWindowTitle(caption);
-    Form37->MaxLength = maxLength;
-    Form37->SetText(preset);
-    if (ui().showModal(Form37) != mrOK)
+    memoDialog->setWindowTitle(caption);
+    memoDialog->MaxLength = maxLength;
+    memoDialog->SetText(preset);
+    if (ui().showModal(memoDialog) != mrOK)
         return std::nullopt;
-    return Form37->Text();
+    return memoDialog->Text();
 }

@@ -1,4 +1,4 @@
-// One call per entry: the shared name (Unit2), quantity (Unit5), date (Unit31) and memo (Unit37) dialogs with
+// One call per entry: the shared name (NameDialog), quantity (QuantityDialog), date (DateDialog) and memo (MemoDialog) dialogs with
 // a caption and a preset, shown through ui().showModal. Each returns the answer on OK and
 // nothing on Anuluj, Esc or the close box.
 #pragma once

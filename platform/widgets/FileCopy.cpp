@@ -1,6 +1,6 @@
 #include "platform/widgets/FileCopy.h"
 
-#include "platform/widgets/Unit30.h"
+#include "platform/widgets/CopyProgressWindow.h"
 #include "core/Errors.h"
 #include "platform/data/FileOps.h"
 
@@ -46,17 +46,17 @@ void CopyFileWithProgress(const QString& source, const QString& target)
         ~Running() { copying() = false; }
     } running;
 
-    Form30->Start();
+    copyProgressWindow->Start();
     QString transit;
     QFile out;
     try {
-        Form30->SetText(QStringLiteral("Plik ") + QDir::toNativeSeparators(source));
-        TForm30::ProcessPendingEvents();
+        copyProgressWindow->SetText(QStringLiteral("Plik ") + QDir::toNativeSeparators(source));
+        CopyProgressWindow::ProcessPendingEvents();
 
         QFile in(source);
         if (!in.open(QIODevice::ReadOnly))
             fail(QStringLiteral("Nie można otworzyć pliku"), source);
-        Form30->SetMaximum(progressUnits(in.size()));
+        copyProgressWindow->SetMaximum(progressUnits(in.size()));
 
         transit = transitPath(target);
         out.setFileName(transit);
@@ -67,7 +67,7 @@ void CopyFileWithProgress(const QString& source, const QString& target)
 
         qint64 copied = 0;
         for (;;) {
-            TForm30::ProcessPendingEvents();
+            CopyProgressWindow::ProcessPendingEvents();
             const QByteArray block = in.read(kCopyBlockSize);
             if (block.isEmpty()) {
                 if (in.error() != QFileDevice::NoError)
@@ -76,7 +76,7 @@ void CopyFileWithProgress(const QString& source, const QString& target)
             }
             fileops::writeAt(out, copied, block, target);
             copied += block.size();
-            Form30->SetPosition(progressUnits(copied));
+            copyProgressWindow->SetPosition(progressUnits(copied));
         }
         fileops::syncFile(out, target);
         out.close();
@@ -86,7 +86,7 @@ void CopyFileWithProgress(const QString& source, const QString& target)
             out.close();
         if (!transit.isEmpty())
             QFile::remove(transit);
-        Form30->Finish();
+        copyProgressWindow->Finish();
         throw;
     }
 }

@@ -8,7 +8,7 @@ constexpr int kCopyBlockSize = 256;
 constexpr int kCopyProgressUnit = 1000;
 
 // Copies `source` to `target` byte for byte and shows the progress in the window "Kopiowanie
-// pliku" (Form30): text "Plik " + source, bar maximum size / 1000, position copied / 1000.
+// pliku" (copyProgressWindow): text "Plik " + source, bar maximum size / 1000, position copied / 1000.
 // Pending window messages run before every block of 256 bytes, so the caller must keep its own
 // commands from starting meanwhile. The bytes go into a new file beside the target, which
 // takes the target's place (an existing target is replaced) only when every byte was written

@@ -43,7 +43,7 @@ class QWidget;
 class RecordView;
 
 struct RegisterSetup {
-    QString objectName;  // "TForm10"
+    QString objectName;  // "ClientsWindow"
     QString caption;     // window title
     std::vector<GridColumn> columns;
     // Hints of ToolButton1 "Dodaj", ToolButton2 "Usuń", ToolButton3 "Edytuj".

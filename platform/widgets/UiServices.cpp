@@ -3,7 +3,7 @@
 #include "core/Errors.h"
 #include "platform/widgets/Guard.h"
 #include "platform/report/Report.h"
-#include "platform/widgets/Unit30.h"
+#include "platform/widgets/CopyProgressWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -273,15 +273,15 @@ void UiServices::progress(const QString& title, const QString& text, int done, i
         s.shown = false;
         s.since.start();
     }
-    if (!Form30 || s.since.elapsed() < s.delay)
+    if (!copyProgressWindow || s.since.elapsed() < s.delay)
         return;
     if (!s.shown) {
         s.shown = true;
-        Form30->Start(title);
+        copyProgressWindow->Start(title);
     }
-    Form30->SetText(text);
-    Form30->SetMaximum(total);
-    Form30->SetPosition(std::clamp(done, 0, std::max(0, total)));
+    copyProgressWindow->SetText(text);
+    copyProgressWindow->SetMaximum(total);
+    copyProgressWindow->SetPosition(std::clamp(done, 0, std::max(0, total)));
     if (s.lastPaint.isValid() && s.lastPaint.elapsed() < 50)
         return;  // painted a moment ago
     // The window paints; clicks and keys for other windows wait until the work is done.
@@ -292,8 +292,8 @@ void UiServices::progress(const QString& title, const QString& text, int done, i
 void UiServices::progressEnd()
 {
     ProgressState& s = progressState();
-    if (s.shown && Form30)
-        Form30->Finish();
+    if (s.shown && copyProgressWindow)
+        copyProgressWindow->Finish();
     s.running = false;
     s.shown = false;
     s.lastPaint.invalidate();

@@ -38,7 +38,7 @@ public:
     virtual bool printerDialog();
     // Long work (a report prepared, printed or written as PDF): step `done` of `total` of the
     // work `title`, with a line of `text`. The desktop shows the program's progress window
-    // (Form30) once the work has run longer than progressDelay() and keeps it painted (input to
+    // (copyProgressWindow) once the work has run longer than progressDelay() and keeps it painted (input to
     // other windows waits until the work ends); progressEnd() hides it. Nothing is asked.
     void progress(const QString& title, const QString& text, int done, int total) override;
     void progressEnd() override;

@@ -2,23 +2,23 @@
 // names the file and what is wrong, the window that owns the table says so and offers nothing
 // that writes to it, every other window works, and the file is never written.
 #include "app/Program.h"
-#include "app/Unit1.h"
-#include "app/Unit16.h"
-#include "app/Unit6.h"
-#include "masterdata/Unit10.h"
-#include "masterdata/Unit12.h"
-#include "masterdata/Unit3.h"
-#include "masterdata/Unit9.h"
+#include "app/MainWindow.h"
+#include "app/SettingsWindow.h"
+#include "app/JobsWindow.h"
+#include "masterdata/ClientsWindow.h"
+#include "masterdata/WholesalersWindow.h"
+#include "masterdata/StockWindow.h"
+#include "masterdata/ServicesWindow.h"
 #include "platform/data/Dataset.h"
-#include "protocols/Unit21.h"
-#include "techdocs/Unit27.h"
-#include "techdocs/Unit28.h"
-#include "techdocs/Unit45.h"
-#include "trade/Unit18.h"
-#include "trade/Unit20.h"
-#include "trade/Unit32.h"
-#include "trade/Unit7.h"
-#include "trade/Unit8.h"
+#include "protocols/ProtocolsWindow.h"
+#include "techdocs/SwitchboardsWindow.h"
+#include "techdocs/WorksDocumentationWindow.h"
+#include "techdocs/NotesWindow.h"
+#include "trade/OrdersWindow.h"
+#include "trade/ValuationRequestsWindow.h"
+#include "trade/OffersWindow.h"
+#include "trade/InvoicesWindow.h"
+#include "trade/InvoiceEditor.h"
 #include "platform/widgets/Guard.h"
 #include "platform/data/TableStore.h"
 #include "support/ScriptedUi.h"
@@ -71,16 +71,16 @@ QByteArray foreignTwoFieldTable(const QString& dir)
 // settings saved from the main window.
 void expectOtherWindowsWork(RegisterForm* other, const ProgramFolder& folder)
 {
-    other->writeRow(true, [&] { other->Dbf1->setValue(other == Form3 ? "_naz_tow" : "_naz_klien", "DZIAŁA"); });
+    other->writeRow(true, [&] { other->Dbf1->setValue(other == stockWindow ? "_naz_tow" : "_naz_klien", "DZIAŁA"); });
     EXPECT_EQ(other->Dbf1->recordCount(), 1);
     {
         ScriptedUi ui;
-        ui.expectModal("TForm16", [](QDialog* d) {
-            static_cast<TForm16*>(d)->Edit1->setText("FIRMA");
-            static_cast<TForm16*>(d)->Button1->click();
+        ui.expectModal("SettingsWindow", [](QDialog* d) {
+            static_cast<SettingsWindow*>(d)->Edit1->setText("FIRMA");
+            static_cast<SettingsWindow*>(d)->Button1->click();
             return -1;
         });
-        Form1->MenuSettings->trigger();
+        mainWindow->MenuSettings->trigger();
     }
     EXPECT_TRUE(QFile::exists(folder.path("data.ini")));
 }
@@ -128,30 +128,30 @@ TEST(DamagedTable, TheProgramStartsTheOwnerSaysSoOtherWindowsWorkAndTheFileStays
             ScriptedUi ui;
             ui.expectError(QString::fromUtf8(c.problem) + " " + native);
             createAllForms();
-            ASSERT_NE(Form1, nullptr);
+            ASSERT_NE(mainWindow, nullptr);
             const QString shown = ui.seen().value(0);
             EXPECT_TRUE(shown.contains(QStringLiteral("pozostałe okna działają"))) << shown.toStdString();
         }
-        RegisterForm* owner = QString::fromUtf8(c.table).contains("klienci") ? static_cast<RegisterForm*>(Form10)
-                                                                             : static_cast<RegisterForm*>(Form3);
-        RegisterForm* other = owner == Form3 ? static_cast<RegisterForm*>(Form10) : static_cast<RegisterForm*>(Form3);
+        RegisterForm* owner = QString::fromUtf8(c.table).contains("klienci") ? static_cast<RegisterForm*>(clientsWindow)
+                                                                             : static_cast<RegisterForm*>(stockWindow);
+        RegisterForm* other = owner == stockWindow ? static_cast<RegisterForm*>(clientsWindow) : static_cast<RegisterForm*>(stockWindow);
         // The owner says what is wrong and offers nothing that writes.
         EXPECT_FALSE(owner->ProblemLabel->isHidden());
         EXPECT_TRUE(owner->ProblemLabel->text().contains(native));
         for (QToolButton* b : {owner->ToolButton1, owner->ToolButton2, owner->ToolButton3})
             EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
         EXPECT_FALSE(owner->Button1->isEnabled());
-        if (owner == Form3) {
-            for (QToolButton* b : {Form3->ToolButton4, Form3->ToolButton6, Form3->ToolButton8})
+        if (owner == stockWindow) {
+            for (QToolButton* b : {stockWindow->ToolButton4, stockWindow->ToolButton6, stockWindow->ToolButton8})
                 EXPECT_FALSE(b->isEnabled());
-            EXPECT_FALSE(Form3->MenuItem5->isEnabled());
+            EXPECT_FALSE(stockWindow->MenuItem5->isEnabled());
         }
         {
             // Opened from the main window, and a write attempted anyway: refused with the same message.
             ScriptedUi ui;
             ui.expectModal(owner->objectName(), [](QDialog* d) { return cancelDialog(d); });
             ui.expectError(QString::fromUtf8(c.problem) + " " + native);
-            (owner == Form3 ? Form1->MenuStock : Form1->MenuClients)->trigger();
+            (owner == stockWindow ? mainWindow->MenuStock : mainWindow->MenuClients)->trigger();
             guarded([owner] { owner->Dbf1->append(); });
         }
         EXPECT_TRUE(other->ProblemLabel->isHidden());
@@ -171,8 +171,8 @@ TEST(DamagedTable, KnownOlderLayoutsAreStillUpgraded)
     old.pop_back();  // without _email
     CreateTableFile(folder.path("datafile"), "klienci.dbf", old);
     createAllForms();
-    EXPECT_EQ(Form10->Dbf1->fieldCount(), 7);
-    EXPECT_TRUE(Form10->ProblemLabel->isHidden());
+    EXPECT_EQ(clientsWindow->Dbf1->fieldCount(), 7);
+    EXPECT_TRUE(clientsWindow->ProblemLabel->isHidden());
     destroyAllForms();
 }
 
@@ -190,22 +190,22 @@ std::vector<Owner> owners()
 {
     using T = catalogue::Table;
     return {
-        {T::Stock, [] { return Form3; }, [] { return Form1->MenuStock; }},
-        {T::Clients, [] { return Form10; }, [] { return Form1->MenuClients; }},
-        {T::Wholesalers, [] { return Form12; }, [] { return Form1->MenuWholesalers; }},
-        {T::Jobs, [] { return Form6; }, [] { return Form1->MenuOpen; }},
-        {T::InvoiceHeads, [] { return Form7; }, [] { return Form1->MenuInvoices; }},
-        {T::InvoiceLines, [] { return Form8; }, [] { return nullptr; }},
-        {T::Services, [] { return Form9; }, [] { return Form1->MenuServices; }},
-        {T::Orders, [] { return Form18; }, [] { return Form1->MenuOrders; }},
-        {T::Requests, [] { return Form20; }, [] { return Form1->MenuRequests; }},
-        {T::Offers, [] { return Form32; }, [] { return Form1->MenuOffers; }},
-        {T::Protocols, [] { return Form21; }, [] { return Form1->MenuProtocols; }},
-        {T::ProtocolsPv, [] { return Form21; }, [] { return Form1->MenuProtocols; }},
-        {T::Switchboards, [] { return Form27; }, [] { return Form1->MenuSwitchboards; }},
-        {T::Documentation, [] { return Form28; }, [] { return Form1->MenuDocumentation; }},
-        {T::Documents, [] { return Form16; }, [] { return Form1->MenuSettings; }},
-        {T::Notes, [] { return Form45; }, [] { return Form1->MenuNotes; }},
+        {T::Stock, [] { return stockWindow; }, [] { return mainWindow->MenuStock; }},
+        {T::Clients, [] { return clientsWindow; }, [] { return mainWindow->MenuClients; }},
+        {T::Wholesalers, [] { return wholesalersWindow; }, [] { return mainWindow->MenuWholesalers; }},
+        {T::Jobs, [] { return jobsWindow; }, [] { return mainWindow->MenuOpen; }},
+        {T::InvoiceHeads, [] { return invoicesWindow; }, [] { return mainWindow->MenuInvoices; }},
+        {T::InvoiceLines, [] { return invoiceEditor; }, [] { return nullptr; }},
+        {T::Services, [] { return servicesWindow; }, [] { return mainWindow->MenuServices; }},
+        {T::Orders, [] { return ordersWindow; }, [] { return mainWindow->MenuOrders; }},
+        {T::Requests, [] { return valuationRequestsWindow; }, [] { return mainWindow->MenuRequests; }},
+        {T::Offers, [] { return offersWindow; }, [] { return mainWindow->MenuOffers; }},
+        {T::Protocols, [] { return protocolsWindow; }, [] { return mainWindow->MenuProtocols; }},
+        {T::ProtocolsPv, [] { return protocolsWindow; }, [] { return mainWindow->MenuProtocols; }},
+        {T::Switchboards, [] { return switchboardsWindow; }, [] { return mainWindow->MenuSwitchboards; }},
+        {T::Documentation, [] { return worksDocumentationWindow; }, [] { return mainWindow->MenuDocumentation; }},
+        {T::Documents, [] { return settingsWindow; }, [] { return mainWindow->MenuSettings; }},
+        {T::Notes, [] { return notesWindow; }, [] { return mainWindow->MenuNotes; }},
     };
 }
 
@@ -300,7 +300,7 @@ TEST(DamagedTable, EveryMainTableDamagedOrForeignLeavesTheRestOfTheProgramWorkin
             ScriptedUi ui;
             ui.expectError(problem);
             createAllForms();
-            ASSERT_NE(Form1, nullptr);
+            ASSERT_NE(mainWindow, nullptr);
             ASSERT_EQ(ui.seen().size(), 1);
             EXPECT_TRUE(ui.seen()[0].contains(QStringLiteral("pozostałe okna działają"))) << ui.seen()[0].toStdString();
         }
@@ -321,7 +321,7 @@ TEST(DamagedTable, EveryMainTableDamagedOrForeignLeavesTheRestOfTheProgramWorkin
             // No new invoice is begun that could not be stored: the register says why at once.
             ScriptedUi ui;
             ui.expectError(problem);
-            Form7->ToolButton1->click();
+            invoicesWindow->ToolButton1->click();
         }
         for (Dataset* ds : owner->findChildren<Dataset*>()) {
             if (QFileInfo(ds->filePath()) != QFileInfo(table))
@@ -331,8 +331,8 @@ TEST(DamagedTable, EveryMainTableDamagedOrForeignLeavesTheRestOfTheProgramWorkin
             ui.expectError(problem);
             guarded([ds] { ds->append(); });
         }
-        expectOtherWindowsWork(c.owner.table == catalogue::Table::Stock ? static_cast<RegisterForm*>(Form10)
-                                                                        : static_cast<RegisterForm*>(Form3),
+        expectOtherWindowsWork(c.owner.table == catalogue::Table::Stock ? static_cast<RegisterForm*>(clientsWindow)
+                                                                        : static_cast<RegisterForm*>(stockWindow),
                                folder);
         destroyAllForms();
         EXPECT_EQ(fileBytes(table), bytes);

@@ -3,10 +3,10 @@
 #include "platform/widgets/FileCopy.h"
 #include "app/FirmDocuments.h"
 #include "app/Program.h"
-#include "app/Unit1.h"
-#include "app/Unit16.h"
-#include "platform/widgets/Unit2.h"
-#include "platform/widgets/Unit30.h"
+#include "app/MainWindow.h"
+#include "app/SettingsWindow.h"
+#include "platform/widgets/NameDialog.h"
+#include "platform/widgets/CopyProgressWindow.h"
 #include "core/Errors.h"
 #include "platform/data/FileOps.h"
 #include "support/ScriptedUi.h"
@@ -94,7 +94,7 @@ protected:
     static std::function<int(QDialog*)> typeName(const QString& caption, const QString& name, QString* preset = nullptr)
     {
         return [=](QDialog* d) {
-            auto* f = static_cast<TForm2*>(d);
+            auto* f = static_cast<NameDialog*>(d);
             EXPECT_EQ(f->windowTitle(), caption);
             if (preset)
                 *preset = f->Edit1->text();
@@ -107,8 +107,8 @@ protected:
     void add(const QString& file, const QString& name, const QString& outcome = kDone)
     {
         ScriptedUi script;
-        script.expectOpenFile(file).expectModal("TForm2", typeName("Nazwa dokumentu PDF", name)).expectMessage(outcome);
-        Form16->ToolButton1->click();
+        script.expectOpenFile(file).expectModal("NameDialog", typeName("Nazwa dokumentu PDF", name)).expectMessage(outcome);
+        settingsWindow->ToolButton1->click();
         EXPECT_TRUE(script.done());
     }
     // "Edycja" of the current row; returns the name the dialog was preset to.
@@ -116,10 +116,10 @@ protected:
     {
         QString preset;
         ScriptedUi script;
-        script.expectModal("TForm2", typeName("Edycja nazwy dokumentu PDF", name, &preset));
+        script.expectModal("NameDialog", typeName("Edycja nazwy dokumentu PDF", name, &preset));
         if (!outcome.isEmpty())
             script.expectMessage(outcome);
-        Form16->ToolButton3->click();
+        settingsWindow->ToolButton3->click();
         EXPECT_TRUE(script.done());
         return preset;
     }
@@ -129,9 +129,9 @@ protected:
 
 TEST_F(DocumentsTest, AddCopiesByteForByteInBlocksAndStoresTheRelativePath)
 {
-    EXPECT_FALSE(Form16->ToolButton2->isEnabled());
-    EXPECT_FALSE(Form16->ToolButton3->isEnabled());
-    EXPECT_FALSE(Form16->ToolButton5->isEnabled());
+    EXPECT_FALSE(settingsWindow->ToolButton2->isEnabled());
+    EXPECT_FALSE(settingsWindow->ToolButton3->isEnabled());
+    EXPECT_FALSE(settingsWindow->ToolButton5->isEnabled());
 
     struct Case {
         int size;
@@ -160,7 +160,7 @@ TEST_F(DocumentsTest, AddCopiesByteForByteInBlocksAndStoresTheRelativePath)
                     EXPECT_TRUE(pendingRan) << "block " << blocks;
                     pendingRan = false;
                     QTimer::singleShot(0, [&] { pendingRan = true; });
-                    EXPECT_TRUE(Form30->isVisible());
+                    EXPECT_TRUE(copyProgressWindow->isVisible());
                     ++blocks;
                 }
                 return false;
@@ -169,21 +169,21 @@ TEST_F(DocumentsTest, AddCopiesByteForByteInBlocksAndStoresTheRelativePath)
         }
         QCoreApplication::processEvents();
         EXPECT_EQ(blocks, c.blocks) << c.name;
-        EXPECT_EQ(Form30->ProgressBar1->maximum(), c.bar) << c.name;
-        EXPECT_EQ(Form30->ProgressBar1->value(), c.bar) << c.name;
-        EXPECT_EQ(Form30->Label1->text(), QStringLiteral("Plik ") + QDir::toNativeSeparators(file));
-        EXPECT_FALSE(Form30->isVisible());
+        EXPECT_EQ(copyProgressWindow->ProgressBar1->maximum(), c.bar) << c.name;
+        EXPECT_EQ(copyProgressWindow->ProgressBar1->value(), c.bar) << c.name;
+        EXPECT_EQ(copyProgressWindow->Label1->text(), QStringLiteral("Plik ") + QDir::toNativeSeparators(file));
+        EXPECT_FALSE(copyProgressWindow->isVisible());
         EXPECT_EQ(fileBytes("dokumenty/" + name + ".pdf"), bytes) << c.name;
-        EXPECT_TRUE(Form16->isEnabled());
+        EXPECT_TRUE(settingsWindow->isEnabled());
     }
     std::vector<std::string> expected;
     for (const Case& c : cases)
         expected.push_back(row(QString::fromUtf8(c.name), QStringLiteral("dokumenty\\") + QString::fromUtf8(c.name) + ".pdf"));
     EXPECT_EQ(rows(), expected);
     EXPECT_EQ(documentFiles().size(), 4);  // nothing else left behind
-    EXPECT_TRUE(Form16->ToolButton2->isEnabled());
-    EXPECT_TRUE(Form16->ToolButton3->isEnabled());
-    EXPECT_TRUE(Form16->ToolButton5->isEnabled());
+    EXPECT_TRUE(settingsWindow->ToolButton2->isEnabled());
+    EXPECT_TRUE(settingsWindow->ToolButton3->isEnabled());
+    EXPECT_TRUE(settingsWindow->ToolButton5->isEnabled());
 }
 
 TEST_F(DocumentsTest, DuplicateRefusedDeleteKeepsTheFileAndItsNameStaysTaken)
@@ -197,18 +197,18 @@ TEST_F(DocumentsTest, DuplicateRefusedDeleteKeepsTheFileAndItsNameStaysTaken)
     {
         ScriptedUi script;
         script.expectQuestion("Czy chcesz usunąć dokument SEP?", UiServices::Answer::No);
-        Form16->ToolButton2->click();
+        settingsWindow->ToolButton2->click();
     }
     EXPECT_EQ(rows().size(), 1);
     {
         ScriptedUi script;
         script.expectQuestion("Czy chcesz usunąć dokument SEP?", UiServices::Answer::Yes);
-        Form16->ToolButton2->click();
+        settingsWindow->ToolButton2->click();
     }
     EXPECT_TRUE(rows().empty());
     EXPECT_EQ(rows(true).size(), 1);  // marked deleted, never packed
     EXPECT_EQ(fileBytes("dokumenty/SEP.pdf"), first);
-    EXPECT_FALSE(Form16->ToolButton2->isEnabled());
+    EXPECT_FALSE(settingsWindow->ToolButton2->isEnabled());
 
     add(source("c.pdf", sampleBytes(10, 3)), "SEP", kExists);
     EXPECT_TRUE(rows().empty());
@@ -220,7 +220,7 @@ TEST_F(DocumentsTest, RenameMovesTheFileThenTheRowAndRefusesTakenNames)
     const QByteArray a = sampleBytes(1200, 1), b = sampleBytes(800, 2);
     add(source("a.pdf", a), "ATEST");
     add(source("b.pdf", b), "CERTYFIKAT");
-    Form16->Dbf1->last();
+    settingsWindow->Dbf1->last();
 
     EXPECT_EQ(rename("ATEST", kExists), "CERTYFIKAT");      // another document's name
     EXPECT_EQ(rename("CERTYFIKAT", kExists), "CERTYFIKAT");  // its own name
@@ -237,9 +237,9 @@ TEST_F(DocumentsTest, RenameMovesTheFileThenTheRowAndRefusesTakenNames)
     {
         HookScope hook([](fileops::Step step, const QString&) { return step == fileops::Step::Rename; });
         ScriptedUi script;
-        script.expectModal("TForm2", typeName("Edycja nazwy dokumentu PDF", "NOWA"))
+        script.expectModal("NameDialog", typeName("Edycja nazwy dokumentu PDF", "NOWA"))
             .expectError("Nie można zmienić nazwy pliku");
-        Form16->ToolButton3->click();
+        settingsWindow->ToolButton3->click();
     }
     EXPECT_EQ(rows(), expected);
     EXPECT_EQ(fileBytes("dokumenty/ŚWIADECTWO KWALIFIKACYJNE.pdf"), b);
@@ -248,9 +248,9 @@ TEST_F(DocumentsTest, RenameMovesTheFileThenTheRowAndRefusesTakenNames)
     QFile::remove(path("dokumenty/ŚWIADECTWO KWALIFIKACYJNE.pdf"));
     {
         ScriptedUi script;
-        script.expectModal("TForm2", typeName("Edycja nazwy dokumentu PDF", "NOWA"))
+        script.expectModal("NameDialog", typeName("Edycja nazwy dokumentu PDF", "NOWA"))
             .expectError("Nie można zmienić nazwy pliku");
-        Form16->ToolButton3->click();
+        settingsWindow->ToolButton3->click();
     }
     EXPECT_EQ(rows(), expected);
     EXPECT_EQ(documentFiles().join("|").toStdString(), "ATEST.pdf");
@@ -283,9 +283,9 @@ TEST_F(DocumentsTest, NamesThatAreNoFileNameOfDokumentyAreRefusedWithAMessage)
     add(file, "SEP");
     {
         ScriptedUi script;
-        script.expectModal("TForm2", typeName("Edycja nazwy dokumentu PDF", "..\\SEP"))
+        script.expectModal("NameDialog", typeName("Edycja nazwy dokumentu PDF", "..\\SEP"))
             .expectMessage(documentNameError("..\\SEP"));
-        Form16->ToolButton3->click();
+        settingsWindow->ToolButton3->click();
     }
     EXPECT_EQ(rows(), std::vector<std::string>{"SEP | dokumenty\\SEP.pdf"});
     EXPECT_EQ(documentFiles().join("|").toStdString(), "SEP.pdf");
@@ -301,7 +301,7 @@ TEST_F(DocumentsTest, ANameIsCheckedAgainstTheTablesOwnCodePage)
     header[29] = char(0x64);
     writeBytes(path("dokumenty/dokumenty.dbf"), header);
     createAllForms();
-    ASSERT_TRUE(Form16->Dbf1->active());
+    ASSERT_TRUE(settingsWindow->Dbf1->active());
 
     const QString file = source("a.pdf", sampleBytes(100, 3));
     add(file, QStringLiteral("CENA 5€"), QStringLiteral("Znaku „€” nie można użyć w nazwie dokumentu."));
@@ -312,7 +312,7 @@ TEST_F(DocumentsTest, ANameIsCheckedAgainstTheTablesOwnCodePage)
 
     // Polish letters are in 852 too (stored in 852: the program reads them back as typed).
     add(file, QStringLiteral("ŻÓŁW"));
-    EXPECT_EQ(Form16->Dbf1->value(QStringLiteral("_nazwa_dok")), QStringLiteral("ŻÓŁW"));
+    EXPECT_EQ(settingsWindow->Dbf1->value(QStringLiteral("_nazwa_dok")), QStringLiteral("ŻÓŁW"));
     EXPECT_EQ(documentFiles(), QStringList{QStringLiteral("ŻÓŁW.pdf")});
 }
 
@@ -322,30 +322,30 @@ TEST_F(DocumentsTest, ViewerGetsTheDocumentAsItsOneArgument)
     {
         ScriptedUi script;
         script.expectMessage("Brak ustawionej przeglądarki plików AdobeReader w Ustawienia\\Pozostałe");
-        Form16->ToolButton5->click();
+        settingsWindow->ToolButton5->click();
     }
     const QString viewer = QStringLiteral("/opt/Przeglądarka PDF/bin/viewer");
-    Form16->Edit29->setText(viewer);
+    settingsWindow->Edit29->setText(viewer);
     {
         ScriptedUi script;
         script.expectViewer(viewer, [&](const QStringList& args) {
             const QString file = path("dokumenty/UPRAWNIENIA; RM -RF ~ $(X) & 'Y'.pdf");
             EXPECT_EQ(args.join("|").toStdString(), QDir::toNativeSeparators(file).toStdString());
         });
-        Form16->ToolButton5->click();
+        settingsWindow->ToolButton5->click();
     }
 }
 
 TEST_F(DocumentsTest, ViewerRefusesARowThatPointsOutsideDokumenty)
 {
     add(source("a.pdf", sampleBytes(50, 1)), "SEP");
-    Form16->Dbf1->edit();
-    Form16->Dbf1->setValue("_path", "dokumenty\\..\\data.ini");
-    Form16->Dbf1->post();
-    Form16->Edit29->setText("viewer");
+    settingsWindow->Dbf1->edit();
+    settingsWindow->Dbf1->setValue("_path", "dokumenty\\..\\data.ini");
+    settingsWindow->Dbf1->post();
+    settingsWindow->Edit29->setText("viewer");
     ScriptedUi script;
     script.expectError("Ścieżka dokumentu");
-    Form16->ToolButton5->click();
+    settingsWindow->ToolButton5->click();
 }
 
 TEST_F(DocumentsTest, CopyFailedHalfWayLeavesNoRowNoFileAndNoProgressWindow)
@@ -368,15 +368,15 @@ TEST_F(DocumentsTest, CopyFailedHalfWayLeavesNoRowNoFileAndNoProgressWindow)
         {
             HookScope hook([&](fileops::Step step, const QString&) { return step == c.step && ++calls == c.failAt; });
             ScriptedUi script;
-            script.expectOpenFile(file).expectModal("TForm2", typeName("Nazwa dokumentu PDF", "SEP")).expectError(c.error);
-            Form16->ToolButton1->click();
+            script.expectOpenFile(file).expectModal("NameDialog", typeName("Nazwa dokumentu PDF", "SEP")).expectError(c.error);
+            settingsWindow->ToolButton1->click();
         }
         EXPECT_EQ(calls, c.failAt) << c.error;
         EXPECT_TRUE(rows().empty()) << c.error;
         EXPECT_TRUE(documentFiles().isEmpty()) << c.error << ": " << documentFiles().join(", ").toStdString();
-        EXPECT_FALSE(Form30->isVisible()) << c.error;
-        EXPECT_TRUE(Form16->isEnabled());
-        EXPECT_FALSE(Form16->DocumentsBusy());
+        EXPECT_FALSE(copyProgressWindow->isVisible()) << c.error;
+        EXPECT_TRUE(settingsWindow->isEnabled());
+        EXPECT_FALSE(settingsWindow->DocumentsBusy());
     }
     // The next attempt works.
     add(file, "SEP");
@@ -386,36 +386,36 @@ TEST_F(DocumentsTest, CopyFailedHalfWayLeavesNoRowNoFileAndNoProgressWindow)
 TEST_F(DocumentsTest, WhileACopyRunsTheWindowStartsNothingElse)
 {
     add(source("a.pdf", sampleBytes(10, 1)), "PIERWSZY");
-    Form16->Edit29->setText("viewer");
+    settingsWindow->Edit29->setText("viewer");
     const QString second = source("b.pdf", sampleBytes(3000, 2));
-    Form16->setResult(0);
+    settingsWindow->setResult(0);
     bool checked = false;
     {
         HookScope hook([&](fileops::Step step, const QString& p) {
             if (step != fileops::Step::Write || !isTransit(p) || checked)
                 return false;
             checked = true;
-            EXPECT_FALSE(Form16->isEnabled());
-            EXPECT_TRUE(Form16->DocumentsBusy());
-            EXPECT_FALSE(Form16->ToolButton1->isEnabled());
+            EXPECT_FALSE(settingsWindow->isEnabled());
+            EXPECT_TRUE(settingsWindow->DocumentsBusy());
+            EXPECT_FALSE(settingsWindow->ToolButton1->isEnabled());
             // Any of these would raise a prompt the script does not expect.
-            Form16->ToolButton1Click();
-            Form16->ToolButton2Click();
-            Form16->ToolButton3Click();
-            Form16->ToolButton5Click();
-            Form16->reject();
-            Form16->Button1Click();
+            settingsWindow->ToolButton1Click();
+            settingsWindow->ToolButton2Click();
+            settingsWindow->ToolButton3Click();
+            settingsWindow->ToolButton5Click();
+            settingsWindow->reject();
+            settingsWindow->Button1Click();
             EXPECT_THROW(CopyFileWithProgress(second, path("dokumenty/X.pdf")), AppError);
             return false;
         });
         add(second, "DRUGI");
     }
     EXPECT_TRUE(checked);
-    EXPECT_EQ(Form16->result(), 0);  // neither closed nor confirmed
+    EXPECT_EQ(settingsWindow->result(), 0);  // neither closed nor confirmed
     EXPECT_FALSE(QFile::exists(path("data.ini")));
     EXPECT_EQ(rows().size(), 2);
     EXPECT_EQ(documentFiles().join("|").toStdString(), "DRUGI.pdf|PIERWSZY.pdf");
-    EXPECT_TRUE(Form16->isEnabled());
+    EXPECT_TRUE(settingsWindow->isEnabled());
 }
 
 TEST_F(DocumentsTest, CopyOntoAnExistingFileKeepsItWholeUntilTheCopyIsWhole)
@@ -435,11 +435,11 @@ TEST_F(DocumentsTest, CopyOntoAnExistingFileKeepsItWholeUntilTheCopyIsWhole)
     }
     EXPECT_EQ(fileBytes("dokumenty/stary.jpg"), old);
     EXPECT_EQ(documentFiles().join("|").toStdString(), "stary.jpg");
-    EXPECT_FALSE(Form30->isVisible());
+    EXPECT_FALSE(copyProgressWindow->isVisible());
 
     CopyFileWithProgress(file, target);
-    EXPECT_TRUE(Form30->isVisible());  // the caller closes it
-    Form30->Finish();
+    EXPECT_TRUE(copyProgressWindow->isVisible());  // the caller closes it
+    copyProgressWindow->Finish();
     EXPECT_EQ(fileBytes("dokumenty/stary.jpg"), fresh);
     EXPECT_THROW(CopyFileWithProgress(path("brak.pdf"), target), FileError);
     EXPECT_EQ(fileBytes("dokumenty/stary.jpg"), fresh);

@@ -6,23 +6,23 @@
 // start put something back. The start itself is then killed at every step of that repair: the
 // start after it still repairs, and still tells.
 #include "app/Program.h"
-#include "app/Unit1.h"
-#include "app/Unit16.h"
-#include "app/Unit6.h"
+#include "app/MainWindow.h"
+#include "app/SettingsWindow.h"
+#include "app/JobsWindow.h"
 #include "masterdata/RegisterTestUtil.h"
-#include "masterdata/Unit10.h"
-#include "masterdata/Unit3.h"
+#include "masterdata/ClientsWindow.h"
+#include "masterdata/StockWindow.h"
 #include "platform/data/ProgramDir.h"
 #include "platform/data/TableStore.h"
 #include "platform/widgets/PointList.h"
-#include "platform/widgets/Unit2.h"
-#include "protocols/Unit19.h"
-#include "protocols/Unit21.h"
+#include "platform/widgets/NameDialog.h"
+#include "protocols/HouseProtocolEditor.h"
+#include "protocols/ProtocolsWindow.h"
 #include "support/ScriptedUi.h"
 #include "support/TestEnv.h"
 #include "support/data/Faults.h"
-#include "techdocs/Unit27.h"
-#include "techdocs/Unit28.h"
+#include "techdocs/SwitchboardsWindow.h"
+#include "techdocs/WorksDocumentationWindow.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -65,17 +65,17 @@ QString filesIn(const QString& dir, const QString& pattern)
 
 void addClient(const QString& name, const QString& mail)
 {
-    Form10->writeRow(true, [&] {
-        Form10->Dbf1->setValue("_naz_klien", name);
-        Form10->Dbf1->setValue("_email", mail);
+    clientsWindow->writeRow(true, [&] {
+        clientsWindow->Dbf1->setValue("_naz_klien", name);
+        clientsWindow->Dbf1->setValue("_email", mail);
     });
 }
 
 void chooseClient(ScriptedUi& s, const QString& name)
 {
-    s.expectModal("TForm10", [name](QDialog*) {
-        EXPECT_TRUE(Form10->Dbf1->locate("_naz_klien", name));
-        return pressOk(Form10);
+    s.expectModal("ClientsWindow", [name](QDialog*) {
+        EXPECT_TRUE(clientsWindow->Dbf1->locate("_naz_klien", name));
+        return pressOk(clientsWindow);
     });
 }
 
@@ -95,11 +95,11 @@ void prepareJob(const QString& dir)
 {
     addClient("ALFA", "alfa@example.pl");
     addClient("BETA", "beta@example.pl");
-    Form6->writeRow(true, [] {
-        Form6->Dbf1->setValue("_status", "Rozpoczęta");
-        Form6->Dbf1->setValue("_naz_klien", "ALFA");
-        Form6->Dbf1->setValue("_naz_rob", "KUCHNIA");
-        Form6->Dbf1->setValue("_mail_kli", "alfa@example.pl");
+    jobsWindow->writeRow(true, [] {
+        jobsWindow->Dbf1->setValue("_status", "Rozpoczęta");
+        jobsWindow->Dbf1->setValue("_naz_klien", "ALFA");
+        jobsWindow->Dbf1->setValue("_naz_rob", "KUCHNIA");
+        jobsWindow->Dbf1->setValue("_mail_kli", "alfa@example.pl");
     });
     CreateTableFile(dir + "/data", "ALFA KUCHNIA.dbf", layouts::JobMaterialTable());
     Dataset job;
@@ -114,10 +114,10 @@ void prepareJob(const QString& dir)
 void renameJob()
 {
     ScriptedUi s;
-    ASSERT_TRUE(Form6->Dbf1->locate("_naz_rob", "KUCHNIA"));
+    ASSERT_TRUE(jobsWindow->Dbf1->locate("_naz_rob", "KUCHNIA"));
     s.answerName("ŁAZIENKA", "Edycja roboty");
     chooseClient(s, "BETA");
-    Form6->ToolButton3->click();
+    jobsWindow->ToolButton3->click();
 }
 QString jobState(const QString& dir)
 {
@@ -130,32 +130,32 @@ QString jobState(const QString& dir)
 // A works documentation with one picture, renamed.
 void preparePicture(const QString& dir)
 {
-    Form6->writeRow(true, [] {
-        Form6->Dbf1->setValue("_naz_klien", "ALFA");
-        Form6->Dbf1->setValue("_naz_rob", "KUCHNIA");
+    jobsWindow->writeRow(true, [] {
+        jobsWindow->Dbf1->setValue("_naz_klien", "ALFA");
+        jobsWindow->Dbf1->setValue("_naz_rob", "KUCHNIA");
     });
     ScriptedUi s;
-    s.expectModal("TForm6", [](QDialog* d) {
-        Form6->Dbf1->first();
+    s.expectModal("JobsWindow", [](QDialog* d) {
+        jobsWindow->Dbf1->first();
         return acceptDialog(d);
     });
-    Form28->ToolButton1->click();
-    ASSERT_TRUE(Form28->documentOpen());
+    worksDocumentationWindow->ToolButton1->click();
+    ASSERT_TRUE(worksDocumentationWindow->documentOpen());
     const QString number = "DE1-" + year();
     writeBytes(dir + "/dokumentacja/" + number + "/FOTO.jpg", QByteArray("zdjęcie rozdzielnicy"));
-    Form28->Dbf2->writeRow(true, [&] {
-        Form28->Dbf2->setValue("_numer", number);
-        Form28->Dbf2->setValue("_doc_name", "FOTO");
+    worksDocumentationWindow->Dbf2->writeRow(true, [&] {
+        worksDocumentationWindow->Dbf2->setValue("_numer", number);
+        worksDocumentationWindow->Dbf2->setValue("_doc_name", "FOTO");
     });
 }
 void renamePicture()
 {
     ScriptedUi s;
-    Form28->Dbf1->first();
-    ASSERT_TRUE(Form28->OpenCurrentDocument());
-    ASSERT_TRUE(Form28->Dbf2->locate("_doc_name", "FOTO"));
+    worksDocumentationWindow->Dbf1->first();
+    ASSERT_TRUE(worksDocumentationWindow->OpenCurrentDocument());
+    ASSERT_TRUE(worksDocumentationWindow->Dbf2->locate("_doc_name", "FOTO"));
     s.answerName("PLAN", "Nazwa dokumentu");
-    Form28->ToolButton6->click();
+    worksDocumentationWindow->ToolButton6->click();
 }
 QString pictureState(const QString& dir)
 {
@@ -167,17 +167,17 @@ QString pictureState(const QString& dir)
 void prepareFirmDocument(const QString& dir)
 {
     writeBytes(dir + "/dokumenty/STARY.pdf", QByteArray("%PDF-1.4 uprawnienia"));
-    Form16->Dbf1->writeRow(true, [] {
-        Form16->Dbf1->setValue("_nazwa_dok", "STARY");
-        Form16->Dbf1->setValue("_path", "dokumenty\\STARY.pdf");
+    settingsWindow->Dbf1->writeRow(true, [] {
+        settingsWindow->Dbf1->setValue("_nazwa_dok", "STARY");
+        settingsWindow->Dbf1->setValue("_path", "dokumenty\\STARY.pdf");
     });
 }
 void renameFirmDocument()
 {
     ScriptedUi s;
-    Form16->Dbf1->first();
+    settingsWindow->Dbf1->first();
     s.answerName("NOWY", "Edycja nazwy dokumentu PDF");
-    Form16->ToolButton3->click();
+    settingsWindow->ToolButton3->click();
 }
 QString firmDocumentState(const QString& dir)
 {
@@ -188,28 +188,28 @@ QString firmDocumentState(const QString& dir)
 void prepareProtocol(const QString&)
 {
     ScriptedUi s;
-    s.expectModal("TForm19", [](QDialog* d) {
-        Form19->edit("Edit1")->setText("ELEKTRO-MAX");
-        Form19->CheckBox3->setChecked(true);
+    s.expectModal("HouseProtocolEditor", [](QDialog* d) {
+        houseProtocolEditor->edit("Edit1")->setText("ELEKTRO-MAX");
+        houseProtocolEditor->CheckBox3->setChecked(true);
         return pressOk(d);
     });
-    Form21->ToolButton1Click();
+    protocolsWindow->ToolButton1Click();
     for (const char* p : {"OŚWIETLENIE", "GNIAZDA SALON", "GNIAZDA KUCHNIA"})
-        Form19->Dbf1Rio->writeRow(true, [p] {
-            Form19->Dbf1Rio->setValue("_point", QString::fromUtf8(p));
-            Form19->Dbf1Rio->setValue("_L1PE", QString::fromUtf8(p).left(3));
+        houseProtocolEditor->Dbf1Rio->writeRow(true, [p] {
+            houseProtocolEditor->Dbf1Rio->setValue("_point", QString::fromUtf8(p));
+            houseProtocolEditor->Dbf1Rio->setValue("_L1PE", QString::fromUtf8(p).left(3));
         });
 }
 void movePoint()
 {
     ScriptedUi s;
-    s.expectModal("TForm19", [](QDialog* d) {
-        Form19->Dbf1Rio->last();
-        Form19->List1->button(3)->click();
+    s.expectModal("HouseProtocolEditor", [](QDialog* d) {
+        houseProtocolEditor->Dbf1Rio->last();
+        houseProtocolEditor->List1->button(3)->click();
         return cancelDialog(d);
     });
-    Form21->Dbf1->first();
-    Form21->ToolButton3Click();
+    protocolsWindow->Dbf1->first();
+    protocolsWindow->ToolButton3Click();
 }
 QString protocolState(const QString& dir)
 {
@@ -224,20 +224,20 @@ void prepareSwitchboard(const QString&)
     chooseClient(s, "ALFA");
     s.answerName("DOM", "Nazwa roboty elektrycznej");
     s.answerName("RG-1", "Nazwa rozdzielnicy elektrycznej");
-    Form27->ToolButton1Click();
+    switchboardsWindow->ToolButton1Click();
     for (const auto& [ozn, opis] : {std::pair{"M1", "KUCHNIA"}, std::pair{"Z", "ZŁĄCZE"}, std::pair{"M2", "ŁAZIENKA"}})
-        Form27->Dbf2->writeRow(true, [&] {
-            Form27->Dbf2->setValue("_ozn", QString::fromUtf8(ozn));
-            Form27->Dbf2->setValue("_opis", QString::fromUtf8(opis));
-            Form27->Dbf2->setValue("_type", "Moduł");
+        switchboardsWindow->Dbf2->writeRow(true, [&] {
+            switchboardsWindow->Dbf2->setValue("_ozn", QString::fromUtf8(ozn));
+            switchboardsWindow->Dbf2->setValue("_opis", QString::fromUtf8(opis));
+            switchboardsWindow->Dbf2->setValue("_type", "Moduł");
         });
 }
 void moveEntry()
 {
-    Form27->Dbf1->first();
-    ASSERT_TRUE(Form27->OpenCurrentDocument());
-    Form27->Dbf2->last();
-    Form27->ToolButton9->click();
+    switchboardsWindow->Dbf1->first();
+    ASSERT_TRUE(switchboardsWindow->OpenCurrentDocument());
+    switchboardsWindow->Dbf2->last();
+    switchboardsWindow->ToolButton9->click();
 }
 QString switchboardState(const QString& dir)
 {
@@ -248,27 +248,27 @@ QString switchboardState(const QString& dir)
 // Material taken from the stock for a job.
 void prepareTake(const QString& dir)
 {
-    Form3->Dbf1->writeRow(true, [] {
-        Form3->Dbf1->setValue("_klucz", "MAG-1-MAG");
-        Form3->Dbf1->setValue("_naz_tow", "PRZEWÓD YDY 3X2,5");
-        Form3->Dbf1->setValue("_jm", "m");
-        Form3->Dbf1->setValue("_ilosc", "5,5");
-        Form3->Dbf1->setValue("_cena_nett", "10,00");
-        Form3->Dbf1->setValue("_st_vat", "23");
+    stockWindow->Dbf1->writeRow(true, [] {
+        stockWindow->Dbf1->setValue("_klucz", "MAG-1-MAG");
+        stockWindow->Dbf1->setValue("_naz_tow", "PRZEWÓD YDY 3X2,5");
+        stockWindow->Dbf1->setValue("_jm", "m");
+        stockWindow->Dbf1->setValue("_ilosc", "5,5");
+        stockWindow->Dbf1->setValue("_cena_nett", "10,00");
+        stockWindow->Dbf1->setValue("_st_vat", "23");
     });
     CreateTableFile(dir + "/data", "ALFA KUCHNIA.dbf", layouts::JobMaterialTable());
 }
 void take()
 {
-    Form1->ReopenJob(programPath("data/ALFA KUCHNIA.dbf"), "ALFA", "KUCHNIA");
-    Form1->JobEditable = true;
+    mainWindow->ReopenJob(programPath("data/ALFA KUCHNIA.dbf"), "ALFA", "KUCHNIA");
+    mainWindow->JobEditable = true;
     ScriptedUi s;
-    s.expectModal("TForm3", [](QDialog*) {
-        EXPECT_TRUE(Form3->Dbf1->locate("_klucz", "MAG-1-MAG"));
-        return pressOk(Form3);
+    s.expectModal("StockWindow", [](QDialog*) {
+        EXPECT_TRUE(stockWindow->Dbf1->locate("_klucz", "MAG-1-MAG"));
+        return pressOk(stockWindow);
     });
     s.answerQuantity("2");
-    Form1->MenuAdd->trigger();
+    mainWindow->MenuAdd->trigger();
 }
 QString takeState(const QString& dir)
 {

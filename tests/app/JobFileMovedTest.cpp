@@ -1,9 +1,9 @@
 // The open job's file deleted or renamed behind the program's back: taking material into the
 // job is refused with a message naming the file, and the stock keeps its quantity.
 #include "platform/data/TableStore.h"
-#include "app/Unit1.h"
-#include "masterdata/Unit3.h"
-#include "platform/widgets/Unit5.h"
+#include "app/MainWindow.h"
+#include "masterdata/StockWindow.h"
+#include "platform/widgets/QuantityDialog.h"
 #include "support/ScriptedUi.h"
 #include "support/TestEnv.h"
 
@@ -23,7 +23,7 @@ protected:
     void SetUp() override
     {
         AppTest::SetUp();
-        Dataset* s = Form3->Dbf1;
+        Dataset* s = stockWindow->Dbf1;
         s->append();
         s->setValue("_klucz", "MAG-1-MAG");
         s->setValue("_naz_tow", "SKRZYNKA");
@@ -32,14 +32,14 @@ protected:
         s->setValue("_st_vat", "23");
         s->post();
         CreateTableFile(path("data"), "ALFA KUCHNIA.dbf", layouts::JobMaterialTable());
-        Form1->ReopenJob(path("data/ALFA KUCHNIA.dbf"), "ALFA", "KUCHNIA");
-        Form1->JobEditable = true;
+        mainWindow->ReopenJob(path("data/ALFA KUCHNIA.dbf"), "ALFA", "KUCHNIA");
+        mainWindow->JobEditable = true;
     }
     void scriptTake(ScriptedUi& s, const QString& qty)
     {
-        s.expectModal("TForm3", [](QDialog*) {
-            EXPECT_TRUE(Form3->Dbf1->locate("_klucz", "MAG-1-MAG"));
-            Form3->Button1->click();
+        s.expectModal("StockWindow", [](QDialog*) {
+            EXPECT_TRUE(stockWindow->Dbf1->locate("_klucz", "MAG-1-MAG"));
+            stockWindow->Button1->click();
             return -1;
         });
         s.answerQuantity(qty);
@@ -69,10 +69,10 @@ TEST_F(JobFileMovedTest, ATakeIntoAJobFileDeletedOrRenamedIsRefusedAndTheStockSt
             ScriptedUi s;
             scriptTake(s, "2");
             s.expectError("Plik " + native + " został usunięty, przeniesiony lub zastąpiony");
-            Form1->MenuAdd->trigger();
+            mainWindow->MenuAdd->trigger();
         }
         EXPECT_EQ(stockQty(), "10");
-        EXPECT_EQ(Form3->Quantity(), Decimal::fromInt(10));
+        EXPECT_EQ(stockWindow->Quantity(), Decimal::fromInt(10));
         EXPECT_EQ(fileBytes(moved), movedBefore);  // the renamed file got nothing
         EXPECT_FALSE(QFile::exists(job));          // and nothing made a new one
         // Back in place, the same take works.
@@ -80,18 +80,18 @@ TEST_F(JobFileMovedTest, ATakeIntoAJobFileDeletedOrRenamedIsRefusedAndTheStockSt
             CreateTableFile(path("data"), "ALFA KUCHNIA.dbf", layouts::JobMaterialTable());
         else
             ASSERT_TRUE(QFile::rename(moved, job));
-        Form1->ReopenJob(job, "ALFA", "KUCHNIA");
-        Form1->JobEditable = true;
+        mainWindow->ReopenJob(job, "ALFA", "KUCHNIA");
+        mainWindow->JobEditable = true;
         {
             ScriptedUi s;
             scriptTake(s, "2");
-            Form1->MenuAdd->trigger();
+            mainWindow->MenuAdd->trigger();
         }
         EXPECT_EQ(stockQty(), "8");
-        Form3->SetQuantity(Decimal::fromInt(10));
+        stockWindow->SetQuantity(Decimal::fromInt(10));
         ASSERT_TRUE(QFile::remove(job));
         CreateTableFile(path("data"), "ALFA KUCHNIA.dbf", layouts::JobMaterialTable());
-        Form1->ReopenJob(job, "ALFA", "KUCHNIA");
-        Form1->JobEditable = true;
+        mainWindow->ReopenJob(job, "ALFA", "KUCHNIA");
+        mainWindow->JobEditable = true;
     }
 }

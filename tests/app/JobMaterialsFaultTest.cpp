@@ -5,9 +5,9 @@
 // back when it was changed without the job's row.
 #include "app/Program.h"
 #include "platform/data/TableStore.h"
-#include "app/Unit1.h"
-#include "platform/widgets/Unit5.h"
-#include "masterdata/Unit3.h"
+#include "app/MainWindow.h"
+#include "platform/widgets/QuantityDialog.h"
+#include "masterdata/StockWindow.h"
 #include "platform/widgets/Guard.h"
 #include "platform/data/ProgramDir.h"
 #include "support/data/Faults.h"
@@ -33,7 +33,7 @@ void prepare(const QString& dir)
     createAllForms();
     for (const auto& [key, name, qty] : {std::tuple{"MAG-1-MAG", "SKRZYNKA NATYNKOWA", "10"},
                                          std::tuple{"MAG-2-MAG", "PRZEWÓD YDY 3X2,5", "5,5"}}) {
-        Dataset* s = Form3->Dbf1;
+        Dataset* s = stockWindow->Dbf1;
         s->append();
         s->setValue(QStringLiteral("_klucz"), QString::fromUtf8(key));
         s->setValue(QStringLiteral("_naz_tow"), QString::fromUtf8(name));
@@ -51,16 +51,16 @@ void openJob(const QString& dir)
 {
     setProgramDir(dir);
     createAllForms();
-    Form1->ReopenJob(dir + QStringLiteral("/data/") + kJobFile, QStringLiteral("ALFA"), QStringLiteral("KUCHNIA"));
-    Form1->JobEditable = true;
+    mainWindow->ReopenJob(dir + QStringLiteral("/data/") + kJobFile, QStringLiteral("ALFA"), QStringLiteral("KUCHNIA"));
+    mainWindow->JobEditable = true;
 }
 
 // The stock chooser picks `key`, the quantity dialog gets `qty`.
 void scriptTake(ScriptedUi& s, const QString& key, const QString& qty)
 {
-    s.expectModal(QStringLiteral("TForm3"), [key](QDialog*) {
-        EXPECT_TRUE(Form3->Dbf1->locate(QStringLiteral("_klucz"), key));
-        Form3->Button1->click();
+    s.expectModal(QStringLiteral("StockWindow"), [key](QDialog*) {
+        EXPECT_TRUE(stockWindow->Dbf1->locate(QStringLiteral("_klucz"), key));
+        stockWindow->Button1->click();
         return -1;
     });
     s.answerQuantity(qty);
@@ -102,7 +102,7 @@ std::vector<faults::FileStep> stepsOfTake(int take)
         ScriptedUi s;
         scriptTake(s, QString::fromLatin1(kTakes[t][0]), QString::fromLatin1(kTakes[t][1]));
         faults::StepRecorder rec;
-        Form1->MenuAdd->trigger();
+        mainWindow->MenuAdd->trigger();
         steps = rec.steps();
     }
     destroyAllForms();
@@ -140,7 +140,7 @@ TEST(JobMaterialsFault, AFailedStepPutsStockAndJobBackAsTheyWere)
             for (int t = 0; t < take; ++t) {
                 ScriptedUi s;
                 scriptTake(s, QString::fromLatin1(kTakes[t][0]), QString::fromLatin1(kTakes[t][1]));
-                Form1->MenuAdd->trigger();
+                mainWindow->MenuAdd->trigger();
             }
             {
                 ScriptedUi s;
@@ -148,7 +148,7 @@ TEST(JobMaterialsFault, AFailedStepPutsStockAndJobBackAsTheyWere)
                 if (!done)
                     s.expectError(QString());
                 faults::FailStep fail(n);
-                Form1->MenuAdd->trigger();
+                mainWindow->MenuAdd->trigger();
                 EXPECT_TRUE(fail.fired());
             }
             destroyAllForms();
@@ -216,7 +216,7 @@ void prepareCase(const QString& dir, const CrashCase& c)
         openJob(dir);
         ScriptedUi s;
         scriptTake(s, QStringLiteral("MAG-2-MAG"), QString::fromLatin1(c.prepared));
-        Form1->MenuAdd->trigger();
+        mainWindow->MenuAdd->trigger();
         destroyAllForms();
     }
 }
@@ -228,17 +228,17 @@ void runMove(const CrashCase& c)
     const QString name(QString::fromLatin1(c.name));
     if (name == QLatin1String("take") || name == QLatin1String("more")) {
         scriptTake(s, QStringLiteral("MAG-2-MAG"), name == QLatin1String("take") ? QStringLiteral("2") : QStringLiteral("1,5"));
-        Form1->MenuAdd->trigger();
+        mainWindow->MenuAdd->trigger();
     } else if (name == QLatin1String("edit")) {
-        ASSERT_TRUE(Form1->Dbf1->locate(QStringLiteral("_klucz"), QStringLiteral("MAG-2-MAG")));
+        ASSERT_TRUE(mainWindow->Dbf1->locate(QStringLiteral("_klucz"), QStringLiteral("MAG-2-MAG")));
         s.answerQuantity(QStringLiteral("3"));
-        Form1->MenuEdit->trigger();
+        mainWindow->MenuEdit->trigger();
     } else {
-        ASSERT_TRUE(Form1->Dbf1->locate(QStringLiteral("_klucz"), QStringLiteral("MAG-2-MAG")));
+        ASSERT_TRUE(mainWindow->Dbf1->locate(QStringLiteral("_klucz"), QStringLiteral("MAG-2-MAG")));
         s.expectQuestion(QStringLiteral("Czy chcesz usunąć PRZEWÓD YDY 3X2,5 z wykazu materiałów roboty?"), UiServices::Answer::Yes);
         s.expectQuestion(QStringLiteral("Czy chcesz zwrócić do magazynu ilość usuwanego materiału z wykazu materiałów roboty?"),
                          UiServices::Answer::Yes);
-        Form1->MenuDelete->trigger();
+        mainWindow->MenuDelete->trigger();
     }
 }
 

@@ -1,7 +1,7 @@
 #include "platform/data/TableStore.h"
-#include "app/Unit1.h"
-#include "platform/widgets/Unit5.h"
-#include "masterdata/Unit3.h"
+#include "app/MainWindow.h"
+#include "platform/widgets/QuantityDialog.h"
+#include "masterdata/StockWindow.h"
 #include "platform/widgets/DbGrid.h"
 #include "support/ScriptedUi.h"
 #include "support/TestEnv.h"
@@ -30,14 +30,14 @@ protected:
         addStock("MAG-2-MAG", "PRZEWÓD YDY 3x2,5", "5,5", "2,50", "8");
         addStock("MAG-3-MAG", "KOŁEK", "0,8", "0,10", "23");
         CreateTableFile(path("data"), "ALFA KUCHNIA.dbf", layouts::JobMaterialTable());
-        Form1->ReopenJob(path("data/ALFA KUCHNIA.dbf"), "ALFA", "KUCHNIA");
-        Form1->JobEditable = true;
+        mainWindow->ReopenJob(path("data/ALFA KUCHNIA.dbf"), "ALFA", "KUCHNIA");
+        mainWindow->JobEditable = true;
     }
 
     static void addStock(const QString& key, const QString& name, const QString& qty, const QString& price,
                          const QString& vat)
     {
-        Dataset* s = Form3->Dbf1;
+        Dataset* s = stockWindow->Dbf1;
         s->append();
         s->setValue("_klucz", key);
         s->setValue("_naz_tow", name);
@@ -51,21 +51,21 @@ protected:
     // The stock chooser picks `key`, then the quantity dialog gets `qty` (checked preset).
     static void scriptTake(ScriptedUi& s, const QString& key, const QString& qty)
     {
-        s.expectModal("TForm3", [key](QDialog*) {
-            EXPECT_TRUE(Form3->Edit1->text().isEmpty());  // the whole stock is offered
-            EXPECT_TRUE(Form3->Dbf1->locate("_klucz", key));
-            Form3->Button1->click();
+        s.expectModal("StockWindow", [key](QDialog*) {
+            EXPECT_TRUE(stockWindow->Edit1->text().isEmpty());  // the whole stock is offered
+            EXPECT_TRUE(stockWindow->Dbf1->locate("_klucz", key));
+            stockWindow->Button1->click();
             return -1;
         });
         scriptQuantity(s, QString(), qty);
     }
     static void scriptQuantity(ScriptedUi& s, const QString& preset, const QString& qty)
     {
-        s.expectModal("TForm5", [preset, qty](QDialog* d) {
+        s.expectModal("QuantityDialog", [preset, qty](QDialog* d) {
             EXPECT_EQ(d->windowTitle(), "Podaj ilość");
-            EXPECT_EQ(Form5->Edit1->text(), preset);
-            Form5->Edit1->setText(qty);
-            Form5->Button1->click();
+            EXPECT_EQ(quantityDialog->Edit1->text(), preset);
+            quantityDialog->Edit1->setText(qty);
+            quantityDialog->Button1->click();
             return -1;
         });
     }
@@ -92,13 +92,13 @@ TEST_F(JobMaterialsTest, TakingChangingAndReturningMaterialsKeepsStockAndJobInSt
     // More than the stock holds: refused, nothing changes.
     scriptTake(s, "MAG-1-MAG", "10,5");
     s.expectMessage("Nie masz takiej ilości w magazynie.");
-    Form1->toolButton(8)->click();
+    mainWindow->toolButton(8)->click();
     EXPECT_EQ(stockQty("MAG-1-MAG"), "10");
     EXPECT_TRUE(jobRows().isEmpty());
 
     // All of it: accepted, the stock goes to 0.
     scriptTake(s, "MAG-1-MAG", "10");
-    Form1->MenuAdd->trigger();
+    mainWindow->MenuAdd->trigger();
     EXPECT_EQ(stockQty("MAG-1-MAG"), "0");
     QJsonArray job = jobRows();
     ASSERT_EQ(job.size(), 1);
@@ -110,13 +110,13 @@ TEST_F(JobMaterialsTest, TakingChangingAndReturningMaterialsKeepsStockAndJobInSt
 
     // The same material twice makes one row valued at the current stock price.
     scriptTake(s, "MAG-2-MAG", "2");
-    Form1->MenuAdd->trigger();
-    ASSERT_TRUE(Form3->FindMaterial("MAG-2-MAG"));
-    Form3->Dbf1->edit();
-    Form3->Dbf1->setValue("_cena_nett", "3,00");
-    Form3->Dbf1->post();
+    mainWindow->MenuAdd->trigger();
+    ASSERT_TRUE(stockWindow->FindMaterial("MAG-2-MAG"));
+    stockWindow->Dbf1->edit();
+    stockWindow->Dbf1->setValue("_cena_nett", "3,00");
+    stockWindow->Dbf1->post();
     scriptTake(s, "MAG-2-MAG", "1");
-    Form1->MenuAdd->trigger();
+    mainWindow->MenuAdd->trigger();
     job = jobRows();
     ASSERT_EQ(job.size(), 2);
     r = job[1].toObject();
@@ -125,64 +125,64 @@ TEST_F(JobMaterialsTest, TakingChangingAndReturningMaterialsKeepsStockAndJobInSt
     EXPECT_EQ(r["_wart_nett"].toString(), "9,00");
     EXPECT_EQ(r["_wart_brut"].toString(), "9,72");
     EXPECT_EQ(stockQty("MAG-2-MAG"), "2,5");
-    EXPECT_EQ(Form1->panelText(3), "109,00zł");
-    EXPECT_EQ(Form1->panelText(5), "132,72zł");
+    EXPECT_EQ(mainWindow->panelText(3), "109,00zł");
+    EXPECT_EQ(mainWindow->panelText(5), "132,72zł");
 
     // Changing 3 to 5 with 1 in stock is refused; 3 to 4 is accepted and the stock is 0.
-    ASSERT_TRUE(Form3->FindMaterial("MAG-2-MAG"));
-    Form3->SetQuantity(readDecimal("1"));
-    ASSERT_TRUE(Form1->Dbf1->locate("_klucz", "MAG-2-MAG"));
+    ASSERT_TRUE(stockWindow->FindMaterial("MAG-2-MAG"));
+    stockWindow->SetQuantity(readDecimal("1"));
+    ASSERT_TRUE(mainWindow->Dbf1->locate("_klucz", "MAG-2-MAG"));
     scriptQuantity(s, "3", "5");
     s.expectMessage("Nie ma takiej ilości w magazynie");
-    Form1->toolButton(10)->click();
+    mainWindow->toolButton(10)->click();
     EXPECT_EQ(stockQty("MAG-2-MAG"), "1");
     scriptQuantity(s, "3", "4");
-    Form1->MenuEdit->trigger();
+    mainWindow->MenuEdit->trigger();
     EXPECT_EQ(stockQty("MAG-2-MAG"), "0");
     EXPECT_EQ(jobRows()[1].toObject()["_ilosc"].toString(), "4");
     EXPECT_EQ(jobRows()[1].toObject()["_wart_nett"].toString(), "12,00");
 
     // Exact quantities: 0,7 and then 0,1 of 0,8 leave exactly 0.
     scriptTake(s, "MAG-3-MAG", "0,7");
-    Form1->MenuAdd->trigger();
+    mainWindow->MenuAdd->trigger();
     scriptTake(s, "MAG-3-MAG", "0,1");
-    Form1->MenuAdd->trigger();
+    mainWindow->MenuAdd->trigger();
     EXPECT_EQ(stockQty("MAG-3-MAG"), "0");
     EXPECT_EQ(jobRows()[2].toObject()["_ilosc"].toString(), "0,8");
 
     // Delete with Yes gives the quantity back, even while the stock window shows a search.
-    Form3->Edit1->setText("NIC TAKIEGO");
-    ASSERT_TRUE(Form1->Dbf1->locate("_klucz", "MAG-2-MAG"));
+    stockWindow->Edit1->setText("NIC TAKIEGO");
+    ASSERT_TRUE(mainWindow->Dbf1->locate("_klucz", "MAG-2-MAG"));
     s.expectQuestion("Czy chcesz usunąć PRZEWÓD YDY 3x2,5 z wykazu materiałów roboty?", UiServices::Answer::Yes);
     s.expectQuestion("Czy chcesz zwrócić do magazynu ilość usuwanego materiału z wykazu materiałów roboty?",
                      UiServices::Answer::Yes);
-    Form1->MenuDelete->trigger();
+    mainWindow->MenuDelete->trigger();
     EXPECT_EQ(stockQty("MAG-2-MAG"), "4");
     EXPECT_EQ(jobRows().size(), 2);
     // With No the stock keeps its quantity; a closed box deletes nothing.
-    ASSERT_TRUE(Form1->Dbf1->locate("_klucz", "MAG-1-MAG"));
+    ASSERT_TRUE(mainWindow->Dbf1->locate("_klucz", "MAG-1-MAG"));
     s.expectQuestion("Czy chcesz usunąć SKRZYNKA NATYNKOWA z wykazu materiałów roboty?", UiServices::Answer::Yes);
     s.expectQuestion("Czy chcesz zwrócić do magazynu ilość usuwanego materiału z wykazu materiałów roboty?",
                      UiServices::Answer::Closed);
-    Form1->MenuDelete->trigger();
+    mainWindow->MenuDelete->trigger();
     EXPECT_EQ(jobRows().size(), 2);
     s.expectQuestion("Czy chcesz usunąć SKRZYNKA NATYNKOWA z wykazu materiałów roboty?", UiServices::Answer::Yes);
     s.expectQuestion("Czy chcesz zwrócić do magazynu ilość usuwanego materiału z wykazu materiałów roboty?",
                      UiServices::Answer::No);
-    Form1->MenuDelete->trigger();
+    mainWindow->MenuDelete->trigger();
     EXPECT_EQ(stockQty("MAG-1-MAG"), "0");
     ASSERT_EQ(jobRows().size(), 1);
-    EXPECT_EQ(Form1->panelText(3), "0,08zł");
+    EXPECT_EQ(mainWindow->panelText(3), "0,08zł");
 
     // A row whose material left the stock cannot be changed.
-    ASSERT_TRUE(Form3->FindMaterial("MAG-3-MAG"));
-    Form3->Dbf1->remove();
-    Form1->Dbf1->first();
+    ASSERT_TRUE(stockWindow->FindMaterial("MAG-3-MAG"));
+    stockWindow->Dbf1->remove();
+    mainWindow->Dbf1->first();
     s.expectMessage("Brak możliwości edycji ilości. Nie ma w magazynie materiału o takim samym kluczu identyfikacyjnym.");
-    Form1->MenuEdit->trigger();
+    mainWindow->MenuEdit->trigger();
     // ... and is deleted after the first question only.
     s.expectQuestion("Czy chcesz usunąć KOŁEK z wykazu materiałów roboty?", UiServices::Answer::Yes);
-    Form1->MenuDelete->trigger();
+    mainWindow->MenuDelete->trigger();
     EXPECT_TRUE(jobRows().isEmpty());
 }
 
@@ -193,23 +193,23 @@ TEST_F(JobMaterialsTest, ChangingAQuantityKeepsTheRowsNameAddingTakesTheStocksNa
     addStock("MAG-4-MAG", longName, "20", "1,00", "23");
     ScriptedUi s;
     scriptTake(s, "MAG-4-MAG", "2");
-    Form1->MenuAdd->trigger();
+    mainWindow->MenuAdd->trigger();
     EXPECT_EQ(jobRows()[0].toObject()["_naz_tow"].toString(), longName.left(100));
 
     // The stock renames the material and changes its price and rate since.
-    ASSERT_TRUE(Form3->FindMaterial("MAG-4-MAG"));
-    Form3->Dbf1->edit();
-    Form3->Dbf1->setValue("_naz_tow", "KORYTKO NOWE");
-    Form3->Dbf1->setValue("_symbol", "K-2");
-    Form3->Dbf1->setValue("_jm", "m");
-    Form3->Dbf1->setValue("_cena_nett", "2,00");
-    Form3->Dbf1->setValue("_st_vat", "8");
-    Form3->Dbf1->post();
+    ASSERT_TRUE(stockWindow->FindMaterial("MAG-4-MAG"));
+    stockWindow->Dbf1->edit();
+    stockWindow->Dbf1->setValue("_naz_tow", "KORYTKO NOWE");
+    stockWindow->Dbf1->setValue("_symbol", "K-2");
+    stockWindow->Dbf1->setValue("_jm", "m");
+    stockWindow->Dbf1->setValue("_cena_nett", "2,00");
+    stockWindow->Dbf1->setValue("_st_vat", "8");
+    stockWindow->Dbf1->post();
 
     // Changing the quantity revalues the row at the stock's price and rate; the row keeps its
     // own name, symbol and unit.
     scriptQuantity(s, "2", "3");
-    Form1->MenuEdit->trigger();
+    mainWindow->MenuEdit->trigger();
     QJsonObject r = jobRows()[0].toObject();
     EXPECT_EQ(r["_naz_tow"].toString(), longName.left(100));
     EXPECT_EQ(r["_symbol"].toString(), "");
@@ -224,7 +224,7 @@ TEST_F(JobMaterialsTest, ChangingAQuantityKeepsTheRowsNameAddingTakesTheStocksNa
 
     // Taking more of it copies the stock's material into the row again.
     scriptTake(s, "MAG-4-MAG", "1");
-    Form1->MenuAdd->trigger();
+    mainWindow->MenuAdd->trigger();
     ASSERT_EQ(jobRows().size(), 1);
     r = jobRows()[0].toObject();
     EXPECT_EQ(r["_naz_tow"].toString(), "KORYTKO NOWE");
@@ -238,30 +238,30 @@ TEST_F(JobMaterialsTest, SearchFiltersTheListAndEmptiesTheTotals)
 {
     ScriptedUi s;
     scriptTake(s, "MAG-1-MAG", "2");
-    Form1->MenuAdd->trigger();
+    mainWindow->MenuAdd->trigger();
     scriptTake(s, "MAG-2-MAG", "2");
-    Form1->MenuAdd->trigger();
-    Form1->toolButton(20)->click();
-    EXPECT_FALSE(Form1->Panel1->isHidden());
-    QTest::keyClicks(Form1->Edit1, "skrzynka");  // typed letters become upper case
-    EXPECT_EQ(Form1->Edit1->text(), "SKRZYNKA");
-    EXPECT_EQ(Form1->DBGrid1->model()->rowCount(), 1);
-    EXPECT_EQ(Form1->panelText(1), "Tablica przefiltrowana... Naciśnij Esc.");
-    EXPECT_EQ(Form1->panelText(3), "");
+    mainWindow->MenuAdd->trigger();
+    mainWindow->toolButton(20)->click();
+    EXPECT_FALSE(mainWindow->Panel1->isHidden());
+    QTest::keyClicks(mainWindow->Edit1, "skrzynka");  // typed letters become upper case
+    EXPECT_EQ(mainWindow->Edit1->text(), "SKRZYNKA");
+    EXPECT_EQ(mainWindow->DBGrid1->model()->rowCount(), 1);
+    EXPECT_EQ(mainWindow->panelText(1), "Tablica przefiltrowana... Naciśnij Esc.");
+    EXPECT_EQ(mainWindow->panelText(3), "");
     // Adding the same material under the search keeps one row and the totals empty.
     scriptTake(s, "MAG-2-MAG", "1");
-    Form1->MenuAdd->trigger();
+    mainWindow->MenuAdd->trigger();
     EXPECT_EQ(jobRows().size(), 2);
-    EXPECT_EQ(Form1->panelText(5), "");
+    EXPECT_EQ(mainWindow->panelText(5), "");
     // Another column.
-    Form1->ComboBox1->setCurrentIndex(2);
-    EXPECT_EQ(Form1->SearchMode, 2);
+    mainWindow->ComboBox1->setCurrentIndex(2);
+    EXPECT_EQ(mainWindow->SearchMode, 2);
     // Esc in the search box ends the search and brings the totals back.
-    QTest::keyClick(Form1->Edit1, Qt::Key_Escape);
-    EXPECT_EQ(Form1->Edit1->text(), "");
-    EXPECT_EQ(Form1->DBGrid1->model()->rowCount(), 2);
-    EXPECT_EQ(Form1->panelText(1), "");
-    EXPECT_EQ(Form1->panelText(3), "27,50zł");
+    QTest::keyClick(mainWindow->Edit1, Qt::Key_Escape);
+    EXPECT_EQ(mainWindow->Edit1->text(), "");
+    EXPECT_EQ(mainWindow->DBGrid1->model()->rowCount(), 2);
+    EXPECT_EQ(mainWindow->panelText(1), "");
+    EXPECT_EQ(mainWindow->panelText(3), "27,50zł");
 }
 
 TEST_F(JobMaterialsTest, MaterialListPdfCarriesTheRowsAndTotals)
@@ -269,13 +269,13 @@ TEST_F(JobMaterialsTest, MaterialListPdfCarriesTheRowsAndTotals)
     installTemplate("zestawienie.lrf");
     ScriptedUi s;
     scriptTake(s, "MAG-1-MAG", "3");
-    Form1->MenuAdd->trigger();
+    mainWindow->MenuAdd->trigger();
     scriptTake(s, "MAG-2-MAG", "2,5");
-    Form1->MenuAdd->trigger();
+    mainWindow->MenuAdd->trigger();
     const QString pdf = path("zestawienie ALFA");  // no extension: written as entered
     s.expectSaveFile(pdf);
     s.expectMessage("Plik PDF został utworzony");
-    Form1->MenuSavePdf->trigger();
+    mainWindow->MenuSavePdf->trigger();
     ASSERT_TRUE(QFile::exists(pdf));
     const QString text = pdfText(pdf);
     EXPECT_TRUE(text.contains("dla: ALFA KUCHNIA"));
@@ -288,13 +288,13 @@ TEST_F(JobMaterialsTest, MaterialListPdfCarriesTheRowsAndTotals)
     EXPECT_FALSE(text.contains("Tworzenie dokumentu"));
     EXPECT_TRUE(text.contains("Zestawienie materiałów: ALFA KUCHNIA, sporządzone"));
     // Printing under a search prints the rows shown, titled with the job.
-    Form1->Edit1->setEnabled(true);
-    Form1->Edit1->setText("PRZEWÓD");
+    mainWindow->Edit1->setEnabled(true);
+    mainWindow->Edit1->setText("PRZEWÓD");
     s.expectPreview("ALFA KUCHNIA", [](const PreparedReport& r) {
         EXPECT_TRUE(r.text().contains("PRZEWÓD YDY"));
         EXPECT_FALSE(r.text().contains("SKRZYNKA"));
     });
-    Form1->toolButton(11)->click();
+    mainWindow->toolButton(11)->click();
 }
 
 // A long list of long names for a job of a long name: everything reads whole in the PDF
@@ -305,20 +305,20 @@ TEST_F(JobMaterialsTest, LongMaterialListWrapsLongNamesAndNumbersEveryPage)
     const QString client = QString("KLIENT <<< ŻÓŁTA ŁĄKA; A=B & C ") + QString(60, 'K');
     const QString job = QString("ROBOTA ") + QString(60, 'R');
     CreateTableFile(path("data"), "DLUGA.dbf", layouts::JobMaterialTable());
-    Form1->ReopenJob(path("data/DLUGA.dbf"), client, job);
-    Form1->JobEditable = true;
+    mainWindow->ReopenJob(path("data/DLUGA.dbf"), client, job);
+    mainWindow->JobEditable = true;
     QStringList names;
     ScriptedUi s;
     for (int i = 0; i < 16; ++i) {
         names << (QString("PRZEWÓD <<< NR %1 ; = ĄĘŚĆŻŹŁÓŃ ").arg(i) + QString(100, 'W')).left(100);  // a job's width
         addStock(QString("D-%1").arg(i), names.last(), "1000", "12345,67", "23");
         scriptTake(s, QString("D-%1").arg(i), "100");
-        Form1->MenuAdd->trigger();
+        mainWindow->MenuAdd->trigger();
     }
     const QString pdf = path("dluga.pdf");
     s.expectSaveFile(pdf);
     s.expectMessage("Plik PDF został utworzony");
-    Form1->MenuSavePdf->trigger();
+    mainWindow->MenuSavePdf->trigger();
     keepPdf(pdf, "materials-long.pdf");
     const QStringList pages = pdfText(pdf).split('\f', Qt::SkipEmptyParts);
     ASSERT_GE(pages.size(), 2);
@@ -326,14 +326,14 @@ TEST_F(JobMaterialsTest, LongMaterialListWrapsLongNamesAndNumbersEveryPage)
         EXPECT_TRUE(pages[p].contains(QString("Strona %1 z %2").arg(p + 1).arg(pages.size()))) << p;
     const QString joined = pdfTextJoined(pdf);
     auto flat = [](QString t) { return t.remove(QRegularExpression("\\s")); };
-    EXPECT_TRUE(joined.contains(flat("dla: " + Form1->JobName))) << Form1->JobName.toStdString();
-    EXPECT_TRUE(joined.contains(flat("Zestawienie materiałów: " + Form1->JobName + ", sporządzone " +
+    EXPECT_TRUE(joined.contains(flat("dla: " + mainWindow->JobName))) << mainWindow->JobName.toStdString();
+    EXPECT_TRUE(joined.contains(flat("Zestawienie materiałów: " + mainWindow->JobName + ", sporządzone " +
                                      QDate::currentDate().toString("dd.MM.yyyy"))));
     for (const QString& n : names)
         EXPECT_TRUE(joined.contains(flat(n))) << n.toStdString();
     EXPECT_TRUE(joined.contains("1234567,00"));
-    EXPECT_TRUE(joined.contains(flat(Form1->panelText(3))));
-    EXPECT_TRUE(joined.contains(flat(Form1->panelText(5))));
+    EXPECT_TRUE(joined.contains(flat(mainWindow->panelText(3))));
+    EXPECT_TRUE(joined.contains(flat(mainWindow->panelText(5))));
     EXPECT_FALSE(joined.contains("Tworzenie"));
 }
 
@@ -361,20 +361,20 @@ TEST_F(JobMaterialsTest, SavingTheListAsPdfLeavesTheGridOnItsRow)
             ds.post();
         }
     }
-    Form1->ReopenJob(path("data/DUZA.dbf"), "ALFA", "DUŻA");
-    Form1->show();
-    QApplication::setActiveWindow(Form1);
-    DbGrid* grid = Form1->DBGrid1;
+    mainWindow->ReopenJob(path("data/DUZA.dbf"), "ALFA", "DUŻA");
+    mainWindow->show();
+    QApplication::setActiveWindow(mainWindow);
+    DbGrid* grid = mainWindow->DBGrid1;
     grid->setFocus(Qt::OtherFocusReason);
     QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
     for (int i = 0; i < 3; ++i)
         QTest::keyClick(grid, Qt::Key_Up);
     ASSERT_EQ(grid->currentIndex().row(), kRows - 4);
-    ASSERT_EQ(Form1->Dbf1->recNo(), kRows - 4);
+    ASSERT_EQ(mainWindow->Dbf1->recNo(), kRows - 4);
 
     std::vector<int> announced;  // the rows the data set told its grid of
     int gridMoves = 0;
-    const auto a = QObject::connect(Form1->Dbf1, &Dataset::currentRowChanged, [&](int row) { announced.push_back(row); });
+    const auto a = QObject::connect(mainWindow->Dbf1, &Dataset::currentRowChanged, [&](int row) { announced.push_back(row); });
     const auto b = QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged,
                                     [&] { ++gridMoves; });
     const QString pdf = path("duza.pdf");
@@ -382,7 +382,7 @@ TEST_F(JobMaterialsTest, SavingTheListAsPdfLeavesTheGridOnItsRow)
         ScriptedUi s;
         s.expectSaveFile(pdf);
         s.expectMessage("Plik PDF został utworzony");
-        Form1->MenuSavePdf->trigger();
+        mainWindow->MenuSavePdf->trigger();
     }
     QObject::disconnect(a);
     QObject::disconnect(b);
@@ -391,7 +391,7 @@ TEST_F(JobMaterialsTest, SavingTheListAsPdfLeavesTheGridOnItsRow)
     for (int row : announced)
         EXPECT_EQ(row, kRows - 4);
     EXPECT_EQ(grid->currentIndex().row(), kRows - 4);
-    EXPECT_EQ(Form1->Dbf1->recNo(), kRows - 4);
+    EXPECT_EQ(mainWindow->Dbf1->recNo(), kRows - 4);
     const QString text = pdfTextJoined(pdf);
     EXPECT_TRUE(text.contains("PRZEWÓDNR1")) << "the first row";
     EXPECT_TRUE(text.contains(QString("PRZEWÓDNR%1").arg(kRows))) << "the last row";
@@ -416,21 +416,21 @@ TEST_F(JobMaterialsTest, AStockValueThatDoesNotReadNamesTheMaterial)
          "100. Popraw ją w magazynie."},
     };
     for (const Case& c : cases) {
-        ASSERT_TRUE(Form3->FindMaterial("MAG-2-MAG"));
-        Form3->Dbf1->edit();
-        Form3->Dbf1->setValue(c.field, c.value);
-        Form3->Dbf1->post();
+        ASSERT_TRUE(stockWindow->FindMaterial("MAG-2-MAG"));
+        stockWindow->Dbf1->edit();
+        stockWindow->Dbf1->setValue(c.field, c.value);
+        stockWindow->Dbf1->post();
         {
             ScriptedUi s;
             scriptTake(s, "MAG-2-MAG", "1");
             s.expectError(c.said);
-            Form1->MenuAdd->trigger();
+            mainWindow->MenuAdd->trigger();
         }
         EXPECT_TRUE(jobRows().isEmpty()) << c.field;
-        ASSERT_TRUE(Form3->FindMaterial("MAG-2-MAG"));
-        Form3->Dbf1->edit();
-        Form3->Dbf1->setValue(c.field, c.good);
-        Form3->Dbf1->post();
+        ASSERT_TRUE(stockWindow->FindMaterial("MAG-2-MAG"));
+        stockWindow->Dbf1->edit();
+        stockWindow->Dbf1->setValue(c.field, c.good);
+        stockWindow->Dbf1->post();
     }
     EXPECT_EQ(stockQty("MAG-2-MAG"), "5,5");
 }

@@ -1,9 +1,9 @@
 #include "platform/data/TableStore.h"
-#include "app/Unit1.h"
-#include "platform/widgets/Unit2.h"
-#include "platform/widgets/Unit31.h"
-#include "app/Unit6.h"
-#include "masterdata/Unit10.h"
+#include "app/MainWindow.h"
+#include "platform/widgets/NameDialog.h"
+#include "platform/widgets/DateDialog.h"
+#include "app/JobsWindow.h"
+#include "masterdata/ClientsWindow.h"
 #include "platform/widgets/DbGrid.h"
 #include "support/ScriptedUi.h"
 #include "support/TestEnv.h"
@@ -34,7 +34,7 @@ protected:
 
     static void addClient(const QString& name, const QString& email)
     {
-        Dataset* ds = Form10->Dbf1;
+        Dataset* ds = clientsWindow->Dbf1;
         ds->append();
         ds->setValue("_naz_klien", name);
         ds->setValue("_email", email);
@@ -44,31 +44,31 @@ protected:
     // The modal steps of starting a job: name, client, date.
     static void scriptNewJob(ScriptedUi& s, const QString& job, const QString& client, QDate date = {2026, 12, 1})
     {
-        s.expectModal("TForm2", [job](QDialog* d) {
+        s.expectModal("NameDialog", [job](QDialog* d) {
             EXPECT_EQ(d->windowTitle(), "Nowa robota");
-            EXPECT_TRUE(Form2->Edit1->text().isEmpty());
-            Form2->Edit1->setText(job);
-            Form2->Button1->click();
+            EXPECT_TRUE(nameDialog->Edit1->text().isEmpty());
+            nameDialog->Edit1->setText(job);
+            nameDialog->Button1->click();
             return -1;
         });
-        s.expectModal("TForm10", [client](QDialog*) {
-            EXPECT_TRUE(Form10->Dbf1->locate("_naz_klien", client));
-            Form10->Button1->click();
+        s.expectModal("ClientsWindow", [client](QDialog*) {
+            EXPECT_TRUE(clientsWindow->Dbf1->locate("_naz_klien", client));
+            clientsWindow->Button1->click();
             return -1;
         });
-        s.expectModal("TForm31", [date](QDialog* d) {
+        s.expectModal("DateDialog", [date](QDialog* d) {
             EXPECT_EQ(d->windowTitle(), "Data rozpoczęcia roboty");
-            Form31->Calendar1->setSelectedDate(date);
-            Form31->Button1->click();
+            dateDialog->Calendar1->setSelectedDate(date);
+            dateDialog->Button1->click();
             return -1;
         });
     }
 
     static void chooseJob(ScriptedUi& s, const QString& job)
     {
-        s.expectModal("TForm6", [job](QDialog*) {
-            EXPECT_TRUE(Form6->Dbf1->locate("_naz_rob", job));
-            Form6->Button1->click();
+        s.expectModal("JobsWindow", [job](QDialog*) {
+            EXPECT_TRUE(jobsWindow->Dbf1->locate("_naz_rob", job));
+            jobsWindow->Button1->click();
             return -1;
         });
     }
@@ -78,7 +78,7 @@ protected:
         return QJsonDocument::fromJson(dbfreadJson(path("datafile/roboty.dbf")).toUtf8()).object()["rows"].toArray();
     }
     QStringList dataFiles() const { return QDir(path("data")).entryList(QDir::Files); }
-    QString caption() const { return Form1->windowTitle(); }
+    QString caption() const { return mainWindow->windowTitle(); }
 };
 
 }  // namespace
@@ -88,18 +88,18 @@ TEST_F(JobsTest, NewOpenCloseRenameFinishDelete)
     ScriptedUi s;
     // New job KUCHNIA for ALFA: its table, the register row and the open job.
     scriptNewJob(s, "KUCHNIA", "ALFA");
-    Form1->MenuNew->trigger();
+    mainWindow->MenuNew->trigger();
     EXPECT_EQ(dataFiles(), QStringList{"ALFA KUCHNIA.dbf"});
     EXPECT_EQ(caption(), "Zelvora v2.1.0 - (ALFA KUCHNIA.dbf)");
-    EXPECT_EQ(Form1->JobName, "ALFA KUCHNIA");
-    EXPECT_TRUE(Form1->JobEditable);
-    EXPECT_TRUE(Form1->Dbf1->active());
-    EXPECT_EQ(Form1->panelText(3), "0,00zł");
-    EXPECT_EQ(Form1->panelText(5), "0,00zł");
-    EXPECT_TRUE(Form1->toolButton(8)->isEnabled());
+    EXPECT_EQ(mainWindow->JobName, "ALFA KUCHNIA");
+    EXPECT_TRUE(mainWindow->JobEditable);
+    EXPECT_TRUE(mainWindow->Dbf1->active());
+    EXPECT_EQ(mainWindow->panelText(3), "0,00zł");
+    EXPECT_EQ(mainWindow->panelText(5), "0,00zł");
+    EXPECT_TRUE(mainWindow->toolButton(8)->isEnabled());
     // The search of the new, empty list waits for its first change.
-    EXPECT_FALSE(Form1->Edit1->isEnabled());
-    EXPECT_FALSE(Form1->ComboBox1->isEnabled());
+    EXPECT_FALSE(mainWindow->Edit1->isEnabled());
+    EXPECT_FALSE(mainWindow->ComboBox1->isEnabled());
     QJsonArray rows = jobRows();
     ASSERT_EQ(rows.size(), 1);
     QJsonObject r = rows[0].toObject();
@@ -113,138 +113,138 @@ TEST_F(JobsTest, NewOpenCloseRenameFinishDelete)
 
     // The same job again is refused with a reason; nothing changes.
     s.answerName("KUCHNIA");
-    s.expectModal("TForm10", [](QDialog*) { Form10->Dbf1->locate("_naz_klien", "ALFA"); return acceptDialog(Form10); });
+    s.expectModal("ClientsWindow", [](QDialog*) { clientsWindow->Dbf1->locate("_naz_klien", "ALFA"); return acceptDialog(clientsWindow); });
     s.expectMessage("Robota „KUCHNIA” klienta „ALFA” już istnieje.");
-    Form1->MenuNew->trigger();
+    mainWindow->MenuNew->trigger();
     EXPECT_EQ(jobRows().size(), 1);
 
     // A name that would leave the data folder creates nothing.
     s.answerName("..\\..\\DATAFILE\\X");
-    s.expectModal("TForm10", [](QDialog*) { Form10->Dbf1->locate("_naz_klien", "ALFA"); return acceptDialog(Form10); });
+    s.expectModal("ClientsWindow", [](QDialog*) { clientsWindow->Dbf1->locate("_naz_klien", "ALFA"); return acceptDialog(clientsWindow); });
     s.expectMessage("Niedozwolony znak „\\” w polu: nazwa roboty. Nazwa nie może zawierać znaków < > : \" / \\ | ? *.");
-    Form1->MenuNew->trigger();
+    mainWindow->MenuNew->trigger();
     EXPECT_EQ(dataFiles(), QStringList{"ALFA KUCHNIA.dbf"});
 
     // A second job for BETA, added in the register: the main window keeps ALFA KUCHNIA.
-    s.expectModal("TForm6", cancelDialog);
-    Form1->MenuOpen->trigger();
+    s.expectModal("JobsWindow", cancelDialog);
+    mainWindow->MenuOpen->trigger();
     EXPECT_EQ(caption(), "Zelvora v2.1.0 - (ALFA KUCHNIA.dbf)");
 
     scriptNewJob(s, "DOM", "BETA");
-    Form6->ToolButton1->click();
+    jobsWindow->ToolButton1->click();
     EXPECT_EQ(caption(), "Zelvora v2.1.0 - (ALFA KUCHNIA.dbf)");
     EXPECT_EQ(jobRows().size(), 2);
 
     // Close, then reopen ALFA KUCHNIA through the register.
-    Form1->MenuClose->trigger();
-    EXPECT_FALSE(Form1->Dbf1->active());
+    mainWindow->MenuClose->trigger();
+    EXPECT_FALSE(mainWindow->Dbf1->active());
     EXPECT_EQ(caption(), "Zelvora v2.1.0");
     chooseJob(s, "KUCHNIA");
-    Form1->MenuOpen->trigger();
+    mainWindow->MenuOpen->trigger();
     EXPECT_EQ(caption(), "Zelvora v2.1.0 - (ALFA KUCHNIA.dbf)");
-    EXPECT_TRUE(Form1->JobEditable);
+    EXPECT_TRUE(mainWindow->JobEditable);
 
     // Rename the open job to KOWALSKI JAN / ŁAZIENKA: file first, row after, reopened.
-    ASSERT_TRUE(Form6->Dbf1->locate("_naz_rob", "KUCHNIA"));
-    s.expectModal("TForm2", [](QDialog* d) {
+    ASSERT_TRUE(jobsWindow->Dbf1->locate("_naz_rob", "KUCHNIA"));
+    s.expectModal("NameDialog", [](QDialog* d) {
         EXPECT_EQ(d->windowTitle(), "Edycja roboty");
-        EXPECT_EQ(Form2->Edit1->text(), "KUCHNIA");
-        Form2->Edit1->setText("ŁAZIENKA");
-        return acceptDialog(Form2);
+        EXPECT_EQ(nameDialog->Edit1->text(), "KUCHNIA");
+        nameDialog->Edit1->setText("ŁAZIENKA");
+        return acceptDialog(nameDialog);
     });
-    s.expectModal("TForm10", [](QDialog*) { Form10->Dbf1->locate("_naz_klien", "KOWALSKI JAN"); return acceptDialog(Form10); });
-    Form6->ToolButton3->click();
+    s.expectModal("ClientsWindow", [](QDialog*) { clientsWindow->Dbf1->locate("_naz_klien", "KOWALSKI JAN"); return acceptDialog(clientsWindow); });
+    jobsWindow->ToolButton3->click();
     EXPECT_EQ(caption(), "Zelvora v2.1.0 - (KOWALSKI JAN ŁAZIENKA.dbf)");
-    EXPECT_EQ(Form1->JobName, "KOWALSKI JAN ŁAZIENKA");
-    EXPECT_TRUE(Form1->Dbf1->active());
+    EXPECT_EQ(mainWindow->JobName, "KOWALSKI JAN ŁAZIENKA");
+    EXPECT_TRUE(mainWindow->Dbf1->active());
     EXPECT_EQ(dataFiles(), QStringList({"BETA DOM.dbf", "KOWALSKI JAN ŁAZIENKA.dbf"}));
     r = jobRows()[0].toObject();
     EXPECT_EQ(r["_naz_klien"].toString(), "KOWALSKI JAN");
     EXPECT_EQ(r["_mail_kli"].toString(), "jan@example.pl");
 
     // Renaming the other job onto an existing name is refused; both stay as they are.
-    ASSERT_TRUE(Form6->Dbf1->locate("_naz_rob", "DOM"));
+    ASSERT_TRUE(jobsWindow->Dbf1->locate("_naz_rob", "DOM"));
     s.answerName("ŁAZIENKA");
-    s.expectModal("TForm10", [](QDialog*) { Form10->Dbf1->locate("_naz_klien", "KOWALSKI JAN"); return acceptDialog(Form10); });
+    s.expectModal("ClientsWindow", [](QDialog*) { clientsWindow->Dbf1->locate("_naz_klien", "KOWALSKI JAN"); return acceptDialog(clientsWindow); });
     s.expectMessage("Robota „ŁAZIENKA” klienta „KOWALSKI JAN” już istnieje.");
-    Form6->ToolButton3->click();
+    jobsWindow->ToolButton3->click();
     EXPECT_EQ(jobRows()[1].toObject()["_naz_rob"].toString(), "DOM");
     // Renaming it while another job is open leaves the main window alone.
     s.answerName("GARAŻ");
-    s.expectModal("TForm10", [](QDialog*) { Form10->Dbf1->locate("_naz_klien", "BETA"); return acceptDialog(Form10); });
-    Form6->ToolButton3->click();
+    s.expectModal("ClientsWindow", [](QDialog*) { clientsWindow->Dbf1->locate("_naz_klien", "BETA"); return acceptDialog(clientsWindow); });
+    jobsWindow->ToolButton3->click();
     EXPECT_EQ(dataFiles(), QStringList({"BETA GARAŻ.dbf", "KOWALSKI JAN ŁAZIENKA.dbf"}));
     EXPECT_EQ(caption(), "Zelvora v2.1.0 - (KOWALSKI JAN ŁAZIENKA.dbf)");
 
     // Finish the open job: it stays open, read-only; its row can no longer be renamed.
-    ASSERT_TRUE(Form6->Dbf1->locate("_naz_rob", "ŁAZIENKA"));
-    EXPECT_TRUE(Form6->ToolButton4->isEnabled());
+    ASSERT_TRUE(jobsWindow->Dbf1->locate("_naz_rob", "ŁAZIENKA"));
+    EXPECT_TRUE(jobsWindow->ToolButton4->isEnabled());
     s.expectQuestion("Czy chcesz zakończyć i zamknąć robotę? Nie będzie możliwa jakakolwiek edycja dokumentu.",
                      UiServices::Answer::Yes);
     s.answerDate({2026, 12, 10}, "Data zakończenia roboty");
-    Form6->ToolButton4->click();
-    EXPECT_FALSE(Form1->JobEditable);
-    EXPECT_TRUE(Form1->Dbf1->active());
-    EXPECT_FALSE(Form6->ToolButton4->isEnabled());
+    jobsWindow->ToolButton4->click();
+    EXPECT_FALSE(mainWindow->JobEditable);
+    EXPECT_TRUE(mainWindow->Dbf1->active());
+    EXPECT_FALSE(jobsWindow->ToolButton4->isEnabled());
     r = jobRows()[0].toObject();
     EXPECT_EQ(r["_status"].toString(), "Zakończona");
     EXPECT_EQ(r["_data_zako"].toString(), "10.12.2026");
     s.expectMessage("Nie można edytować zakończonej roboty");
-    Form6->ToolButton3->click();
+    jobsWindow->ToolButton3->click();
     s.expectMessage("Robota zakończona. Nie można dodawać");
-    Form1->MenuAdd->trigger();
+    mainWindow->MenuAdd->trigger();
 
     // Deleting another job leaves the open one; deleting the open one closes it. Files stay.
-    ASSERT_TRUE(Form6->Dbf1->locate("_naz_rob", "GARAŻ"));
+    ASSERT_TRUE(jobsWindow->Dbf1->locate("_naz_rob", "GARAŻ"));
     s.expectQuestion("Czy chcesz usunąć GARAŻ z bazy danych?", UiServices::Answer::Yes);
-    Form6->ToolButton2->click();
-    EXPECT_TRUE(Form1->Dbf1->active());
-    ASSERT_TRUE(Form6->Dbf1->locate("_naz_rob", "ŁAZIENKA"));
+    jobsWindow->ToolButton2->click();
+    EXPECT_TRUE(mainWindow->Dbf1->active());
+    ASSERT_TRUE(jobsWindow->Dbf1->locate("_naz_rob", "ŁAZIENKA"));
     s.expectQuestion("Czy chcesz usunąć ŁAZIENKA z bazy danych?", UiServices::Answer::No);
-    Form6->ToolButton2->click();
+    jobsWindow->ToolButton2->click();
     EXPECT_EQ(jobRows().size(), 1);
     s.expectQuestion("Czy chcesz usunąć ŁAZIENKA z bazy danych?", UiServices::Answer::Yes);
-    Form6->ToolButton2->click();
-    EXPECT_FALSE(Form1->Dbf1->active());
+    jobsWindow->ToolButton2->click();
+    EXPECT_FALSE(mainWindow->Dbf1->active());
     EXPECT_EQ(caption(), "Zelvora v2.1.0");
     EXPECT_TRUE(jobRows().isEmpty());
     EXPECT_EQ(dataFiles(), QStringList({"BETA GARAŻ.dbf", "KOWALSKI JAN ŁAZIENKA.dbf"}));
-    EXPECT_FALSE(Form6->Button1->isEnabled());
+    EXPECT_FALSE(jobsWindow->Button1->isEnabled());
 }
 
 TEST_F(JobsTest, CancelAnywhereWritesNothingAndClosingClearsTheSearch)
 {
     ScriptedUi s;
-    s.expectModal("TForm2", cancelDialog);
-    Form1->MenuNew->trigger();
+    s.expectModal("NameDialog", cancelDialog);
+    mainWindow->MenuNew->trigger();
     s.answerName("X");
-    s.expectModal("TForm10", cancelDialog);
-    Form1->MenuNew->trigger();
+    s.expectModal("ClientsWindow", cancelDialog);
+    mainWindow->MenuNew->trigger();
     s.answerName("X");
-    s.expectModal("TForm10", [](QDialog*) { return acceptDialog(Form10); });
-    s.expectModal("TForm31", cancelDialog);
-    Form1->MenuNew->trigger();
+    s.expectModal("ClientsWindow", [](QDialog*) { return acceptDialog(clientsWindow); });
+    s.expectModal("DateDialog", cancelDialog);
+    mainWindow->MenuNew->trigger();
     EXPECT_TRUE(jobRows().isEmpty());
     EXPECT_TRUE(dataFiles().isEmpty());
 
     scriptNewJob(s, "KUCHNIA", "ALFA");
-    Form1->MenuNew->trigger();
+    mainWindow->MenuNew->trigger();
     // A search is on when the job is closed from the button: it is cleared first.
-    Form1->toolButton(20)->setEnabled(true);
-    Form1->Edit1->setEnabled(true);
-    Form1->Edit1->setText("COŚ");
-    EXPECT_TRUE(Form1->Dbf1->filtered());
-    Form1->toolButton(16)->click();
-    EXPECT_TRUE(Form1->Edit1->text().isEmpty());
-    EXPECT_FALSE(Form1->Dbf1->filtered());
-    EXPECT_EQ(Form1->panelText(5), "0,00zł");
+    mainWindow->toolButton(20)->setEnabled(true);
+    mainWindow->Edit1->setEnabled(true);
+    mainWindow->Edit1->setText("COŚ");
+    EXPECT_TRUE(mainWindow->Dbf1->filtered());
+    mainWindow->toolButton(16)->click();
+    EXPECT_TRUE(mainWindow->Edit1->text().isEmpty());
+    EXPECT_FALSE(mainWindow->Dbf1->filtered());
+    EXPECT_EQ(mainWindow->panelText(5), "0,00zł");
 
     // Opening a job whose table is missing reports it and leaves no job open.
     QFile::remove(path("data/ALFA KUCHNIA.dbf"));
     chooseJob(s, "KUCHNIA");
     s.expectError("Nie można otworzyć tabeli");
-    Form1->MenuOpen->trigger();
-    EXPECT_FALSE(Form1->Dbf1->active());
+    mainWindow->MenuOpen->trigger();
+    EXPECT_FALSE(mainWindow->Dbf1->active());
 }
 
 TEST_F(JobsTest, JobNameThatTheRegisterCannotHoldWholeIsRefused)
@@ -253,44 +253,44 @@ TEST_F(JobsTest, JobNameThatTheRegisterCannotHoldWholeIsRefused)
     const QString fits(100, QLatin1Char('D'));
     ScriptedUi s;
     scriptNewJob(s, fits, "ALFA");
-    Form6->ToolButton1->click();
+    jobsWindow->ToolButton1->click();
     ASSERT_EQ(jobRows().size(), 1);
     EXPECT_EQ(jobRows()[0].toObject()["_naz_rob"].toString(), fits);
     EXPECT_EQ(dataFiles(), QStringList{"ALFA " + fits + ".dbf"});
     chooseJob(s, fits);
-    Form1->MenuOpen->trigger();
-    EXPECT_TRUE(Form1->Dbf1->active());
-    EXPECT_EQ(Form1->JobName, "ALFA " + fits);
+    mainWindow->MenuOpen->trigger();
+    EXPECT_TRUE(mainWindow->Dbf1->active());
+    EXPECT_EQ(mainWindow->JobName, "ALFA " + fits);
 
-    s.expectModal("TForm2", [fits](QDialog*) { Form2->Edit1->setText(fits + "X"); return acceptDialog(Form2); });
-    s.expectModal("TForm10", [](QDialog*) { Form10->Dbf1->locate("_naz_klien", "BETA"); return acceptDialog(Form10); });
+    s.expectModal("NameDialog", [fits](QDialog*) { nameDialog->Edit1->setText(fits + "X"); return acceptDialog(nameDialog); });
+    s.expectModal("ClientsWindow", [](QDialog*) { clientsWindow->Dbf1->locate("_naz_klien", "BETA"); return acceptDialog(clientsWindow); });
     s.expectMessage("Nazwa roboty może mieć najwyżej 100 znaków.");
-    Form1->MenuNew->trigger();
+    mainWindow->MenuNew->trigger();
     EXPECT_EQ(jobRows().size(), 1);
     EXPECT_EQ(dataFiles().size(), 1);
-    EXPECT_EQ(Form1->JobName, "ALFA " + fits);
+    EXPECT_EQ(mainWindow->JobName, "ALFA " + fits);
 
     // A rename to a name too long changes neither the row nor the file.
-    ASSERT_TRUE(Form6->Dbf1->locate("_naz_rob", fits));
-    s.expectModal("TForm2", [fits](QDialog*) { Form2->Edit1->setText(fits + "X"); return acceptDialog(Form2); });
-    s.expectModal("TForm10", [](QDialog*) { Form10->Dbf1->locate("_naz_klien", "ALFA"); return acceptDialog(Form10); });
+    ASSERT_TRUE(jobsWindow->Dbf1->locate("_naz_rob", fits));
+    s.expectModal("NameDialog", [fits](QDialog*) { nameDialog->Edit1->setText(fits + "X"); return acceptDialog(nameDialog); });
+    s.expectModal("ClientsWindow", [](QDialog*) { clientsWindow->Dbf1->locate("_naz_klien", "ALFA"); return acceptDialog(clientsWindow); });
     s.expectMessage("Nazwa roboty może mieć najwyżej 100 znaków.");
-    Form6->ToolButton3->click();
+    jobsWindow->ToolButton3->click();
     EXPECT_EQ(jobRows()[0].toObject()["_naz_rob"].toString(), fits);
     EXPECT_EQ(dataFiles(), QStringList{"ALFA " + fits + ".dbf"});
-    EXPECT_TRUE(Form1->Dbf1->active());
+    EXPECT_TRUE(mainWindow->Dbf1->active());
 }
 
 TEST_F(JobsTest, TabGoesAlongTheToolBarThenTheGridAndTheButtons)
 {
-    Form6->show();
+    jobsWindow->show();
     QStringList chain;
-    QWidget* w = Form6;
+    QWidget* w = jobsWindow;
     do {
         if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible())
             chain << w->objectName();
         w = w->nextInFocusChain();
-    } while (w != Form6);
-    Form6->hide();
+    } while (w != jobsWindow);
+    jobsWindow->hide();
     EXPECT_EQ(chain, QStringList({"ToolButton1", "ToolButton2", "ToolButton3", "ToolButton4", "DBGrid1", "Button1", "Button2"}));
 }

@@ -3,9 +3,9 @@
 #include "app/MaterialListMail.h"
 #include "platform/data/Settings.h"
 #include "platform/data/TableStore.h"
-#include "app/Unit1.h"
-#include "app/Unit16.h"
-#include "platform/widgets/Unit38.h"
+#include "app/MainWindow.h"
+#include "app/SettingsWindow.h"
+#include "platform/widgets/SendStatusDialog.h"
 #include "platform/data/FileOps.h"
 #include "platform/widgets/Guard.h"
 #include "platform/data/IniFile.h"
@@ -40,11 +40,11 @@ protected:
         jobs.setFilePath(path("datafile/roboty.dbf"));
         jobs.open();
         // The signature of the settings window, with text that needs escaping.
-        Form16->Edit14->setText("Firma <Iskra> & Syn");
-        Form16->Edit15->setText("Jan Nowak, elektryk");
-        Form16->Edit16->setText("600100200");
-        Form16->Edit17->setText("biuro@iskra.test");
-        Form16->Edit1->setText("ZAKŁAD ISKRA");
+        settingsWindow->Edit14->setText("Firma <Iskra> & Syn");
+        settingsWindow->Edit15->setText("Jan Nowak, elektryk");
+        settingsWindow->Edit16->setText("600100200");
+        settingsWindow->Edit17->setText("biuro@iskra.test");
+        settingsWindow->Edit1->setText("ZAKŁAD ISKRA");
         writeBuiltInFile({});
     }
     void TearDown() override
@@ -91,13 +91,13 @@ protected:
     // The own account of data.ini, saved through the settings window.
     void useOwnAccount(const LocalSmtpServer& s, int security, const QString& password = kPassword)
     {
-        Form16->CheckBox1->setChecked(false);
-        Form16->Edit10->setText(kUser);
-        Form16->Edit11->setText("127.0.0.1");
-        Form16->Edit12->setText(password);
-        Form16->Edit13->setText(s.portText());
-        Form16->ComboBox1->setCurrentIndex(security);
-        Form16->Button1Click();
+        settingsWindow->CheckBox1->setChecked(false);
+        settingsWindow->Edit10->setText(kUser);
+        settingsWindow->Edit11->setText("127.0.0.1");
+        settingsWindow->Edit12->setText(password);
+        settingsWindow->Edit13->setText(s.portText());
+        settingsWindow->ComboBox1->setCurrentIndex(security);
+        settingsWindow->Button1Click();
     }
     struct BuiltIn {
         QString host, port, password, ipPage;
@@ -134,10 +134,10 @@ TEST_F(MailTest, OwnAccountDeliversTheMaterialListOverEachSecurityChoice)
         bool tls;
     };
     const Case cases[] = {
-        {"Auto, STARTTLS offered", Mode::StartTls, TForm16::SecurityAuto, true},
-        {"Auto, not offered: plain", Mode::Plain, TForm16::SecurityAuto, false},
-        {"SSL", Mode::ImplicitTls, TForm16::SecuritySsl, true},
-        {"Brak szyfrowania", Mode::Plain, TForm16::SecurityNone, false},
+        {"Auto, STARTTLS offered", Mode::StartTls, SettingsWindow::SecurityAuto, true},
+        {"Auto, not offered: plain", Mode::Plain, SettingsWindow::SecurityAuto, false},
+        {"SSL", Mode::ImplicitTls, SettingsWindow::SecuritySsl, true},
+        {"Brak szyfrowania", Mode::Plain, SettingsWindow::SecurityNone, false},
     };
     const Dataset::Bookmark row = addJob("ALFA", "KUCHNIA", "Jan.Kowalski@Klient.TEST");
     openJob("ALFA", "KUCHNIA", {{"KAT-1", "Przewód <YDY> & \"3x2,5\"", "30,00", "36,90"}, {"KAT-2", "Puszka", "10,00", "12,30"}});
@@ -195,11 +195,11 @@ TEST_F(MailTest, BuiltInAccountAddsTheSubjectSuffixAndThePublicAddress)
     LocalHttpServer ip(200, "<html><head><title>Current IP Check</title></head><body>Current IP Address: 198.51.100.23</body></html>");
     writeBuiltInFile({"127.0.0.1", server.portText(), "Wbud0wane!xy", ip.url()});
     // The own account's settings play no part.
-    Form16->CheckBox1->setChecked(false);
-    Form16->Edit10->setText("inne@konto.test");
-    Form16->Button1Click();
-    Form16->CheckBox1->setChecked(true);  // ticked, not saved: the control counts
-    EXPECT_FALSE(Form16->Edit10->isEnabled());
+    settingsWindow->CheckBox1->setChecked(false);
+    settingsWindow->Edit10->setText("inne@konto.test");
+    settingsWindow->Button1Click();
+    settingsWindow->CheckBox1->setChecked(true);  // ticked, not saved: the control counts
+    EXPECT_FALSE(settingsWindow->Edit10->isEnabled());
 
     addJob("ALFA", "KUCHNIA", "jan@klient.test", "Wysłane");
     openJob("ALFA", "KUCHNIA", {});
@@ -255,12 +255,12 @@ TEST_F(MailTest, EveryFailureEndsWithItsMessageAndNotSent)
         LocalSmtpServer server(c.server);
         if (c.builtIn) {
             writeBuiltInFile(c.builtInConfigured ? BuiltIn{"127.0.0.1", server.portText(), "Wbud0wane!xy", {}} : BuiltIn{});
-            Form16->CheckBox1->setChecked(true);
+            settingsWindow->CheckBox1->setChecked(true);
         } else {
-            useOwnAccount(server, TForm16::SecurityNone, c.password);
+            useOwnAccount(server, SettingsWindow::SecurityNone, c.password);
             if (c.closedPort) {
-                Form16->Edit13->setText(QString::number(closedLocalPort()));
-                Form16->Button1Click();
+                settingsWindow->Edit13->setText(QString::number(closedLocalPort()));
+                settingsWindow->Button1Click();
             }
         }
         // The sending text is in the row while the server is being reached.
@@ -288,7 +288,7 @@ TEST_F(MailTest, EveryFailureEndsWithItsMessageAndNotSent)
 TEST_F(MailTest, AnErrorAfterTheSendingTextStillLeavesNotSent)
 {
     LocalSmtpServer server({.mode = Mode::Plain, .user = kUser, .password = kPassword});
-    useOwnAccount(server, TForm16::SecurityNone);
+    useOwnAccount(server, SettingsWindow::SecurityNone);
     const Dataset::Bookmark row = addJob("BETA", "GARAŻ", "b@klient.test");
     openJob("BETA", "GARAŻ", {});
     // The second write of the register (the "Wysłane" text) fails as a full disk would.
@@ -309,7 +309,7 @@ TEST_F(MailTest, AnErrorAfterTheSendingTextStillLeavesNotSent)
 TEST_F(MailTest, TheOpenJobsOwnRowGetsTheStatusWhereverTheRegisterStands)
 {
     LocalSmtpServer server({.mode = Mode::Plain, .user = kUser, .password = kPassword});
-    useOwnAccount(server, TForm16::SecurityNone);
+    useOwnAccount(server, SettingsWindow::SecurityNone);
     addJob("ALFA", "KUCHNIA", "a@klient.test");
     const Dataset::Bookmark other = addJob("BETA", "GARAŻ", "b@klient.test");
     openJob("ALFA", "KUCHNIA", {});
@@ -383,7 +383,7 @@ TEST_F(MailTest, BodyListsOnlyTheRowsShownAndKeepsTheCurrentRow)
 TEST_F(MailTest, SendStatusWindowFollowsTheSend)
 {
     LocalSmtpServer server({.mode = Mode::Plain, .user = kUser, .password = kPassword});
-    useOwnAccount(server, TForm16::SecurityNone);
+    useOwnAccount(server, SettingsWindow::SecurityNone);
     QFile pdf(path("faktura.pdf"));
     ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
     pdf.write("%PDF-1.4 test");
@@ -405,22 +405,22 @@ TEST_F(MailTest, SendStatusWindowFollowsTheSend)
         EXPECT_EQ(SendHtmlMail(mail), MailResult::Sent);
     }
     EXPECT_EQ(status, "Wysłana");
-    EXPECT_EQ(Form38->Label1->text(), "Status wysyłania: Wysłana");
-    EXPECT_TRUE(Form38->Button1->isEnabled());
+    EXPECT_EQ(sendStatusDialog->Label1->text(), "Status wysyłania: Wysłana");
+    EXPECT_TRUE(sendStatusDialog->Button1->isEnabled());
     const QJsonObject msg = server.message()["message"].toObject();
     EXPECT_EQ(msg["to"].toString(), "klient@firma.test");
     EXPECT_EQ(msg["parts"][2]["filename"].toString(), "faktura.pdf");
     EXPECT_EQ(QByteArray::fromHex(msg["parts"][2]["data_hex"].toString().toLatin1()), QByteArray("%PDF-1.4 test"));
 
-    Form16->Edit12->setText("zle");
-    Form16->Button1Click();
+    settingsWindow->Edit12->setText("zle");
+    settingsWindow->Button1Click();
     ScriptedUi script;
     script.expectMessage(kAuthFailed);
     EXPECT_EQ(SendHtmlMail(mail), MailResult::AuthFailed);
     EXPECT_EQ(status, "Nie wysłana");
-    EXPECT_EQ(Form38->Label1->text(), "Status wysyłania: Wysyłanie faktury...");
-    EXPECT_TRUE(Form38->Button1->isEnabled());
-    Form38->Button1->click();
+    EXPECT_EQ(sendStatusDialog->Label1->text(), "Status wysyłania: Wysyłanie faktury...");
+    EXPECT_TRUE(sendStatusDialog->Button1->isEnabled());
+    sendStatusDialog->Button1->click();
     EXPECT_TRUE(script.done());
 
     // A recipient that is not one address is the document's fault: told so, nothing connects.
@@ -463,7 +463,7 @@ TEST_F(MailTest, PublicAddressComesFromTheConfiguredPage)
 {
     LocalHttpServer ip(200, "<html><body>Current IP Address: 192.0.2.44</body></html>");
     writeBuiltInFile({"", "", "", ip.url()});
-    EXPECT_EQ(Form1->GetPublicIP(), "192.0.2.44");
+    EXPECT_EQ(mainWindow->GetPublicIP(), "192.0.2.44");
     writeBuiltInFile({"", "", "", QStringLiteral("http://127.0.0.1:%1/").arg(closedLocalPort())});
-    EXPECT_EQ(Form1->GetPublicIP(), "");
+    EXPECT_EQ(mainWindow->GetPublicIP(), "");
 }

@@ -1,5 +1,5 @@
 #include "platform/data/TableStore.h"
-#include "app/Unit1.h"
+#include "app/MainWindow.h"
 #include "platform/widgets/DbGrid.h"
 #include "core/Errors.h"
 #include "platform/widgets/Guard.h"
@@ -35,33 +35,33 @@ protected:
             ds.post();
         }
         ds.close();
-        Form1->Dbf1->setFilePath(path("data/ALFA KUCHNIA.dbf"));
-        Form1->Dbf1->open();
+        mainWindow->Dbf1->setFilePath(path("data/ALFA KUCHNIA.dbf"));
+        mainWindow->Dbf1->open();
     }
-    bool on(int button) const { return Form1->toolButton(button)->isEnabled(); }
+    bool on(int button) const { return mainWindow->toolButton(button)->isEnabled(); }
 };
 }  // namespace
 
 TEST_F(MainWindowTest, AfterStartNoJobIsOpenAndJobControlsAreDisabled)
 {
-    EXPECT_EQ(Form1->windowTitle(), "Zelvora v2.1.0");
-    EXPECT_EQ(Form1->AppDir, path());
-    EXPECT_TRUE(Form1->DBGrid1->isHidden());
-    EXPECT_TRUE(Form1->Panel1->isHidden());
+    EXPECT_EQ(mainWindow->windowTitle(), "Zelvora v2.1.0");
+    EXPECT_EQ(mainWindow->AppDir, path());
+    EXPECT_TRUE(mainWindow->DBGrid1->isHidden());
+    EXPECT_TRUE(mainWindow->Panel1->isHidden());
     for (int n : {16, 3, 5, 6, 7, 8, 9, 10, 20, 11, 28})
         EXPECT_FALSE(on(n)) << n;
     for (int n : {1, 2, 13, 15, 21, 22, 23, 26, 25, 27, 14, 18, 17})
         EXPECT_TRUE(on(n)) << n;
-    for (QAction* a : {Form1->MenuSavePdf, Form1->MenuClose, Form1->MenuFirst, Form1->MenuAdd, Form1->MenuSearch,
-                       Form1->MenuPrint})
+    for (QAction* a : {mainWindow->MenuSavePdf, mainWindow->MenuClose, mainWindow->MenuFirst, mainWindow->MenuAdd, mainWindow->MenuSearch,
+                       mainWindow->MenuPrint})
         EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
-    EXPECT_EQ(Form1->panelText(3), "0,00zł");
-    EXPECT_EQ(Form1->panelText(4), "Wartość brutto:");
-    EXPECT_EQ(Form1->ComboBox1->currentText(), "Nazwa towaru");
-    EXPECT_EQ(Form1->toolButton(2)->toolTip(), "Wykaz robót - otwórz robotę (CTRL+O)");
+    EXPECT_EQ(mainWindow->panelText(3), "0,00zł");
+    EXPECT_EQ(mainWindow->panelText(4), "Wartość brutto:");
+    EXPECT_EQ(mainWindow->ComboBox1->currentText(), "Nazwa towaru");
+    EXPECT_EQ(mainWindow->toolButton(2)->toolTip(), "Wykaz robót - otwórz robotę (CTRL+O)");
     // The grid's columns: title, and L(eft), C(entre) or R(ight).
     QStringList columns;
-    const QAbstractItemModel* m = Form1->DBGrid1->model();
+    const QAbstractItemModel* m = mainWindow->DBGrid1->model();
     for (int c = 0; c < m->columnCount(); ++c) {
         const auto a = m->headerData(c, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>();
         columns << m->headerData(c, Qt::Horizontal).toString() + " " +
@@ -75,7 +75,7 @@ TEST_F(MainWindowTest, MenuAndToolBarKeepTheirOrderSeparatorsAndShortCuts)
 {
     // Each menu as "text|short-cut", "-" for a separator.
     QStringList menus;
-    for (QAction* m : Form1->menuBar()->actions()) {
+    for (QAction* m : mainWindow->menuBar()->actions()) {
         QStringList items;
         for (QAction* a : m->menu()->actions())
             items << (a->isSeparator() ? QString("-") : a->text() + "|" + a->shortcut().toString());
@@ -93,7 +93,7 @@ TEST_F(MainWindowTest, MenuAndToolBarKeepTheirOrderSeparatorsAndShortCuts)
                      }));
     // The tool bar left to right: designer number and caption, "|" for a divider.
     QStringList bar;
-    QLayout* l = Form1->ToolBar1->layout();
+    QLayout* l = mainWindow->ToolBar1->layout();
     for (int i = 0; i < l->count(); ++i) {
         QWidget* w = l->itemAt(i)->widget();
         auto* b = qobject_cast<QToolButton*>(w);
@@ -104,49 +104,49 @@ TEST_F(MainWindowTest, MenuAndToolBarKeepTheirOrderSeparatorsAndShortCuts)
               "8 Dodaj, 9 Usuń, 10 Edytuj, 20 Szukaj, 11 Drukuj, 28 Wyślij, |, 13 Magazyn, 15 Hurtownie, "
               "21 Zamówienia, 22 Wyceny, |, 23 Protokoły, 26 Dokumentacja, 25 Rozdzielnice, |, "
               "27 Oferty dla klientów, 14 Klienci, 18 Usługi, 17 Faktury");
-    EXPECT_TRUE(Form1->toolButton(20)->isCheckable());
-    EXPECT_EQ(Form1->toolButton(7)->toolTip(), "Ostatni  wpis");
-    EXPECT_EQ(Form1->toolButton(10)->toolTip(), "Edytuj istniejący wpis (Ctrl+E)");
+    EXPECT_TRUE(mainWindow->toolButton(20)->isCheckable());
+    EXPECT_EQ(mainWindow->toolButton(7)->toolTip(), "Ostatni  wpis");
+    EXPECT_EQ(mainWindow->toolButton(10)->toolTip(), "Edytuj istniejący wpis (Ctrl+E)");
 }
 
 TEST_F(MainWindowTest, ControlStatesFollowTheJobTable)
 {
     openJob(3);
-    EXPECT_FALSE(Form1->DBGrid1->isHidden());
-    EXPECT_EQ(Form1->DBGrid1->model()->rowCount(), 3);
+    EXPECT_FALSE(mainWindow->DBGrid1->isHidden());
+    EXPECT_EQ(mainWindow->DBGrid1->model()->rowCount(), 3);
     EXPECT_TRUE(on(16) && on(8) && on(9) && on(10) && on(11) && on(20) && on(28));
-    EXPECT_TRUE(Form1->Edit1->isEnabled() && Form1->ComboBox1->isEnabled());
+    EXPECT_TRUE(mainWindow->Edit1->isEnabled() && mainWindow->ComboBox1->isEnabled());
     // At the first row: no way back, a way forward.
     EXPECT_FALSE(on(3) || on(5));
     EXPECT_TRUE(on(6) && on(7));
-    Form1->toolButton(7)->click();  // Ostatni
+    mainWindow->toolButton(7)->click();  // Ostatni
     EXPECT_TRUE(on(3) && on(5));
     EXPECT_FALSE(on(6) || on(7));
-    EXPECT_FALSE(Form1->MenuNext->isEnabled());
-    Form1->MenuPrior->trigger();
+    EXPECT_FALSE(mainWindow->MenuNext->isEnabled());
+    mainWindow->MenuPrior->trigger();
     EXPECT_TRUE(on(6));  // moved off the end
-    EXPECT_EQ(Form1->DBGrid1->currentIndex().row(), 1);
+    EXPECT_EQ(mainWindow->DBGrid1->currentIndex().row(), 1);
 
     // A search that hides every row still leaves "Szukaj" on to close it.
-    Form1->toolButton(20)->click();
-    EXPECT_FALSE(Form1->Panel1->isHidden());
-    EXPECT_TRUE(Form1->MenuSearch->isChecked());
-    Form1->Edit1->setText("NIE MA TAKIEGO");
-    EXPECT_EQ(Form1->DBGrid1->model()->rowCount(), 0);
+    mainWindow->toolButton(20)->click();
+    EXPECT_FALSE(mainWindow->Panel1->isHidden());
+    EXPECT_TRUE(mainWindow->MenuSearch->isChecked());
+    mainWindow->Edit1->setText("NIE MA TAKIEGO");
+    EXPECT_EQ(mainWindow->DBGrid1->model()->rowCount(), 0);
     EXPECT_FALSE(on(9) || on(10) || on(11) || on(28));
     EXPECT_TRUE(on(20));
-    EXPECT_TRUE(Form1->MenuSearch->isEnabled());
+    EXPECT_TRUE(mainWindow->MenuSearch->isEnabled());
 
     // Closing resets everything.
-    Form1->Dbf1->close();
-    EXPECT_TRUE(Form1->DBGrid1->isHidden());
-    EXPECT_TRUE(Form1->Panel1->isHidden());
-    EXPECT_FALSE(Form1->toolButton(20)->isChecked());
-    EXPECT_TRUE(Form1->Edit1->text().isEmpty());
-    EXPECT_FALSE(Form1->Edit1->isEnabled());
+    mainWindow->Dbf1->close();
+    EXPECT_TRUE(mainWindow->DBGrid1->isHidden());
+    EXPECT_TRUE(mainWindow->Panel1->isHidden());
+    EXPECT_FALSE(mainWindow->toolButton(20)->isChecked());
+    EXPECT_TRUE(mainWindow->Edit1->text().isEmpty());
+    EXPECT_FALSE(mainWindow->Edit1->isEnabled());
     for (int n : {16, 3, 5, 6, 7, 8, 9, 10, 20, 11, 28})
         EXPECT_FALSE(on(n)) << n;
-    EXPECT_EQ(Form1->windowTitle(), "Zelvora v2.1.0");
+    EXPECT_EQ(mainWindow->windowTitle(), "Zelvora v2.1.0");
 }
 
 TEST_F(MainWindowTest, EmptyJobTableDisablesRowCommands)
@@ -154,20 +154,20 @@ TEST_F(MainWindowTest, EmptyJobTableDisablesRowCommands)
     openJob(0);
     EXPECT_TRUE(on(8) && on(16));
     EXPECT_FALSE(on(9) || on(10) || on(11) || on(20) || on(28) || on(3) || on(6));
-    EXPECT_FALSE(Form1->MenuSavePdf->isEnabled());
+    EXPECT_FALSE(mainWindow->MenuSavePdf->isEnabled());
 }
 
 TEST_F(MainWindowTest, ShortCutsReachTheirCommandsInTheMainWindow)
 {
     installTemplate("zestawienie.lrf");
     openJob(2);
-    Form1->ReopenJob(path("data/ALFA KUCHNIA.dbf"), "ALFA", "KUCHNIA");
-    Form1->JobEditable = false;  // a finished job: the row commands answer with their refusals
-    Form1->show();
-    QApplication::setActiveWindow(Form1);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
-    Form1->DBGrid1->setFocus();
-    QWidget* grid = Form1->DBGrid1;
+    mainWindow->ReopenJob(path("data/ALFA KUCHNIA.dbf"), "ALFA", "KUCHNIA");
+    mainWindow->JobEditable = false;  // a finished job: the row commands answer with their refusals
+    mainWindow->show();
+    QApplication::setActiveWindow(mainWindow);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(mainWindow));
+    mainWindow->DBGrid1->setFocus();
+    QWidget* grid = mainWindow->DBGrid1;
 
     ScriptedUi s;
     s.expectMessage("Robota zakończona. Nie można dodawać");
@@ -178,43 +178,43 @@ TEST_F(MainWindowTest, ShortCutsReachTheirCommandsInTheMainWindow)
     QTest::keyClick(grid, Qt::Key_E, Qt::ControlModifier);
     s.expectPreview("ALFA KUCHNIA");
     QTest::keyClick(grid, Qt::Key_P, Qt::ControlModifier);
-    s.expectModal("TForm2", cancelDialog);
+    s.expectModal("NameDialog", cancelDialog);
     QTest::keyClick(grid, Qt::Key_N, Qt::ControlModifier);
-    s.expectModal("TForm6", cancelDialog);
+    s.expectModal("JobsWindow", cancelDialog);
     QTest::keyClick(grid, Qt::Key_O, Qt::ControlModifier);
     EXPECT_TRUE(s.done());
 
     // Ctrl+F shows the search panel and presses "Szukaj"; Esc in the grid ends the search.
     QTest::keyClick(grid, Qt::Key_F, Qt::ControlModifier);
-    EXPECT_TRUE(Form1->Panel1->isVisible());
-    EXPECT_TRUE(Form1->toolButton(20)->isChecked());
-    EXPECT_TRUE(Form1->MenuSearch->isChecked());
-    Form1->Edit1->setFocus();
-    QTest::keyClicks(Form1->Edit1, "SKRZYNKAX");
+    EXPECT_TRUE(mainWindow->Panel1->isVisible());
+    EXPECT_TRUE(mainWindow->toolButton(20)->isChecked());
+    EXPECT_TRUE(mainWindow->MenuSearch->isChecked());
+    mainWindow->Edit1->setFocus();
+    QTest::keyClicks(mainWindow->Edit1, "SKRZYNKAX");
     // Del in the search box edits the text and deletes no row.
-    QTest::keyClick(Form1->Edit1, Qt::Key_Left);
-    QTest::keyClick(Form1->Edit1, Qt::Key_Delete);
-    EXPECT_EQ(Form1->Edit1->text(), "SKRZYNKA");
-    EXPECT_EQ(Form1->DBGrid1->model()->rowCount(), 1);
+    QTest::keyClick(mainWindow->Edit1, Qt::Key_Left);
+    QTest::keyClick(mainWindow->Edit1, Qt::Key_Delete);
+    EXPECT_EQ(mainWindow->Edit1->text(), "SKRZYNKA");
+    EXPECT_EQ(mainWindow->DBGrid1->model()->rowCount(), 1);
     grid->setFocus();
     QTest::keyClick(grid, Qt::Key_Escape);
-    EXPECT_EQ(Form1->Edit1->text(), "");
-    EXPECT_EQ(Form1->DBGrid1->model()->rowCount(), 2);
-    EXPECT_EQ(Form1->panelText(3), "2,00zł");
+    EXPECT_EQ(mainWindow->Edit1->text(), "");
+    EXPECT_EQ(mainWindow->DBGrid1->model()->rowCount(), 2);
+    EXPECT_EQ(mainWindow->panelText(3), "2,00zł");
     QTest::keyClick(grid, Qt::Key_F, Qt::ControlModifier);
-    EXPECT_FALSE(Form1->Panel1->isVisible());
-    EXPECT_FALSE(Form1->toolButton(20)->isChecked());
-    Form1->hide();
+    EXPECT_FALSE(mainWindow->Panel1->isVisible());
+    EXPECT_FALSE(mainWindow->toolButton(20)->isChecked());
+    mainWindow->hide();
 }
 
 TEST_F(MainWindowTest, ToolBarCaptionsDependOnScreenWidth)
 {
-    Form1->applyToolBarLayout(1500);
-    EXPECT_EQ(Form1->toolButton(1)->toolButtonStyle(), Qt::ToolButtonIconOnly);
-    EXPECT_EQ(Form1->toolButton(1)->height(), 25);
-    Form1->applyToolBarLayout(1501);
-    EXPECT_EQ(Form1->toolButton(1)->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
-    EXPECT_EQ(Form1->toolButton(1)->height(), 45);
+    mainWindow->applyToolBarLayout(1500);
+    EXPECT_EQ(mainWindow->toolButton(1)->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    EXPECT_EQ(mainWindow->toolButton(1)->height(), 25);
+    mainWindow->applyToolBarLayout(1501);
+    EXPECT_EQ(mainWindow->toolButton(1)->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+    EXPECT_EQ(mainWindow->toolButton(1)->height(), 45);
 }
 
 TEST_F(MainWindowTest, AnErrorInAHandlerIsReportedAndTheProgramGoesOn)
@@ -224,7 +224,7 @@ TEST_F(MainWindowTest, AnErrorInAHandlerIsReportedAndTheProgramGoesOn)
     EXPECT_FALSE(guarded([] { throw FileError("Brak pliku: x.dbf"); }));
     // A table that cannot be opened from a handler leaves no job open.
     script.expectError("Nie można otworzyć tabeli");
-    Form1->Dbf1->setFilePath(path("data/nie ma.dbf"));
-    guarded([] { Form1->Dbf1->open(); });
-    EXPECT_FALSE(Form1->Dbf1->active());
+    mainWindow->Dbf1->setFilePath(path("data/nie ma.dbf"));
+    guarded([] { mainWindow->Dbf1->open(); });
+    EXPECT_FALSE(mainWindow->Dbf1->active());
 }

@@ -1,7 +1,7 @@
 // The documents a firm hands out, as printed: every number one whole word inside its column,
 // at the widest values its field takes; closing blocks on the page of the last rows.
-#include "app/Unit1.h"
-#include "masterdata/Unit12.h"
+#include "app/MainWindow.h"
+#include "masterdata/WholesalersWindow.h"
 #include "platform/data/Settings.h"
 #include "platform/data/TableStore.h"
 #include "platform/widgets/OpenDocument.h"
@@ -9,9 +9,9 @@
 #include "support/ScriptedUi.h"
 #include "trade/InvoiceTestUtil.h"
 #include "trade/SellerData.h"
-#include "trade/Unit18.h"
-#include "trade/Unit32.h"
-#include "trade/Unit8.h"
+#include "trade/OrdersWindow.h"
+#include "trade/OffersWindow.h"
+#include "trade/InvoiceEditor.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -93,9 +93,9 @@ protected:
         firm.bankAccount = "12 1020 2892 0000 5102 0123 4567";
         setLiveSettings(firm);
         addClient("525-000-00-00", "FIRMA A/S", "UL. POLNA 1", "00-950", "WARSZAWA", "");
-        Form12->writeRow(true, [] {
-            Form12->Dbf1->setValue("_naz_hurt", QStringLiteral("ELEKTRO-HURT"));
-            Form12->Dbf1->setValue("_naz_hand", QStringLiteral("PIOTR WÓJCIK"));
+        wholesalersWindow->writeRow(true, [] {
+            wholesalersWindow->Dbf1->setValue("_naz_hurt", QStringLiteral("ELEKTRO-HURT"));
+            wholesalersWindow->Dbf1->setValue("_naz_hand", QStringLiteral("PIOTR WÓJCIK"));
         });
     }
     void TearDown() override
@@ -110,9 +110,9 @@ protected:
         static int n = 0;
         const QString file = QStringLiteral("ROBOTA%1.dbf").arg(++n);
         CreateTableFile(path("data"), file, layouts::JobMaterialTable());
-        Form1->ReopenJob(path("data/" + file), "ALFA", "KUCHNIA");
+        mainWindow->ReopenJob(path("data/" + file), "ALFA", "KUCHNIA");
         for (const Line& l : lines) {
-            Dataset* d = Form1->Dbf1;
+            Dataset* d = mainWindow->Dbf1;
             d->append();
             d->setValue("_naz_tow", l.name);
             d->setValue("_jm", "szt.");
@@ -123,8 +123,8 @@ protected:
             d->setValue("_wart_brut", l.gross);
             d->post();
         }
-        Form1->ShowTotals();
-        return preview("ALFA KUCHNIA", [] { Form1->toolButton(11)->click(); });
+        mainWindow->ShowTotals();
+        return preview("ALFA KUCHNIA", [] { mainWindow->toolButton(11)->click(); });
     }
 
     // A new order of `lines` to the wholesaler, printed from its preview.
@@ -132,23 +132,23 @@ protected:
     {
         {
             ScriptedUi s;
-            s.expectModal("TForm12", [](QDialog*) {
-                EXPECT_TRUE(Form12->Dbf1->locate("_naz_hurt", "ELEKTRO-HURT"));
-                Form12->Button1->click();
+            s.expectModal("WholesalersWindow", [](QDialog*) {
+                EXPECT_TRUE(wholesalersWindow->Dbf1->locate("_naz_hurt", "ELEKTRO-HURT"));
+                wholesalersWindow->Button1->click();
                 return -1;
             });
-            Form18->ToolButton1->click();
+            ordersWindow->ToolButton1->click();
         }
         for (const Line& l : lines)
-            Form18->Dbf2->writeRow(true, [&] {
-                Form18->Dbf2->setValue("_zam_numer", Form18->Document->number());
-                Form18->Dbf2->setValue("_nr_kat", "KAT-001");
-                Form18->Dbf2->setValue("_naz_tow", l.name);
-                Form18->Dbf2->setValue("_jm", "szt.");
-                Form18->Dbf2->setValue("_ilosc", l.qty);
+            ordersWindow->Dbf2->writeRow(true, [&] {
+                ordersWindow->Dbf2->setValue("_zam_numer", ordersWindow->Document->number());
+                ordersWindow->Dbf2->setValue("_nr_kat", "KAT-001");
+                ordersWindow->Dbf2->setValue("_naz_tow", l.name);
+                ordersWindow->Dbf2->setValue("_jm", "szt.");
+                ordersWindow->Dbf2->setValue("_ilosc", l.qty);
             });
-        Form18->UpdateControls();
-        return preview("Zamówienie do hurtowni elektrycznej", [] { Form18->ToolButton9->click(); });
+        ordersWindow->UpdateControls();
+        return preview("Zamówienie do hurtowni elektrycznej", [] { ordersWindow->ToolButton9->click(); });
     }
 
     // A new offer of `lines` for the client, printed from its preview.
@@ -157,65 +157,65 @@ protected:
         {
             ScriptedUi s;
             s.answerName("KUCHNIA", "Nazwa wyceny");
-            s.expectModal("TForm10", [](QDialog* d) {
-                EXPECT_TRUE(Form10->Dbf1->locate("_naz_klien", "FIRMA A/S"));
+            s.expectModal("ClientsWindow", [](QDialog* d) {
+                EXPECT_TRUE(clientsWindow->Dbf1->locate("_naz_klien", "FIRMA A/S"));
                 return pressOk(d);
             });
-            Form32->ToolButton1->click();
+            offersWindow->ToolButton1->click();
         }
         for (const Line& l : lines)
-            Form32->Dbf2->writeRow(true, [&] {
-                Form32->Dbf2->setValue("_ofk_numer", Form32->Document->number());
-                Form32->Dbf2->setValue("_naz_tow", l.name);
-                Form32->Dbf2->setValue("_jm", "szt.");
-                Form32->Dbf2->setValue("_ilosc", l.qty);
-                Form32->Dbf2->setValue("_jm_netto", l.price);
-                Form32->Dbf2->setValue("_wart_nett", l.net);
-                Form32->Dbf2->setValue("_st_podat", l.rate);
-                Form32->Dbf2->setValue("_wart_pod", l.vat);
-                Form32->Dbf2->setValue("_wart_brut", l.gross);
+            offersWindow->Dbf2->writeRow(true, [&] {
+                offersWindow->Dbf2->setValue("_ofk_numer", offersWindow->Document->number());
+                offersWindow->Dbf2->setValue("_naz_tow", l.name);
+                offersWindow->Dbf2->setValue("_jm", "szt.");
+                offersWindow->Dbf2->setValue("_ilosc", l.qty);
+                offersWindow->Dbf2->setValue("_jm_netto", l.price);
+                offersWindow->Dbf2->setValue("_wart_nett", l.net);
+                offersWindow->Dbf2->setValue("_st_podat", l.rate);
+                offersWindow->Dbf2->setValue("_wart_pod", l.vat);
+                offersWindow->Dbf2->setValue("_wart_brut", l.gross);
             });
-        Form32->RecalcOfferTotals();
-        Form32->UpdateControls();
-        return preview("Wycena usługowa", [] { Form32->ToolButton5->click(); });
+        offersWindow->RecalcOfferTotals();
+        offersWindow->UpdateControls();
+        return preview("Wycena usługowa", [] { offersWindow->ToolButton5->click(); });
     }
 
     // A new invoice of kind `kind` (0 F, 1 FV, 2 FP, 3 FPV) numbered `number`, holding `lines`.
     void invoice(int kind, const QString& number, const std::vector<Line>& lines)
     {
-        Form8->NextInvoiceNo = 7;
-        Form8->NextProformaNo = 3;
-        Form8->NumberMonth = 3;
-        Form8->NumberYear = 2026;
+        invoiceEditor->NextInvoiceNo = 7;
+        invoiceEditor->NextProformaNo = 3;
+        invoiceEditor->NumberMonth = 3;
+        invoiceEditor->NumberYear = 2026;
         SellerData seller;
         seller.name = "ELEKTRO-MONT JAN KOWALSKI";
-        Form8->PrepareNewInvoice(seller, QDate(2026, 3, 12));
-        Form8->EditorReady = true;
-        Form8->ComboBox1->setCurrentIndex(kind);
-        Form8->ComboBox1Change();
-        Form8->Edit1->setText(number);
-        Form8->Edit3->setText("FIRMA A/S");
-        Form8->Dbf1->setFiltered(false);
-        while (Form8->Dbf1->recordCount() > 0) {
-            Form8->Dbf1->first();
-            Form8->Dbf1->remove();
+        invoiceEditor->PrepareNewInvoice(seller, QDate(2026, 3, 12));
+        invoiceEditor->EditorReady = true;
+        invoiceEditor->ComboBox1->setCurrentIndex(kind);
+        invoiceEditor->ComboBox1Change();
+        invoiceEditor->Edit1->setText(number);
+        invoiceEditor->Edit3->setText("FIRMA A/S");
+        invoiceEditor->Dbf1->setFiltered(false);
+        while (invoiceEditor->Dbf1->recordCount() > 0) {
+            invoiceEditor->Dbf1->first();
+            invoiceEditor->Dbf1->remove();
         }
         for (const Line& l : lines)
-            Form8->Dbf1->writeRow(true, [&] {
-                Form8->Dbf1->setValue("_type", Form8->kindCode());
-                Form8->Dbf1->setValue("_no_fakt", Form8->Edit1->text());
-                Form8->Dbf1->setValue("_naz_tow", l.name);
-                Form8->Dbf1->setValue("_jm", "SZT.");
-                Form8->Dbf1->setValue("_ilosc", l.qty);
-                Form8->Dbf1->setValue("_jm_netto", l.price);
-                Form8->Dbf1->setValue("_jm_brutto", "0,00");
-                Form8->Dbf1->setValue("_wart_nett", l.net);
-                Form8->Dbf1->setValue("_st_podat", l.rate);
-                Form8->Dbf1->setValue("_wart_pod", l.vat);
-                Form8->Dbf1->setValue("_wart_brut", l.gross);
+            invoiceEditor->Dbf1->writeRow(true, [&] {
+                invoiceEditor->Dbf1->setValue("_type", invoiceEditor->kindCode());
+                invoiceEditor->Dbf1->setValue("_no_fakt", invoiceEditor->Edit1->text());
+                invoiceEditor->Dbf1->setValue("_naz_tow", l.name);
+                invoiceEditor->Dbf1->setValue("_jm", "SZT.");
+                invoiceEditor->Dbf1->setValue("_ilosc", l.qty);
+                invoiceEditor->Dbf1->setValue("_jm_netto", l.price);
+                invoiceEditor->Dbf1->setValue("_jm_brutto", "0,00");
+                invoiceEditor->Dbf1->setValue("_wart_nett", l.net);
+                invoiceEditor->Dbf1->setValue("_st_podat", l.rate);
+                invoiceEditor->Dbf1->setValue("_wart_pod", l.vat);
+                invoiceEditor->Dbf1->setValue("_wart_brut", l.gross);
             });
-        Form8->FilterInvoiceLines();
-        Form8->RecalcInvoiceTotals();
+        invoiceEditor->FilterInvoiceLines();
+        invoiceEditor->RecalcInvoiceTotals();
     }
 
     // Runs `print`, which must show the preview titled `title`; the previewed pages as a PDF.
@@ -276,8 +276,8 @@ TEST_F(PrintoutsTest, EveryNumberIsOneWholeWordInsideItsColumn)
             SCOPED_TRACE(QStringLiteral("faktura %1, %2").arg(numbers[kind], v->what).toStdString());
             invoice(kind, numbers[kind], v->lines);
             const bool withVat = kind % 2 == 1;
-            ASSERT_EQ(Form8->Label21->text().toStdString(), v->net.toStdString());
-            ASSERT_EQ(Form8->Label17->text().toStdString(), v->gross.toStdString());
+            ASSERT_EQ(invoiceEditor->Label21->text().toStdString(), v->net.toStdString());
+            ASSERT_EQ(invoiceEditor->Label17->text().toStdString(), v->gross.toStdString());
             Placement at;
             for (const Line& l : v->lines) {
                 if (withVat) {
@@ -297,10 +297,10 @@ TEST_F(PrintoutsTest, EveryNumberIsOneWholeWordInsideItsColumn)
                 phrases << "Razem do zapłaty: " + v->net + "zł";
             }
             const QString title = QStringList{"Faktura", "Faktura Vat", "Proforma", "Proforma Vat"}[kind];
-            expectNumbersWhole(preview(title, [] { Form8->ToolButton4->click(); }), at, 2, phrases);
-            Form8->SaveInvoicePdfOriginal(path("oryginal.pdf"));
+            expectNumbersWhole(preview(title, [] { invoiceEditor->ToolButton4->click(); }), at, 2, phrases);
+            invoiceEditor->SaveInvoicePdfOriginal(path("oryginal.pdf"));
             expectNumbersWhole(path("oryginal.pdf"), at, 1, phrases);
-            Form8->SaveInvoicePdfCopy(path("kopia.pdf"));
+            invoiceEditor->SaveInvoicePdfCopy(path("kopia.pdf"));
             expectNumbersWhole(path("kopia.pdf"), at, 1, phrases);
             keepPdf(path("oryginal.pdf"), QStringLiteral("numbers-invoice-%1-%2.pdf").arg(kind).arg(v == &kWidestInvoice));
         }
@@ -366,7 +366,7 @@ TEST_F(PrintoutsTest, ClosingBlocksStandWithTheLastRows)
                                                    "Podpis osoby upoważnionej do wystawienia faktury"},
          [this](const auto& l) {
              invoice(1, "FV7\\3\\2026", l);
-             Form8->SaveInvoicePdfOriginal(path("faktura.pdf"));
+             invoiceEditor->SaveInvoicePdfOriginal(path("faktura.pdf"));
              return path("faktura.pdf");
          }},
     };

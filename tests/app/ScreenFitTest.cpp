@@ -6,8 +6,8 @@
 #include "app/Program.h"
 #include "platform/widgets/DbGrid.h"
 #include "platform/widgets/WrappingTabBar.h"
-#include "protocols/Unit19.h"
-#include "protocols/Unit41.h"
+#include "protocols/HouseProtocolEditor.h"
+#include "protocols/PvProtocolEditor.h"
 #include "support/TestEnv.h"
 
 #include <QAbstractButton>
@@ -87,7 +87,7 @@ TEST(ScreenChild, EveryWindowFits)
     const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
     int windows = 0;
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->parentWidget() || w->objectName().isEmpty() || w->objectName() == QLatin1String("TForm33"))
+        if (w->parentWidget() || w->objectName().isEmpty() || w->objectName() == QLatin1String("SplashWindow"))
             continue;  // the splash is never shown
         SCOPED_TRACE(describe(w).toStdString());
         ++windows;
@@ -138,7 +138,7 @@ TEST(ScreenChild, ProtocolEditorsFit)
     ProgramFolder folder;
     createAllForms();
     const QString shots = qEnvironmentVariable("ZELVORA_SCREENSHOTS");
-    for (ProtocolEditor* e : {static_cast<ProtocolEditor*>(Form19), static_cast<ProtocolEditor*>(Form41)}) {
+    for (ProtocolEditor* e : {static_cast<ProtocolEditor*>(houseProtocolEditor), static_cast<ProtocolEditor*>(pvProtocolEditor)}) {
         SCOPED_TRACE(e->objectName().toStdString());
         for (QCheckBox* c : e->TabSheet1->findChildren<QCheckBox*>())
             c->setChecked(true);

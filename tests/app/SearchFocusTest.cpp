@@ -1,11 +1,11 @@
 // Ctrl+F and "Rekord" › "Szukaj" show a search panel with the focus in its box: what is typed
 // straight after filters, in the main window, a list window and a document register.
-#include "app/Unit1.h"
-#include "masterdata/Unit3.h"
+#include "app/MainWindow.h"
+#include "masterdata/StockWindow.h"
 #include "platform/data/TableStore.h"
 #include "platform/widgets/DbGrid.h"
 #include "support/TestEnv.h"
-#include "techdocs/Unit28.h"
+#include "techdocs/WorksDocumentationWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,13 +35,13 @@ class SearchFocusTest : public AppTest {};
 TEST_F(SearchFocusTest, TextTypedStraightAfterCtrlFFilters)
 {
     for (const char* number : {"KN-100", "YDY-3"})  // the stock searches catalogue numbers first
-        Form3->Dbf1->writeRow(true, [&] { Form3->Dbf1->setValue("_nr_kat", number); });
+        stockWindow->Dbf1->writeRow(true, [&] { stockWindow->Dbf1->setValue("_nr_kat", number); });
     CreateTableFile(path("data"), "ALFA KUCHNIA.dbf", layouts::JobMaterialTable());
-    Form1->ReopenJob(path("data/ALFA KUCHNIA.dbf"), "ALFA", "KUCHNIA");
+    mainWindow->ReopenJob(path("data/ALFA KUCHNIA.dbf"), "ALFA", "KUCHNIA");
     for (const char* name : {"SKRZYNKA NATYNKOWA", "PRZEWÓD YDY 3x2,5"})
-        Form1->Dbf1->writeRow(true, [&] { Form1->Dbf1->setValue("_naz_tow", name); });
+        mainWindow->Dbf1->writeRow(true, [&] { mainWindow->Dbf1->setValue("_naz_tow", name); });
     for (const char* job : {"KUCHNIA", "SALON"})
-        Form28->Dbf1->writeRow(true, [&] { Form28->Dbf1->setValue("_naz_rob", job); });
+        worksDocumentationWindow->Dbf1->writeRow(true, [&] { worksDocumentationWindow->Dbf1->setValue("_naz_rob", job); });
 
     struct Case {
         const char* name;
@@ -51,10 +51,10 @@ TEST_F(SearchFocusTest, TextTypedStraightAfterCtrlFFilters)
         std::function<void()> before;  // what the user did first
     };
     const Case cases[] = {
-        {"main window", Form1, Form1->DBGrid1, Form1->Edit1, [] {}},
-        {"stock", Form3, Form3->DBGrid1, Form3->Edit1, [] {}},
-        {"works documentation in its full view", Form28, Form28->DBGrid1, Form28->Edit1,
-         [] { Form28->ToolButton10->click(); }},
+        {"main window", mainWindow, mainWindow->DBGrid1, mainWindow->Edit1, [] {}},
+        {"stock", stockWindow, stockWindow->DBGrid1, stockWindow->Edit1, [] {}},
+        {"works documentation in its full view", worksDocumentationWindow, worksDocumentationWindow->DBGrid1, worksDocumentationWindow->Edit1,
+         [] { worksDocumentationWindow->ToolButton10->click(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -71,15 +71,15 @@ TEST_F(SearchFocusTest, TextTypedStraightAfterCtrlFFilters)
 
     // In the main window Ctrl+F hides the panel again, the focus back in the list; the menu
     // item shows it with the text selected, so typing replaces the search.
-    showActive(Form1);
-    Form1->Edit1->setFocus(Qt::OtherFocusReason);
-    QTest::keyClick(Form1->Edit1, Qt::Key_F, Qt::ControlModifier);
-    EXPECT_FALSE(Form1->Panel1->isVisible());
-    EXPECT_EQ(QApplication::focusWidget(), Form1->DBGrid1);
-    Form1->MenuSearch->trigger();
-    EXPECT_EQ(QApplication::focusWidget(), Form1->Edit1);
+    showActive(mainWindow);
+    mainWindow->Edit1->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(mainWindow->Edit1, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_FALSE(mainWindow->Panel1->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), mainWindow->DBGrid1);
+    mainWindow->MenuSearch->trigger();
+    EXPECT_EQ(QApplication::focusWidget(), mainWindow->Edit1);
     QTest::keyClicks(QApplication::focusWidget(), "prz");
-    EXPECT_EQ(Form1->Edit1->text(), "PRZ");
-    EXPECT_EQ(Form1->DBGrid1->model()->rowCount(), 1);
-    Form1->hide();
+    EXPECT_EQ(mainWindow->Edit1->text(), "PRZ");
+    EXPECT_EQ(mainWindow->DBGrid1->model()->rowCount(), 1);
+    mainWindow->hide();
 }

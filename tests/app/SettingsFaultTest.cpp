@@ -2,8 +2,8 @@
 // the program killed at each step. data.ini then holds the old settings or the new ones, whole,
 // and the next start shows the one it holds.
 #include "app/Program.h"
-#include "app/Unit1.h"
-#include "app/Unit16.h"
+#include "app/MainWindow.h"
+#include "app/SettingsWindow.h"
 #include "platform/data/ProgramDir.h"
 #include "support/data/Faults.h"
 #include "support/ScriptedUi.h"
@@ -18,7 +18,7 @@
 namespace {
 
 // What the user types before OK.
-void typeSettings(TForm16* f, const QString& firm)
+void typeSettings(SettingsWindow* f, const QString& firm)
 {
     f->Edit1->setText(firm);
     f->Edit2->setText(QStringLiteral("ul. Źródlana 5"));
@@ -30,8 +30,8 @@ void startAndConfirm(const QString& dir, const QString& firm)
 {
     setProgramDir(dir);
     createAllForms();
-    typeSettings(Form16, firm);
-    Form16->Button1->click();
+    typeSettings(settingsWindow, firm);
+    settingsWindow->Button1->click();
     destroyAllForms();
 }
 
@@ -40,7 +40,7 @@ QString firmShownAtStart(const QString& dir)
     setProgramDir(dir);
     ScriptedUi quiet;
     createAllForms();
-    const QString firm = Form16->Edit1->text();
+    const QString firm = settingsWindow->Edit1->text();
     destroyAllForms();
     return firm;
 }
@@ -51,11 +51,11 @@ int stepsOfOk()
     startAndConfirm(dir.path(), QStringLiteral("STARA FIRMA"));
     setProgramDir(dir.path());
     createAllForms();
-    typeSettings(Form16, QStringLiteral("NOWA FIRMA"));
+    typeSettings(settingsWindow, QStringLiteral("NOWA FIRMA"));
     int steps = 0;
     {
         faults::StepRecorder rec;
-        Form16->Button1->click();
+        settingsWindow->Button1->click();
         steps = rec.count();
     }
     destroyAllForms();
@@ -79,18 +79,18 @@ TEST(SettingsFault, EveryFailedStepOfOkKeepsTheOldSettingsAndTellsTheUser)
         {
             ScriptedUi script;
             script
-                .expectModal(QStringLiteral("TForm16"),
+                .expectModal(QStringLiteral("SettingsWindow"),
                              [&](QDialog* d) {
-                                 typeSettings(Form16, QStringLiteral("NOWA FIRMA"));
+                                 typeSettings(settingsWindow, QStringLiteral("NOWA FIRMA"));
                                  faults::FailStep fail(n);
-                                 Form16->Button1->click();
+                                 settingsWindow->Button1->click();
                                  EXPECT_TRUE(fail.fired());
                                  // The window stays open with what was typed; the user gives up.
-                                 EXPECT_EQ(Form16->Edit1->text(), QStringLiteral("NOWA FIRMA"));
+                                 EXPECT_EQ(settingsWindow->Edit1->text(), QStringLiteral("NOWA FIRMA"));
                                  return cancelDialog(d);
                              })
                 .expectError(QString());
-            Form1->MenuSettings->trigger();
+            mainWindow->MenuSettings->trigger();
             EXPECT_TRUE(script.done());
             ASSERT_EQ(script.seen().size(), 1);
             EXPECT_TRUE(script.seen().first().contains(QStringLiteral("data.ini"))) << script.seen().first().toStdString();
@@ -110,9 +110,9 @@ TEST(CrashChild, SettingsOk)
         GTEST_SKIP() << "run by SettingsCrash";
     setProgramDir(dir);
     createAllForms();
-    typeSettings(Form16, QStringLiteral("NOWA FIRMA"));
+    typeSettings(settingsWindow, QStringLiteral("NOWA FIRMA"));
     faults::crashAtParentsStep();
-    Form16->Button1->click();
+    settingsWindow->Button1->click();
     fileops::setFaultHook({});
     destroyAllForms();
 }

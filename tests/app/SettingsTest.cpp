@@ -1,7 +1,7 @@
 #include "app/Program.h"
 #include "platform/data/Settings.h"
-#include "app/Unit1.h"
-#include "app/Unit16.h"
+#include "app/MainWindow.h"
+#include "app/SettingsWindow.h"
 #include "platform/data/IniFile.h"
 #include "support/ScriptedUi.h"
 #include "support/TestEnv.h"
@@ -33,15 +33,15 @@ protected:
         f.write(bytes);
     }
     // Opens the settings from the menu, lets `edit` change the controls and confirms with OK.
-    void editAndConfirm(const std::function<void(TForm16*)>& edit)
+    void editAndConfirm(const std::function<void(SettingsWindow*)>& edit)
     {
         ScriptedUi script;
-        script.expectModal("TForm16", [&](QDialog* d) {
-            edit(static_cast<TForm16*>(d));
-            static_cast<TForm16*>(d)->Button1->click();
+        script.expectModal("SettingsWindow", [&](QDialog* d) {
+            edit(static_cast<SettingsWindow*>(d));
+            static_cast<SettingsWindow*>(d)->Button1->click();
             return -1;
         });
-        Form1->MenuSettings->trigger();
+        mainWindow->MenuSettings->trigger();
         EXPECT_TRUE(script.done());
     }
     void restart()
@@ -53,24 +53,24 @@ protected:
 
 TEST_F(SettingsTest, FirstStartUsesTheBuiltInAccountAndWritesNothing)
 {
-    EXPECT_TRUE(Form16->CheckBox1->isChecked());
-    for (QWidget* w : std::initializer_list<QWidget*>{Form16->Edit10, Form16->Edit11, Form16->Edit12, Form16->Edit13,
-                                                      Form16->ComboBox1})
+    EXPECT_TRUE(settingsWindow->CheckBox1->isChecked());
+    for (QWidget* w : std::initializer_list<QWidget*>{settingsWindow->Edit10, settingsWindow->Edit11, settingsWindow->Edit12, settingsWindow->Edit13,
+                                                      settingsWindow->ComboBox1})
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
-    EXPECT_EQ(Form16->ComboBox1->currentText(), "SSL");
-    EXPECT_EQ(Form16->Label21->text(), "Dane firmy");
-    EXPECT_TRUE(Form16->SpeedButton1->isChecked());
+    EXPECT_EQ(settingsWindow->ComboBox1->currentText(), "SSL");
+    EXPECT_EQ(settingsWindow->Label21->text(), "Dane firmy");
+    EXPECT_TRUE(settingsWindow->SpeedButton1->isChecked());
     EXPECT_FALSE(QFile::exists(path("data.ini")));
 
-    Form16->CheckBox1->click();
-    EXPECT_TRUE(Form16->Edit12->isEnabled());
-    EXPECT_TRUE(Form16->ComboBox1->isEnabled());
+    settingsWindow->CheckBox1->click();
+    EXPECT_TRUE(settingsWindow->Edit12->isEnabled());
+    EXPECT_TRUE(settingsWindow->ComboBox1->isEnabled());
 }
 
 TEST_F(SettingsTest, OkWritesEveryKeyInOrderAndARestartReadsThemBack)
 {
     const QString password = QStringLiteral(" Zażółć;=gęślą%41 <<<X ");
-    editAndConfirm([&](TForm16* f) {
+    editAndConfirm([&](SettingsWindow* f) {
         QLineEdit* edits[] = {f->Edit1, f->Edit2, f->Edit9, f->Edit3, f->Edit4, f->Edit5, f->Edit6, f->Edit7,
                               f->Edit8, f->Edit10, f->Edit11, f->Edit13, f->Edit14, f->Edit15, f->Edit16,
                               f->Edit17, f->Edit18, f->Edit19, f->Edit20, f->Edit21, f->Edit22, f->Edit29};
@@ -79,7 +79,7 @@ TEST_F(SettingsTest, OkWritesEveryKeyInOrderAndARestartReadsThemBack)
             e->setText(QStringLiteral("W%1 ĄĘ").arg(++i));
         f->Edit12->setText(password);
         f->CheckBox1->setChecked(false);
-        f->ComboBox1->setCurrentIndex(TForm16::SecurityAuto);
+        f->ComboBox1->setCurrentIndex(SettingsWindow::SecurityAuto);
     });
     const QString text = QString::fromUtf8(fileBytes("data.ini"));
     QStringList names;
@@ -97,13 +97,13 @@ TEST_F(SettingsTest, OkWritesEveryKeyInOrderAndARestartReadsThemBack)
     EXPECT_FALSE(text.contains(QStringLiteral("Zażółć")));
 
     restart();
-    EXPECT_EQ(Form16->Edit12->text(), password);
-    EXPECT_EQ(Form16->Edit1->text(), "W1 ĄĘ");
-    EXPECT_EQ(Form16->Edit9->text(), "W3 ĄĘ");
-    EXPECT_EQ(Form16->Edit29->text(), "W22 ĄĘ");
-    EXPECT_FALSE(Form16->CheckBox1->isChecked());
-    EXPECT_TRUE(Form16->Edit10->isEnabled());
-    EXPECT_EQ(Form16->ComboBox1->currentText(), "Auto");
+    EXPECT_EQ(settingsWindow->Edit12->text(), password);
+    EXPECT_EQ(settingsWindow->Edit1->text(), "W1 ĄĘ");
+    EXPECT_EQ(settingsWindow->Edit9->text(), "W3 ĄĘ");
+    EXPECT_EQ(settingsWindow->Edit29->text(), "W22 ĄĘ");
+    EXPECT_FALSE(settingsWindow->CheckBox1->isChecked());
+    EXPECT_TRUE(settingsWindow->Edit10->isEnabled());
+    EXPECT_EQ(settingsWindow->ComboBox1->currentText(), "Auto");
 }
 
 TEST_F(SettingsTest, PasswordsRoundTripAndAreNeverStoredInClear)
@@ -118,7 +118,7 @@ TEST_F(SettingsTest, PasswordsRoundTripAndAreNeverStoredInClear)
                              QStringLiteral("q\\\"'`")};
     for (const QString& pw : cases) {
         SCOPED_TRACE(pw.toStdString());
-        editAndConfirm([&](TForm16* f) { f->Edit12->setText(pw); });
+        editAndConfirm([&](SettingsWindow* f) { f->Edit12->setText(pw); });
         const IniFile ini(path("data.ini"));
         const QString stored = ini.readString("DC", "PASSWORD");
         if (pw.isEmpty()) {
@@ -128,7 +128,7 @@ TEST_F(SettingsTest, PasswordsRoundTripAndAreNeverStoredInClear)
             EXPECT_FALSE(QString::fromUtf8(fileBytes("data.ini")).contains(pw));
         }
         restart();
-        EXPECT_EQ(Form16->Edit12->text(), pw);
+        EXPECT_EQ(settingsWindow->Edit12->text(), pw);
     }
     // Twelve letters are stored as twelve scrambled bytes.
     EXPECT_EQ(scramblePassword("abcdefghijkl"), "nopqrstuvwxy");
@@ -137,20 +137,20 @@ TEST_F(SettingsTest, PasswordsRoundTripAndAreNeverStoredInClear)
 
 TEST_F(SettingsTest, CancelKeepsTheTypedValuesButNotTheFile)
 {
-    editAndConfirm([](TForm16* f) { f->Edit1->setText("ALFA"); });
+    editAndConfirm([](SettingsWindow* f) { f->Edit1->setText("ALFA"); });
     const QByteArray saved = fileBytes("data.ini");
     ScriptedUi script;
-    script.expectModal("TForm16", [](QDialog* d) {
-        auto* f = static_cast<TForm16*>(d);
+    script.expectModal("SettingsWindow", [](QDialog* d) {
+        auto* f = static_cast<SettingsWindow*>(d);
         f->Edit1->setText("BETA");
         QTest::keyClick(f, Qt::Key_Escape);
         return -1;
     });
-    EXPECT_EQ(ui().showModal(Form16), 2);
-    EXPECT_EQ(Form16->Edit1->text(), "BETA");
+    EXPECT_EQ(ui().showModal(settingsWindow), 2);
+    EXPECT_EQ(settingsWindow->Edit1->text(), "BETA");
     EXPECT_EQ(fileBytes("data.ini"), saved);
     restart();
-    EXPECT_EQ(Form16->Edit1->text(), "ALFA");
+    EXPECT_EQ(settingsWindow->Edit1->text(), "ALFA");
 }
 
 TEST_F(SettingsTest, ReadingToleratesOtherValuesAndOkKeepsKeysItDoesNotKnow)
@@ -168,10 +168,10 @@ TEST_F(SettingsTest, ReadingToleratesOtherValuesAndOkKeepsKeysItDoesNotKnow)
         writeFile("data.ini", "[REST]\nAdobeReader=/usr/bin/okular\n[Extra]\nA=1\n[DC]\nSMTP=smtp.x.pl\nSetSystem=" +
                                   c.setSystem + "\nSzyfrowanie=" + c.security + "\nStary=zostaje\n");
         restart();
-        EXPECT_EQ(Form16->CheckBox1->isChecked(), c.builtIn) << c.setSystem.toStdString();
-        EXPECT_EQ(Form16->ComboBox1->currentIndex(), c.index) << c.security.toStdString();
+        EXPECT_EQ(settingsWindow->CheckBox1->isChecked(), c.builtIn) << c.setSystem.toStdString();
+        EXPECT_EQ(settingsWindow->ComboBox1->currentIndex(), c.index) << c.security.toStdString();
     }
-    editAndConfirm([](TForm16*) {});
+    editAndConfirm([](SettingsWindow*) {});
     const IniFile ini(path("data.ini"));
     EXPECT_EQ(ini.sections(), QStringList({"DC", "DS", "ME", "REST", "Extra"}));
     EXPECT_EQ(ini.keys("DC").last(), "Stary");
@@ -185,26 +185,26 @@ TEST_F(SettingsTest, ReadingToleratesOtherValuesAndOkKeepsKeysItDoesNotKnow)
 TEST_F(SettingsTest, TypingFollowsEachFieldsRule)
 {
     ScriptedUi script;
-    QTest::keyClicks(Form16->Edit1, "firma abc");
-    EXPECT_EQ(Form16->Edit1->text(), "FIRMA ABC");
-    Form16->CheckBox1->setChecked(false);
-    QTest::keyClicks(Form16->Edit10, "Biuro@Firma.PL");
-    EXPECT_EQ(Form16->Edit10->text(), "biuro@firma.pl");
-    QTest::keyClicks(Form16->Edit13, "5a8-7");
-    EXPECT_EQ(Form16->Edit13->text(), "587");
-    QTest::keyClicks(Form16->Edit16, "+48 600");
-    EXPECT_EQ(Form16->Edit16->text(), "48600");
-    EXPECT_EQ(Form16->Edit12->echoMode(), QLineEdit::Password);
+    QTest::keyClicks(settingsWindow->Edit1, "firma abc");
+    EXPECT_EQ(settingsWindow->Edit1->text(), "FIRMA ABC");
+    settingsWindow->CheckBox1->setChecked(false);
+    QTest::keyClicks(settingsWindow->Edit10, "Biuro@Firma.PL");
+    EXPECT_EQ(settingsWindow->Edit10->text(), "biuro@firma.pl");
+    QTest::keyClicks(settingsWindow->Edit13, "5a8-7");
+    EXPECT_EQ(settingsWindow->Edit13->text(), "587");
+    QTest::keyClicks(settingsWindow->Edit16, "+48 600");
+    EXPECT_EQ(settingsWindow->Edit16->text(), "48600");
+    EXPECT_EQ(settingsWindow->Edit12->echoMode(), QLineEdit::Password);
 
-    Form16->SpeedButton2->click();
-    EXPECT_EQ(Form16->PageControl1->currentWidget(), Form16->TabSheet2);
-    EXPECT_EQ(Form16->Label21->text(), "Ustawienia serwera e-mail, sygnaturka");
-    EXPECT_FALSE(Form16->SpeedButton1->isChecked());
-    Form16->SpeedButton16->click();
-    EXPECT_EQ(Form16->Label21->text(), "Pozostałe");
+    settingsWindow->SpeedButton2->click();
+    EXPECT_EQ(settingsWindow->PageControl1->currentWidget(), settingsWindow->TabSheet2);
+    EXPECT_EQ(settingsWindow->Label21->text(), "Ustawienia serwera e-mail, sygnaturka");
+    EXPECT_FALSE(settingsWindow->SpeedButton1->isChecked());
+    settingsWindow->SpeedButton16->click();
+    EXPECT_EQ(settingsWindow->Label21->text(), "Pozostałe");
     script.expectOpenFile("/opt/viewer/pdf viewer");
-    Form16->SpeedButton15->click();
-    EXPECT_EQ(Form16->Edit29->text(), "/opt/viewer/pdf viewer");
+    settingsWindow->SpeedButton15->click();
+    EXPECT_EQ(settingsWindow->Edit29->text(), "/opt/viewer/pdf viewer");
 }
 
 TEST_F(SettingsTest, EveryInputHasItsCaptionAndThePasswordShowsStars)
@@ -214,24 +214,24 @@ TEST_F(SettingsTest, EveryInputHasItsCaptionAndThePasswordShowsStars)
         QString caption;
     };
     const Case cases[] = {
-        {Form16->Edit1, "Nazwa firmy"}, {Form16->Edit2, "Adres"}, {Form16->Edit9, "Numer"},
-        {Form16->Edit3, "Kod pocztowy"}, {Form16->Edit4, "Poczta"}, {Form16->Edit5, "NIP"},
-        {Form16->Edit6, "REGON"}, {Form16->Edit7, "Nazwa banku"}, {Form16->Edit8, "Numer konta bankowego"},
-        {Form16->Edit10, "Adres e-mail"}, {Form16->Edit11, "Serwer SMTP"}, {Form16->Edit12, "Hasło"},
-        {Form16->Edit13, "Port"}, {Form16->ComboBox1, "Szyfrowanie"}, {Form16->Edit14, "Nazwa firmy"},
-        {Form16->Edit15, "Imię i nazwisko / stanowisko"}, {Form16->Edit16, "Telefon"}, {Form16->Edit17, "E-mail"},
-        {Form16->Edit18, "1: Nazwa, typ, numer seryjny"}, {Form16->Edit22, "5: Nazwa, typ, numer seryjny"},
-        {Form16->Edit29, "Ścieżka do przeglądarki PDF"},
+        {settingsWindow->Edit1, "Nazwa firmy"}, {settingsWindow->Edit2, "Adres"}, {settingsWindow->Edit9, "Numer"},
+        {settingsWindow->Edit3, "Kod pocztowy"}, {settingsWindow->Edit4, "Poczta"}, {settingsWindow->Edit5, "NIP"},
+        {settingsWindow->Edit6, "REGON"}, {settingsWindow->Edit7, "Nazwa banku"}, {settingsWindow->Edit8, "Numer konta bankowego"},
+        {settingsWindow->Edit10, "Adres e-mail"}, {settingsWindow->Edit11, "Serwer SMTP"}, {settingsWindow->Edit12, "Hasło"},
+        {settingsWindow->Edit13, "Port"}, {settingsWindow->ComboBox1, "Szyfrowanie"}, {settingsWindow->Edit14, "Nazwa firmy"},
+        {settingsWindow->Edit15, "Imię i nazwisko / stanowisko"}, {settingsWindow->Edit16, "Telefon"}, {settingsWindow->Edit17, "E-mail"},
+        {settingsWindow->Edit18, "1: Nazwa, typ, numer seryjny"}, {settingsWindow->Edit22, "5: Nazwa, typ, numer seryjny"},
+        {settingsWindow->Edit29, "Ścieżka do przeglądarki PDF"},
     };
     for (const Case& c : cases) {
         QStringList captions;
-        for (QLabel* l : Form16->findChildren<QLabel*>())
+        for (QLabel* l : settingsWindow->findChildren<QLabel*>())
             if (l->buddy() == c.input)
                 captions << l->text();
         EXPECT_EQ(captions, QStringList{c.caption}) << c.input->objectName().toStdString();
     }
-    Form16->Edit12->setText("tajne");
-    EXPECT_EQ(Form16->Edit12->displayText(), "*****");
+    settingsWindow->Edit12->setText("tajne");
+    EXPECT_EQ(settingsWindow->Edit12->displayText(), "*****");
 }
 
 TEST_F(SettingsTest, LogoIsLoadedAsJpegAndClearedAtOnce)
@@ -242,52 +242,52 @@ TEST_F(SettingsTest, LogoIsLoadedAsJpegAndClearedAtOnce)
     writeFile("zepsute.jpg", "not a picture");
 
     ScriptedUi script;
-    script.expectModal("TForm16", [&](QDialog* d) {
-        auto* f = static_cast<TForm16*>(d);
+    script.expectModal("SettingsWindow", [&](QDialog* d) {
+        auto* f = static_cast<SettingsWindow*>(d);
         script.expectOpenPicture(path("wybrane.png"));
         f->SpeedButton17->click();
         return cancelDialog(d);
     });
-    Form1->MenuSettings->trigger();
+    mainWindow->MenuSettings->trigger();
     QImageReader reader(path("logo.jpg"));
     EXPECT_EQ(reader.format(), "jpeg");
     EXPECT_EQ(reader.size(), QSize(704, 260));
-    EXPECT_FALSE(Form16->Image1->pixmap().isNull());
+    EXPECT_FALSE(settingsWindow->Image1->pixmap().isNull());
     const QByteArray logo = fileBytes("logo.jpg");
 
     // A file that is no picture leaves the logo as it was.
     script.expectOpenPicture(path("zepsute.jpg"));
     script.expectError("Nie można wczytać obrazu");
-    Form16->SpeedButton17->click();
+    settingsWindow->SpeedButton17->click();
     EXPECT_EQ(fileBytes("logo.jpg"), logo);
 
     restart();
-    EXPECT_FALSE(Form16->Image1->pixmap().isNull());
-    Form16->SpeedButton18->click();
-    EXPECT_TRUE(Form16->Image1->pixmap().isNull());
+    EXPECT_FALSE(settingsWindow->Image1->pixmap().isNull());
+    settingsWindow->SpeedButton18->click();
+    EXPECT_TRUE(settingsWindow->Image1->pixmap().isNull());
     EXPECT_FALSE(QFile::exists(path("logo.jpg")));
     EXPECT_TRUE(script.done());
 }
 
 TEST_F(SettingsTest, TheLiveSettingsAreWhatTheControlsHold)
 {
-    editAndConfirm([](TForm16* f) {
+    editAndConfirm([](SettingsWindow* f) {
         f->Edit1->setText("ZAPISANA");
         f->Edit18->setText("MIC-10");
     });
     EXPECT_EQ(liveSettings().firmName, "ZAPISANA");
     EXPECT_EQ(liveSettings().instruments[0], "MIC-10");
     ScriptedUi script;
-    script.expectModal("TForm16", [](QDialog* d) {
-        auto* f = static_cast<TForm16*>(d);
+    script.expectModal("SettingsWindow", [](QDialog* d) {
+        auto* f = static_cast<SettingsWindow*>(d);
         f->Edit1->setText("WPISANA");
         f->Edit17->setText("biuro@firma.test");
         f->CheckBox1->setChecked(false);
-        f->ComboBox1->setCurrentIndex(TForm16::SecurityNone);
+        f->ComboBox1->setCurrentIndex(SettingsWindow::SecurityNone);
         f->Button2->click();
         return -1;
     });
-    Form1->MenuSettings->trigger();
+    mainWindow->MenuSettings->trigger();
     EXPECT_TRUE(script.done());
     // Anuluj: the typed values are the live ones, the file keeps the saved ones.
     EXPECT_EQ(liveSettings().firmName, "WPISANA");
@@ -295,7 +295,7 @@ TEST_F(SettingsTest, TheLiveSettingsAreWhatTheControlsHold)
     EXPECT_FALSE(liveSettings().builtInAccount);
     EXPECT_EQ(liveSettings().security, kSecurityNone);
     EXPECT_EQ(readSettings(path("data.ini")).firmName, "ZAPISANA");
-    EXPECT_EQ(liveSettings(), Form16->Values());
+    EXPECT_EQ(liveSettings(), settingsWindow->Values());
     restart();
     EXPECT_EQ(liveSettings().firmName, "ZAPISANA");
     EXPECT_TRUE(liveSettings().builtInAccount);
@@ -308,14 +308,14 @@ TEST_F(SettingsTest, HostileValuesRoundTripThroughOkAndRestart)
     const QStringList hostile = {QStringLiteral("<<<FIRMA"), QStringLiteral(";średnik"), QStringLiteral("a=b"),
                                  QStringLiteral("[x]"), QStringLiteral("  blanki  "), QStringLiteral("Łąka Żółw"),
                                  QStringLiteral("\"cudzysłów\""), QStringLiteral("<<<")};
-    auto edits = [](TForm16* f) {
+    auto edits = [](SettingsWindow* f) {
         return std::vector<QLineEdit*>{f->Edit1, f->Edit2, f->Edit9, f->Edit3, f->Edit4, f->Edit5, f->Edit6,
                                        f->Edit7, f->Edit8, f->Edit10, f->Edit11, f->Edit12, f->Edit13, f->Edit14,
                                        f->Edit15, f->Edit16, f->Edit17, f->Edit18, f->Edit19, f->Edit20,
                                        f->Edit21, f->Edit22, f->Edit29};
     };
     std::vector<QString> typed;
-    editAndConfirm([&](TForm16* f) {
+    editAndConfirm([&](SettingsWindow* f) {
         f->CheckBox1->setChecked(false);
         int i = 0;
         for (QLineEdit* e : edits(f)) {
@@ -330,9 +330,9 @@ TEST_F(SettingsTest, HostileValuesRoundTripThroughOkAndRestart)
     for (int round = 0; round < 2; ++round) {
         restart();
         int i = 0;
-        for (QLineEdit* e : edits(Form16))
+        for (QLineEdit* e : edits(settingsWindow))
             EXPECT_EQ(e->text(), typed[static_cast<size_t>(i++)]) << e->objectName().toStdString() << " round " << round;
-        EXPECT_FALSE(Form16->CheckBox1->isChecked());
-        editAndConfirm([](TForm16*) {});
+        EXPECT_FALSE(settingsWindow->CheckBox1->isChecked());
+        editAndConfirm([](SettingsWindow*) {});
     }
 }

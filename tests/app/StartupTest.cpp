@@ -1,6 +1,6 @@
 #include "app/Program.h"
 #include "platform/data/TableStore.h"
-#include "app/Unit1.h"
+#include "app/MainWindow.h"
 #include "support/ScriptedUi.h"
 #include "support/TestEnv.h"
 
@@ -102,7 +102,7 @@ TEST_F(StartupTest, StartRollsBackAnUpgradeCutShortOfEveryUpgradedTable)
         ASSERT_FALSE(before.isEmpty()) << c.table;
         writeBytes(tmp, "half");
 
-        Form1->FormCreate();
+        mainWindow->FormCreate();
 
         EXPECT_FALSE(QFile::exists(tmp)) << c.tmp;
         EXPECT_EQ(fileBytes(table), before) << c.table;

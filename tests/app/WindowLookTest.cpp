@@ -1,8 +1,8 @@
 // What the user sees before doing anything: tool-bar icons that tell the commands apart,
 // grid columns that show their whole titles, windows that open wide enough for every column.
-#include "app/Unit1.h"
-#include "app/Unit6.h"
-#include "masterdata/Unit3.h"
+#include "app/MainWindow.h"
+#include "app/JobsWindow.h"
+#include "masterdata/StockWindow.h"
 #include "platform/widgets/DbGrid.h"
 #include "support/ScriptedUi.h"
 #include "support/TestEnv.h"
@@ -25,7 +25,7 @@ class WindowLookTest : public AppTest {};
 QList<QToolButton*> mainToolButtons()
 {
     QList<QToolButton*> out;
-    QLayout* l = Form1->ToolBar1->layout();
+    QLayout* l = mainWindow->ToolBar1->layout();
     for (int i = 0; i < l->count(); ++i)
         if (auto* b = qobject_cast<QToolButton*>(l->itemAt(i)->widget()))
             out << b;
@@ -54,14 +54,14 @@ TEST_F(WindowLookTest, MainToolBarButtonsHaveTheirOwnBundledIcons)
         seen[key] = b->text();
         EXPECT_FALSE(b->toolTip().isEmpty());
     }
-    EXPECT_EQ(Form1->toolButton(13)->toolTip(), "Magazyn");
-    EXPECT_EQ(Form1->toolButton(15)->toolTip(), "Hurtownie elektryczne");
-    EXPECT_EQ(Form1->toolButton(21)->toolTip(), "Zamówienia materiałów do hurtowni elektrycznych");
-    EXPECT_EQ(Form1->toolButton(23)->toolTip(), "Protokoły z pomiarów elektrycznych");
+    EXPECT_EQ(mainWindow->toolButton(13)->toolTip(), "Magazyn");
+    EXPECT_EQ(mainWindow->toolButton(15)->toolTip(), "Hurtownie elektryczne");
+    EXPECT_EQ(mainWindow->toolButton(21)->toolTip(), "Zamówienia materiałów do hurtowni elektrycznych");
+    EXPECT_EQ(mainWindow->toolButton(23)->toolTip(), "Protokoły z pomiarów elektrycznych");
     // The bundled files are the ones shown: the stock button's icon is the packed box.
     QImage box(QStringLiteral(":/resources/icons/22/package-x-generic.png"));
     ASSERT_FALSE(box.isNull());
-    EXPECT_TRUE(Form1->toolButton(13)->icon().pixmap(QSize(22, 22)).toImage().convertToFormat(
+    EXPECT_TRUE(mainWindow->toolButton(13)->icon().pixmap(QSize(22, 22)).toImage().convertToFormat(
                     QImage::Format_ARGB32_Premultiplied) == box.convertToFormat(QImage::Format_ARGB32_Premultiplied));
 }
 
@@ -76,8 +76,8 @@ TEST_F(WindowLookTest, GridColumnsFitTheirTitlesAndWindowsOpenWideEnoughForAll)
         DbGrid* grid;
     };
     const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
-    for (const Case& c : {Case{"main window", Form1, Form1->DBGrid1}, Case{"stock", Form3, Form3->DBGrid1},
-                          Case{"jobs", Form6, Form6->DBGrid1}}) {
+    for (const Case& c : {Case{"main window", mainWindow, mainWindow->DBGrid1}, Case{"stock", stockWindow, stockWindow->DBGrid1},
+                          Case{"jobs", jobsWindow, jobsWindow->DBGrid1}}) {
         SCOPED_TRACE(c.name);
         QHeaderView* header = c.grid->horizontalHeader();
         for (int i = 0; i < c.grid->model()->columnCount(); ++i) {
@@ -86,7 +86,7 @@ TEST_F(WindowLookTest, GridColumnsFitTheirTitlesAndWindowsOpenWideEnoughForAll)
             EXPECT_GE(header->sectionSize(i), header->sectionSizeHint(i)) << title.toStdString();
         }
         // The first size: everything the grid needs, within the screen's free area.
-        const int wanted = c.window == Form1 ? c.grid->sizeHint().width() + 24 : c.window->sizeHint().width();
+        const int wanted = c.window == mainWindow ? c.grid->sizeHint().width() + 24 : c.window->sizeHint().width();
         EXPECT_GE(c.window->width(), std::min(wanted, room.width() - 16));
         EXPECT_LE(c.window->width(), room.width());
         // At that size nothing hides behind a scroll bar.

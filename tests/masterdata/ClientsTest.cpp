@@ -1,9 +1,9 @@
 #include "app/Program.h"
 #include "platform/data/TableStore.h"
-#include "app/Unit1.h"
+#include "app/MainWindow.h"
 #include "masterdata/RegisterTestUtil.h"
-#include "masterdata/Unit10.h"
-#include "masterdata/Unit11.h"
+#include "masterdata/ClientsWindow.h"
+#include "masterdata/ClientEditor.h"
 #include "platform/data/FileOps.h"
 #include "support/ScriptedUi.h"
 
@@ -30,10 +30,10 @@ const char* const kFields[] = {"_nip", "_naz_klien", "_adres", "_kod", "_poczta"
 
 void addDirect(const Client& c)
 {
-    Form10->writeRow(true, [&] {
+    clientsWindow->writeRow(true, [&] {
         const char* values[] = {c.nip, c.name, c.adres, c.kod, c.poczta, c.tel, c.email};
         for (int i = 0; i < 7; ++i)
-            Form10->Dbf1->setValue(QString::fromLatin1(kFields[i]), QString::fromUtf8(values[i]));
+            clientsWindow->Dbf1->setValue(QString::fromLatin1(kFields[i]), QString::fromUtf8(values[i]));
     });
 }
 
@@ -58,9 +58,9 @@ protected:
 
 TEST_F(ClientsTest, AddPresetsNameFromSearchBoxAndWritesEveryField)
 {
-    Form10->Edit1->setText("NOWAK");
+    clientsWindow->Edit1->setText("NOWAK");
     ScriptedUi ui;
-    ui.expectModal("TForm11", [](QDialog* d) {
+    ui.expectModal("ClientEditor", [](QDialog* d) {
         EXPECT_EQ(d->windowTitle(), "Dodawanie nowego klienta");
         EXPECT_EQ(editOf(d, 2)->text(), "NOWAK");
         for (int n : {1, 3, 4, 5, 6, 7})
@@ -74,7 +74,7 @@ TEST_F(ClientsTest, AddPresetsNameFromSearchBoxAndWritesEveryField)
         QTest::keyClicks(editOf(d, 7), "nowak@example.pl");
         return pressOk(d);
     });
-    Form10->ToolButton1Click();
+    clientsWindow->ToolButton1Click();
 
     const QJsonArray rows = tableRows(table());
     ASSERT_EQ(rows.size(), 1);
@@ -87,18 +87,18 @@ TEST_F(ClientsTest, AddPresetsNameFromSearchBoxAndWritesEveryField)
     EXPECT_EQ(r["_telefon"].toString(), "600-100-2");
     EXPECT_EQ(r["_email"].toString(), "NOWAK@EXAMPLE.PL");
     // The search stays as it was.
-    EXPECT_EQ(Form10->Edit1->text(), "NOWAK");
+    EXPECT_EQ(clientsWindow->Edit1->text(), "NOWAK");
 }
 
 TEST_F(ClientsTest, CancelledAddWritesNothing)
 {
     const QByteArray before = fileBytes();
     ScriptedUi ui;
-    ui.expectModal("TForm11", [](QDialog* d) {
+    ui.expectModal("ClientEditor", [](QDialog* d) {
         editOf(d, 2)->setText("KOWALSKI");
         return cancelDialog(d);
     });
-    Form10->ToolButton1Click();
+    clientsWindow->ToolButton1Click();
     EXPECT_EQ(fileBytes(), before);
 }
 
@@ -106,21 +106,21 @@ TEST_F(ClientsTest, EditLoadsTheRowAndWritesItBackCancelWritesNothing)
 {
     addDirect({"111", "KOWALSKI JAN", "UL. POLNA 1", "00-950", "WARSZAWA", "500600700", "JAN@KOWALSKI.PL"});
     addDirect({"222", "NOWAK ANNA", "UL. LEŚNA 2", "31-000", "KRAKÓW", "", ""});
-    ASSERT_TRUE(Form10->Dbf1->locate("_naz_klien", "NOWAK ANNA"));
+    ASSERT_TRUE(clientsWindow->Dbf1->locate("_naz_klien", "NOWAK ANNA"));
 
     const QByteArray before = fileBytes();
     {
         ScriptedUi ui;
-        ui.expectModal("TForm11", [](QDialog* d) {
+        ui.expectModal("ClientEditor", [](QDialog* d) {
             editOf(d, 5)->setText("GDAŃSK");
             return cancelDialog(d);
         });
-        Form10->ToolButton3Click();
+        clientsWindow->ToolButton3Click();
     }
     EXPECT_EQ(fileBytes(), before);
 
     ScriptedUi ui;
-    ui.expectModal("TForm11", [](QDialog* d) {
+    ui.expectModal("ClientEditor", [](QDialog* d) {
         EXPECT_EQ(d->windowTitle(), "Edycja istniejącego klienta");
         const QStringList want = {"222", "NOWAK ANNA", "UL. LEŚNA 2", "31-000", "KRAKÓW", "", ""};
         for (int n = 1; n <= 7; ++n)
@@ -129,7 +129,7 @@ TEST_F(ClientsTest, EditLoadsTheRowAndWritesItBackCancelWritesNothing)
         QTest::keyClicks(editOf(d, 7), "anna@nowak.pl");
         return pressOk(d);
     });
-    Form10->ToolButton3Click();
+    clientsWindow->ToolButton3Click();
 
     const QJsonArray rows = tableRows(table());
     ASSERT_EQ(rows.size(), 2);
@@ -142,17 +142,17 @@ TEST_F(ClientsTest, DeleteAsksWithTheNameAndActsOnlyOnYes)
 {
     addDirect({"111", "KOWALSKI JAN", "", "", "", "", ""});
     addDirect({"222", "NOWAK ANNA", "", "", "", "", ""});
-    ASSERT_TRUE(Form10->Dbf1->locate("_naz_klien", "KOWALSKI JAN"));
+    ASSERT_TRUE(clientsWindow->Dbf1->locate("_naz_klien", "KOWALSKI JAN"));
     {
         ScriptedUi ui;
         ui.expectQuestion("Czy chcesz usunąć KOWALSKI JAN z bazy danych?", UiServices::Answer::No);
-        Form10->ToolButton2Click();
+        clientsWindow->ToolButton2Click();
     }
     EXPECT_EQ(tableRows(table()).size(), 2);
     {
         ScriptedUi ui;
         ui.expectQuestion("Czy chcesz usunąć KOWALSKI JAN z bazy danych?", UiServices::Answer::Yes);
-        Form10->ToolButton2Click();
+        clientsWindow->ToolButton2Click();
     }
     const QJsonArray rows = tableRows(table());
     ASSERT_EQ(rows.size(), 1);
@@ -169,8 +169,8 @@ TEST_F(ClientsTest, SearchByTaxNumberAndByNameFiltersAtOnce)
     addDirect({"987-123", "NOWAK ANNA", "", "", "", "", ""});
     addDirect({"555-000", "NOWAKOWSKI PIOTR", "", "", "", "", ""});
     addDirect({"000-000", "nowak maria", "", "", "", "", ""});
-    ASSERT_EQ(Form10->SearchMode, 1);
-    ASSERT_EQ(Form10->ComboBox1->currentText(), "Nazwa klienta/firmy");
+    ASSERT_EQ(clientsWindow->SearchMode, 1);
+    ASSERT_EQ(clientsWindow->ComboBox1->currentText(), "Nazwa klienta/firmy");
 
     struct Case {
         int mode;
@@ -186,47 +186,47 @@ TEST_F(ClientsTest, SearchByTaxNumberAndByNameFiltersAtOnce)
         {1, "", {"KOWALSKI JAN", "NOWAK ANNA", "NOWAKOWSKI PIOTR", "nowak maria"}},
     };
     for (const Case& c : cases) {
-        Form10->ComboBox1->setCurrentIndex(c.mode);
-        emit Form10->ComboBox1->activated(c.mode);
-        Form10->Edit1->setText(QString::fromUtf8(c.text));
-        EXPECT_EQ(gridColumn(Form10->DBGrid1, 1), c.names) << c.mode << " " << c.text;
-        EXPECT_EQ(Form10->Button1->isEnabled(), !c.names.isEmpty());
-        EXPECT_EQ(Form10->ToolButton2->isEnabled(), !c.names.isEmpty());
-        EXPECT_EQ(Form10->ToolButton3->isEnabled(), !c.names.isEmpty());
+        clientsWindow->ComboBox1->setCurrentIndex(c.mode);
+        emit clientsWindow->ComboBox1->activated(c.mode);
+        clientsWindow->Edit1->setText(QString::fromUtf8(c.text));
+        EXPECT_EQ(gridColumn(clientsWindow->DBGrid1, 1), c.names) << c.mode << " " << c.text;
+        EXPECT_EQ(clientsWindow->Button1->isEnabled(), !c.names.isEmpty());
+        EXPECT_EQ(clientsWindow->ToolButton2->isEnabled(), !c.names.isEmpty());
+        EXPECT_EQ(clientsWindow->ToolButton3->isEnabled(), !c.names.isEmpty());
     }
 
     // Changing the column filters again at once with the same text.
-    Form10->Edit1->setText("123");
-    EXPECT_TRUE(gridColumn(Form10->DBGrid1, 1).isEmpty());  // no name holds 123
-    Form10->ComboBox1->setCurrentIndex(0);
-    emit Form10->ComboBox1->activated(0);
-    EXPECT_EQ(Form10->SearchMode, 0);
-    EXPECT_EQ(gridColumn(Form10->DBGrid1, 1), QStringList({"KOWALSKI JAN", "NOWAK ANNA"}));
+    clientsWindow->Edit1->setText("123");
+    EXPECT_TRUE(gridColumn(clientsWindow->DBGrid1, 1).isEmpty());  // no name holds 123
+    clientsWindow->ComboBox1->setCurrentIndex(0);
+    emit clientsWindow->ComboBox1->activated(0);
+    EXPECT_EQ(clientsWindow->SearchMode, 0);
+    EXPECT_EQ(gridColumn(clientsWindow->DBGrid1, 1), QStringList({"KOWALSKI JAN", "NOWAK ANNA"}));
 
     // Typed text becomes upper case.
-    Form10->Edit1->clear();
-    EXPECT_FALSE(Form10->Dbf1->filtered());
-    Form10->ComboBox1->setCurrentIndex(1);
-    emit Form10->ComboBox1->activated(1);
-    QTest::keyClicks(Form10->Edit1, "kowal");
-    EXPECT_EQ(Form10->Edit1->text(), "KOWAL");
-    EXPECT_EQ(gridColumn(Form10->DBGrid1, 1), QStringList({"KOWALSKI JAN"}));
+    clientsWindow->Edit1->clear();
+    EXPECT_FALSE(clientsWindow->Dbf1->filtered());
+    clientsWindow->ComboBox1->setCurrentIndex(1);
+    emit clientsWindow->ComboBox1->activated(1);
+    QTest::keyClicks(clientsWindow->Edit1, "kowal");
+    EXPECT_EQ(clientsWindow->Edit1->text(), "KOWAL");
+    EXPECT_EQ(gridColumn(clientsWindow->DBGrid1, 1), QStringList({"KOWALSKI JAN"}));
 }
 
 TEST_F(ClientsTest, RenamedClientLeavesTheListFilteredByTheOldName)
 {
     addDirect({"1", "NOWAK ANNA", "", "", "", "", ""});
     addDirect({"2", "NOWAK JAN", "", "", "", "", ""});
-    Form10->Edit1->setText("NOWAK");
-    ASSERT_TRUE(Form10->Dbf1->locate("_naz_klien", "NOWAK ANNA"));
+    clientsWindow->Edit1->setText("NOWAK");
+    ASSERT_TRUE(clientsWindow->Dbf1->locate("_naz_klien", "NOWAK ANNA"));
     ScriptedUi ui;
-    ui.expectModal("TForm11", [](QDialog* d) {
+    ui.expectModal("ClientEditor", [](QDialog* d) {
         editOf(d, 2)->setText("ZIELIŃSKA ANNA");
         return pressOk(d);
     });
-    Form10->EditClient();
-    EXPECT_EQ(gridColumn(Form10->DBGrid1, 1), QStringList({"NOWAK JAN"}));
-    EXPECT_EQ(Form10->Edit1->cursorPosition(), 5);
+    clientsWindow->EditClient();
+    EXPECT_EQ(gridColumn(clientsWindow->DBGrid1, 1), QStringList({"NOWAK JAN"}));
+    EXPECT_EQ(clientsWindow->Edit1->cursorPosition(), 5);
     EXPECT_EQ(rowNamed(tableRows(table()), "ZIELIŃSKA ANNA")["_nip"].toString(), "1");
 }
 
@@ -234,73 +234,73 @@ TEST_F(ClientsTest, ChooserGivesTheSelectedRowOnlyOnOk)
 {
     addDirect({"1", "KOWALSKI JAN", "", "", "", "", "JAN@K.PL"});
     addDirect({"2", "NOWAK ANNA", "", "", "", "", "ANNA@N.PL"});
-    Form10->Edit1->clear();
+    clientsWindow->Edit1->clear();
     {
         ScriptedUi ui;
-        ui.expectModal("TForm10", [](QDialog*) {
-            Form10->DBGrid1->selectRow(1);
-            return pressOk(Form10);
+        ui.expectModal("ClientsWindow", [](QDialog*) {
+            clientsWindow->DBGrid1->selectRow(1);
+            return pressOk(clientsWindow);
         });
-        ASSERT_TRUE(Form10->Choose());
-        EXPECT_EQ(Form10->Dbf1->value("_naz_klien"), "NOWAK ANNA");
-        EXPECT_EQ(Form10->Dbf1->value("_email"), "ANNA@N.PL");
+        ASSERT_TRUE(clientsWindow->Choose());
+        EXPECT_EQ(clientsWindow->Dbf1->value("_naz_klien"), "NOWAK ANNA");
+        EXPECT_EQ(clientsWindow->Dbf1->value("_email"), "ANNA@N.PL");
     }
     {
         // A double click edits the row and does not choose it; Anuluj gives no choice.
         ScriptedUi ui;
-        ui.expectModal("TForm10", [](QDialog*) {
-            Form10->DBGrid1->selectRow(0);
-            emit Form10->DBGrid1->rowDoubleClicked();
-            EXPECT_EQ(Form10->result(), 0);
-            Form10->Button2->click();
+        ui.expectModal("ClientsWindow", [](QDialog*) {
+            clientsWindow->DBGrid1->selectRow(0);
+            emit clientsWindow->DBGrid1->rowDoubleClicked();
+            EXPECT_EQ(clientsWindow->result(), 0);
+            clientsWindow->Button2->click();
             return -1;
         });
-        ui.expectModal("TForm11", [](QDialog* d) {
+        ui.expectModal("ClientEditor", [](QDialog* d) {
             EXPECT_EQ(editOf(d, 2)->text(), "KOWALSKI JAN");
             return cancelDialog(d);
         });
-        EXPECT_FALSE(Form10->Choose());
-        EXPECT_EQ(Form10->result(), 2);
+        EXPECT_FALSE(clientsWindow->Choose());
+        EXPECT_EQ(clientsWindow->result(), 2);
     }
 }
 
 TEST_F(ClientsTest, EmptyListOffersNoChoice)
 {
-    EXPECT_FALSE(Form10->Button1->isEnabled());
-    EXPECT_FALSE(Form10->ToolButton2->isEnabled());
-    EXPECT_FALSE(Form10->ToolButton3->isEnabled());
-    EXPECT_TRUE(Form10->ToolButton1->isEnabled());
+    EXPECT_FALSE(clientsWindow->Button1->isEnabled());
+    EXPECT_FALSE(clientsWindow->ToolButton2->isEnabled());
+    EXPECT_FALSE(clientsWindow->ToolButton3->isEnabled());
+    EXPECT_TRUE(clientsWindow->ToolButton1->isEnabled());
     ScriptedUi ui;
-    ui.expectModal("TForm10", [](QDialog*) {
-        QTest::keyClick(Form10->DBGrid1, Qt::Key_Return);
-        Form10->done(mrOK);
-        emit Form10->DBGrid1->rowDoubleClicked();  // nothing to edit: no editor opens
+    ui.expectModal("ClientsWindow", [](QDialog*) {
+        QTest::keyClick(clientsWindow->DBGrid1, Qt::Key_Return);
+        clientsWindow->done(mrOK);
+        emit clientsWindow->DBGrid1->rowDoubleClicked();  // nothing to edit: no editor opens
         return -1;
     });
-    EXPECT_FALSE(Form10->Choose());
-    EXPECT_NE(Form10->result(), 1);
+    EXPECT_FALSE(clientsWindow->Choose());
+    EXPECT_NE(clientsWindow->result(), 1);
 }
 
 TEST_F(ClientsTest, MainWindowEntryEmptiesTheSearchBoxFirst)
 {
     addDirect({"1", "KOWALSKI JAN", "", "", "", "", ""});
     addDirect({"2", "NOWAK ANNA", "", "", "", "", ""});
-    Form10->Edit1->setText("NOWAK");
-    ASSERT_EQ(Form10->Dbf1->recordCount(), 1);
+    clientsWindow->Edit1->setText("NOWAK");
+    ASSERT_EQ(clientsWindow->Dbf1->recordCount(), 1);
     ScriptedUi ui;
-    ui.expectModal("TForm10", [](QDialog*) {
-        EXPECT_TRUE(Form10->Edit1->text().isEmpty());
-        EXPECT_FALSE(Form10->Dbf1->filtered());
-        EXPECT_EQ(Form10->Dbf1->recordCount(), 2);
-        return cancelDialog(Form10);
+    ui.expectModal("ClientsWindow", [](QDialog*) {
+        EXPECT_TRUE(clientsWindow->Edit1->text().isEmpty());
+        EXPECT_FALSE(clientsWindow->Dbf1->filtered());
+        EXPECT_EQ(clientsWindow->Dbf1->recordCount(), 2);
+        return cancelDialog(clientsWindow);
     });
-    Form1->MenuClientsClick();
+    mainWindow->MenuClientsClick();
 }
 
 TEST_F(ClientsTest, EditorOkNeedsAnyFieldAndKeysAndWidthsFollowTheFields)
 {
     ScriptedUi ui;
-    ui.expectModal("TForm11", [](QDialog* d) {
+    ui.expectModal("ClientEditor", [](QDialog* d) {
         auto* ok = d->findChild<QPushButton*>("Button1");
         EXPECT_FALSE(ok->isEnabled());
         for (int n = 1; n <= 7; ++n) {
@@ -341,13 +341,13 @@ TEST_F(ClientsTest, EditorOkNeedsAnyFieldAndKeysAndWidthsFollowTheFields)
         EXPECT_EQ(editOf(d, 6)->text(), "600-100-2");
         return cancelDialog(d);
     });
-    Form10->ToolButton1Click();
+    clientsWindow->ToolButton1Click();
 }
 
 TEST_F(ClientsTest, TextTheTableCannotHoldKeepsTheEditorOpen)
 {
     ScriptedUi ui;
-    ui.expectModal("TForm11", [&ui](QDialog* d) {
+    ui.expectModal("ClientEditor", [&ui](QDialog* d) {
         editOf(d, 2)->setText("ZHANG 张");
         ui.expectMessage("Pole „Nazwa firmy/klienta” zawiera znak „张”, którego nie można zapisać. Usuń go lub zamień.");
         pressOk(d);
@@ -356,7 +356,7 @@ TEST_F(ClientsTest, TextTheTableCannotHoldKeepsTheEditorOpen)
         editOf(d, 2)->setText("ZHANG WEI");
         return pressOk(d);
     });
-    Form10->ToolButton1Click();
+    clientsWindow->ToolButton1Click();
     const QJsonArray rows = tableRows(table());
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0].toObject()["_naz_klien"].toString(), "ZHANG WEI");
@@ -375,7 +375,7 @@ TEST_F(ClientsTest, TextTheTablesOwnCodePageCannotHoldKeepsTheEditorOpen)
     createAllForms();
     const QByteArray before = fileBytes();
     ScriptedUi ui;
-    ui.expectModal("TForm11", [&ui](QDialog* d) {
+    ui.expectModal("ClientEditor", [&ui](QDialog* d) {
         editOf(d, 2)->setText("SKLEP 5€");
         ui.expectMessage("Pole „Nazwa firmy/klienta” zawiera znak „€”, którego nie można zapisać. Usuń go lub zamień.");
         pressOk(d);
@@ -383,7 +383,7 @@ TEST_F(ClientsTest, TextTheTablesOwnCodePageCannotHoldKeepsTheEditorOpen)
         EXPECT_EQ(editOf(d, 2)->text(), "SKLEP 5€");
         return cancelDialog(d);
     });
-    Form10->ToolButton1Click();
+    clientsWindow->ToolButton1Click();
     EXPECT_EQ(fileBytes(), before);
 }
 
@@ -431,16 +431,16 @@ TEST(ClientsUpgrade, SixFieldTableComesBackWithSevenFieldsEveryRowKept)
         EXPECT_EQ(r.toObject()["_email"].toString(), "");
     // Nothing of the rebuild is left behind, and the window works on the new table.
     EXPECT_EQ(QDir(folder.path("datafile")).entryList({"convert_klienci_tmp*"}, QDir::Files).size(), 0);
-    EXPECT_EQ(Form10->Dbf1->fieldCount(), 7);
-    EXPECT_EQ(Form10->Dbf1->recordCount(), 3);
+    EXPECT_EQ(clientsWindow->Dbf1->fieldCount(), 7);
+    EXPECT_EQ(clientsWindow->Dbf1->recordCount(), 3);
     {
         ScriptedUi ui;
-        ASSERT_TRUE(Form10->Dbf1->locate("_naz_klien", "KOWALSKI JAN"));
-        ui.expectModal("TForm11", [](QDialog* d) {
+        ASSERT_TRUE(clientsWindow->Dbf1->locate("_naz_klien", "KOWALSKI JAN"));
+        ui.expectModal("ClientEditor", [](QDialog* d) {
             QTest::keyClicks(editOf(d, 7), "jan@kowalski.pl");
             return pressOk(d);
         });
-        Form10->EditClient();
+        clientsWindow->EditClient();
     }
     destroyAllForms();
     EXPECT_EQ(tableRows(table)[0].toObject()["_email"].toString(), "JAN@KOWALSKI.PL");
@@ -456,40 +456,40 @@ TEST_F(ClientsTest, AFailedWriteKeepsTheEditorOpenWithWhatWasTyped)
     fileops::setFaultHook([&](fileops::Step step, const QString&) { return failing && step == fileops::Step::Write; });
     {
         ScriptedUi ui;
-        ui.expectModal("TForm11", [](QDialog* d) {
+        ui.expectModal("ClientEditor", [](QDialog* d) {
             editOf(d, 2)->setText("NOWAK ŁUKASZ");
             editOf(d, 3)->setText("UL. ŻÓŁTA 5");
             return pressOk(d);
         });
         ui.expectError("Błąd zapisu pliku: " + QDir::toNativeSeparators(table()));
-        ui.expectModal("TForm11", [&](QDialog* d) {
+        ui.expectModal("ClientEditor", [&](QDialog* d) {
             EXPECT_EQ(editOf(d, 2)->text(), "NOWAK ŁUKASZ");
             EXPECT_EQ(editOf(d, 3)->text(), "UL. ŻÓŁTA 5");
             EXPECT_EQ(fileBytes(), before);
             failing = false;
             return pressOk(d);
         });
-        Form10->ToolButton1Click();
+        clientsWindow->ToolButton1Click();
     }
     fileops::setFaultHook({});
     EXPECT_EQ(rowNamed(tableRows(table()), "NOWAK ŁUKASZ")["_adres"].toString(), "UL. ŻÓŁTA 5");
 
     // An edit likewise: Anuluj after the failure leaves the row as it was.
-    ASSERT_TRUE(Form10->Dbf1->locate("_naz_klien", "STARY"));
+    ASSERT_TRUE(clientsWindow->Dbf1->locate("_naz_klien", "STARY"));
     failing = true;
     fileops::setFaultHook([&](fileops::Step step, const QString&) { return failing && step == fileops::Step::Write; });
     {
         ScriptedUi ui;
-        ui.expectModal("TForm11", [](QDialog* d) {
+        ui.expectModal("ClientEditor", [](QDialog* d) {
             editOf(d, 2)->setText("STARY ZMIENIONY");
             return pressOk(d);
         });
         ui.expectError("Błąd zapisu pliku");
-        ui.expectModal("TForm11", [](QDialog* d) {
+        ui.expectModal("ClientEditor", [](QDialog* d) {
             EXPECT_EQ(editOf(d, 2)->text(), "STARY ZMIENIONY");
             return cancelDialog(d);
         });
-        Form10->ToolButton3Click();
+        clientsWindow->ToolButton3Click();
     }
     fileops::setFaultHook({});
     EXPECT_FALSE(rowNamed(tableRows(table()), "STARY").isEmpty());

@@ -2,20 +2,20 @@
 // Tab, a mouse click or a short-cut, text typed and pasted key by key. What is stored is read
 // back from the files with python3-dbfread.
 #include "app/Program.h"
-#include "app/Unit16.h"
-#include "app/Unit6.h"
+#include "app/SettingsWindow.h"
+#include "app/JobsWindow.h"
 #include "masterdata/RegisterTestUtil.h"
-#include "masterdata/Unit10.h"
-#include "masterdata/Unit11.h"
-#include "masterdata/Unit13.h"
-#include "masterdata/Unit3.h"
-#include "masterdata/Unit4.h"
+#include "masterdata/ClientsWindow.h"
+#include "masterdata/ClientEditor.h"
+#include "masterdata/WholesalerEditor.h"
+#include "masterdata/StockWindow.h"
+#include "masterdata/MaterialEditor.h"
 #include "masterdata/StockRules.h"
 #include "platform/data/FieldCaptions.h"
 #include "platform/widgets/NumberField.h"
-#include "platform/widgets/Unit2.h"
-#include "platform/widgets/Unit31.h"
-#include "platform/widgets/Unit5.h"
+#include "platform/widgets/NameDialog.h"
+#include "platform/widgets/DateDialog.h"
+#include "platform/widgets/QuantityDialog.h"
 #include "platform/widgets/Widgets.h"
 #include "support/ScriptedUi.h"
 #include "support/TestEnv.h"
@@ -78,7 +78,7 @@ TEST_F(MaterialEditorKeysTest, AProducerIsKeptHoweverTheFieldIsLeft)
     const std::vector<Case> cases = {
         {"Tab", "HAGER", [](QDialog*) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); }, false},
         {"click elsewhere", "LEGRAND",
-         [](QDialog*) { QTest::mouseClick(Form4->Edit10, Qt::LeftButton, {}, QPoint(5, 5)); }, false},
+         [](QDialog*) { QTest::mouseClick(materialEditor->Edit10, Qt::LeftButton, {}, QPoint(5, 5)); }, false},
         {"Enter", "EATON", [](QDialog*) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }, true},
         {"Alt+O", "ABB",
          [](QDialog* d) {
@@ -91,21 +91,21 @@ TEST_F(MaterialEditorKeysTest, AProducerIsKeptHoweverTheFieldIsLeft)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
         ScriptedUi ui;
-        ui.expectModal("TForm4", [&](QDialog* d) {
+        ui.expectModal("MaterialEditor", [&](QDialog* d) {
             showAndActivate(d);
-            Form4->Edit2->setText("KABEL");
-            enter(Form4->ComboBox2);
+            materialEditor->Edit2->setText("KABEL");
+            enter(materialEditor->ComboBox2);
             typeKeys(QString::fromLatin1(c.producer).toLower());
-            EXPECT_EQ(Form4->ComboBox2->currentText(), c.producer);
+            EXPECT_EQ(materialEditor->ComboBox2->currentText(), c.producer);
             c.leave(d);
             kept << c.producer;
             EXPECT_EQ(fileBytes(producers()), (kept.join("\r\n") + "\r\n").toUtf8());
             EXPECT_EQ(d->isVisible(), !c.closes);
             if (!c.closes)
-                Form4->Button2->click();
+                materialEditor->Button2->click();
             return -1;
         });
-        Form3->ToolButton1Click();
+        stockWindow->ToolButton1Click();
         if (c.closes) {
             EXPECT_EQ(lastRow()["_producent"].toString(), c.producer);
         }
@@ -122,7 +122,7 @@ TEST_F(MaterialEditorKeysTest, EveryWayToOkStoresTheSameNormalisedTexts)
         std::function<void(QDialog*)> ok;
     };
     const std::vector<Case> cases = {
-        {"button", [](QDialog*) { QTest::mouseClick(Form4->Button1, Qt::LeftButton); }},
+        {"button", [](QDialog*) { QTest::mouseClick(materialEditor->Button1, Qt::LeftButton); }},
         {"Enter", [](QDialog*) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }},
         {"Alt+O",
          [](QDialog* d) {
@@ -133,20 +133,20 @@ TEST_F(MaterialEditorKeysTest, EveryWayToOkStoresTheSameNormalisedTexts)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
         ScriptedUi ui;
-        ui.expectModal("TForm4", [&](QDialog* d) {
+        ui.expectModal("MaterialEditor", [&](QDialog* d) {
             showAndActivate(d);
-            Form4->Edit2->setText(QStringLiteral("WYŁĄCZNIK %1").arg(c.how));
-            enter(Form4->Edit6);
+            materialEditor->Edit2->setText(QStringLiteral("WYŁĄCZNIK %1").arg(c.how));
+            enter(materialEditor->Edit6);
             typeKeys("05");
-            enter(Form4->Edit8);
+            enter(materialEditor->Edit8);
             typeKeys("1,5");
-            enter(Form4->Edit4);
+            enter(materialEditor->Edit4);
             typeKeys("2,5");  // the focus stays in the net price
             c.ok(d);
             EXPECT_FALSE(d->isVisible());
             return -1;
         });
-        Form3->ToolButton1Click();
+        stockWindow->ToolButton1Click();
         const QJsonObject r = lastRow();
         EXPECT_EQ(r["_naz_tow"].toString(), QStringLiteral("WYŁĄCZNIK %1").arg(c.how).toUpper());
         EXPECT_EQ(r["_ce_zak_ne"].toString(), "1,50");
@@ -162,31 +162,31 @@ TEST_F(MaterialEditorKeysTest, EveryWayToOkStoresTheSameNormalisedTexts)
 TEST_F(MaterialEditorKeysTest, ANetPriceTooLargeForItsGrossDisablesOk)
 {
     ScriptedUi ui;
-    ui.expectModal("TForm4", [&ui](QDialog* d) {
+    ui.expectModal("MaterialEditor", [&ui](QDialog* d) {
         showAndActivate(d);
-        Form4->Edit2->setText("TRANSFORMATOR");
-        enter(Form4->Edit4);
+        materialEditor->Edit2->setText("TRANSFORMATOR");
+        enter(materialEditor->Edit4);
         typeKeys("90000000000000");
-        EXPECT_TRUE(Form4->Button1->isEnabled());
-        EXPECT_EQ(Form4->Edit7->text(), GrossFromNet("90000000000000", "23"));
+        EXPECT_TRUE(materialEditor->Button1->isEnabled());
+        EXPECT_EQ(materialEditor->Edit7->text(), GrossFromNet("90000000000000", "23"));
         ui.expectMessage("Kwota lub ilość jest zbyt duża.");
         typeKeys("0");
         EXPECT_TRUE(ui.done());
-        EXPECT_EQ(Form4->Edit7->text(), "");
-        EXPECT_FALSE(Form4->Button1->isEnabled());
+        EXPECT_EQ(materialEditor->Edit7->text(), "");
+        EXPECT_FALSE(materialEditor->Button1->isEnabled());
         typeKeys("0");  // not a number any more: no second message
-        EXPECT_FALSE(Form4->Button1->isEnabled());
-        QTest::keyClick(Form4->Edit4, Qt::Key_Return);  // refused while OK is off
+        EXPECT_FALSE(materialEditor->Button1->isEnabled());
+        QTest::keyClick(materialEditor->Edit4, Qt::Key_Return);  // refused while OK is off
         EXPECT_TRUE(d->isVisible());
-        QTest::keyClick(Form4->Edit4, Qt::Key_Backspace);
-        QTest::keyClick(Form4->Edit4, Qt::Key_Backspace);
-        EXPECT_TRUE(Form4->Button1->isEnabled());
-        EXPECT_EQ(Form4->Edit7->text(), GrossFromNet("90000000000000", "23"));
-        QTest::keyClick(Form4->Edit4, Qt::Key_Return);
+        QTest::keyClick(materialEditor->Edit4, Qt::Key_Backspace);
+        QTest::keyClick(materialEditor->Edit4, Qt::Key_Backspace);
+        EXPECT_TRUE(materialEditor->Button1->isEnabled());
+        EXPECT_EQ(materialEditor->Edit7->text(), GrossFromNet("90000000000000", "23"));
+        QTest::keyClick(materialEditor->Edit4, Qt::Key_Return);
         EXPECT_FALSE(d->isVisible());
         return -1;
     });
-    Form3->ToolButton1Click();
+    stockWindow->ToolButton1Click();
     const QJsonObject r = lastRow();
     EXPECT_EQ(r["_cena_nett"].toString(), "90000000000000,00");
     EXPECT_EQ(r["_cena_brut"].toString(), GrossFromNet("90000000000000,00", "23"));
@@ -201,8 +201,8 @@ TEST_F(MaterialEditorKeysTest, AFifthDecimalIsRefusedWhereItIsTyped)
         QWidget* window;
         QLineEdit* field;
     };
-    for (const Case& c : {Case{"quantity", Form5, Form5->Edit1}, Case{"net price", Form4, Form4->Edit4},
-                          Case{"purchase price", Form4, Form4->Edit8}}) {
+    for (const Case& c : {Case{"quantity", quantityDialog, quantityDialog->Edit1}, Case{"net price", materialEditor, materialEditor->Edit4},
+                          Case{"purchase price", materialEditor, materialEditor->Edit8}}) {
         SCOPED_TRACE(c.name);
         showAndActivate(c.window);
         enter(c.field);
@@ -239,22 +239,22 @@ TEST_F(MaterialEditorKeysTest, AFifthDecimalIsRefusedWhereItIsTyped)
 TEST_F(MaterialEditorKeysTest, TheStockTakesAQuantityWithFourDecimalsExactly)
 {
     ScriptedUi ui;
-    ui.expectModal("TForm4", [&ui](QDialog* d) {
-        Form4->Edit2->setText("PRZEWÓD");
-        ui.expectModal("TForm5", [&ui](QDialog* q) {
+    ui.expectModal("MaterialEditor", [&ui](QDialog* d) {
+        materialEditor->Edit2->setText("PRZEWÓD");
+        ui.expectModal("QuantityDialog", [&ui](QDialog* q) {
             showAndActivate(q);
-            enter(Form5->Edit1);
+            enter(quantityDialog->Edit1);
             typeKeys("0,1234");
             ui.expectMessage(kTooManyDecimalsMessage);
             typeKeys("5");
-            QTest::keyClick(Form5->Edit1, Qt::Key_Return);
+            QTest::keyClick(quantityDialog->Edit1, Qt::Key_Return);
             return -1;
         });
-        Form4->MenuItem3->trigger();
-        EXPECT_EQ(Form4->Edit3->text(), "0,1234");
+        materialEditor->MenuItem3->trigger();
+        EXPECT_EQ(materialEditor->Edit3->text(), "0,1234");
         return pressOk(d);
     });
-    Form3->ToolButton1Click();
+    stockWindow->ToolButton1Click();
     EXPECT_EQ(lastRow()["_ilosc"].toString(), "0,1234");
 }
 
@@ -271,20 +271,20 @@ TEST_F(MaterialEditorKeysTest, AnUnstorableCharacterIsShownWholeWithTheFieldCapt
     // The material editor.
     {
         ScriptedUi ui;
-        ui.expectModal("TForm4", [&](QDialog* d) {
-            Form4->Edit2->setText("LAMPA " + emoji);
+        ui.expectModal("MaterialEditor", [&](QDialog* d) {
+            materialEditor->Edit2->setText("LAMPA " + emoji);
             ui.expectMessage("Pole „Nazwa materiału” zawiera znak „" + emoji +
                              "”, którego nie można zapisać. Usuń go lub zamień.");
             pressOk(d);
             EXPECT_EQ(d->result(), 0);
             return cancelDialog(d);
         });
-        Form3->ToolButton1Click();
+        stockWindow->ToolButton1Click();
     }
     // The client editor.
     {
         ScriptedUi ui;
-        ui.expectModal("TForm11", [&](QDialog* d) {
+        ui.expectModal("ClientEditor", [&](QDialog* d) {
             editOf(d, 2)->setText("KLIENT " + emoji);
             ui.expectMessage("Pole „Nazwa firmy/klienta” zawiera znak „" + emoji +
                              "”, którego nie można zapisać. Usuń go lub zamień.");
@@ -292,25 +292,25 @@ TEST_F(MaterialEditorKeysTest, AnUnstorableCharacterIsShownWholeWithTheFieldCapt
             EXPECT_EQ(d->result(), 0);
             return cancelDialog(d);
         });
-        Form10->ToolButton1->click();
+        clientsWindow->ToolButton1->click();
     }
     // A job name: the register refuses it, with the caption, and nothing is left behind.
-    Form10->Dbf1->append();
-    Form10->Dbf1->setValue("_naz_klien", "ALFA");
-    Form10->Dbf1->post();
+    clientsWindow->Dbf1->append();
+    clientsWindow->Dbf1->setValue("_naz_klien", "ALFA");
+    clientsWindow->Dbf1->post();
     {
         ScriptedUi ui;
-        ui.expectModal("TForm2", [&](QDialog*) {
-            Form2->Edit1->setText("DOM " + emoji);
-            return acceptDialog(Form2);
+        ui.expectModal("NameDialog", [&](QDialog*) {
+            nameDialog->Edit1->setText("DOM " + emoji);
+            return acceptDialog(nameDialog);
         });
-        ui.expectModal("TForm10", [](QDialog*) {
-            Form10->Dbf1->locate("_naz_klien", "ALFA");
-            return acceptDialog(Form10);
+        ui.expectModal("ClientsWindow", [](QDialog*) {
+            clientsWindow->Dbf1->locate("_naz_klien", "ALFA");
+            return acceptDialog(clientsWindow);
         });
-        ui.expectModal("TForm31", [](QDialog*) { return acceptDialog(Form31); });
+        ui.expectModal("DateDialog", [](QDialog*) { return acceptDialog(dateDialog); });
         ui.expectError("Pole „Nazwa roboty” zawiera znak „" + emoji + "”, którego nie można zapisać. Usuń go lub zamień.");
-        Form6->ToolButton1->click();
+        jobsWindow->ToolButton1->click();
     }
     EXPECT_EQ(tableRows(path("datafile/roboty.dbf")).size(), 0);
     EXPECT_EQ(QDir(path("data")).entryList(QDir::Files).size(), 0);
@@ -328,17 +328,17 @@ class AddressFieldTest : public AppTest {};
 TEST_F(MaterialEditorKeysTest, ALetterWhoseCapitalCannotBeStoredKeepsItsForm)
 {
     ScriptedUi ui;
-    ui.expectModal("TForm4", [&](QDialog* d) {
+    ui.expectModal("MaterialEditor", [&](QDialog* d) {
         showAndActivate(d);
-        enter(Form4->Edit2);
+        enter(materialEditor->Edit2);
         for (QChar c : QStringLiteral("kondensator 10µF żółw"))
             QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(c), Qt::NoModifier);
-        EXPECT_EQ(Form4->Edit2->text(), QStringLiteral("KONDENSATOR 10µF ŻÓŁW"));
-        QTest::mouseClick(Form4->Button1, Qt::LeftButton);
+        EXPECT_EQ(materialEditor->Edit2->text(), QStringLiteral("KONDENSATOR 10µF ŻÓŁW"));
+        QTest::mouseClick(materialEditor->Button1, Qt::LeftButton);
         EXPECT_FALSE(d->isVisible());
         return -1;
     });
-    Form3->ToolButton1Click();
+    stockWindow->ToolButton1Click();
     EXPECT_EQ(lastRow()["_naz_tow"].toString(), QStringLiteral("KONDENSATOR 10µF ŻÓŁW"));
 }
 
@@ -347,18 +347,18 @@ TEST_F(MaterialEditorKeysTest, AWebSearchWithNoBrowserSaysSo)
 {
     const QString url = webSearchUrl("KABEL YDY").toString(QUrl::FullyEncoded);
     ScriptedUi ui;
-    ui.expectModal("TForm4", [&](QDialog* d) {
-        Form4->Edit2->setText("KABEL YDY");
+    ui.expectModal("MaterialEditor", [&](QDialog* d) {
+        materialEditor->Edit2->setText("KABEL YDY");
         ui.expectUrl(url, false);
         ui.expectMessage("Nie można otworzyć adresu " + url +
                          ". Sprawdź, czy w systemie jest ustawiona domyślna przeglądarka internetowa.");
-        Form4->SpeedButton2->click();
+        materialEditor->SpeedButton2->click();
         EXPECT_TRUE(ui.done());
         ui.expectUrl(url);  // with a browser: no message
-        Form4->SpeedButton2->click();
+        materialEditor->SpeedButton2->click();
         return cancelDialog(d);
     });
-    Form3->ToolButton1Click();
+    stockWindow->ToolButton1Click();
 }
 
 // An e-mail box of the client and the wholesaler editors and of the settings window refuses a
@@ -371,12 +371,12 @@ TEST_F(AddressFieldTest, EmailBoxesRefuseLineBreaks)
         QLineEdit* email;
         QString typed;  // "Biuro@Alfa.pl" as the box keeps it
     };
-    Form16->PageControl1->setCurrentWidget(Form16->TabSheet2);
-    Form16->CheckBox1->setChecked(false);  // the own account's boxes are enabled
-    for (const Case& c : {Case{"client", Form11, Form11->editFor("_email"), "BIURO@ALFA.PL"},
-                          Case{"wholesaler", Form13, Form13->editFor("_mail_hand"), "BIURO@ALFA.PL"},
-                          Case{"settings: account", Form16, Form16->Edit10, "biuro@alfa.pl"},
-                          Case{"settings: signature", Form16, Form16->Edit17, "biuro@alfa.pl"}}) {
+    settingsWindow->PageControl1->setCurrentWidget(settingsWindow->TabSheet2);
+    settingsWindow->CheckBox1->setChecked(false);  // the own account's boxes are enabled
+    for (const Case& c : {Case{"client", clientEditor, clientEditor->editFor("_email"), "BIURO@ALFA.PL"},
+                          Case{"wholesaler", wholesalerEditor, wholesalerEditor->editFor("_mail_hand"), "BIURO@ALFA.PL"},
+                          Case{"settings: account", settingsWindow, settingsWindow->Edit10, "biuro@alfa.pl"},
+                          Case{"settings: signature", settingsWindow, settingsWindow->Edit17, "biuro@alfa.pl"}}) {
         SCOPED_TRACE(c.name);
         showAndActivate(c.editor);
         c.email->setFocus();

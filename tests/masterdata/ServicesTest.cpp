@@ -1,7 +1,7 @@
-#include "app/Unit1.h"
+#include "app/MainWindow.h"
 #include "masterdata/RegisterTestUtil.h"
-#include "masterdata/Unit14.h"
-#include "masterdata/Unit9.h"
+#include "masterdata/ServiceEditor.h"
+#include "masterdata/ServicesWindow.h"
 #include "support/ScriptedUi.h"
 
 #include <QApplication>
@@ -12,11 +12,11 @@
 namespace {
 void addDirect(const QString& name, const QString& net, const QString& vat, const QString& gross)
 {
-    Form9->writeRow(true, [&] {
-        Form9->Dbf1->setValue("_service", name);
-        Form9->Dbf1->setValue("_cena_nett", net);
-        Form9->Dbf1->setValue("_vat", vat);
-        Form9->Dbf1->setValue("_cena_brut", gross);
+    servicesWindow->writeRow(true, [&] {
+        servicesWindow->Dbf1->setValue("_service", name);
+        servicesWindow->Dbf1->setValue("_cena_nett", net);
+        servicesWindow->Dbf1->setValue("_vat", vat);
+        servicesWindow->Dbf1->setValue("_cena_brut", gross);
     });
 }
 
@@ -59,24 +59,24 @@ TEST_F(ServicesTest, AddTakesTheSearchTextAndShowsTheNewServiceLastWithTheFilter
 {
     addDirect("POMIAR INSTALACJI", "200,00", "23", "246,00");
     addDirect("WYMIANA GNIAZDA", "50,00", "8", "54,00");
-    Form9->Edit1->setText("MONTAŻ");
-    ASSERT_TRUE(Form9->Dbf1->isEmpty());
+    servicesWindow->Edit1->setText("MONTAŻ");
+    ASSERT_TRUE(servicesWindow->Dbf1->isEmpty());
 
     ScriptedUi ui;
-    ui.expectModal("TForm14", [](QDialog* d) {
+    ui.expectModal("ServiceEditor", [](QDialog* d) {
         EXPECT_EQ(d->windowTitle(), "Dodawanie nowej usługi");
-        EXPECT_EQ(Form14->Edit1->text(), "MONTAŻ");
-        EXPECT_EQ(Form14->Edit2->text(), "23");
-        EXPECT_EQ(Form14->Edit3->text(), "0,00");
-        EXPECT_EQ(Form14->Edit4->text(), "0,00");
-        EXPECT_FALSE(Form14->Edit4->isEnabled());
-        QTest::keyClicks(Form14->Edit1, " rozdzielnicy");
-        retype(Form14->Edit3, "150,00");
-        EXPECT_EQ(Form14->Edit4->text(), "184,50");
-        EXPECT_EQ(Form14->VatAmount, "34,50");
+        EXPECT_EQ(serviceEditor->Edit1->text(), "MONTAŻ");
+        EXPECT_EQ(serviceEditor->Edit2->text(), "23");
+        EXPECT_EQ(serviceEditor->Edit3->text(), "0,00");
+        EXPECT_EQ(serviceEditor->Edit4->text(), "0,00");
+        EXPECT_FALSE(serviceEditor->Edit4->isEnabled());
+        QTest::keyClicks(serviceEditor->Edit1, " rozdzielnicy");
+        retype(serviceEditor->Edit3, "150,00");
+        EXPECT_EQ(serviceEditor->Edit4->text(), "184,50");
+        EXPECT_EQ(serviceEditor->VatAmount, "34,50");
         return pressOk(d);
     });
-    Form9->ToolButton1Click();
+    servicesWindow->ToolButton1Click();
 
     const QJsonArray rows = tableRows(table());
     ASSERT_EQ(rows.size(), 3);
@@ -86,12 +86,12 @@ TEST_F(ServicesTest, AddTakesTheSearchTextAndShowsTheNewServiceLastWithTheFilter
     EXPECT_EQ(r["_vat"].toString(), "23");
     EXPECT_EQ(r["_cena_brut"].toString(), "184,50");
     // The search box is emptied, every service shows again, and the new one is current.
-    EXPECT_TRUE(Form9->Edit1->text().isEmpty());
-    EXPECT_FALSE(Form9->Dbf1->filtered());
-    EXPECT_EQ(Form9->Dbf1->recordCount(), 3);
-    EXPECT_EQ(Form9->Dbf1->recNo(), 2);
-    EXPECT_EQ(Form9->Dbf1->value("_service"), "MONTAŻ ROZDZIELNICY");
-    EXPECT_TRUE(Form9->Button1->isEnabled());
+    EXPECT_TRUE(servicesWindow->Edit1->text().isEmpty());
+    EXPECT_FALSE(servicesWindow->Dbf1->filtered());
+    EXPECT_EQ(servicesWindow->Dbf1->recordCount(), 3);
+    EXPECT_EQ(servicesWindow->Dbf1->recNo(), 2);
+    EXPECT_EQ(servicesWindow->Dbf1->value("_service"), "MONTAŻ ROZDZIELNICY");
+    EXPECT_TRUE(servicesWindow->Button1->isEnabled());
 }
 
 TEST_F(ServicesTest, GrossPriceFollowsNetPriceAndRate)
@@ -107,51 +107,51 @@ TEST_F(ServicesTest, GrossPriceFollowsNetPriceAndRate)
         {"100,00", "05", "105,00"}, {"100", "5", "105,00"},    {"99,99", "1", "100,99"},
     };
     ScriptedUi ui;
-    ui.expectModal("TForm14", [&](QDialog* d) {
+    ui.expectModal("ServiceEditor", [&](QDialog* d) {
         for (const Case& c : cases) {
-            retype(Form14->Edit3, c.net);
-            retype(Form14->Edit2, c.rate);
-            EXPECT_EQ(Form14->Edit4->text(), c.gross) << c.net << " @ " << c.rate;
+            retype(serviceEditor->Edit3, c.net);
+            retype(serviceEditor->Edit2, c.rate);
+            EXPECT_EQ(serviceEditor->Edit4->text(), c.gross) << c.net << " @ " << c.rate;
             // The same whichever of the two is typed last.
-            retype(Form14->Edit3, c.net);
-            EXPECT_EQ(Form14->Edit4->text(), c.gross) << c.net << " @ " << c.rate;
+            retype(serviceEditor->Edit3, c.net);
+            EXPECT_EQ(serviceEditor->Edit4->text(), c.gross) << c.net << " @ " << c.rate;
         }
         // Emptied fields come back with their defaults, selected, and the gross price follows.
-        retype(Form14->Edit3, "40");
-        Form14->Edit2->clear();
-        EXPECT_EQ(Form14->Edit2->text(), "23");
-        EXPECT_EQ(Form14->Edit2->selectedText(), "23");
-        EXPECT_EQ(Form14->Edit4->text(), "49,20");
-        Form14->Edit3->clear();
-        EXPECT_EQ(Form14->Edit3->text(), "0,00");
-        EXPECT_EQ(Form14->Edit3->selectedText(), "0,00");
-        EXPECT_EQ(Form14->Edit4->text(), "0,00");
+        retype(serviceEditor->Edit3, "40");
+        serviceEditor->Edit2->clear();
+        EXPECT_EQ(serviceEditor->Edit2->text(), "23");
+        EXPECT_EQ(serviceEditor->Edit2->selectedText(), "23");
+        EXPECT_EQ(serviceEditor->Edit4->text(), "49,20");
+        serviceEditor->Edit3->clear();
+        EXPECT_EQ(serviceEditor->Edit3->text(), "0,00");
+        EXPECT_EQ(serviceEditor->Edit3->selectedText(), "0,00");
+        EXPECT_EQ(serviceEditor->Edit4->text(), "0,00");
         return cancelDialog(d);
     });
-    Form9->ToolButton1Click();
+    servicesWindow->ToolButton1Click();
 }
 
 TEST_F(ServicesTest, EditShowsTheStoredGrossUntilAPriceChangesAndWritesBack)
 {
     addDirect("MONTAŻ OPRAWY", "80,00", "23", "98,40");
     addDirect("POMIAR RCD", "30,00", "23", "36,90");
-    Form9->Edit1->setText("POMIAR");
-    ASSERT_EQ(Form9->Dbf1->value("_service"), "POMIAR RCD");
+    servicesWindow->Edit1->setText("POMIAR");
+    ASSERT_EQ(servicesWindow->Dbf1->value("_service"), "POMIAR RCD");
     {
         ScriptedUi ui;
-        ui.expectModal("TForm14", [](QDialog* d) {
+        ui.expectModal("ServiceEditor", [](QDialog* d) {
             EXPECT_EQ(d->windowTitle(), "Edycja usługi");
-            EXPECT_EQ(Form14->Edit1->text(), "POMIAR RCD");
-            EXPECT_EQ(Form14->Edit2->text(), "23");
-            EXPECT_EQ(Form14->Edit3->text(), "30,00");
-            EXPECT_EQ(Form14->Edit4->text(), "36,90");
+            EXPECT_EQ(serviceEditor->Edit1->text(), "POMIAR RCD");
+            EXPECT_EQ(serviceEditor->Edit2->text(), "23");
+            EXPECT_EQ(serviceEditor->Edit3->text(), "30,00");
+            EXPECT_EQ(serviceEditor->Edit4->text(), "36,90");
             EXPECT_TRUE(okEnabled(d));
-            Form14->Edit1->setText("BADANIE WYŁĄCZNIKA RCD");
-            retype(Form14->Edit2, "8");
-            EXPECT_EQ(Form14->Edit4->text(), "32,40");
+            serviceEditor->Edit1->setText("BADANIE WYŁĄCZNIKA RCD");
+            retype(serviceEditor->Edit2, "8");
+            EXPECT_EQ(serviceEditor->Edit4->text(), "32,40");
             return pressOk(d);
         });
-        Form9->ToolButton3Click();
+        servicesWindow->ToolButton3Click();
     }
     QJsonArray rows = tableRows(table());
     ASSERT_EQ(rows.size(), 2);
@@ -161,23 +161,23 @@ TEST_F(ServicesTest, EditShowsTheStoredGrossUntilAPriceChangesAndWritesBack)
     EXPECT_EQ(rows[1].toObject()["_cena_brut"].toString(), "32,40");
     EXPECT_EQ(rowNamed(rows, "MONTAŻ OPRAWY")["_cena_brut"].toString(), "98,40");
     // The filter is left as it was: the renamed service stays in view until the next search.
-    EXPECT_EQ(Form9->Edit1->text(), "POMIAR");
-    EXPECT_TRUE(Form9->Dbf1->filtered());
-    EXPECT_EQ(gridColumn(Form9->DBGrid1, 0), QStringList({"BADANIE WYŁĄCZNIKA RCD"}));
+    EXPECT_EQ(servicesWindow->Edit1->text(), "POMIAR");
+    EXPECT_TRUE(servicesWindow->Dbf1->filtered());
+    EXPECT_EQ(gridColumn(servicesWindow->DBGrid1, 0), QStringList({"BADANIE WYŁĄCZNIKA RCD"}));
 
     // A stored gross price that does not match is shown as stored, and written back as shown
     // when only the name changes.
     addDirect("STARA USŁUGA", "10,00", "23", "12,00");
-    Form9->Edit1->clear();
-    ASSERT_TRUE(Form9->Dbf1->locate("_service", "STARA USŁUGA"));
+    servicesWindow->Edit1->clear();
+    ASSERT_TRUE(servicesWindow->Dbf1->locate("_service", "STARA USŁUGA"));
     {
         ScriptedUi ui;
-        ui.expectModal("TForm14", [](QDialog* d) {
-            EXPECT_EQ(Form14->Edit4->text(), "12,00");
-            QTest::keyClicks(Form14->Edit1, " 2");
+        ui.expectModal("ServiceEditor", [](QDialog* d) {
+            EXPECT_EQ(serviceEditor->Edit4->text(), "12,00");
+            QTest::keyClicks(serviceEditor->Edit1, " 2");
             return pressOk(d);
         });
-        Form9->DBGrid1DblClick();
+        servicesWindow->DBGrid1DblClick();
     }
     EXPECT_EQ(rowNamed(tableRows(table()), "STARA USŁUGA 2")["_cena_brut"].toString(), "12,00");
 }
@@ -187,38 +187,38 @@ TEST_F(ServicesTest, CancelWritesNothing)
     addDirect("MONTAŻ OPRAWY", "80,00", "23", "98,40");
     const QByteArray before = fileBytes();
     ScriptedUi ui;
-    ui.expectModal("TForm14", [](QDialog* d) {
-        Form14->Edit1->setText("NOWA");
-        retype(Form14->Edit3, "10");
+    ui.expectModal("ServiceEditor", [](QDialog* d) {
+        serviceEditor->Edit1->setText("NOWA");
+        retype(serviceEditor->Edit3, "10");
         return cancelDialog(d);
     });
-    ui.expectModal("TForm14", [](QDialog* d) {
-        retype(Form14->Edit1, "INNA NAZWA");
-        retype(Form14->Edit2, "8");
+    ui.expectModal("ServiceEditor", [](QDialog* d) {
+        retype(serviceEditor->Edit1, "INNA NAZWA");
+        retype(serviceEditor->Edit2, "8");
         d->findChild<QPushButton*>("Button2")->click();
         return -1;
     });
-    Form9->ToolButton1Click();
-    Form9->ToolButton3Click();
+    servicesWindow->ToolButton1Click();
+    servicesWindow->ToolButton3Click();
     EXPECT_EQ(fileBytes(), before);
-    EXPECT_EQ(Form9->Dbf1->recordCount(), 1);
+    EXPECT_EQ(servicesWindow->Dbf1->recordCount(), 1);
 }
 
 TEST_F(ServicesTest, DeleteAsksWithTheNameAndActsOnlyOnYes)
 {
     addDirect("MONTAŻ OPRAWY", "80,00", "23", "98,40");
     addDirect("POMIAR RCD", "30,00", "23", "36,90");
-    ASSERT_TRUE(Form9->Dbf1->locate("_service", "MONTAŻ OPRAWY"));
+    ASSERT_TRUE(servicesWindow->Dbf1->locate("_service", "MONTAŻ OPRAWY"));
     {
         ScriptedUi ui;
         ui.expectQuestion("Czy chcesz usunąć MONTAŻ OPRAWY z bazy danych?", UiServices::Answer::No);
-        Form9->ToolButton2Click();
+        servicesWindow->ToolButton2Click();
     }
     EXPECT_EQ(tableRows(table()).size(), 2);
     {
         ScriptedUi ui;
         ui.expectQuestion("Czy chcesz usunąć MONTAŻ OPRAWY z bazy danych?", UiServices::Answer::Yes);
-        Form9->ToolButton2Click();
+        servicesWindow->ToolButton2Click();
     }
     const QJsonArray rows = tableRows(table());
     ASSERT_EQ(rows.size(), 1);
@@ -234,7 +234,7 @@ TEST_F(ServicesTest, SearchLooksInTheNameCaseSensitively)
     addDirect("POMIAR RCD", "30,00", "23", "36,90");
     addDirect("DEMONTAŻ OPRAWY", "40,00", "23", "49,20");
     addDirect("montaż gniazda", "20,00", "23", "24,60");
-    EXPECT_EQ(Form9->ComboBox1, nullptr);  // one search column: no column choice
+    EXPECT_EQ(servicesWindow->ComboBox1, nullptr);  // one search column: no column choice
 
     struct Case {
         const char* text;
@@ -248,53 +248,53 @@ TEST_F(ServicesTest, SearchLooksInTheNameCaseSensitively)
         {"", {"MONTAŻ OPRAWY", "POMIAR RCD", "DEMONTAŻ OPRAWY", "montaż gniazda"}},
     };
     for (const Case& c : cases) {
-        Form9->Edit1->setText(QString::fromUtf8(c.text));
-        EXPECT_EQ(gridColumn(Form9->DBGrid1, 0), c.names) << c.text;
-        EXPECT_EQ(Form9->Button1->isEnabled(), !c.names.isEmpty()) << c.text;
-        EXPECT_EQ(Form9->ToolButton2->isEnabled(), !c.names.isEmpty()) << c.text;
-        EXPECT_EQ(Form9->ToolButton3->isEnabled(), !c.names.isEmpty()) << c.text;
-        EXPECT_TRUE(Form9->ToolButton1->isEnabled());
+        servicesWindow->Edit1->setText(QString::fromUtf8(c.text));
+        EXPECT_EQ(gridColumn(servicesWindow->DBGrid1, 0), c.names) << c.text;
+        EXPECT_EQ(servicesWindow->Button1->isEnabled(), !c.names.isEmpty()) << c.text;
+        EXPECT_EQ(servicesWindow->ToolButton2->isEnabled(), !c.names.isEmpty()) << c.text;
+        EXPECT_EQ(servicesWindow->ToolButton3->isEnabled(), !c.names.isEmpty()) << c.text;
+        EXPECT_TRUE(servicesWindow->ToolButton1->isEnabled());
     }
-    EXPECT_FALSE(Form9->Dbf1->filtered());
+    EXPECT_FALSE(servicesWindow->Dbf1->filtered());
 
     // Typed text becomes upper case; the grid shows every column of the row.
-    QTest::keyClicks(Form9->Edit1, "pomiar");
-    EXPECT_EQ(Form9->Edit1->text(), "POMIAR");
-    ASSERT_EQ(Form9->DBGrid1->model()->rowCount(), 1);
-    EXPECT_EQ(gridColumn(Form9->DBGrid1, 1), QStringList({"30,00"}));
-    EXPECT_EQ(gridColumn(Form9->DBGrid1, 2), QStringList({"23"}));
-    EXPECT_EQ(gridColumn(Form9->DBGrid1, 3), QStringList({"36,90"}));
-    EXPECT_EQ(Form9->DBGrid1->model()->headerData(0, Qt::Horizontal).toString(), "Nazwa usługi");
-    EXPECT_EQ(Form9->DBGrid1->model()->headerData(3, Qt::Horizontal).toString(), "Cena brutto");
+    QTest::keyClicks(servicesWindow->Edit1, "pomiar");
+    EXPECT_EQ(servicesWindow->Edit1->text(), "POMIAR");
+    ASSERT_EQ(servicesWindow->DBGrid1->model()->rowCount(), 1);
+    EXPECT_EQ(gridColumn(servicesWindow->DBGrid1, 1), QStringList({"30,00"}));
+    EXPECT_EQ(gridColumn(servicesWindow->DBGrid1, 2), QStringList({"23"}));
+    EXPECT_EQ(gridColumn(servicesWindow->DBGrid1, 3), QStringList({"36,90"}));
+    EXPECT_EQ(servicesWindow->DBGrid1->model()->headerData(0, Qt::Horizontal).toString(), "Nazwa usługi");
+    EXPECT_EQ(servicesWindow->DBGrid1->model()->headerData(3, Qt::Horizontal).toString(), "Cena brutto");
 }
 
 TEST_F(ServicesTest, EveryShowingEmptiesTheSearchBox)
 {
     addDirect("MONTAŻ OPRAWY", "80,00", "23", "98,40");
     addDirect("POMIAR RCD", "30,00", "23", "36,90");
-    Form9->Edit1->setText("RCD");
-    ASSERT_EQ(Form9->Dbf1->recordCount(), 1);
+    servicesWindow->Edit1->setText("RCD");
+    ASSERT_EQ(servicesWindow->Dbf1->recordCount(), 1);
     ScriptedUi ui;
-    ui.expectModal("TForm9", [](QDialog*) {
-        Form9->FormShow();  // what showing the window runs
-        EXPECT_TRUE(Form9->Edit1->text().isEmpty());
-        EXPECT_FALSE(Form9->Dbf1->filtered());
-        EXPECT_EQ(Form9->Dbf1->recordCount(), 2);
-        return cancelDialog(Form9);
+    ui.expectModal("ServicesWindow", [](QDialog*) {
+        servicesWindow->FormShow();  // what showing the window runs
+        EXPECT_TRUE(servicesWindow->Edit1->text().isEmpty());
+        EXPECT_FALSE(servicesWindow->Dbf1->filtered());
+        EXPECT_EQ(servicesWindow->Dbf1->recordCount(), 2);
+        return cancelDialog(servicesWindow);
     });
-    Form1->MenuServicesClick();
+    mainWindow->MenuServicesClick();
 }
 
 TEST_F(ServicesTest, OkNeedsANameAValidPriceAndARateOtherThanZero)
 {
     ScriptedUi ui;
-    ui.expectModal("TForm14", [&ui](QDialog* d) {
-        EXPECT_TRUE(Form14->Edit1->text().isEmpty());
+    ui.expectModal("ServiceEditor", [&ui](QDialog* d) {
+        EXPECT_TRUE(serviceEditor->Edit1->text().isEmpty());
         EXPECT_FALSE(okEnabled(d));  // no name, whatever the prices
-        retype(Form14->Edit3, "150");
+        retype(serviceEditor->Edit3, "150");
         EXPECT_FALSE(okEnabled(d));
-        typePolish(Form14->Edit1, "usługa");
-        EXPECT_EQ(Form14->Edit1->text(), "USŁUGA");
+        typePolish(serviceEditor->Edit1, "usługa");
+        EXPECT_EQ(serviceEditor->Edit1->text(), "USŁUGA");
         EXPECT_TRUE(okEnabled(d));
 
         struct Case {
@@ -309,14 +309,14 @@ TEST_F(ServicesTest, OkNeedsANameAValidPriceAndARateOtherThanZero)
             {"150", "100", true, 0}, {"0", "23", true, 0},
         };
         for (const Case& c : cases) {
-            retype(Form14->Edit2, c.rate);
+            retype(serviceEditor->Edit2, c.rate);
             for (int i = 0; i < c.messages; ++i)
                 ui.expectMessage("Nieprawidłowy format wpisanej kwoty.");
-            retype(Form14->Edit3, c.net);
+            retype(serviceEditor->Edit3, c.net);
             EXPECT_TRUE(ui.done()) << c.net;
             EXPECT_EQ(okEnabled(d), c.ok) << c.net << " @ " << c.rate;
             if (!c.ok && QString(c.rate) == "23") {
-                EXPECT_TRUE(Form14->Edit4->text().isEmpty()) << c.net;  // no gross for no price
+                EXPECT_TRUE(serviceEditor->Edit4->text().isEmpty()) << c.net;  // no gross for no price
             }
             if (!c.ok) {
                 // Enter (or any OK) does nothing then.
@@ -325,22 +325,22 @@ TEST_F(ServicesTest, OkNeedsANameAValidPriceAndARateOtherThanZero)
             }
         }
         // Only the name empty again: disabled.
-        retype(Form14->Edit3, "150");
-        retype(Form14->Edit2, "23");
+        retype(serviceEditor->Edit3, "150");
+        retype(serviceEditor->Edit2, "23");
         EXPECT_TRUE(okEnabled(d));
-        Form14->Edit1->clear();
+        serviceEditor->Edit1->clear();
         EXPECT_FALSE(okEnabled(d));
         return cancelDialog(d);
     });
-    Form9->ToolButton1Click();
+    servicesWindow->ToolButton1Click();
     EXPECT_TRUE(tableRows(table()).isEmpty());
 }
 
 TEST_F(ServicesTest, LeavingTheRateWithZeroPutsBackTwentyThree)
 {
     ScriptedUi ui;
-    ui.expectModal("TForm14", [&ui](QDialog* d) {
-        retype(Form14->Edit3, "100");
+    ui.expectModal("ServiceEditor", [&ui](QDialog* d) {
+        retype(serviceEditor->Edit3, "100");
         struct Case {
             const char* typed;
             const char* after;
@@ -348,33 +348,33 @@ TEST_F(ServicesTest, LeavingTheRateWithZeroPutsBackTwentyThree)
         };
         const Case cases[] = {{"0", "23", true}, {"00", "23", true}, {"5", "5", false}, {"05", "05", false}};
         for (const Case& c : cases) {
-            retype(Form14->Edit2, c.typed);
+            retype(serviceEditor->Edit2, c.typed);
             if (c.message)
                 ui.expectMessage("Wartość nie może być 0");
-            Form14->Edit2Exit();
+            serviceEditor->Edit2Exit();
             EXPECT_TRUE(ui.done()) << c.typed;
-            EXPECT_EQ(Form14->Edit2->text(), c.after) << c.typed;
+            EXPECT_EQ(serviceEditor->Edit2->text(), c.after) << c.typed;
             if (c.message) {
-                EXPECT_EQ(Form14->Edit2->selectedText(), "23");
+                EXPECT_EQ(serviceEditor->Edit2->selectedText(), "23");
             }
         }
-        EXPECT_EQ(Form14->Edit4->text(), "105,00");
+        EXPECT_EQ(serviceEditor->Edit4->text(), "105,00");
         return cancelDialog(d);
     });
-    Form9->ToolButton1Click();
+    servicesWindow->ToolButton1Click();
 }
 
 TEST_F(ServicesTest, OkStoresTheNetPriceAsMoneyAndTheRateAsItsNumber)
 {
     ScriptedUi ui;
-    ui.expectModal("TForm14", [](QDialog* d) {
-        typePolish(Form14->Edit1, "przegląd");
-        retype(Form14->Edit3, "99,9");
-        retype(Form14->Edit2, "05");
+    ui.expectModal("ServiceEditor", [](QDialog* d) {
+        typePolish(serviceEditor->Edit1, "przegląd");
+        retype(serviceEditor->Edit3, "99,9");
+        retype(serviceEditor->Edit2, "05");
         // OK as after Enter in the rate field: neither field was left.
         return pressOk(d);
     });
-    Form9->ToolButton1Click();
+    servicesWindow->ToolButton1Click();
     const QJsonArray rows = tableRows(table());
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0].toObject()["_service"].toString(), "PRZEGLĄD");
@@ -387,86 +387,86 @@ TEST_F(ServicesTest, ChooserGivesTheChosenServiceOnlyOnOk)
 {
     addDirect("MONTAŻ OPRAWY", "80,00", "23", "98,40");
     addDirect("POMIAR RCD", "30,00", "8", "32,40");
-    Form9->Edit1->setText("NIC TAKIEGO");
-    Form9->setWindowTitle("Coś innego");
+    servicesWindow->Edit1->setText("NIC TAKIEGO");
+    servicesWindow->setWindowTitle("Coś innego");
     {
         // As the line-item dialog uses it: shown with the caption "Usługi", the search box
         // empty, a row chosen with OK; the caller reads the row.
         ScriptedUi ui;
-        ui.expectModal("TForm9", [](QDialog* d) {
+        ui.expectModal("ServicesWindow", [](QDialog* d) {
             EXPECT_EQ(d->windowTitle(), "Usługi");
-            Form9->FormShow();
-            EXPECT_EQ(Form9->Dbf1->recordCount(), 2);
-            Form9->DBGrid1->selectRow(1);
+            servicesWindow->FormShow();
+            EXPECT_EQ(servicesWindow->Dbf1->recordCount(), 2);
+            servicesWindow->DBGrid1->selectRow(1);
             return pressOk(d);
         });
-        const auto chosen = Form9->ChooseService();
+        const auto chosen = servicesWindow->ChooseService();
         ASSERT_TRUE(chosen.has_value());
         EXPECT_EQ(chosen->name, "POMIAR RCD");
         EXPECT_EQ(chosen->net, "30,00");
         EXPECT_EQ(chosen->vat, "8");
         EXPECT_EQ(chosen->gross, "32,40");
-        EXPECT_EQ(Form9->Dbf1->value("_service"), "POMIAR RCD");
+        EXPECT_EQ(servicesWindow->Dbf1->value("_service"), "POMIAR RCD");
     }
     {
         // A double click edits the service and does not choose it; Anuluj gives nothing.
         ScriptedUi ui;
-        ui.expectModal("TForm9", [](QDialog*) {
-            Form9->DBGrid1->selectRow(0);
-            emit Form9->DBGrid1->rowDoubleClicked();
-            EXPECT_EQ(Form9->result(), 0);
-            Form9->Button2->click();
+        ui.expectModal("ServicesWindow", [](QDialog*) {
+            servicesWindow->DBGrid1->selectRow(0);
+            emit servicesWindow->DBGrid1->rowDoubleClicked();
+            EXPECT_EQ(servicesWindow->result(), 0);
+            servicesWindow->Button2->click();
             return -1;
         });
-        ui.expectModal("TForm14", [](QDialog* d) {
-            EXPECT_EQ(Form14->Edit1->text(), "MONTAŻ OPRAWY");
+        ui.expectModal("ServiceEditor", [](QDialog* d) {
+            EXPECT_EQ(serviceEditor->Edit1->text(), "MONTAŻ OPRAWY");
             return cancelDialog(d);
         });
-        EXPECT_FALSE(Form9->ChooseService().has_value());
+        EXPECT_FALSE(servicesWindow->ChooseService().has_value());
     }
     {
         // Enter in the grid chooses.
         ScriptedUi ui;
-        ui.expectModal("TForm9", [](QDialog*) {
-            Form9->DBGrid1->selectRow(0);
-            QTest::keyClick(Form9->DBGrid1, Qt::Key_Return);
+        ui.expectModal("ServicesWindow", [](QDialog*) {
+            servicesWindow->DBGrid1->selectRow(0);
+            QTest::keyClick(servicesWindow->DBGrid1, Qt::Key_Return);
             return -1;
         });
-        const auto chosen = Form9->ChooseService();
+        const auto chosen = servicesWindow->ChooseService();
         ASSERT_TRUE(chosen.has_value());
         EXPECT_EQ(chosen->name, "MONTAŻ OPRAWY");
     }
     {
         // A search that finds nothing offers no choice.
         ScriptedUi ui;
-        ui.expectModal("TForm9", [](QDialog*) {
-            Form9->Edit1->setText("BRAK");
-            EXPECT_FALSE(Form9->Button1->isEnabled());
-            Form9->done(1);
+        ui.expectModal("ServicesWindow", [](QDialog*) {
+            servicesWindow->Edit1->setText("BRAK");
+            EXPECT_FALSE(servicesWindow->Button1->isEnabled());
+            servicesWindow->done(1);
             return -1;
         });
-        EXPECT_FALSE(Form9->ChooseService().has_value());
+        EXPECT_FALSE(servicesWindow->ChooseService().has_value());
     }
 }
 
 TEST_F(ServicesTest, TabbingOutOfTheRateRunsTheZeroCheck)
 {
     ScriptedUi ui;
-    ui.expectModal("TForm14", [&ui](QDialog* d) {
+    ui.expectModal("ServiceEditor", [&ui](QDialog* d) {
         d->show();
         QApplication::setActiveWindow(d);
-        Form14->Edit2->setFocus(Qt::TabFocusReason);
-        EXPECT_TRUE(Form14->Edit2->hasFocus());
-        retype(Form14->Edit2, "0");
+        serviceEditor->Edit2->setFocus(Qt::TabFocusReason);
+        EXPECT_TRUE(serviceEditor->Edit2->hasFocus());
+        retype(serviceEditor->Edit2, "0");
         ui.expectMessage("Wartość nie może być 0");
-        Form14->Edit3->setFocus(Qt::TabFocusReason);
+        serviceEditor->Edit3->setFocus(Qt::TabFocusReason);
         EXPECT_TRUE(ui.done());
-        EXPECT_EQ(Form14->Edit2->text(), "23");
-        EXPECT_TRUE(Form14->Edit2->hasFocus());
+        EXPECT_EQ(serviceEditor->Edit2->text(), "23");
+        EXPECT_TRUE(serviceEditor->Edit2->hasFocus());
         d->hide();
         return cancelDialog(d);
     });
-    Form9->ToolButton1Click();
+    servicesWindow->ToolButton1Click();
 }
 
 TEST_F(ServicesTest, KeyboardAloneChoosesAServiceWithTabLeavingTheGrid)
@@ -474,30 +474,30 @@ TEST_F(ServicesTest, KeyboardAloneChoosesAServiceWithTabLeavingTheGrid)
     addDirect("MONTAŻ OPRAWY", "80,00", "23", "98,40");
     addDirect("POMIAR RCD", "30,00", "8", "32,40");
     ScriptedUi ui;
-    ui.expectModal("TForm9", [](QDialog* d) {
+    ui.expectModal("ServicesWindow", [](QDialog* d) {
         d->show();
         QApplication::setActiveWindow(d);
-        Form9->DBGrid1->setFocus(Qt::TabFocusReason);
-        Form9->DBGrid1->selectRow(0);
-        QTest::keyClick(Form9->DBGrid1, Qt::Key_Down);
-        EXPECT_EQ(Form9->Dbf1->value("_service"), "POMIAR RCD");
+        servicesWindow->DBGrid1->setFocus(Qt::TabFocusReason);
+        servicesWindow->DBGrid1->selectRow(0);
+        QTest::keyClick(servicesWindow->DBGrid1, Qt::Key_Down);
+        EXPECT_EQ(servicesWindow->Dbf1->value("_service"), "POMIAR RCD");
         // Tab goes on through the window: search box, OK, Anuluj; Shift+Tab comes back.
-        QTest::keyClick(Form9->DBGrid1, Qt::Key_Tab);
-        EXPECT_TRUE(Form9->Edit1->hasFocus());
-        QTest::keyClick(Form9->Edit1, Qt::Key_Tab);
-        EXPECT_TRUE(Form9->Button1->hasFocus());
-        QTest::keyClick(Form9->Button1, Qt::Key_Tab);
-        EXPECT_TRUE(Form9->Button2->hasFocus());
-        QTest::keyClick(Form9->Button2, Qt::Key_Backtab);
-        QTest::keyClick(Form9->Button1, Qt::Key_Backtab);
-        QTest::keyClick(Form9->Edit1, Qt::Key_Backtab);
-        EXPECT_TRUE(Form9->DBGrid1->hasFocus());
-        EXPECT_EQ(Form9->Dbf1->value("_service"), "POMIAR RCD");  // Tab moved no row
-        QTest::keyClick(Form9->DBGrid1, Qt::Key_Return);
+        QTest::keyClick(servicesWindow->DBGrid1, Qt::Key_Tab);
+        EXPECT_TRUE(servicesWindow->Edit1->hasFocus());
+        QTest::keyClick(servicesWindow->Edit1, Qt::Key_Tab);
+        EXPECT_TRUE(servicesWindow->Button1->hasFocus());
+        QTest::keyClick(servicesWindow->Button1, Qt::Key_Tab);
+        EXPECT_TRUE(servicesWindow->Button2->hasFocus());
+        QTest::keyClick(servicesWindow->Button2, Qt::Key_Backtab);
+        QTest::keyClick(servicesWindow->Button1, Qt::Key_Backtab);
+        QTest::keyClick(servicesWindow->Edit1, Qt::Key_Backtab);
+        EXPECT_TRUE(servicesWindow->DBGrid1->hasFocus());
+        EXPECT_EQ(servicesWindow->Dbf1->value("_service"), "POMIAR RCD");  // Tab moved no row
+        QTest::keyClick(servicesWindow->DBGrid1, Qt::Key_Return);
         d->hide();
         return -1;
     });
-    const auto chosen = Form9->ChooseService();
+    const auto chosen = servicesWindow->ChooseService();
     ASSERT_TRUE(chosen.has_value());
     EXPECT_EQ(chosen->name, "POMIAR RCD");
 }

@@ -4,8 +4,8 @@
 // and the next add after a restart gets a key that no row has.
 #include "app/Program.h"
 #include "masterdata/RegisterTestUtil.h"
-#include "masterdata/Unit3.h"
-#include "masterdata/Unit4.h"
+#include "masterdata/StockWindow.h"
+#include "masterdata/MaterialEditor.h"
 #include "platform/widgets/Guard.h"
 #include "platform/data/ProgramDir.h"
 #include "support/data/Faults.h"
@@ -26,12 +26,12 @@ QString counterPath(const QString& dir) { return dir + QStringLiteral("/datafile
 void addThroughEditor(const QString& name)
 {
     ScriptedUi ui;
-    ui.expectModal(QStringLiteral("TForm4"), [&](QDialog* d) {
-        Form4->Edit2->setText(name);
-        Form4->Edit4->setText(QStringLiteral("12,30"));
+    ui.expectModal(QStringLiteral("MaterialEditor"), [&](QDialog* d) {
+        materialEditor->Edit2->setText(name);
+        materialEditor->Edit4->setText(QStringLiteral("12,30"));
         return pressOk(d);
     });
-    Form3->ToolButton1Click();
+    stockWindow->ToolButton1Click();
 }
 
 // A program folder whose stock has three materials added through the window (keys 1 to 3).
@@ -125,9 +125,9 @@ TEST(StockAddFault, EveryFailedStepLeavesStockAndCounterWholeAndTheNextKeyNew)
         createAllForms();
         {
             ScriptedUi ui;
-            ui.expectModal(QStringLiteral("TForm4"), [&](QDialog* d) {
-                Form4->Edit2->setText(kNewName);
-                Form4->Edit4->setText(QStringLiteral("12,30"));
+            ui.expectModal(QStringLiteral("MaterialEditor"), [&](QDialog* d) {
+                materialEditor->Edit2->setText(kNewName);
+                materialEditor->Edit4->setText(QStringLiteral("12,30"));
                 return pressOk(d);
             });
             const bool counterStep = v.stepPaths[n - 1].contains(QStringLiteral("mn.ini"));
@@ -138,14 +138,14 @@ TEST(StockAddFault, EveryFailedStepLeavesStockAndCounterWholeAndTheNextKeyNew)
             } else {
                 // The row is not in: the editor opens again with what was typed.
                 ui.expectError(QString());
-                ui.expectModal(QStringLiteral("TForm4"), [&](QDialog* d) {
-                    EXPECT_EQ(Form4->Edit2->text(), kNewName);
-                    EXPECT_EQ(Form4->Edit4->text(), QStringLiteral("12,30"));
+                ui.expectModal(QStringLiteral("MaterialEditor"), [&](QDialog* d) {
+                    EXPECT_EQ(materialEditor->Edit2->text(), kNewName);
+                    EXPECT_EQ(materialEditor->Edit4->text(), QStringLiteral("12,30"));
                     return cancelDialog(d);
                 });
             }
             faults::FailStep fail(n);
-            guarded([] { Form3->ToolButton1Click(); });
+            guarded([] { stockWindow->ToolButton1Click(); });
             EXPECT_TRUE(fail.fired());
             for (const QString& seen : ui.seen()) {
                 EXPECT_FALSE(seen.contains(QStringLiteral(".tmp"))) << seen.toStdString();

@@ -4,11 +4,11 @@
 #include "platform/widgets/NumberField.h"
 #include "app/Program.h"
 #include "platform/data/TableStore.h"
-#include "app/Unit1.h"
-#include "platform/widgets/Unit5.h"
+#include "app/MainWindow.h"
+#include "platform/widgets/QuantityDialog.h"
 #include "masterdata/RegisterTestUtil.h"
-#include "masterdata/Unit3.h"
-#include "masterdata/Unit4.h"
+#include "masterdata/StockWindow.h"
+#include "masterdata/MaterialEditor.h"
 #include "platform/widgets/Guard.h"
 #include "platform/data/IniFile.h"
 #include "platform/report/Report.h"
@@ -119,9 +119,9 @@ protected:
     // Appends a stock row directly (keys given by the test).
     void addDirect(const Row& values)
     {
-        Form3->writeRow(true, [&] {
+        stockWindow->writeRow(true, [&] {
             for (const auto& [f, v] : values)
-                Form3->Dbf1->setValue(f, v);
+                stockWindow->Dbf1->setValue(f, v);
         });
     }
     void addMaterials()
@@ -134,7 +134,7 @@ protected:
         addDirect({{"_klucz", "MAG-3-MAG"}, {"_symbol", "G-1"}, {"_nr_kat", "GN-2X"}, {"_kod", "5902000000035"},
                    {"_naz_tow", "GNIAZDO PODWÓJNE Z/U"}, {"_ilosc", "12,5"}, {"_jm", "SZT."}});
     }
-    QStringList shownNames() const { return gridColumn(Form3->DBGrid1, 4); }
+    QStringList shownNames() const { return gridColumn(stockWindow->DBGrid1, 4); }
 };
 
 }  // namespace
@@ -144,33 +144,33 @@ TEST_F(StockTest, AddGivesKeysOneAndTwoAndACancelledAddLeavesTheCounter)
     const QString today = QDate::currentDate().toString("dd.MM.yyyy");
     {
         ScriptedUi ui;
-        ui.expectModal("TForm4", [&](QDialog* d) {
+        ui.expectModal("MaterialEditor", [&](QDialog* d) {
             EXPECT_EQ(d->windowTitle(), "Dodawanie nowego materiału");
             // The add's starting values.
             for (const char* f : {"_symbol", "_nr_kat", "_kod", "_producent", "_naz_tow", "_opis"})
-                EXPECT_EQ(Form4->FieldText(f), "") << f;
-            EXPECT_EQ(Form4->FieldText("_jm"), "SZT.");
-            EXPECT_EQ(Form4->FieldText("_ilosc"), "0");
-            EXPECT_EQ(Form4->FieldText("_ce_zak_ne"), "0,00");
-            EXPECT_EQ(Form4->FieldText("_cena_nett"), "0,00");
-            EXPECT_EQ(Form4->FieldText("_cena_brut"), "0,00");
-            EXPECT_EQ(Form4->FieldText("_st_vat"), "23");
-            EXPECT_EQ(Form4->FieldText("_cenazdnia"), today);
-            EXPECT_TRUE(Form4->Picture().isNull());
-            EXPECT_FALSE(Form4->Button1->isEnabled());
-            QTest::keyClicks(Form4->Edit5, "s-100");
-            QTest::keyClicks(Form4->Edit1, "ydy315");
-            QTest::keyClicks(Form4->Edit9, "5901000000011");
-            Form4->ComboBox2->setEditText("TELEFONIKA");
-            Form4->Edit2->setText("KABEL YDY 3X1,5 ŻÓŁTO-ZIELONY");
-            Form4->Edit10->setText("Przewód do instalacji podtynkowych");
-            Form4->ComboBox1->setEditText("MB.");
-            Form4->Edit8->setText("1,2");
-            Form4->Edit4->setText("2,5");
-            Form4->Edit6->setText("8");
+                EXPECT_EQ(materialEditor->FieldText(f), "") << f;
+            EXPECT_EQ(materialEditor->FieldText("_jm"), "SZT.");
+            EXPECT_EQ(materialEditor->FieldText("_ilosc"), "0");
+            EXPECT_EQ(materialEditor->FieldText("_ce_zak_ne"), "0,00");
+            EXPECT_EQ(materialEditor->FieldText("_cena_nett"), "0,00");
+            EXPECT_EQ(materialEditor->FieldText("_cena_brut"), "0,00");
+            EXPECT_EQ(materialEditor->FieldText("_st_vat"), "23");
+            EXPECT_EQ(materialEditor->FieldText("_cenazdnia"), today);
+            EXPECT_TRUE(materialEditor->Picture().isNull());
+            EXPECT_FALSE(materialEditor->Button1->isEnabled());
+            QTest::keyClicks(materialEditor->Edit5, "s-100");
+            QTest::keyClicks(materialEditor->Edit1, "ydy315");
+            QTest::keyClicks(materialEditor->Edit9, "5901000000011");
+            materialEditor->ComboBox2->setEditText("TELEFONIKA");
+            materialEditor->Edit2->setText("KABEL YDY 3X1,5 ŻÓŁTO-ZIELONY");
+            materialEditor->Edit10->setText("Przewód do instalacji podtynkowych");
+            materialEditor->ComboBox1->setEditText("MB.");
+            materialEditor->Edit8->setText("1,2");
+            materialEditor->Edit4->setText("2,5");
+            materialEditor->Edit6->setText("8");
             return pressOk(d);
         });
-        Form3->ToolButton1Click();
+        stockWindow->ToolButton1Click();
     }
     QJsonArray rows = stockRows(table());
     ASSERT_EQ(rows.size(), 1);
@@ -182,31 +182,31 @@ TEST_F(StockTest, AddGivesKeysOneAndTwoAndACancelledAddLeavesTheCounter)
         EXPECT_EQ(r[kAllFields[i]].toString(), want[i]) << kAllFields[i].toStdString();
     EXPECT_EQ(r["_graphic"].toString(), "");
     EXPECT_EQ(IniFile(counter()).readString("MN", "No"), "1");
-    EXPECT_EQ(Form3->SearchMode, 1);
-    EXPECT_EQ(Form3->ComboBox1->currentText(), "Nazwa towaru");
+    EXPECT_EQ(stockWindow->SearchMode, 1);
+    EXPECT_EQ(stockWindow->ComboBox1->currentText(), "Nazwa towaru");
 
     // A cancelled add neither reads nor changes the counter; the rate stays as it was left.
     const QByteArray counterBefore = fileBytes(counter());
     const QByteArray tableBefore = fileBytes(table());
     {
         ScriptedUi ui;
-        ui.expectModal("TForm4", [](QDialog* d) {
-            EXPECT_EQ(Form4->FieldText("_st_vat"), "8");
-            Form4->Edit2->setText("PUSZKA");
+        ui.expectModal("MaterialEditor", [](QDialog* d) {
+            EXPECT_EQ(materialEditor->FieldText("_st_vat"), "8");
+            materialEditor->Edit2->setText("PUSZKA");
             return cancelDialog(d);
         });
-        Form3->ToolButton1Click();
+        stockWindow->ToolButton1Click();
     }
     EXPECT_EQ(fileBytes(counter()), counterBefore);
     EXPECT_EQ(fileBytes(table()), tableBefore);
 
     {
         ScriptedUi ui;
-        ui.expectModal("TForm4", [](QDialog* d) {
-            Form4->Edit2->setText("PUSZKA PODTYNKOWA");
+        ui.expectModal("MaterialEditor", [](QDialog* d) {
+            materialEditor->Edit2->setText("PUSZKA PODTYNKOWA");
             return pressOk(d);
         });
-        Form3->ToolButton1Click();
+        stockWindow->ToolButton1Click();
     }
     rows = stockRows(table());
     ASSERT_EQ(rows.size(), 2);
@@ -214,8 +214,8 @@ TEST_F(StockTest, AddGivesKeysOneAndTwoAndACancelledAddLeavesTheCounter)
     EXPECT_EQ(rows[1].toObject()["_naz_tow"].toString(), "PUSZKA PODTYNKOWA");
     EXPECT_EQ(IniFile(counter()).readString("MN", "No"), "2");
     // The new row is the current one, at the end of the list.
-    EXPECT_EQ(Form3->Dbf1->value("_klucz"), "MAG-2-MAG");
-    EXPECT_EQ(Form3->Dbf1->recNo(), 1);
+    EXPECT_EQ(stockWindow->Dbf1->value("_klucz"), "MAG-2-MAG");
+    EXPECT_EQ(stockWindow->Dbf1->recNo(), 1);
 }
 
 TEST_F(StockTest, ANewKeyNeverRepeatsOneInTheTable)
@@ -242,16 +242,16 @@ TEST_F(StockTest, ANewKeyNeverRepeatsOneInTheTable)
             const bool deleted = key.startsWith('*');
             addDirect({{"_klucz", key.remove('*')}, {"_naz_tow", "MATERIAŁ " + key}});
             if (deleted)
-                Form3->Dbf1->remove();
+                stockWindow->Dbf1->remove();
         }
         if (c.counterText)
             writeBytes(counter(), c.counterText);
         ScriptedUi ui;
-        ui.expectModal("TForm4", [](QDialog* d) {
-            Form4->Edit2->setText("NOWY");
+        ui.expectModal("MaterialEditor", [](QDialog* d) {
+            materialEditor->Edit2->setText("NOWY");
             return pressOk(d);
         });
-        Form3->ToolButton1Click();
+        stockWindow->ToolButton1Click();
         EXPECT_EQ(rowWithKey(stockRows(table()), c.next)["_naz_tow"].toString(), "NOWY");
         const QString n = QString::fromLatin1(c.next).section('-', 1, 1);
         EXPECT_EQ(IniFile(counter()).readString("MN", "No"), n);
@@ -265,32 +265,32 @@ TEST_F(StockTest, EditLoadsTheRowShowsTheStoredGrossAndWritesBackCancelWritesNot
                {"_producent", "EATON"}, {"_naz_tow", "WYŁĄCZNIK B16"}, {"_opis", "1-biegunowy"}, {"_jm", "SZT."},
                {"_ilosc", "4"}, {"_ce_zak_ne", "9,00"}, {"_cena_nett", "12,00"}, {"_st_vat", "23"},
                {"_cena_brut", "15,00"}, {"_cenazdnia", "01.02.2024"}});
-    ASSERT_TRUE(Form3->Dbf1->locate("_klucz", "MAG-2-MAG"));
-    ASSERT_TRUE(Form3->Dbf1->locate("_klucz", "MAG-4-MAG"));
+    ASSERT_TRUE(stockWindow->Dbf1->locate("_klucz", "MAG-2-MAG"));
+    ASSERT_TRUE(stockWindow->Dbf1->locate("_klucz", "MAG-4-MAG"));
     const QByteArray before = fileBytes(table());
     {
         ScriptedUi ui;
-        ui.expectModal("TForm4", [](QDialog* d) {
+        ui.expectModal("MaterialEditor", [](QDialog* d) {
             EXPECT_EQ(d->windowTitle(), "Edycja istniejącego materiału");
             const QStringList want = {"W-16", "S301B16", "590", "EATON", "WYŁĄCZNIK B16", "1-biegunowy", "SZT.",
                                       "4", "9,00", "12,00", "23", "15,00", "01.02.2024"};
-            for (qsizetype i = 0; i < TForm4::Fields().size(); ++i)
-                EXPECT_EQ(Form4->FieldText(TForm4::Fields()[i]), want[i]) << i;
-            Form4->Edit2->setText("WYŁĄCZNIK B20");
+            for (qsizetype i = 0; i < MaterialEditor::Fields().size(); ++i)
+                EXPECT_EQ(materialEditor->FieldText(MaterialEditor::Fields()[i]), want[i]) << i;
+            materialEditor->Edit2->setText("WYŁĄCZNIK B20");
             return cancelDialog(d);
         });
-        Form3->ToolButton3Click();
+        stockWindow->ToolButton3Click();
     }
     EXPECT_EQ(fileBytes(table()), before);
     {
         ScriptedUi ui;
-        ui.expectModal("TForm4", [](QDialog* d) {
-            Form4->Edit2->setText("WYŁĄCZNIK B20");
-            Form4->Edit4->setText("20,00");  // the gross follows the net price now
-            EXPECT_EQ(Form4->Edit7->text(), "24,60");
+        ui.expectModal("MaterialEditor", [](QDialog* d) {
+            materialEditor->Edit2->setText("WYŁĄCZNIK B20");
+            materialEditor->Edit4->setText("20,00");  // the gross follows the net price now
+            EXPECT_EQ(materialEditor->Edit7->text(), "24,60");
             return pressOk(d);
         });
-        emit Form3->DBGrid1->rowDoubleClicked();
+        emit stockWindow->DBGrid1->rowDoubleClicked();
     }
     const QJsonArray rows = stockRows(table());
     ASSERT_EQ(rows.size(), 4);
@@ -307,9 +307,9 @@ TEST_F(StockTest, SearchInFourColumnsFiltersAtOnce)
     addMaterials();
     addDirect({{"_klucz", "MAG-4-MAG"}, {"_symbol", "K-9"}, {"_nr_kat", "kab-1"}, {"_kod", "59011"},
                {"_naz_tow", "kabel w małych literach"}});
-    EXPECT_EQ(Form3->SearchMode, 0);
-    EXPECT_EQ(Form3->ComboBox1->currentText(), "Nr. katalogowy");
-    ASSERT_EQ(Form3->ComboBox1->count(), 4);
+    EXPECT_EQ(stockWindow->SearchMode, 0);
+    EXPECT_EQ(stockWindow->ComboBox1->currentText(), "Nr. katalogowy");
+    ASSERT_EQ(stockWindow->ComboBox1->count(), 4);
     struct Case {
         int mode;
         const char* text;
@@ -331,49 +331,49 @@ TEST_F(StockTest, SearchInFourColumnsFiltersAtOnce)
         {1, "", {"KABEL YDY 3X1,5", "KABEL YDYP 3X2,5", "GNIAZDO PODWÓJNE Z/U", "kabel w małych literach"}},
     };
     for (const Case& c : cases) {
-        Form3->ComboBox1->setCurrentIndex(c.mode);
-        emit Form3->ComboBox1->activated(c.mode);
-        EXPECT_EQ(Form3->SearchMode, c.mode);
-        Form3->Edit1->setText(QString::fromUtf8(c.text));
+        stockWindow->ComboBox1->setCurrentIndex(c.mode);
+        emit stockWindow->ComboBox1->activated(c.mode);
+        EXPECT_EQ(stockWindow->SearchMode, c.mode);
+        stockWindow->Edit1->setText(QString::fromUtf8(c.text));
         EXPECT_EQ(shownNames(), c.names) << c.mode << " " << c.text;
         const bool rows = !c.names.isEmpty();
-        for (QWidget* w : std::initializer_list<QWidget*>{Form3->Button1, Form3->ToolButton2, Form3->ToolButton3,
-                                                          Form3->ToolButton4, Form3->ToolButton6})
+        for (QWidget* w : std::initializer_list<QWidget*>{stockWindow->Button1, stockWindow->ToolButton2, stockWindow->ToolButton3,
+                                                          stockWindow->ToolButton4, stockWindow->ToolButton6})
             EXPECT_EQ(w->isEnabled(), rows) << w->objectName().toStdString() << " " << c.text;
-        EXPECT_EQ(Form3->MenuItem5->isEnabled(), rows);
-        EXPECT_EQ(Form3->MenuItem6->isEnabled(), rows);
+        EXPECT_EQ(stockWindow->MenuItem5->isEnabled(), rows);
+        EXPECT_EQ(stockWindow->MenuItem6->isEnabled(), rows);
     }
     // Another column filters again at once; typed letters become upper case.
-    Form3->Edit1->clear();
-    QTest::keyClicks(Form3->Edit1, "ydyp");
-    EXPECT_EQ(Form3->Edit1->text(), "YDYP");
+    stockWindow->Edit1->clear();
+    QTest::keyClicks(stockWindow->Edit1, "ydyp");
+    EXPECT_EQ(stockWindow->Edit1->text(), "YDYP");
     EXPECT_EQ(shownNames(), QStringList({"KABEL YDYP 3X2,5"}));
-    Form3->ComboBox1->setCurrentIndex(1);
-    emit Form3->ComboBox1->activated(1);
+    stockWindow->ComboBox1->setCurrentIndex(1);
+    emit stockWindow->ComboBox1->activated(1);
     EXPECT_EQ(shownNames(), QStringList({"KABEL YDYP 3X2,5"}));
-    Form3->ComboBox1->setCurrentIndex(2);
-    emit Form3->ComboBox1->activated(2);
+    stockWindow->ComboBox1->setCurrentIndex(2);
+    emit stockWindow->ComboBox1->activated(2);
     EXPECT_TRUE(shownNames().isEmpty());
 
     // Each keystroke changes the list once (one pass over the table), also Backspace to empty.
-    Form3->ComboBox1->setCurrentIndex(1);
-    emit Form3->ComboBox1->activated(1);
-    Form3->Edit1->clear();
-    QSignalSpy rows(Form3->Dbf1, &Dataset::rowsChanged);
-    QTest::keyClicks(Form3->Edit1, "kab");
+    stockWindow->ComboBox1->setCurrentIndex(1);
+    emit stockWindow->ComboBox1->activated(1);
+    stockWindow->Edit1->clear();
+    QSignalSpy rows(stockWindow->Dbf1, &Dataset::rowsChanged);
+    QTest::keyClicks(stockWindow->Edit1, "kab");
     EXPECT_EQ(rows.count(), 3);
     EXPECT_EQ(shownNames(), QStringList({"KABEL YDY 3X1,5", "KABEL YDYP 3X2,5"}));
     for (int i = 0; i < 3; ++i)
-        QTest::keyClick(Form3->Edit1, Qt::Key_Backspace);
+        QTest::keyClick(stockWindow->Edit1, Qt::Key_Backspace);
     EXPECT_EQ(rows.count(), 6);
     EXPECT_EQ(shownNames().size(), 4);
     // A name changed after a search is found by its new name.
-    QTest::keyClicks(Form3->Edit1, "gniazdo");
+    QTest::keyClicks(stockWindow->Edit1, "gniazdo");
     ASSERT_EQ(shownNames(), QStringList({"GNIAZDO PODWÓJNE Z/U"}));
-    Form3->writeRow(false, [&] { Form3->Dbf1->setValue("_naz_tow", "GNIAZDO POJEDYNCZE Z UZIEMIENIEM"); });
-    Form3->Edit1->setText("POJEDYNCZE");
+    stockWindow->writeRow(false, [&] { stockWindow->Dbf1->setValue("_naz_tow", "GNIAZDO POJEDYNCZE Z UZIEMIENIEM"); });
+    stockWindow->Edit1->setText("POJEDYNCZE");
     EXPECT_EQ(shownNames(), QStringList({"GNIAZDO POJEDYNCZE Z UZIEMIENIEM"}));
-    Form3->Edit1->setText("PODWÓJNE");
+    stockWindow->Edit1->setText("PODWÓJNE");
     EXPECT_TRUE(shownNames().isEmpty());
 }
 
@@ -401,44 +401,44 @@ TEST_F(StockTest, AfterTheEditorClosesTheListFollowsTheSearchBoxHoweverItClosed)
         // and the whole list is back.
         {
             ScriptedUi ui;
-            ui.expectModal("TForm4", [&](QDialog* d) {
-                QTest::keyClicks(Form4->Edit2, "kab");
+            ui.expectModal("MaterialEditor", [&](QDialog* d) {
+                QTest::keyClicks(materialEditor->Edit2, "kab");
                 EXPECT_EQ(shownNames(), QStringList({all[0], all[1]}));
-                Form4->Edit2->clear();
+                materialEditor->Edit2->clear();
                 EXPECT_EQ(shownNames().size(), 3);
-                Form4->Edit2->setText("GNIAZDO");
+                materialEditor->Edit2->setText("GNIAZDO");
                 EXPECT_EQ(shownNames(), QStringList({all[2]}));
                 return c.close(d);
             });
-            Form3->Edit1->setText("YDY");
-            Form3->ToolButton1Click();
+            stockWindow->Edit1->setText("YDY");
+            stockWindow->ToolButton1Click();
         }
-        EXPECT_EQ(Form3->Edit1->text(), "");
-        EXPECT_FALSE(Form3->Dbf1->filtered());
+        EXPECT_EQ(stockWindow->Edit1->text(), "");
+        EXPECT_FALSE(stockWindow->Dbf1->filtered());
         const int count = QString(c.name) == "OK" ? 4 : 3;
         EXPECT_EQ(shownNames().size(), count);
 
         // Editing with a search in the box: emptying the name in the editor drops the filter;
         // afterwards the list is filtered by the box again, on the edited row.
-        Form3->ComboBox1->setCurrentIndex(1);
-        emit Form3->ComboBox1->activated(1);
-        Form3->Edit1->setText("KAB");
-        ASSERT_TRUE(Form3->Dbf1->locate("_klucz", "MAG-2-MAG"));
+        stockWindow->ComboBox1->setCurrentIndex(1);
+        emit stockWindow->ComboBox1->activated(1);
+        stockWindow->Edit1->setText("KAB");
+        ASSERT_TRUE(stockWindow->Dbf1->locate("_klucz", "MAG-2-MAG"));
         {
             ScriptedUi ui;
-            ui.expectModal("TForm4", [&](QDialog* d) {
-                Form4->Edit2->clear();
-                EXPECT_FALSE(Form3->Dbf1->filtered());
-                Form4->Edit2->setText("KABEL YDYP 3X4");
+            ui.expectModal("MaterialEditor", [&](QDialog* d) {
+                materialEditor->Edit2->clear();
+                EXPECT_FALSE(stockWindow->Dbf1->filtered());
+                materialEditor->Edit2->setText("KABEL YDYP 3X4");
                 return c.close(d);
             });
-            Form3->EditStockMaterial();
+            stockWindow->EditStockMaterial();
         }
-        EXPECT_EQ(Form3->Edit1->text(), "KAB");
-        EXPECT_EQ(Form3->Edit1->cursorPosition(), 3);
-        EXPECT_TRUE(Form3->Dbf1->filtered());
+        EXPECT_EQ(stockWindow->Edit1->text(), "KAB");
+        EXPECT_EQ(stockWindow->Edit1->cursorPosition(), 3);
+        EXPECT_TRUE(stockWindow->Dbf1->filtered());
         EXPECT_EQ(shownNames().size(), 2);
-        EXPECT_EQ(Form3->Dbf1->value("_klucz"), "MAG-2-MAG");
+        EXPECT_EQ(stockWindow->Dbf1->value("_klucz"), "MAG-2-MAG");
         // OK wrote the row the editor showed, not the one the filter change made current.
         const QJsonArray rows = stockRows(table());
         const bool ok = QString(c.name) == "OK";
@@ -450,49 +450,49 @@ TEST_F(StockTest, AfterTheEditorClosesTheListFollowsTheSearchBoxHoweverItClosed)
 TEST_F(StockTest, RaiseAndLowerTheStockQuantity)
 {
     addMaterials();
-    ASSERT_TRUE(Form3->Dbf1->locate("_klucz", "MAG-2-MAG"));  // stock 10
+    ASSERT_TRUE(stockWindow->Dbf1->locate("_klucz", "MAG-2-MAG"));  // stock 10
     auto quantityOf = [this](const char* key) { return rowWithKey(stockRows(table()), key)["_ilosc"].toString(); };
     auto change = [](QAction* item, const QString& caption, const QString& typed) {
         ScriptedUi ui;
-        ui.expectModal("TForm5", [=](QDialog* d) {
+        ui.expectModal("QuantityDialog", [=](QDialog* d) {
             EXPECT_EQ(d->windowTitle(), caption);
-            EXPECT_EQ(Form5->Edit1->text(), "0");
-            Form5->Edit1->setText(typed);
+            EXPECT_EQ(quantityDialog->Edit1->text(), "0");
+            quantityDialog->Edit1->setText(typed);
             return pressOk(d);
         });
         item->trigger();
     };
     const QString in = "Ilość przyjmowanego materiału do magazynu";
     const QString out = "Ilość usuwanego materiału z magazynu";
-    change(Form3->MenuItem5, in, "2,5");
+    change(stockWindow->MenuItem5, in, "2,5");
     EXPECT_EQ(quantityOf("MAG-2-MAG"), "12,5");
-    EXPECT_EQ(Form3->Dbf1->value("_klucz"), "MAG-2-MAG");
+    EXPECT_EQ(stockWindow->Dbf1->value("_klucz"), "MAG-2-MAG");
 
     // Taking more than the stock: the message names the stock, nothing changes.
     const QByteArray before = fileBytes(table());
     {
         ScriptedUi ui;
-        ui.expectModal("TForm5", [](QDialog* d) {
-            Form5->Edit1->setText("13");
+        ui.expectModal("QuantityDialog", [](QDialog* d) {
+            quantityDialog->Edit1->setText("13");
             return pressOk(d);
         });
         ui.expectMessage("Nie możesz usunąć więcej niż 12,5. Usuwana ilość jest większa od stanu magazynowego.");
-        Form3->MenuItem6Click();
+        stockWindow->MenuItem6Click();
     }
     EXPECT_EQ(fileBytes(table()), before);
 
-    change(Form3->MenuItem6, out, "0,25");
+    change(stockWindow->MenuItem6, out, "0,25");
     EXPECT_EQ(quantityOf("MAG-2-MAG"), "12,25");
-    change(Form3->MenuItem6, out, "12,25");
+    change(stockWindow->MenuItem6, out, "12,25");
     EXPECT_EQ(quantityOf("MAG-2-MAG"), "0");
     // Anuluj changes nothing.
     {
         ScriptedUi ui;
-        ui.expectModal("TForm5", [](QDialog* d) {
-            Form5->Edit1->setText("5");
+        ui.expectModal("QuantityDialog", [](QDialog* d) {
+            quantityDialog->Edit1->setText("5");
             return cancelDialog(d);
         });
-        Form3->MenuItem5Click();
+        stockWindow->MenuItem5Click();
     }
     EXPECT_EQ(quantityOf("MAG-2-MAG"), "0");
     EXPECT_EQ(quantityOf("MAG-1-MAG"), "100");
@@ -502,63 +502,63 @@ TEST_F(StockTest, RaiseAndLowerTheStockQuantity)
     const QByteArray before2 = fileBytes(table());
     {
         ScriptedUi ui;
-        ui.expectModal("TForm5", [](QDialog* d) {
-            Form5->Edit1->setText("1");
+        ui.expectModal("QuantityDialog", [](QDialog* d) {
+            quantityDialog->Edit1->setText("1");
             return pressOk(d);
         });
         ui.expectError("");
-        guarded([] { Form3->MenuItem5Click(); });
+        guarded([] { stockWindow->MenuItem5Click(); });
     }
     EXPECT_EQ(fileBytes(table()), before2);
 }
 
 TEST_F(StockTest, AnEmptyListOffersNothingToChooseOrChange)
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{Form3->Button1, Form3->ToolButton2, Form3->ToolButton3,
-                                                      Form3->ToolButton4, Form3->ToolButton6, Form3->ToolButton8})
+    for (QWidget* w : std::initializer_list<QWidget*>{stockWindow->Button1, stockWindow->ToolButton2, stockWindow->ToolButton3,
+                                                      stockWindow->ToolButton4, stockWindow->ToolButton6, stockWindow->ToolButton8})
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
-    EXPECT_TRUE(Form3->ToolButton1->isEnabled());
-    for (QAction* a : {Form3->MenuItem1, Form3->MenuItem2, Form3->MenuItem3, Form3->MenuItem5, Form3->MenuItem6})
+    EXPECT_TRUE(stockWindow->ToolButton1->isEnabled());
+    for (QAction* a : {stockWindow->MenuItem1, stockWindow->MenuItem2, stockWindow->MenuItem3, stockWindow->MenuItem5, stockWindow->MenuItem6})
         EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
     // The handlers ask nothing on an empty list (a scripted UI fails on any prompt).
     ScriptedUi ui;
-    Form3->MenuItem5Click();
-    Form3->MenuItem6Click();
-    Form3->MenuItem3Click();
-    Form3->MenuItem1Click();
-    Form3->ToolButton8Click();
-    emit Form3->DBGrid1->rowDoubleClicked();
-    ui.expectModal("TForm3", [](QDialog*) {
-        Form3->done(mrOK);
+    stockWindow->MenuItem5Click();
+    stockWindow->MenuItem6Click();
+    stockWindow->MenuItem3Click();
+    stockWindow->MenuItem1Click();
+    stockWindow->ToolButton8Click();
+    emit stockWindow->DBGrid1->rowDoubleClicked();
+    ui.expectModal("StockWindow", [](QDialog*) {
+        stockWindow->done(mrOK);
         return -1;
     });
-    EXPECT_FALSE(Form3->ChooseMaterial());
+    EXPECT_FALSE(stockWindow->ChooseMaterial());
 }
 
 TEST_F(StockTest, ControlStatesFollowTheCurrentRow)
 {
     addMaterials();
     addDirect({{"_klucz", "MAG-4-MAG"}, {"_naz_tow", ""}, {"_nr_kat", ""}, {"_opis", ""}});
-    ASSERT_TRUE(Form3->Dbf1->locate("_klucz", "MAG-1-MAG"));
-    EXPECT_TRUE(Form3->MenuItem1->isEnabled());
-    EXPECT_TRUE(Form3->MenuItem2->isEnabled());
-    EXPECT_TRUE(Form3->MenuItem3->isEnabled());  // has a purchase price
-    EXPECT_FALSE(Form3->ToolButton8->isEnabled());  // no picture
-    EXPECT_EQ(Form3->Label3->text(), "Przewód instalacyjny");
+    ASSERT_TRUE(stockWindow->Dbf1->locate("_klucz", "MAG-1-MAG"));
+    EXPECT_TRUE(stockWindow->MenuItem1->isEnabled());
+    EXPECT_TRUE(stockWindow->MenuItem2->isEnabled());
+    EXPECT_TRUE(stockWindow->MenuItem3->isEnabled());  // has a purchase price
+    EXPECT_FALSE(stockWindow->ToolButton8->isEnabled());  // no picture
+    EXPECT_EQ(stockWindow->Label3->text(), "Przewód instalacyjny");
     {
         ScriptedUi ui;
         ui.expectMessage("Cena zakupu netto: 1,20zł za MB.");
-        Form3->MenuItem3->trigger();
+        stockWindow->MenuItem3->trigger();
     }
-    ASSERT_TRUE(Form3->Dbf1->locate("_klucz", "MAG-4-MAG"));
-    EXPECT_FALSE(Form3->MenuItem1->isEnabled());
-    EXPECT_FALSE(Form3->MenuItem2->isEnabled());
-    EXPECT_FALSE(Form3->MenuItem3->isEnabled());
-    EXPECT_TRUE(Form3->MenuItem5->isEnabled());
-    EXPECT_EQ(Form3->Label3->text(), "");
+    ASSERT_TRUE(stockWindow->Dbf1->locate("_klucz", "MAG-4-MAG"));
+    EXPECT_FALSE(stockWindow->MenuItem1->isEnabled());
+    EXPECT_FALSE(stockWindow->MenuItem2->isEnabled());
+    EXPECT_FALSE(stockWindow->MenuItem3->isEnabled());
+    EXPECT_TRUE(stockWindow->MenuItem5->isEnabled());
+    EXPECT_EQ(stockWindow->Label3->text(), "");
 
     // The grid: columns in order, the name column grey, the key and the picture not shown.
-    const auto* model = Form3->DBGrid1->model();
+    const auto* model = stockWindow->DBGrid1->model();
     const QStringList titles = {"Symbol", "Nr.katalogowy", "Kod kreskowy", "Producent", "Nazwa towaru", "J.m.",
                                 "Ilość", "Cena netto za j.m.", "VAT %", "Cena brutto za j.m.", "Cena z dnia"};
     ASSERT_EQ(model->columnCount(), titles.size());
@@ -569,7 +569,7 @@ TEST_F(StockTest, ControlStatesFollowTheCurrentRow)
     // After start-up the last row is current.
     destroyAllForms();
     createAllForms();
-    EXPECT_EQ(Form3->Dbf1->value("_klucz"), "MAG-4-MAG");
+    EXPECT_EQ(stockWindow->Dbf1->value("_klucz"), "MAG-4-MAG");
 }
 
 TEST_F(StockTest, WebAndImageSearchesOpenAnEncodedAddress)
@@ -583,8 +583,8 @@ TEST_F(StockTest, WebAndImageSearchesOpenAnEncodedAddress)
     {
         ScriptedUi ui;
         ui.expectUrl(web + "A%2FB%3FC%3DD").expectUrl(web + enc);
-        Form3->MenuItem1->trigger();
-        Form3->MenuItem2->trigger();
+        stockWindow->MenuItem1->trigger();
+        stockWindow->MenuItem2->trigger();
     }
     // The address gives the text back whole as the query value.
     const QUrl url = webSearchUrl(text);
@@ -592,26 +592,26 @@ TEST_F(StockTest, WebAndImageSearchesOpenAnEncodedAddress)
     EXPECT_EQ(QUrlQuery(url).queryItems().size(), 2);
 
     ScriptedUi ui;
-    ui.expectModal("TForm4", [&](QDialog* d) {
-        EXPECT_FALSE(Form4->SpeedButton1->isEnabled());
-        EXPECT_FALSE(Form4->MenuItem2->isEnabled());
-        Form4->Edit1->setText("S301 B16");
-        Form4->Edit2->setText(text);
-        Form4->Edit9->setText("590&1");
-        EXPECT_TRUE(Form4->SpeedButton1->isEnabled());
-        EXPECT_TRUE(Form4->SpeedButton6->isEnabled());
-        EXPECT_TRUE(Form4->MenuItem6->isEnabled());
+    ui.expectModal("MaterialEditor", [&](QDialog* d) {
+        EXPECT_FALSE(materialEditor->SpeedButton1->isEnabled());
+        EXPECT_FALSE(materialEditor->MenuItem2->isEnabled());
+        materialEditor->Edit1->setText("S301 B16");
+        materialEditor->Edit2->setText(text);
+        materialEditor->Edit9->setText("590&1");
+        EXPECT_TRUE(materialEditor->SpeedButton1->isEnabled());
+        EXPECT_TRUE(materialEditor->SpeedButton6->isEnabled());
+        EXPECT_TRUE(materialEditor->MenuItem6->isEnabled());
         ui.expectUrl(web + "S301%20B16").expectUrl(web + enc).expectUrl(web + "590%261");
-        Form4->SpeedButton1->click();
-        Form4->SpeedButton2->click();
-        Form4->SpeedButton6->click();
+        materialEditor->SpeedButton1->click();
+        materialEditor->SpeedButton2->click();
+        materialEditor->SpeedButton6->click();
         ui.expectUrl(image.arg("S301%20B16")).expectUrl(image.arg(enc)).expectUrl(image.arg("590%261"));
-        Form4->MenuItem1->trigger();
-        Form4->MenuItem2->trigger();
-        Form4->MenuItem6->trigger();
+        materialEditor->MenuItem1->trigger();
+        materialEditor->MenuItem2->trigger();
+        materialEditor->MenuItem6->trigger();
         return cancelDialog(d);
     });
-    Form3->ToolButton1Click();
+    stockWindow->ToolButton1Click();
 }
 
 TEST_F(StockTest, EditorOkNeedsAnIdentifierOrANetPriceAndPricesThatAreNumbers)
@@ -638,24 +638,24 @@ TEST_F(StockTest, EditorOkNeedsAnIdentifierOrANetPriceAndPricesThatAreNumbers)
         {"", "", "", "", "", "", false},          // emptied prices come back as 0,00
     };
     ScriptedUi ui;
-    ui.expectModal("TForm4", [&](QDialog* d) {
+    ui.expectModal("MaterialEditor", [&](QDialog* d) {
         for (const Case& c : cases) {
-            Form4->Edit5->setText(c.symbol);
-            Form4->Edit1->setText(c.catalogue);
-            Form4->Edit9->setText(c.barcode);
-            Form4->Edit2->setText(c.name);
-            Form4->Edit4->setText(c.net);
-            Form4->Edit8->setText(c.purchase);
-            EXPECT_EQ(Form4->Button1->isEnabled(), c.ok) << c.symbol << c.catalogue << c.barcode << c.name << " "
+            materialEditor->Edit5->setText(c.symbol);
+            materialEditor->Edit1->setText(c.catalogue);
+            materialEditor->Edit9->setText(c.barcode);
+            materialEditor->Edit2->setText(c.name);
+            materialEditor->Edit4->setText(c.net);
+            materialEditor->Edit8->setText(c.purchase);
+            EXPECT_EQ(materialEditor->Button1->isEnabled(), c.ok) << c.symbol << c.catalogue << c.barcode << c.name << " "
                                                          << c.net << " " << c.purchase;
         }
-        EXPECT_EQ(Form4->Edit4->text(), "0,00");
+        EXPECT_EQ(materialEditor->Edit4->text(), "0,00");
         // Two commas: the message, the text kept, OK off.
-        Form4->Edit2->setText("X");
+        materialEditor->Edit2->setText("X");
         ui.expectMessage("Nieprawidłowy format wpisanej kwoty.");
-        Form4->Edit4->setText("1,2,3");
-        EXPECT_EQ(Form4->Edit4->text(), "1,2,3");
-        EXPECT_FALSE(Form4->Button1->isEnabled());
+        materialEditor->Edit4->setText("1,2,3");
+        EXPECT_EQ(materialEditor->Edit4->text(), "1,2,3");
+        EXPECT_FALSE(materialEditor->Button1->isEnabled());
         pressOk(d);
         EXPECT_EQ(d->result(), 0);
         // Gross price: net and rate give the gross at once; an emptied rate becomes 23.
@@ -667,69 +667,69 @@ TEST_F(StockTest, EditorOkNeedsAnIdentifierOrANetPriceAndPricesThatAreNumbers)
         const Gross grosses[] = {{"100,00", "23", "123,00"}, {"10,01", "8", "10,81"}, {"10,00", "5", "10,50"},
                                  {"10,00", "", "12,30"}, {"0,00", "23", "0,00"}};
         for (const Gross& g : grosses) {
-            Form4->Edit4->setText(g.net);
-            Form4->Edit6->setText(g.vat);
-            EXPECT_EQ(Form4->Edit7->text(), g.gross) << g.net << " " << g.vat;
+            materialEditor->Edit4->setText(g.net);
+            materialEditor->Edit6->setText(g.vat);
+            EXPECT_EQ(materialEditor->Edit7->text(), g.gross) << g.net << " " << g.vat;
         }
-        EXPECT_EQ(Form4->Edit6->text(), "23");
+        EXPECT_EQ(materialEditor->Edit6->text(), "23");
         // Keys: prices take digits and the comma, the rate digits.
-        Form4->Edit4->clear();
-        Form4->Edit4->selectAll();
+        materialEditor->Edit4->clear();
+        materialEditor->Edit4->selectAll();
         ui.expectMessage(kUseCommaMessage);  // a point is refused with a word, not dropped
-        QTest::keyClicks(Form4->Edit4, "1a2.5,7x");
-        EXPECT_EQ(Form4->Edit4->text(), "125,7");
-        Form4->Edit6->selectAll();
-        QTest::keyClicks(Form4->Edit6, "8%");
-        EXPECT_EQ(Form4->Edit6->text(), "8");
+        QTest::keyClicks(materialEditor->Edit4, "1a2.5,7x");
+        EXPECT_EQ(materialEditor->Edit4->text(), "125,7");
+        materialEditor->Edit6->selectAll();
+        QTest::keyClicks(materialEditor->Edit6, "8%");
+        EXPECT_EQ(materialEditor->Edit6->text(), "8");
         return cancelDialog(d);
     });
-    Form3->ToolButton1Click();
+    stockWindow->ToolButton1Click();
 }
 
 TEST_F(StockTest, EditorQuantityMenuChangesOnlyTheEditorUntilOk)
 {
     addMaterials();
-    ASSERT_TRUE(Form3->Dbf1->locate("_klucz", "MAG-2-MAG"));
+    ASSERT_TRUE(stockWindow->Dbf1->locate("_klucz", "MAG-2-MAG"));
     const QByteArray before = fileBytes(table());
     ScriptedUi ui;
-    ui.expectModal("TForm4", [&](QDialog* d) {
-        EXPECT_FALSE(Form4->Edit3->isEnabled());
-        EXPECT_EQ(Form4->Edit3->text(), "10");
-        ui.expectModal("TForm5", [](QDialog* q) {
+    ui.expectModal("MaterialEditor", [&](QDialog* d) {
+        EXPECT_FALSE(materialEditor->Edit3->isEnabled());
+        EXPECT_EQ(materialEditor->Edit3->text(), "10");
+        ui.expectModal("QuantityDialog", [](QDialog* q) {
             EXPECT_EQ(q->windowTitle(), "Ilość przyjmowanego materiału");
-            Form5->Edit1->setText("2,5");
+            quantityDialog->Edit1->setText("2,5");
             return pressOk(q);
         });
-        Form4->MenuItem3->trigger();
-        EXPECT_EQ(Form4->Edit3->text(), "12,5");
-        ui.expectModal("TForm5", [](QDialog* q) {
+        materialEditor->MenuItem3->trigger();
+        EXPECT_EQ(materialEditor->Edit3->text(), "12,5");
+        ui.expectModal("QuantityDialog", [](QDialog* q) {
             EXPECT_EQ(q->windowTitle(), "Ilość usuwanego materiału");
-            Form5->Edit1->setText("13");
+            quantityDialog->Edit1->setText("13");
             return pressOk(q);
         });
         ui.expectMessage("Nie możesz usunąć więcej niż 12,5. Usuwana ilość jest większa od stanu magazynowego.");
-        Form4->MenuItem4->trigger();
-        EXPECT_EQ(Form4->Edit3->text(), "12,5");
-        Form4->SpeedButton5Click();
-        EXPECT_TRUE(Form4->MenuItem5->isEnabled());
-        Form4->PopupMenu2->close();
-        Form4->MenuItem5->trigger();
-        EXPECT_EQ(Form4->Edit3->text(), "0");
-        Form4->SpeedButton5Click();
-        EXPECT_FALSE(Form4->MenuItem5->isEnabled());
-        Form4->PopupMenu2->close();
-        ui.expectModal("TForm5", [](QDialog* q) {
-            Form5->Edit1->setText("7");
+        materialEditor->MenuItem4->trigger();
+        EXPECT_EQ(materialEditor->Edit3->text(), "12,5");
+        materialEditor->SpeedButton5Click();
+        EXPECT_TRUE(materialEditor->MenuItem5->isEnabled());
+        materialEditor->PopupMenu2->close();
+        materialEditor->MenuItem5->trigger();
+        EXPECT_EQ(materialEditor->Edit3->text(), "0");
+        materialEditor->SpeedButton5Click();
+        EXPECT_FALSE(materialEditor->MenuItem5->isEnabled());
+        materialEditor->PopupMenu2->close();
+        ui.expectModal("QuantityDialog", [](QDialog* q) {
+            quantityDialog->Edit1->setText("7");
             return pressOk(q);
         });
-        Form4->MenuItem3->trigger();
+        materialEditor->MenuItem3->trigger();
         EXPECT_EQ(fileBytes(table()), before);  // nothing reaches the table before OK
-        EXPECT_EQ(Form4->Edit3->text(), "7");
-        EXPECT_TRUE(Form4->Button1->isEnabled());
-        EXPECT_EQ(Form4->Edit4->text(), "0,00");  // an empty stored price is shown as 0,00
+        EXPECT_EQ(materialEditor->Edit3->text(), "7");
+        EXPECT_TRUE(materialEditor->Button1->isEnabled());
+        EXPECT_EQ(materialEditor->Edit4->text(), "0,00");  // an empty stored price is shown as 0,00
         return pressOk(d);
     });
-    Form3->EditStockMaterial();
+    stockWindow->EditStockMaterial();
     EXPECT_EQ(rowWithKey(stockRows(table()), "MAG-2-MAG")["_ilosc"].toString(), "7");
 }
 
@@ -744,15 +744,15 @@ TEST_F(StockTest, PngAndJpegPicturesAreStoredWithTheirExtensionAndReadBack)
 
     auto addWithPicture = [this](const QString& file, const QString& name) {
         ScriptedUi ui;
-        ui.expectModal("TForm4", [&](QDialog* d) {
-            Form4->Edit2->setText(name);
+        ui.expectModal("MaterialEditor", [&](QDialog* d) {
+            materialEditor->Edit2->setText(name);
             ui.expectOpenPicture(path(file));
-            Form4->SpeedButton4->click();
-            EXPECT_FALSE(Form4->Picture().isNull());
-            EXPECT_FALSE(Form4->Image1->pixmap().isNull());
+            materialEditor->SpeedButton4->click();
+            EXPECT_FALSE(materialEditor->Picture().isNull());
+            EXPECT_FALSE(materialEditor->Image1->pixmap().isNull());
             return pressOk(d);
         });
-        Form3->ToolButton1Click();
+        stockWindow->ToolButton1Click();
     };
     addWithPicture("zdjęcie.png", "Z PNG");
     addWithPicture("zdjęcie.jpg", "Z JPEG");
@@ -762,30 +762,30 @@ TEST_F(StockTest, PngAndJpegPicturesAreStoredWithTheirExtensionAndReadBack)
     EXPECT_EQ(blobs["MAG-2-MAG"], blobOf("jpeg", jpeg));
 
     // The register shows the current row's picture and reads it back whole.
-    ASSERT_TRUE(Form3->Dbf1->locate("_klucz", "MAG-1-MAG"));
-    EXPECT_EQ(Form3->CurrentPicture(), (StockPicture{png, "png"}));
-    EXPECT_FALSE(Form3->DBImage1->pixmap().isNull());
-    EXPECT_TRUE(Form3->ToolButton8->isEnabled());
+    ASSERT_TRUE(stockWindow->Dbf1->locate("_klucz", "MAG-1-MAG"));
+    EXPECT_EQ(stockWindow->CurrentPicture(), (StockPicture{png, "png"}));
+    EXPECT_FALSE(stockWindow->DBImage1->pixmap().isNull());
+    EXPECT_TRUE(stockWindow->ToolButton8->isEnabled());
 
     // Editing without touching the picture keeps it; another picture replaces it.
     {
         ScriptedUi ui;
-        ui.expectModal("TForm4", [&](QDialog* d) {
-            EXPECT_EQ(Form4->Picture(), (StockPicture{png, "png"}));
-            Form4->Edit10->setText("opis");
+        ui.expectModal("MaterialEditor", [&](QDialog* d) {
+            EXPECT_EQ(materialEditor->Picture(), (StockPicture{png, "png"}));
+            materialEditor->Edit10->setText("opis");
             return pressOk(d);
         });
-        Form3->EditStockMaterial();
+        stockWindow->EditStockMaterial();
     }
     EXPECT_EQ(pictureBlobs(table())["MAG-1-MAG"], blobOf("png", png));
     {
         ScriptedUi ui;
-        ui.expectModal("TForm4", [&](QDialog* d) {
+        ui.expectModal("MaterialEditor", [&](QDialog* d) {
             ui.expectOpenPicture(path("zdjęcie.jpg"));
-            Form4->SpeedButton4Click();
+            materialEditor->SpeedButton4Click();
             return pressOk(d);
         });
-        Form3->EditStockMaterial();
+        stockWindow->EditStockMaterial();
     }
     blobs = pictureBlobs(table());
     EXPECT_EQ(blobs["MAG-1-MAG"], blobOf("jpeg", jpeg));
@@ -793,15 +793,15 @@ TEST_F(StockTest, PngAndJpegPicturesAreStoredWithTheirExtensionAndReadBack)
     // An add after a row with a picture starts without one.
     {
         ScriptedUi ui;
-        ui.expectModal("TForm4", [](QDialog* d) {
-            EXPECT_TRUE(Form4->Picture().isNull());
-            Form4->Edit2->setText("BEZ ZDJĘCIA");
+        ui.expectModal("MaterialEditor", [](QDialog* d) {
+            EXPECT_TRUE(materialEditor->Picture().isNull());
+            materialEditor->Edit2->setText("BEZ ZDJĘCIA");
             return pressOk(d);
         });
-        Form3->ToolButton1Click();
+        stockWindow->ToolButton1Click();
     }
     EXPECT_TRUE(pictureBlobs(table())["MAG-3-MAG"].isEmpty());
-    EXPECT_FALSE(Form3->ToolButton8->isEnabled());
+    EXPECT_FALSE(stockWindow->ToolButton8->isEnabled());
 }
 
 TEST_F(StockTest, PictureFilesOverTheLimitOrNotImagesAreRefused)
@@ -814,33 +814,33 @@ TEST_F(StockTest, PictureFilesOverTheLimitOrNotImagesAreRefused)
     writeBytes(path("mały.jpg"), imageFile("jpeg", 8, 8));
 
     ScriptedUi ui;
-    ui.expectModal("TForm4", [&](QDialog* d) {
+    ui.expectModal("MaterialEditor", [&](QDialog* d) {
         ui.expectOpenPicture(path("mały.jpg"));
-        Form4->SpeedButton4Click();
-        const StockPicture first = Form4->Picture();
+        materialEditor->SpeedButton4Click();
+        const StockPicture first = materialEditor->Picture();
         EXPECT_EQ(first.format, "jpeg");
 
         ui.expectOpenPicture(path("20000.png"));
         ui.expectMessage("Plik graficzny *.jpg nie może przekraczać 20KB. Wybrany plik jest większy.");
-        Form4->SpeedButton4Click();
-        EXPECT_EQ(Form4->Picture(), first);
+        materialEditor->SpeedButton4Click();
+        EXPECT_EQ(materialEditor->Picture(), first);
 
         ui.expectOpenPicture(path("tekst.jpg"));
         ui.expectMessage("Nie można wczytać obrazka z pliku tekst.jpg. Wybierz plik JPEG albo PNG.");
-        Form4->SpeedButton4Click();
-        EXPECT_EQ(Form4->Picture(), first);
+        materialEditor->SpeedButton4Click();
+        EXPECT_EQ(materialEditor->Picture(), first);
 
         ui.expectOpenPicture("");  // cancelled
-        Form4->SpeedButton4Click();
-        EXPECT_EQ(Form4->Picture(), first);
+        materialEditor->SpeedButton4Click();
+        EXPECT_EQ(materialEditor->Picture(), first);
 
         ui.expectOpenPicture(path("19999.png"));
-        Form4->SpeedButton4Click();
-        EXPECT_EQ(Form4->Picture().bytes.size(), 19999);
-        EXPECT_EQ(Form4->Picture().format, "png");
+        materialEditor->SpeedButton4Click();
+        EXPECT_EQ(materialEditor->Picture().bytes.size(), 19999);
+        EXPECT_EQ(materialEditor->Picture().format, "png");
         return cancelDialog(d);
     });
-    Form3->ToolButton1Click();
+    stockWindow->ToolButton1Click();
 }
 
 TEST(StockPictureBlob, ReadsWithOrWithoutTheFormatHeader)
@@ -882,21 +882,21 @@ TEST_F(StockTest, SavePictureAsksBeforeReplacingAndWritesTheNamedFormat)
 {
     const QByteArray jpeg = imageFile("jpeg");
     addDirect({{"_klucz", "MAG-1-MAG"}, {"_naz_tow", "Z ZDJĘCIEM"}});
-    Form3->writeRow(false, [&] { Form3->Dbf1->setBlob("_graphic", blobOf("jpeg", jpeg)); });
-    ASSERT_TRUE(Form3->ToolButton8->isEnabled());
+    stockWindow->writeRow(false, [&] { stockWindow->Dbf1->setBlob("_graphic", blobOf("jpeg", jpeg)); });
+    ASSERT_TRUE(stockWindow->ToolButton8->isEnabled());
 
     const QString same = path("kopia.jpg");
     const QString other = path("kopia.png");
     {
         ScriptedUi ui;
         ui.expectSaveFile(path("kopia"));
-        Form3->ToolButton8->click();  // no extension: the picture's own is added
+        stockWindow->ToolButton8->click();  // no extension: the picture's own is added
     }
     EXPECT_EQ(fileBytes(same), jpeg);  // the stored file itself
     {
         ScriptedUi ui;
         ui.expectSaveFile(other);
-        Form3->ToolButton8Click();
+        stockWindow->ToolButton8Click();
     }
     QImage back(other, "png");
     EXPECT_EQ(back.size(), QSize(48, 32));
@@ -908,20 +908,20 @@ TEST_F(StockTest, SavePictureAsksBeforeReplacingAndWritesTheNamedFormat)
     {
         ScriptedUi ui;
         ui.expectSaveFile(same).expectQuestion(question, UiServices::Answer::No);
-        Form3->ToolButton8Click();
+        stockWindow->ToolButton8Click();
     }
     EXPECT_EQ(fileBytes(same), "stary plik");
     {
         ScriptedUi ui;
         ui.expectSaveFile(same).expectQuestion(question, UiServices::Answer::Yes);
-        Form3->ToolButton8Click();
+        stockWindow->ToolButton8Click();
     }
     EXPECT_EQ(fileBytes(same), jpeg);
     // A name no image writer knows: the error box, no file.
     {
         ScriptedUi ui;
         ui.expectSaveFile(path("kopia.xyz")).expectError("Nie można zapisać obrazka w pliku kopia.xyz");
-        guarded([] { Form3->ToolButton8Click(); });
+        guarded([] { stockWindow->ToolButton8Click(); });
     }
     EXPECT_FALSE(QFile::exists(path("kopia.xyz")));
 }
@@ -929,18 +929,18 @@ TEST_F(StockTest, SavePictureAsksBeforeReplacingAndWritesTheNamedFormat)
 TEST_F(StockTest, DeleteAsksWithTheNameAndMarksTheRowDeleted)
 {
     addMaterials();
-    ASSERT_TRUE(Form3->Dbf1->locate("_klucz", "MAG-3-MAG"));
+    ASSERT_TRUE(stockWindow->Dbf1->locate("_klucz", "MAG-3-MAG"));
     const QString question = "Czy chcesz usunąć GNIAZDO PODWÓJNE Z/U z magazynu?";
     {
         ScriptedUi ui;
         ui.expectQuestion(question, UiServices::Answer::No);
-        Form3->ToolButton2->click();
+        stockWindow->ToolButton2->click();
     }
     EXPECT_EQ(stockRows(table()).size(), 3);
     {
         ScriptedUi ui;
         ui.expectQuestion(question, UiServices::Answer::Yes);
-        Form3->ToolButton2Click();
+        stockWindow->ToolButton2Click();
     }
     const QJsonObject t = stockTable(table());
     ASSERT_EQ(t["rows"].toArray().size(), 2);
@@ -949,12 +949,12 @@ TEST_F(StockTest, DeleteAsksWithTheNameAndMarksTheRowDeleted)
     EXPECT_EQ(shownNames(), QStringList({"KABEL YDY 3X1,5", "KABEL YDYP 3X2,5"}));
     // The deleted key is not given again.
     ScriptedUi ui;
-    ui.expectModal("TForm4", [](QDialog* d) {
-        Form4->Edit2->setText("NOWE GNIAZDO");
+    ui.expectModal("MaterialEditor", [](QDialog* d) {
+        materialEditor->Edit2->setText("NOWE GNIAZDO");
         return pressOk(d);
     });
-    Form3->ToolButton1Click();
-    EXPECT_EQ(Form3->Dbf1->value("_klucz"), "MAG-4-MAG");
+    stockWindow->ToolButton1Click();
+    EXPECT_EQ(stockWindow->Dbf1->value("_klucz"), "MAG-4-MAG");
 }
 
 TEST_F(StockTest, PrintShowsTheFilteredListAndItsPdfReadsBack)
@@ -964,13 +964,13 @@ TEST_F(StockTest, PrintShowsTheFilteredListAndItsPdfReadsBack)
     addMaterials();
     addDirect({{"_klucz", "MAG-4-MAG"}, {"_naz_tow", "ŻARÓWKA LED E27"}, {"_ilosc", "6"}, {"_cena_nett", "9,99"},
                {"_cena_brut", "12,29"}, {"_st_vat", "23"}, {"_jm", "SZT."}, {"_producent", "ŚWIATŁOTECH"}});
-    Form3->ComboBox1->setCurrentIndex(1);
-    emit Form3->ComboBox1->activated(1);
-    Form3->Edit1->setText("Ż");
+    stockWindow->ComboBox1->setCurrentIndex(1);
+    emit stockWindow->ComboBox1->activated(1);
+    stockWindow->Edit1->setText("Ż");
     ASSERT_EQ(shownNames(), QStringList({"ŻARÓWKA LED E27"}));
-    Form3->Edit1->setText("Ó");
+    stockWindow->Edit1->setText("Ó");
     ASSERT_EQ(shownNames(), QStringList({"GNIAZDO PODWÓJNE Z/U", "ŻARÓWKA LED E27"}));
-    const int current = Form3->Dbf1->recNo();
+    const int current = stockWindow->Dbf1->recNo();
 
     const QString pdf = path("magazyn.pdf");
     {
@@ -979,9 +979,9 @@ TEST_F(StockTest, PrintShowsTheFilteredListAndItsPdfReadsBack)
             EXPECT_EQ(r.pageCount(), 1);
             r.writePdf(pdf);
         });
-        Form3->ToolButton4->click();
+        stockWindow->ToolButton4->click();
     }
-    EXPECT_EQ(Form3->Dbf1->recNo(), current);
+    EXPECT_EQ(stockWindow->Dbf1->recNo(), current);
     const QString text = pdfText(pdf);
     EXPECT_TRUE(text.contains("Wykaz materiałów w magazynie")) << text.toStdString();
     EXPECT_TRUE(text.contains("GNIAZDO PODWÓJNE Z/U")) << text.toStdString();
@@ -995,116 +995,116 @@ TEST_F(StockTest, PrintShowsTheFilteredListAndItsPdfReadsBack)
     QFile::remove(path("lrfs/magazyn.lrf"));
     ScriptedUi ui;
     ui.expectError("");
-    Form3->ToolButton4->click();
+    stockWindow->ToolButton4->click();
 }
 
 TEST_F(StockTest, TheChooserOffersTheWholeStockAndGivesTheChosenRow)
 {
     addMaterials();
-    Form3->ComboBox1->setCurrentIndex(1);
-    emit Form3->ComboBox1->activated(1);
-    Form3->Edit1->setText("GNI");
+    stockWindow->ComboBox1->setCurrentIndex(1);
+    emit stockWindow->ComboBox1->activated(1);
+    stockWindow->Edit1->setText("GNI");
     {
         ScriptedUi ui;
-        ui.expectModal("TForm3", [this](QDialog*) {
-            EXPECT_EQ(Form3->Edit1->text(), "");
-            EXPECT_FALSE(Form3->Dbf1->filtered());
+        ui.expectModal("StockWindow", [this](QDialog*) {
+            EXPECT_EQ(stockWindow->Edit1->text(), "");
+            EXPECT_FALSE(stockWindow->Dbf1->filtered());
             EXPECT_EQ(shownNames().size(), 3);
-            Form3->DBGrid1->selectRow(1);
-            return pressOk(Form3);
+            stockWindow->DBGrid1->selectRow(1);
+            return pressOk(stockWindow);
         });
-        ASSERT_TRUE(Form3->ChooseMaterial());
+        ASSERT_TRUE(stockWindow->ChooseMaterial());
     }
-    EXPECT_EQ(Form3->Dbf1->value("_klucz"), "MAG-2-MAG");
-    EXPECT_EQ(Form3->Quantity(), readDecimal("10"));
-    Form3->SetQuantity(Form3->Quantity() - readDecimal("2,5"));
+    EXPECT_EQ(stockWindow->Dbf1->value("_klucz"), "MAG-2-MAG");
+    EXPECT_EQ(stockWindow->Quantity(), readDecimal("10"));
+    stockWindow->SetQuantity(stockWindow->Quantity() - readDecimal("2,5"));
     EXPECT_EQ(rowWithKey(stockRows(table()), "MAG-2-MAG")["_ilosc"].toString(), "7,5");
 
     // Opening on a given key; Anuluj and Esc give no choice.
     {
         ScriptedUi ui;
-        ui.expectModal("TForm3", [](QDialog*) {
-            EXPECT_EQ(Form3->Dbf1->value("_klucz"), "MAG-3-MAG");
-            return cancelDialog(Form3);
+        ui.expectModal("StockWindow", [](QDialog*) {
+            EXPECT_EQ(stockWindow->Dbf1->value("_klucz"), "MAG-3-MAG");
+            return cancelDialog(stockWindow);
         });
-        ui.expectModal("TForm3", [](QDialog*) {
-            QTest::keyClick(Form3->DBGrid1, Qt::Key_Escape);
+        ui.expectModal("StockWindow", [](QDialog*) {
+            QTest::keyClick(stockWindow->DBGrid1, Qt::Key_Escape);
             return -1;
         });
-        EXPECT_FALSE(Form3->ChooseMaterial("MAG-3-MAG"));
-        EXPECT_FALSE(Form3->ChooseMaterial());
+        EXPECT_FALSE(stockWindow->ChooseMaterial("MAG-3-MAG"));
+        EXPECT_FALSE(stockWindow->ChooseMaterial());
     }
     // Enter in the grid chooses.
     {
         ScriptedUi ui;
-        ui.expectModal("TForm3", [](QDialog*) {
-            QTest::keyClick(Form3->DBGrid1, Qt::Key_Return);
+        ui.expectModal("StockWindow", [](QDialog*) {
+            QTest::keyClick(stockWindow->DBGrid1, Qt::Key_Return);
             return -1;
         });
-        EXPECT_TRUE(Form3->ChooseMaterial("MAG-1-MAG"));
-        EXPECT_EQ(Form3->Dbf1->value("_naz_tow"), "KABEL YDY 3X1,5");
+        EXPECT_TRUE(stockWindow->ChooseMaterial("MAG-1-MAG"));
+        EXPECT_EQ(stockWindow->Dbf1->value("_naz_tow"), "KABEL YDY 3X1,5");
     }
     // Finding a row without showing the window resets the search too.
-    Form3->Edit1->setText("GNI");
-    EXPECT_TRUE(Form3->FindMaterial("MAG-1-MAG"));
-    EXPECT_FALSE(Form3->FindMaterial("MAG-99-MAG"));
+    stockWindow->Edit1->setText("GNI");
+    EXPECT_TRUE(stockWindow->FindMaterial("MAG-1-MAG"));
+    EXPECT_FALSE(stockWindow->FindMaterial("MAG-99-MAG"));
 
     // The main window's "Magazyn" opens the whole stock.
-    Form3->Edit1->setText("GNI");
+    stockWindow->Edit1->setText("GNI");
     ScriptedUi ui;
-    ui.expectModal("TForm3", [this](QDialog*) {
-        EXPECT_EQ(Form3->Edit1->text(), "");
-        EXPECT_FALSE(Form3->Dbf1->filtered());
+    ui.expectModal("StockWindow", [this](QDialog*) {
+        EXPECT_EQ(stockWindow->Edit1->text(), "");
+        EXPECT_FALSE(stockWindow->Dbf1->filtered());
         EXPECT_EQ(shownNames().size(), 3);
-        return cancelDialog(Form3);
+        return cancelDialog(stockWindow);
     });
-    Form1->MenuStock->trigger();
+    mainWindow->MenuStock->trigger();
 }
 
 TEST_F(StockTest, ProducersAreKeptInTheirFileInTheOrderAdded)
 {
     const QString file = path("datafile/producent.txt");
     ScriptedUi ui;
-    ui.expectModal("TForm4", [&](QDialog* d) {
+    ui.expectModal("MaterialEditor", [&](QDialog* d) {
         for (const char* typed : {"legrand", "ŚWIATŁOTECH", "LEGRAND", "hager"}) {
-            Form4->ComboBox2->setEditText("");
-            QTest::keyClicks(Form4->ComboBox2->lineEdit(), "x");
-            EXPECT_EQ(Form4->ComboBox2->currentText(), "X");  // typed text is upper case
-            Form4->ComboBox2->setEditText(QString::fromUtf8(typed).toUpper());
-            Form4->ComboBox2Exit();
+            materialEditor->ComboBox2->setEditText("");
+            QTest::keyClicks(materialEditor->ComboBox2->lineEdit(), "x");
+            EXPECT_EQ(materialEditor->ComboBox2->currentText(), "X");  // typed text is upper case
+            materialEditor->ComboBox2->setEditText(QString::fromUtf8(typed).toUpper());
+            materialEditor->ComboBox2Exit();
         }
-        EXPECT_EQ(Form4->Producers(), QStringList({"LEGRAND", "ŚWIATŁOTECH", "HAGER"}));
+        EXPECT_EQ(materialEditor->Producers(), QStringList({"LEGRAND", "ŚWIATŁOTECH", "HAGER"}));
         EXPECT_EQ(fileBytes(file), QString("LEGRAND\r\nŚWIATŁOTECH\r\nHAGER\r\n").toUtf8());
-        Form4->ComboBox2->setEditText("ŚWIATŁOTECH");
-        EXPECT_TRUE(Form4->MenuItem8->isEnabled());
-        Form4->MenuItem8->trigger();
-        EXPECT_FALSE(Form4->MenuItem8->isEnabled());
-        Form4->ComboBox2->setEditText("");
-        EXPECT_FALSE(Form4->MenuItem8->isEnabled());
-        Form4->ComboBox2Exit();  // nothing to add
+        materialEditor->ComboBox2->setEditText("ŚWIATŁOTECH");
+        EXPECT_TRUE(materialEditor->MenuItem8->isEnabled());
+        materialEditor->MenuItem8->trigger();
+        EXPECT_FALSE(materialEditor->MenuItem8->isEnabled());
+        materialEditor->ComboBox2->setEditText("");
+        EXPECT_FALSE(materialEditor->MenuItem8->isEnabled());
+        materialEditor->ComboBox2Exit();  // nothing to add
         return cancelDialog(d);
     });
-    Form3->ToolButton1Click();
+    stockWindow->ToolButton1Click();
     EXPECT_EQ(fileBytes(file), QByteArray("LEGRAND\r\nHAGER\r\n"));
     // Loaded again at the next start.
     destroyAllForms();
     createAllForms();
-    EXPECT_EQ(Form4->Producers(), QStringList({"LEGRAND", "HAGER"}));
+    EXPECT_EQ(materialEditor->Producers(), QStringList({"LEGRAND", "HAGER"}));
 }
 
 TEST_F(StockTest, TextTheTableCannotHoldKeepsTheEditorOpen)
 {
     ScriptedUi ui;
-    ui.expectModal("TForm4", [&ui](QDialog* d) {
-        Form4->Edit2->setText("NAZWA");
-        Form4->Edit10->setText("ZNAK 张");
+    ui.expectModal("MaterialEditor", [&ui](QDialog* d) {
+        materialEditor->Edit2->setText("NAZWA");
+        materialEditor->Edit10->setText("ZNAK 张");
         ui.expectMessage("Pole „Opis” zawiera znak „张”, którego nie można zapisać. Usuń go lub zamień.");
         pressOk(d);
         EXPECT_EQ(d->result(), 0);
-        Form4->Edit10->setText("ZNAK");
+        materialEditor->Edit10->setText("ZNAK");
         return pressOk(d);
     });
-    Form3->ToolButton1Click();
+    stockWindow->ToolButton1Click();
     EXPECT_EQ(stockRows(table())[0].toObject()["_opis"].toString(), "ZNAK");
 }
 
@@ -1168,10 +1168,10 @@ TEST(StockUpgrade, FourteenFieldTableWithItsMemoFileComesBackWithFifteenEveryRow
         }
         EXPECT_EQ(QDir(folder.path("datafile")).entryList({"convert_tmp*"}, QDir::Files).size(), 0);
         // The window works on the new table: the last row is current and takes a picture.
-        EXPECT_EQ(Form3->Dbf1->fieldCount(), 15);
-        EXPECT_EQ(Form3->Dbf1->value("_klucz"), QString("MAG-%1-MAG").arg(rows));
+        EXPECT_EQ(stockWindow->Dbf1->fieldCount(), 15);
+        EXPECT_EQ(stockWindow->Dbf1->value("_klucz"), QString("MAG-%1-MAG").arg(rows));
         const QByteArray png = imageFile("png");
-        Form3->writeRow(false, [&] { Form3->Dbf1->setBlob("_graphic", blobOf("png", png)); });
+        stockWindow->writeRow(false, [&] { stockWindow->Dbf1->setBlob("_graphic", blobOf("png", png)); });
         destroyAllForms();
         auto blobs = pictureBlobs(table);
         EXPECT_EQ(blobs[QString("MAG-%1-MAG").arg(rows)], blobOf("png", png));
@@ -1181,30 +1181,30 @@ TEST(StockUpgrade, FourteenFieldTableWithItsMemoFileComesBackWithFifteenEveryRow
 
 TEST_F(StockTest, InsertAndDeleteChangeTheQuantityButTextBoxesKeepTheirDelete)
 {
-    Form4->setWindowTitle(kEditMaterialCaption);
-    Form4->Edit3->setText("10");
-    Form4->Edit2->setText("AB");
-    Form4->show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Form4));
+    materialEditor->setWindowTitle(kEditMaterialCaption);
+    materialEditor->Edit3->setText("10");
+    materialEditor->Edit2->setText("AB");
+    materialEditor->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(materialEditor));
     ScriptedUi ui;
-    Form4->Edit2->setFocus();
-    Form4->Edit2->setCursorPosition(0);
-    QTest::keyClick(Form4->Edit2, Qt::Key_Delete);  // edits the text, asks nothing
-    EXPECT_EQ(Form4->Edit2->text(), "B");
-    ui.expectModal("TForm5", [](QDialog* d) {
-        Form5->Edit1->setText("2");
+    materialEditor->Edit2->setFocus();
+    materialEditor->Edit2->setCursorPosition(0);
+    QTest::keyClick(materialEditor->Edit2, Qt::Key_Delete);  // edits the text, asks nothing
+    EXPECT_EQ(materialEditor->Edit2->text(), "B");
+    ui.expectModal("QuantityDialog", [](QDialog* d) {
+        quantityDialog->Edit1->setText("2");
         return pressOk(d);
     });
-    Form4->SpeedButton5->setFocus();
-    QTest::keyClick(Form4->SpeedButton5, Qt::Key_Insert);
-    EXPECT_EQ(Form4->Edit3->text(), "12");
-    ui.expectModal("TForm5", [](QDialog* d) {
-        Form5->Edit1->setText("5");
+    materialEditor->SpeedButton5->setFocus();
+    QTest::keyClick(materialEditor->SpeedButton5, Qt::Key_Insert);
+    EXPECT_EQ(materialEditor->Edit3->text(), "12");
+    ui.expectModal("QuantityDialog", [](QDialog* d) {
+        quantityDialog->Edit1->setText("5");
         return pressOk(d);
     });
-    QTest::keyClick(Form4->SpeedButton5, Qt::Key_Delete);
-    EXPECT_EQ(Form4->Edit3->text(), "7");
-    Form4->hide();
+    QTest::keyClick(materialEditor->SpeedButton5, Qt::Key_Delete);
+    EXPECT_EQ(materialEditor->Edit3->text(), "7");
+    materialEditor->hide();
 }
 
 // Tab walks the controls of both windows in the order of their layout (the grid does not keep
@@ -1212,7 +1212,7 @@ TEST_F(StockTest, InsertAndDeleteChangeTheQuantityButTextBoxesKeepTheirDelete)
 TEST_F(StockTest, TabFollowsTheLayoutAndEnterPressesTheFocusedButton)
 {
     addMaterials();
-    Form3->writeRow(false, [] { Form3->Dbf1->setBlob("_graphic", blobOf("png", imageFile("png"))); });
+    stockWindow->writeRow(false, [] { stockWindow->Dbf1->setBlob("_graphic", blobOf("png", imageFile("png"))); });
     // The names of the controls Tab visits from `start` until it comes back to it.
     auto tabWalk = [](QWidget* window, QWidget* start) {
         window->show();
@@ -1232,55 +1232,55 @@ TEST_F(StockTest, TabFollowsTheLayoutAndEnterPressesTheFocusedButton)
         }
         return seen.join(QLatin1Char(' '));
     };
-    EXPECT_EQ(tabWalk(Form3, Form3->ToolButton1),
+    EXPECT_EQ(tabWalk(stockWindow, stockWindow->ToolButton1),
               "ToolButton1 ToolButton2 ToolButton3 ToolButton4 ToolButton6 ToolButton8 DBGrid1 Edit1 ComboBox1 "
               "Button1 Button2");
     // Enter on the chooser's Anuluj is no choice.
     {
         ScriptedUi ui;
-        ui.expectModal("TForm3", [](QDialog* d) {
+        ui.expectModal("StockWindow", [](QDialog* d) {
             d->show();
             EXPECT_TRUE(QTest::qWaitForWindowActive(d));
-            Form3->Button2->setFocus(Qt::TabFocusReason);
-            QTest::keyClick(Form3->Button2, Qt::Key_Return);
+            stockWindow->Button2->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(stockWindow->Button2, Qt::Key_Return);
             EXPECT_FALSE(d->isVisible());
             return -1;
         });
-        EXPECT_FALSE(Form3->ChooseMaterial());
+        EXPECT_FALSE(stockWindow->ChooseMaterial());
     }
-    Form3->hide();
+    stockWindow->hide();
 
     {
         ScriptedUi ui;
-        ui.expectModal("TForm4", [&](QDialog* d) {
-            Form4->Edit1->setText("YDY");
-            Form4->Edit9->setText("590");
-            Form4->Edit2->setText("KABEL");
-            EXPECT_EQ(tabWalk(d, Form4->Edit5),
+        ui.expectModal("MaterialEditor", [&](QDialog* d) {
+            materialEditor->Edit1->setText("YDY");
+            materialEditor->Edit9->setText("590");
+            materialEditor->Edit2->setText("KABEL");
+            EXPECT_EQ(tabWalk(d, materialEditor->Edit5),
                       "Edit5 Edit1 SpeedButton1 Edit9 SpeedButton6 ComboBox2 Edit2 SpeedButton2 Edit10 ComboBox1 "
                       "SpeedButton5 Edit8 Edit4 Edit6 DateEdit1 ScrollBox1 SpeedButton3 SpeedButton4 Button1 Button2");
-            EXPECT_TRUE(Form4->Button1->isEnabled());
-            Form4->Button2->setFocus(Qt::TabFocusReason);
-            QTest::keyClick(Form4->Button2, Qt::Key_Return);
+            EXPECT_TRUE(materialEditor->Button1->isEnabled());
+            materialEditor->Button2->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(materialEditor->Button2, Qt::Key_Return);
             EXPECT_FALSE(d->isVisible());
             return -1;
         });
-        Form3->ToolButton1Click();
+        stockWindow->ToolButton1Click();
     }
     EXPECT_EQ(stockRows(table()).size(), 3);
     EXPECT_FALSE(QFile::exists(counter()));
     {
         ScriptedUi ui;
-        ui.expectModal("TForm4", [&](QDialog* d) {
+        ui.expectModal("MaterialEditor", [&](QDialog* d) {
             d->show();
             EXPECT_TRUE(QTest::qWaitForWindowActive(d));
-            Form4->Edit2->setText("KABEL");
-            Form4->Edit2->setFocus(Qt::TabFocusReason);
-            QTest::keyClick(Form4->Edit2, Qt::Key_Return);
+            materialEditor->Edit2->setText("KABEL");
+            materialEditor->Edit2->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(materialEditor->Edit2, Qt::Key_Return);
             EXPECT_FALSE(d->isVisible());
             return -1;
         });
-        Form3->ToolButton1Click();
+        stockWindow->ToolButton1Click();
     }
     EXPECT_EQ(stockRows(table()).size(), 4);
 }

@@ -1,7 +1,7 @@
-#include "app/Unit1.h"
+#include "app/MainWindow.h"
 #include "masterdata/RegisterTestUtil.h"
-#include "masterdata/Unit12.h"
-#include "masterdata/Unit13.h"
+#include "masterdata/WholesalersWindow.h"
+#include "masterdata/WholesalerEditor.h"
 #include "support/ScriptedUi.h"
 
 #include <QFile>
@@ -14,9 +14,9 @@ const QStringList kFields = {"_nip", "_naz_hurt", "_adres", "_kod", "_poczta",
 
 void addDirect(const QStringList& values)
 {
-    Form12->writeRow(true, [&] {
+    wholesalersWindow->writeRow(true, [&] {
         for (int i = 0; i < values.size(); ++i)
-            Form12->Dbf1->setValue(kFields[i], values[i]);
+            wholesalersWindow->Dbf1->setValue(kFields[i], values[i]);
     });
 }
 }  // namespace
@@ -32,7 +32,7 @@ TEST_F(WholesalersTest, AddEditDeleteThroughTheWindow)
                                "221234567", "PIOTR WÓJCIK", "601-20-30", "p.wojcik@elektro.pl"};
     {
         ScriptedUi ui;
-        ui.expectModal("TForm13", [&](QDialog* d) {
+        ui.expectModal("WholesalerEditor", [&](QDialog* d) {
             EXPECT_EQ(d->windowTitle(), "Dodawanie nowej hurtowni");
             for (int n = 1; n <= 9; ++n) {
                 EXPECT_TRUE(editOf(d, n)->text().isEmpty()) << n;
@@ -40,7 +40,7 @@ TEST_F(WholesalersTest, AddEditDeleteThroughTheWindow)
             }
             return pressOk(d);
         });
-        Form12->ToolButton1Click();
+        wholesalersWindow->ToolButton1Click();
     }
     QJsonArray rows = tableRows(table());
     ASSERT_EQ(rows.size(), 1);
@@ -49,7 +49,7 @@ TEST_F(WholesalersTest, AddEditDeleteThroughTheWindow)
 
     {
         ScriptedUi ui;
-        ui.expectModal("TForm13", [&](QDialog* d) {
+        ui.expectModal("WholesalerEditor", [&](QDialog* d) {
             EXPECT_EQ(d->windowTitle(), "Edycja danych hurtowni");
             for (int n = 1; n <= 9; ++n)
                 EXPECT_EQ(editOf(d, n)->text(), typed[n - 1].toUpper()) << n;
@@ -57,7 +57,7 @@ TEST_F(WholesalersTest, AddEditDeleteThroughTheWindow)
             QTest::keyClicks(editOf(d, 9), "zamowienia@elektro.pl");
             return pressOk(d);
         });
-        Form12->EditWholesaler();
+        wholesalersWindow->EditWholesaler();
     }
     rows = tableRows(table());
     ASSERT_EQ(rows.size(), 1);
@@ -67,21 +67,21 @@ TEST_F(WholesalersTest, AddEditDeleteThroughTheWindow)
     {
         // "Dodaj" after an edit starts with every field empty.
         ScriptedUi ui;
-        ui.expectModal("TForm13", [](QDialog* d) {
+        ui.expectModal("WholesalerEditor", [](QDialog* d) {
             for (int n = 1; n <= 9; ++n)
                 EXPECT_TRUE(editOf(d, n)->text().isEmpty()) << n;
             editOf(d, 2)->setText("HURTOWNIA B");
             return pressOk(d);
         });
-        Form12->ToolButton1Click();
+        wholesalersWindow->ToolButton1Click();
     }
     ASSERT_EQ(tableRows(table()).size(), 2);
 
-    ASSERT_TRUE(Form12->Dbf1->locate("_naz_hurt", "ELEKTRO-HURT SP. Z O.O."));
+    ASSERT_TRUE(wholesalersWindow->Dbf1->locate("_naz_hurt", "ELEKTRO-HURT SP. Z O.O."));
     {
         ScriptedUi ui;
         ui.expectQuestion("Czy chcesz usunąć ELEKTRO-HURT SP. Z O.O. z bazy danych?", UiServices::Answer::Yes);
-        Form12->ToolButton2Click();
+        wholesalersWindow->ToolButton2Click();
     }
     rows = tableRows(table());
     ASSERT_EQ(rows.size(), 1);
@@ -94,48 +94,48 @@ TEST_F(WholesalersTest, EnterInTheGridChoosesEscCancels)
     addDirect({"2", "HURTOWNIA B", "", "", "", "", "JAN B", "", "B@B.PL"});
     {
         ScriptedUi ui;
-        ui.expectModal("TForm12", [](QDialog*) {
-            Form12->DBGrid1->selectRow(1);
-            QTest::keyClick(Form12->DBGrid1, Qt::Key_Return);
+        ui.expectModal("WholesalersWindow", [](QDialog*) {
+            wholesalersWindow->DBGrid1->selectRow(1);
+            QTest::keyClick(wholesalersWindow->DBGrid1, Qt::Key_Return);
             return -1;
         });
-        ASSERT_TRUE(Form12->Choose());
-        EXPECT_EQ(Form12->Dbf1->value("_mail_hand"), "B@B.PL");
+        ASSERT_TRUE(wholesalersWindow->Choose());
+        EXPECT_EQ(wholesalersWindow->Dbf1->value("_mail_hand"), "B@B.PL");
     }
     {
         ScriptedUi ui;
-        ui.expectModal("TForm12", [](QDialog*) {
-            Form12->DBGrid1->selectRow(0);
-            QTest::keyClick(Form12->DBGrid1, Qt::Key_Escape);
+        ui.expectModal("WholesalersWindow", [](QDialog*) {
+            wholesalersWindow->DBGrid1->selectRow(0);
+            QTest::keyClick(wholesalersWindow->DBGrid1, Qt::Key_Escape);
             return -1;
         });
-        EXPECT_FALSE(Form12->Choose());
-        EXPECT_EQ(Form12->result(), 2);
+        EXPECT_FALSE(wholesalersWindow->Choose());
+        EXPECT_EQ(wholesalersWindow->result(), 2);
     }
 }
 
 TEST_F(WholesalersTest, EnterInAnEmptyListDoesNotChoose)
 {
-    EXPECT_FALSE(Form12->Button1->isEnabled());
-    EXPECT_FALSE(Form12->ToolButton2->isEnabled());
-    EXPECT_FALSE(Form12->ToolButton3->isEnabled());
+    EXPECT_FALSE(wholesalersWindow->Button1->isEnabled());
+    EXPECT_FALSE(wholesalersWindow->ToolButton2->isEnabled());
+    EXPECT_FALSE(wholesalersWindow->ToolButton3->isEnabled());
     ScriptedUi script;
-    script.expectModal("TForm12", [](QDialog*) {
-        QTest::keyClick(Form12->DBGrid1, Qt::Key_Return);
-        EXPECT_EQ(Form12->result(), 0);
-        QTest::keyClick(Form12->DBGrid1, Qt::Key_Escape);
+    script.expectModal("WholesalersWindow", [](QDialog*) {
+        QTest::keyClick(wholesalersWindow->DBGrid1, Qt::Key_Return);
+        EXPECT_EQ(wholesalersWindow->result(), 0);
+        QTest::keyClick(wholesalersWindow->DBGrid1, Qt::Key_Escape);
         return -1;
     });
-    EXPECT_EQ(ui().showModal(Form12), 2);
+    EXPECT_EQ(ui().showModal(wholesalersWindow), 2);
     // The main window's entry shows the same window.
-    script.expectModal("TForm12", [](QDialog* d) { return cancelDialog(d); });
-    Form1->MenuWholesalersClick();
+    script.expectModal("WholesalersWindow", [](QDialog* d) { return cancelDialog(d); });
+    mainWindow->MenuWholesalersClick();
 }
 
 TEST_F(WholesalersTest, EditorTakesAnyKeyWithinTheFieldWidths)
 {
     ScriptedUi ui;
-    ui.expectModal("TForm13", [](QDialog* d) {
+    ui.expectModal("WholesalerEditor", [](QDialog* d) {
         auto* ok = d->findChild<QPushButton*>("Button1");
         EXPECT_FALSE(ok->isEnabled());
         for (int n = 1; n <= 9; ++n) {
@@ -166,7 +166,7 @@ TEST_F(WholesalersTest, EditorTakesAnyKeyWithinTheFieldWidths)
         EXPECT_EQ(editOf(d, 7)->text().size(), 80);
         return pressOk(d);
     });
-    Form12->ToolButton1Click();
+    wholesalersWindow->ToolButton1Click();
     const QJsonObject r = tableRows(table())[0].toObject();
     EXPECT_EQ(r["_tel_hand"].toString(), "TEL. 601");
     EXPECT_EQ(r["_naz_hand"].toString(), QString(80, 'N'));

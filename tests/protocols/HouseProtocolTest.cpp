@@ -3,12 +3,12 @@
 #include "platform/widgets/PointList.h"
 #include "protocols/ProtocolServices.h"
 #include "protocols/ProtocolTestUtil.h"
-#include "protocols/Unit19.h"
-#include "protocols/Unit21.h"
-#include "protocols/Unit22.h"
-#include "protocols/Unit23.h"
-#include "protocols/Unit25.h"
-#include "protocols/Unit26.h"
+#include "protocols/HouseProtocolEditor.h"
+#include "protocols/ProtocolsWindow.h"
+#include "protocols/InsulationPointDialog.h"
+#include "protocols/LoopImpedancePointDialog.h"
+#include "protocols/RcdPointDialog.h"
+#include "protocols/EarthingPointDialog.h"
 #include "support/data/Faults.h"
 #include "support/report/PdfWords.h"
 #include "support/ScriptedUi.h"
@@ -38,14 +38,14 @@ protected:
     {
         AppTest::SetUp();
         ScriptedUi ui;
-        ui.expectModal("TForm19", [](QDialog* d) {
-            Form19->edit("Edit1")->setText("ELEKTRO-MAX");
-            Form19->edit("Edit11")->setText("KOWALSKI JAN");
-            for (QCheckBox* c : {Form19->CheckBox3, Form19->CheckBox4, Form19->CheckBox5, Form19->CheckBox7})
+        ui.expectModal("HouseProtocolEditor", [](QDialog* d) {
+            houseProtocolEditor->edit("Edit1")->setText("ELEKTRO-MAX");
+            houseProtocolEditor->edit("Edit11")->setText("KOWALSKI JAN");
+            for (QCheckBox* c : {houseProtocolEditor->CheckBox3, houseProtocolEditor->CheckBox4, houseProtocolEditor->CheckBox5, houseProtocolEditor->CheckBox7})
                 c->setChecked(true);
             return pressOk(d);
         });
-        Form21->ToolButton1Click();
+        protocolsWindow->ToolButton1Click();
         dir_ = path("protokoły/" + numberOf(1) + "/");
     }
     void TearDown() override
@@ -59,19 +59,19 @@ protected:
 
 TEST_F(HouseProtocolTest, InsulationPointsAddEditMoveDelete)
 {
-    PointList* list = Form19->List1;
+    PointList* list = houseProtocolEditor->List1;
     EXPECT_FALSE(list->button(1)->isEnabled());
     EXPECT_FALSE(list->button(2)->isEnabled());
     ScriptedUi ui;
     for (const char* name : {"KUCHNIA", "ŁAZIENKA", "SALON"})
-        ui.expectModal("TForm22", [name](QDialog* d) {
+        ui.expectModal("InsulationPointDialog", [name](QDialog* d) {
             EXPECT_EQ(d->windowTitle(), "Nowy punkt [Badanie rezystancji obwodów]");
-            EXPECT_EQ(Form22->Edit[1]->text(), "");
-            EXPECT_FALSE(Form22->Button1->isEnabled());
-            Form22->Edit[1]->setText(QString::fromUtf8(name));
-            Form22->Edit[2]->setText(">100");
-            Form22->Edit[13]->setText("1,0");
-            Form22->ComboBox1->setCurrentIndex(0);
+            EXPECT_EQ(insulationPointDialog->Edit[1]->text(), "");
+            EXPECT_FALSE(insulationPointDialog->Button1->isEnabled());
+            insulationPointDialog->Edit[1]->setText(QString::fromUtf8(name));
+            insulationPointDialog->Edit[2]->setText(">100");
+            insulationPointDialog->Edit[13]->setText("1,0");
+            insulationPointDialog->ComboBox1->setCurrentIndex(0);
             return pressOk(d);
         });
     for (int i = 0; i < 3; ++i)
@@ -86,7 +86,7 @@ TEST_F(HouseProtocolTest, InsulationPointsAddEditMoveDelete)
     // Up, up (stops at the top), then down: the moved row stays selected.
     list->button(3)->click();
     EXPECT_EQ(column(rows("rio.dbf"), "_point"), QStringList({"KUCHNIA", "SALON", "ŁAZIENKA"}));
-    EXPECT_EQ(Form19->Dbf1Rio->value("_point"), "SALON");
+    EXPECT_EQ(houseProtocolEditor->Dbf1Rio->value("_point"), "SALON");
     list->button(3)->click();
     EXPECT_EQ(column(rows("rio.dbf"), "_point"), QStringList({"SALON", "KUCHNIA", "ŁAZIENKA"}));
     EXPECT_FALSE(list->button(3)->isEnabled());
@@ -94,16 +94,16 @@ TEST_F(HouseProtocolTest, InsulationPointsAddEditMoveDelete)
     EXPECT_EQ(column(rows("rio.dbf"), "_point"), QStringList({"SALON", "KUCHNIA", "ŁAZIENKA"}));
     list->button(4)->click();
     EXPECT_EQ(column(rows("rio.dbf"), "_point"), QStringList({"KUCHNIA", "SALON", "ŁAZIENKA"}));
-    EXPECT_EQ(Form19->Dbf1Rio->value("_point"), "SALON");
+    EXPECT_EQ(houseProtocolEditor->Dbf1Rio->value("_point"), "SALON");
     EXPECT_EQ(rows("rio.dbf")[1].toObject()["_ocena"].toString(), "Pozytywna");  // whole rows move
 
     // Edit (double click path) loads the row; a stored verdict that is no item is kept.
-    Form19->Dbf1Rio->writeRow(false, [] { Form19->Dbf1Rio->setValue("_ocena", "DOBRA"); });
-    ui.expectModal("TForm22", [](QDialog* d) {
+    houseProtocolEditor->Dbf1Rio->writeRow(false, [] { houseProtocolEditor->Dbf1Rio->setValue("_ocena", "DOBRA"); });
+    ui.expectModal("InsulationPointDialog", [](QDialog* d) {
         EXPECT_EQ(d->windowTitle(), "Edycja punktu [Badanie rezystancji obwodów]");
-        EXPECT_EQ(Form22->Edit[1]->text(), "SALON");
-        EXPECT_EQ(Form22->ComboBox1->currentIndex(), -1);
-        Form22->Edit[3]->setText("200");
+        EXPECT_EQ(insulationPointDialog->Edit[1]->text(), "SALON");
+        EXPECT_EQ(insulationPointDialog->ComboBox1->currentIndex(), -1);
+        insulationPointDialog->Edit[3]->setText("200");
         return pressOk(d);
     });
     list->EditPoint();
@@ -112,8 +112,8 @@ TEST_F(HouseProtocolTest, InsulationPointsAddEditMoveDelete)
     EXPECT_EQ(r["_ocena"].toString(), "DOBRA");
     // Cancel writes nothing.
     const QByteArray before = fileBytes(dir_ + "rio.dbf");
-    ui.expectModal("TForm22", [](QDialog* d) {
-        Form22->Edit[1]->setText("INNE");
+    ui.expectModal("InsulationPointDialog", [](QDialog* d) {
+        insulationPointDialog->Edit[1]->setText("INNE");
         return cancelDialog(d);
     });
     list->EditPoint();
@@ -131,17 +131,17 @@ TEST_F(HouseProtocolTest, InsulationPointsAddEditMoveDelete)
 TEST_F(HouseProtocolTest, ShockRcdAndEarthingPoints)
 {
     ScriptedUi ui;
-    ui.expectModal("TForm23", [](QDialog* d) {
+    ui.expectModal("LoopImpedancePointDialog", [](QDialog* d) {
         EXPECT_EQ(d->windowTitle(), "Nowy punkt [Badanie skuteczności przeciwporażeniowej]");
-        Form23->Edit1->setText("GNIAZDA KUCHNIA");
-        Form23->ComboBox1->setEditText("S 301");
-        Form23->ComboBox2->setCurrentIndex(0);
-        Form23->ComboBox4->setCurrentText("16");
-        Form23->Edit4->setText("1,20");
-        Form23->ComboBox3->setCurrentIndex(0);
+        loopImpedancePointDialog->Edit1->setText("GNIAZDA KUCHNIA");
+        loopImpedancePointDialog->ComboBox1->setEditText("S 301");
+        loopImpedancePointDialog->ComboBox2->setCurrentIndex(0);
+        loopImpedancePointDialog->ComboBox4->setCurrentText("16");
+        loopImpedancePointDialog->Edit4->setText("1,20");
+        loopImpedancePointDialog->ComboBox3->setCurrentIndex(0);
         return pressOk(d);
     });
-    Form19->List2->AddPoint();
+    houseProtocolEditor->List2->AddPoint();
     QJsonObject sp = rows("sp.dbf")[0].toObject();
     EXPECT_EQ(sp["_wyl"].toString(), "S 301");
     EXPECT_EQ(sp["_typ"].toString(), "B");
@@ -150,59 +150,59 @@ TEST_F(HouseProtocolTest, ShockRcdAndEarthingPoints)
     EXPECT_EQ(sp["_Zs"].toString(), "1,20");
     EXPECT_EQ(sp["_Za"].toString(), "2,88");
     EXPECT_EQ(sp["_ocena"].toString(), "Poztytwna");
-    EXPECT_EQ(Form23->LastPoint, "GNIAZDA KUCHNIA");
-    EXPECT_EQ(Form23->SpeedButton2->toolTip(), "Ostatni badany punkt: GNIAZDA KUCHNIA");
+    EXPECT_EQ(loopImpedancePointDialog->LastPoint, "GNIAZDA KUCHNIA");
+    EXPECT_EQ(loopImpedancePointDialog->SpeedButton2->toolTip(), "Ostatni badany punkt: GNIAZDA KUCHNIA");
 
     // An imported row with a type and current that are no list items: it starts from zero and
     // keeps the stored texts.
-    Form19->Dbf2Sp->writeRow(true, [] {
-        Form19->Dbf2Sp->setValue("_point", "OŚWIETLENIE");
-        Form19->Dbf2Sp->setValue("_typ", "D");
-        Form19->Dbf2Sp->setValue("_In", "63");
+    houseProtocolEditor->Dbf2Sp->writeRow(true, [] {
+        houseProtocolEditor->Dbf2Sp->setValue("_point", "OŚWIETLENIE");
+        houseProtocolEditor->Dbf2Sp->setValue("_typ", "D");
+        houseProtocolEditor->Dbf2Sp->setValue("_In", "63");
     });
-    ui.expectModal("TForm23", [](QDialog* d) {
-        EXPECT_EQ(Form23->TripFactor, 0);
-        EXPECT_EQ(Form23->RatedCurrent, 0);
-        EXPECT_TRUE(Form23->Editing);
-        Form23->SpeedButton2->click();
-        EXPECT_EQ(Form23->Edit1->text(), "GNIAZDA KUCHNIA");
-        Form23->Edit1->setText("OŚWIETLENIE");
+    ui.expectModal("LoopImpedancePointDialog", [](QDialog* d) {
+        EXPECT_EQ(loopImpedancePointDialog->TripFactor, 0);
+        EXPECT_EQ(loopImpedancePointDialog->RatedCurrent, 0);
+        EXPECT_TRUE(loopImpedancePointDialog->Editing);
+        loopImpedancePointDialog->SpeedButton2->click();
+        EXPECT_EQ(loopImpedancePointDialog->Edit1->text(), "GNIAZDA KUCHNIA");
+        loopImpedancePointDialog->Edit1->setText("OŚWIETLENIE");
         return pressOk(d);
     });
-    Form19->List2->EditPoint();
+    houseProtocolEditor->List2->EditPoint();
     sp = rows("sp.dbf")[1].toObject();
     EXPECT_EQ(sp["_typ"].toString(), "D");
     EXPECT_EQ(sp["_In"].toString(), "63");
 
-    ui.expectModal("TForm25", [](QDialog* d) {
+    ui.expectModal("RcdPointDialog", [](QDialog* d) {
         EXPECT_EQ(d->windowTitle(), "Nowy punkt [Badanie działania wyłączników różnicowoprądowych]");
-        Form25->Edit[1]->setText("ŁAZIENKA");
-        Form25->Edit[8]->setText("P302 25A");
-        Form25->ComboBox2->setCurrentIndex(1);
-        Form25->Edit[2]->setText("30");
-        Form25->Edit[5]->setText("18");
-        Form25->ComboBox3->setCurrentIndex(0);
-        Form25->ComboBox4->setCurrentIndex(0);
+        rcdPointDialog->Edit[1]->setText("ŁAZIENKA");
+        rcdPointDialog->Edit[8]->setText("P302 25A");
+        rcdPointDialog->ComboBox2->setCurrentIndex(1);
+        rcdPointDialog->Edit[2]->setText("30");
+        rcdPointDialog->Edit[5]->setText("18");
+        rcdPointDialog->ComboBox3->setCurrentIndex(0);
+        rcdPointDialog->ComboBox4->setCurrentIndex(0);
         return pressOk(d);
     });
-    Form19->List3->AddPoint();
+    houseProtocolEditor->List3->AddPoint();
     const QJsonObject dwr = rows("dwr.dbf")[0].toObject();
     EXPECT_EQ(dwr["_rcd"].toString(), "P302 25A");
     EXPECT_EQ(dwr["_typ"].toString(), "[A]");
     EXPECT_EQ(dwr["_Trcd"].toString(), "18");
     EXPECT_EQ(dwr["_kontrola"].toString(), "Zadziałał");
 
-    ui.expectModal("TForm26", [](QDialog* d) {
+    ui.expectModal("EarthingPointDialog", [](QDialog* d) {
         EXPECT_EQ(d->windowTitle(), "Nowy punkt [Badanie rezystancji uziemienia]");
-        Form26->Edit[1]->setText("UZIOM OTOKOWY");
-        Form26->Edit[2]->setText("8,45");
-        Form26->Edit[3]->setText("1,1");
-        Form26->ComputeRsCorrected();
-        Form26->Edit[5]->setText("10");
-        Form26->ComboBox1->setCurrentIndex(0);
+        earthingPointDialog->Edit[1]->setText("UZIOM OTOKOWY");
+        earthingPointDialog->Edit[2]->setText("8,45");
+        earthingPointDialog->Edit[3]->setText("1,1");
+        earthingPointDialog->ComputeRsCorrected();
+        earthingPointDialog->Edit[5]->setText("10");
+        earthingPointDialog->ComboBox1->setCurrentIndex(0);
         return pressOk(d);
     });
-    Form19->List4->AddPoint();
+    houseProtocolEditor->List4->AddPoint();
     const QJsonObject ru = rows("ru.dbf")[0].toObject();
     EXPECT_EQ(ru["_RsP"].toString(), "9,29");
     EXPECT_EQ(ru["_cont"].toString(), "Tak");
@@ -213,25 +213,25 @@ TEST_F(HouseProtocolTest, ShockRcdAndEarthingPoints)
 TEST_F(HouseProtocolTest, SwapRestoresTheFirstRowWhenTheSecondWriteFails)
 {
     for (const char* p : {"A", "B", "C"})
-        Form19->Dbf1Rio->writeRow(true, [p] {
-            Form19->Dbf1Rio->setValue("_point", p);
-            Form19->Dbf1Rio->setValue("_ra", QString(p) + "1");
+        houseProtocolEditor->Dbf1Rio->writeRow(true, [p] {
+            houseProtocolEditor->Dbf1Rio->setValue("_point", p);
+            houseProtocolEditor->Dbf1Rio->setValue("_ra", QString(p) + "1");
         });
     const QByteArray before = fileBytes(dir_ + "rio.dbf");
     int steps = 0;
     {
         faults::StepRecorder rec;
-        ASSERT_TRUE(swapWithNeighbour(*Form19->Dbf1Rio, -1));
+        ASSERT_TRUE(swapWithNeighbour(*houseProtocolEditor->Dbf1Rio, -1));
         steps = rec.count();
     }
-    ASSERT_TRUE(swapWithNeighbour(*Form19->Dbf1Rio, +1));  // back
+    ASSERT_TRUE(swapWithNeighbour(*houseProtocolEditor->Dbf1Rio, +1));  // back
     EXPECT_EQ(column(rows("rio.dbf"), "_point"), QStringList({"A", "B", "C"}));
     for (int n = 1; n <= steps; ++n) {
         faults::FailStep fail(n);
-        Form19->Dbf1Rio->last();
+        houseProtocolEditor->Dbf1Rio->last();
         ScriptedUi ui;
         ui.expectError("");
-        guarded([] { Form19->List1->MoveUp(); });
+        guarded([] { houseProtocolEditor->List1->MoveUp(); });
         EXPECT_TRUE(fail.fired());
         EXPECT_EQ(column(rows("rio.dbf"), "_point"), QStringList({"A", "B", "C"})) << n;
         EXPECT_EQ(column(rows("rio.dbf"), "_ra"), QStringList({"A1", "B1", "C1"})) << n;
@@ -245,18 +245,18 @@ TEST_F(HouseProtocolTest, ImportCircuitNamesFromTheChosenSwitchboard)
     // No switchboard can be opened.
     setSwitchboardChooser({});
     ui.expectMessage(kSwitchboardNotOpen);
-    Form19->ToolButton27->click();
+    houseProtocolEditor->ToolButton27->click();
     setSwitchboardChooser([] { return std::optional<QStringList>(QStringList{"KUCHNIA", "", "OŚWIETLENIE"}); });
-    Form19->ToolButton27->click();
-    Form19->ToolButton27->click();
+    houseProtocolEditor->ToolButton27->click();
+    houseProtocolEditor->ToolButton27->click();
     EXPECT_EQ(column(rows("rio.dbf"), "_point"),
               QStringList({"KUCHNIA", "", "OŚWIETLENIE", "KUCHNIA", "", "OŚWIETLENIE"}));
     EXPECT_EQ(rows("rio.dbf")[0].toObject()["_L1L2"].toString(), "");
     setSwitchboardChooser([] { return std::optional<QStringList>(QStringList{}); });
     ui.expectMessage("Rozdzielnica jest pusta");
-    Form19->ToolButton27->click();
+    houseProtocolEditor->ToolButton27->click();
     setSwitchboardChooser([] { return std::optional<QStringList>(); });  // cancelled
-    Form19->ToolButton27->click();
+    houseProtocolEditor->ToolButton27->click();
     EXPECT_TRUE(ui.done());
     EXPECT_EQ(rows("rio.dbf").size(), 6);
 }
@@ -265,20 +265,20 @@ TEST_F(HouseProtocolTest, PrintedProtocolLooksLikeOne)
 {
     installTemplate("protokół.lrf");
     ScriptedUi ui;
-    ui.expectModal("TForm22", [](QDialog* d) {
-        Form22->Edit[1]->setText("OBWÓD KUCHNIA");
-        Form22->Edit[2]->setText(">100");
-        Form22->ComboBox1->setCurrentIndex(0);
+    ui.expectModal("InsulationPointDialog", [](QDialog* d) {
+        insulationPointDialog->Edit[1]->setText("OBWÓD KUCHNIA");
+        insulationPointDialog->Edit[2]->setText(">100");
+        insulationPointDialog->ComboBox1->setCurrentIndex(0);
         return pressOk(d);
     });
-    Form19->List1->AddPoint();
-    Form19->Dbf2Sp->writeRow(true, [] {
-        Form19->Dbf2Sp->setValue("_point", "GNIAZDA SALON");
-        Form19->Dbf2Sp->setValue("_Zs", "0,81");
+    houseProtocolEditor->List1->AddPoint();
+    houseProtocolEditor->Dbf2Sp->writeRow(true, [] {
+        houseProtocolEditor->Dbf2Sp->setValue("_point", "GNIAZDA SALON");
+        houseProtocolEditor->Dbf2Sp->setValue("_Zs", "0,81");
     });
-    Form19->Memo1->setPlainText("Instalacja nadaje się do eksploatacji.");
-    Form19->CheckBox5->setChecked(false);
-    Form19->edit("Edit13")->setText("POCHMURNO");  // not yet confirmed: printed as it stands
+    houseProtocolEditor->Memo1->setPlainText("Instalacja nadaje się do eksploatacji.");
+    houseProtocolEditor->CheckBox5->setChecked(false);
+    houseProtocolEditor->edit("Edit13")->setText("POCHMURNO");  // not yet confirmed: printed as it stands
     const QString pdf = qEnvironmentVariableIsSet("ZELVORA_KEEP_PDF") ? qEnvironmentVariable("ZELVORA_KEEP_PDF") + "/house.pdf" : path("protokol.pdf");
     // The firm's logo goes into the picture named Picture1 on the header page.
     QImage logo(40, 20, QImage::Format_RGB32);
@@ -291,7 +291,7 @@ TEST_F(HouseProtocolTest, PrintedProtocolLooksLikeOne)
             images += item.content == PreparedReport::Item::Content::Image ? 1 : 0;
         EXPECT_EQ(images, 1);
     });
-    Form19->findChild<QPushButton*>("SpeedButton1")->click();
+    houseProtocolEditor->findChild<QPushButton*>("SpeedButton1")->click();
     EXPECT_TRUE(ui.done());
     const QString text = pdfText(pdf);
     for (const char* s : {"PROTOKÓŁ", "Protokół numer: ", "ELEKTRO-MAX", "KOWALSKI JAN", "POCHMURNO", "TNC-S",
@@ -321,15 +321,15 @@ TEST_F(HouseProtocolTest, LongTextsWrapAndEveryPageIsNumbered)
         {"Edit14", longText("MIERNIK ", 'N', 100)},
     };
     for (const auto& [name, text] : header)
-        Form19->edit(name)->setText(text);
+        houseProtocolEditor->edit(name)->setText(text);
     const QString verdict = "Instalacja nadaje się do eksploatacji.\n" + QString(40, QChar(0x0104)) + " <<< " + QString(300, 'x');
-    Form19->Memo1->setPlainText(verdict);
+    houseProtocolEditor->Memo1->setPlainText(verdict);
     QStringList names;
     for (int i = 0; i < 30; ++i) {
         names << longText(QString("OBWÓD <<< NR %1 ; = ĄĘŚĆŻŹŁÓŃ ").arg(i), 'W', 100);
-        Form19->Dbf1Rio->writeRow(true, [&] {
-            Form19->Dbf1Rio->setValue("_point", names.last());
-            Form19->Dbf1Rio->setValue("_L1L2", ">100");
+        houseProtocolEditor->Dbf1Rio->writeRow(true, [&] {
+            houseProtocolEditor->Dbf1Rio->setValue("_point", names.last());
+            houseProtocolEditor->Dbf1Rio->setValue("_L1L2", ">100");
         });
     }
     ScriptedUi ui;
@@ -338,7 +338,7 @@ TEST_F(HouseProtocolTest, LongTextsWrapAndEveryPageIsNumbered)
         EXPECT_GE(r.pageCount(), 6);
         r.writePdf(pdf);
     });
-    Form19->findChild<QPushButton*>("SpeedButton1")->click();
+    houseProtocolEditor->findChild<QPushButton*>("SpeedButton1")->click();
     ASSERT_TRUE(ui.done());
     keepPdf(pdf, "house-long.pdf");
     const QStringList pages = pdfText(pdf).split('\f');
@@ -362,16 +362,16 @@ TEST_F(HouseProtocolTest, UnmeasuredLoopImpedancePrintsEmpty)
     installTemplate("protokół.lrf");
     ScriptedUi ui;
     for (const char* point : {"GNIAZDA KUCHNIA", "GNIAZDA SALON"}) {
-        ui.expectModal("TForm23", [&](QDialog* d) {
-            Form23->Edit1->setText(point);
-            Form23->ComboBox1->setEditText("S 301");
-            Form23->ComboBox2->setCurrentIndex(0);
-            Form23->ComboBox4->setCurrentText("16");
+        ui.expectModal("LoopImpedancePointDialog", [&](QDialog* d) {
+            loopImpedancePointDialog->Edit1->setText(point);
+            loopImpedancePointDialog->ComboBox1->setEditText("S 301");
+            loopImpedancePointDialog->ComboBox2->setCurrentIndex(0);
+            loopImpedancePointDialog->ComboBox4->setCurrentText("16");
             if (QString(point).endsWith("SALON"))
-                Form23->Edit4->setText("0,81");
+                loopImpedancePointDialog->Edit4->setText("0,81");
             return pressOk(d);
         });
-        Form19->List2->AddPoint();
+        houseProtocolEditor->List2->AddPoint();
     }
     ASSERT_TRUE(ui.done());
     EXPECT_EQ(rows("sp.dbf")[0].toObject()["_Zs"].toString(), "0,00");
@@ -380,7 +380,7 @@ TEST_F(HouseProtocolTest, UnmeasuredLoopImpedancePrintsEmpty)
 
     const QString pdf = path("zs.pdf");
     ui.expectPreview("Protokół z przeprowadzonych pomiarów elektrycznych", [&](const PreparedReport& r) { r.writePdf(pdf); });
-    Form19->findChild<QPushButton*>("SpeedButton1")->click();
+    houseProtocolEditor->findChild<QPushButton*>("SpeedButton1")->click();
     ASSERT_TRUE(ui.done());
     keepPdf(pdf, "house-zs.pdf");
     const PdfLayout layout = pdfLayout(pdf);

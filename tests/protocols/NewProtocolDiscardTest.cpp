@@ -2,11 +2,11 @@
 // folder and every point) is dropped; with nothing entered it goes at once.
 #include "platform/widgets/PointList.h"
 #include "protocols/ProtocolTestUtil.h"
-#include "protocols/Unit19.h"
-#include "protocols/Unit21.h"
-#include "protocols/Unit22.h"
-#include "protocols/Unit41.h"
-#include "protocols/Unit44.h"
+#include "protocols/HouseProtocolEditor.h"
+#include "protocols/ProtocolsWindow.h"
+#include "protocols/InsulationPointDialog.h"
+#include "protocols/PvProtocolEditor.h"
+#include "protocols/FireSwitchPointDialog.h"
 #include "support/ScriptedUi.h"
 
 #include <QCheckBox>
@@ -38,15 +38,15 @@ TEST_F(NewProtocolDiscardTest, HousePointEnteredAsksFirst)
 {
     for (Way way : {Way::Esc, Way::Cancel, Way::CloseBox}) {
         ScriptedUi ui;
-        ui.expectModal("TForm19", [&](QDialog* d) {
+        ui.expectModal("HouseProtocolEditor", [&](QDialog* d) {
             showActive(d);
-            ui.expectModal("TForm22", [](QDialog* p) {
-                Form22->Edit[1]->setText("KUCHNIA");
+            ui.expectModal("InsulationPointDialog", [](QDialog* p) {
+                insulationPointDialog->Edit[1]->setText("KUCHNIA");
                 return pressOk(p);
             });
-            Form19->CheckBox3->setChecked(true);
-            Form19->List1->button(0)->click();
-            Form19->CheckBox3->setChecked(false);  // the page hidden: its points still count
+            houseProtocolEditor->CheckBox3->setChecked(true);
+            houseProtocolEditor->List1->button(0)->click();
+            houseProtocolEditor->CheckBox3->setChecked(false);  // the page hidden: its points still count
             ui.expectQuestion(kDiscardNewProtocolQuestion, UiServices::Answer::No);
             leave(d, way);
             EXPECT_TRUE(d->isVisible());
@@ -56,7 +56,7 @@ TEST_F(NewProtocolDiscardTest, HousePointEnteredAsksFirst)
             EXPECT_FALSE(d->isVisible());
             return -1;
         });
-        Form21->ToolButton1Click();
+        protocolsWindow->ToolButton1Click();
         EXPECT_TRUE(ui.done()) << int(way);
         EXPECT_FALSE(QFileInfo::exists(folder("protokoły"))) << int(way);
         EXPECT_EQ(tableRows(path("protokoły/protokoły.dbf")).size(), 0);
@@ -67,10 +67,10 @@ TEST_F(NewProtocolDiscardTest, HousePointEnteredAsksFirst)
 TEST_F(NewProtocolDiscardTest, PvHeaderTextAsksNothingEnteredDoesNot)
 {
     ScriptedUi ui;
-    ui.expectModal("TForm41", [&](QDialog* d) {
+    ui.expectModal("PvProtocolEditor", [&](QDialog* d) {
         showActive(d);
-        Form41->edit("Edit10")->setFocus(Qt::MouseFocusReason);
-        QTest::keyClicks(Form41->edit("Edit10"), "DOM");
+        pvProtocolEditor->edit("Edit10")->setFocus(Qt::MouseFocusReason);
+        QTest::keyClicks(pvProtocolEditor->edit("Edit10"), "DOM");
         ui.expectQuestion(kDiscardNewProtocolQuestion, UiServices::Answer::No);
         leave(d, Way::Esc);
         EXPECT_TRUE(d->isVisible());
@@ -79,19 +79,19 @@ TEST_F(NewProtocolDiscardTest, PvHeaderTextAsksNothingEnteredDoesNot)
         leave(d, Way::CloseBox);
         return -1;
     });
-    Form21->ToolButton4Click();
+    protocolsWindow->ToolButton4Click();
     EXPECT_TRUE(ui.done());
     EXPECT_FALSE(QFileInfo::exists(folder("protokoły_pv")));
 
     // Opened and left untouched: no question, nothing left behind.
     for (Way way : {Way::Esc, Way::Cancel, Way::CloseBox}) {
-        ui.expectModal("TForm41", [&](QDialog* d) {
+        ui.expectModal("PvProtocolEditor", [&](QDialog* d) {
             showActive(d);
             leave(d, way);
             EXPECT_FALSE(d->isVisible());
             return -1;
         });
-        Form21->ToolButton4Click();
+        protocolsWindow->ToolButton4Click();
         EXPECT_TRUE(ui.done()) << int(way);
         EXPECT_FALSE(QFileInfo::exists(folder("protokoły_pv"))) << int(way);
     }
@@ -101,19 +101,19 @@ TEST_F(NewProtocolDiscardTest, PvHeaderTextAsksNothingEnteredDoesNot)
 TEST_F(NewProtocolDiscardTest, ExistingProtocolClosesWithoutAsking)
 {
     ScriptedUi ui;
-    ui.expectModal("TForm19", [](QDialog* d) {
-        Form19->edit("Edit11")->setText("KOWALSKI JAN");
+    ui.expectModal("HouseProtocolEditor", [](QDialog* d) {
+        houseProtocolEditor->edit("Edit11")->setText("KOWALSKI JAN");
         return pressOk(d);
     });
-    Form21->ToolButton1Click();
-    ui.expectModal("TForm19", [&](QDialog* d) {
+    protocolsWindow->ToolButton1Click();
+    ui.expectModal("HouseProtocolEditor", [&](QDialog* d) {
         showActive(d);
-        Form19->edit("Edit11")->setText("NOWAK");
+        houseProtocolEditor->edit("Edit11")->setText("NOWAK");
         leave(d, Way::Esc);
         EXPECT_FALSE(d->isVisible());
         return -1;
     });
-    Form21->ToolButton3Click();
+    protocolsWindow->ToolButton3Click();
     EXPECT_TRUE(ui.done());
     EXPECT_TRUE(QFileInfo::exists(folder("protokoły")));
     EXPECT_EQ(tableRows(path("protokoły/protokoły.dbf"))[0].toObject()["_name"].toString(), "KOWALSKI JAN");

@@ -1,12 +1,12 @@
 #include "platform/widgets/PointDialog.h"
 #include "protocols/ProtocolTestUtil.h"
-#include "protocols/Unit22.h"
-#include "protocols/Unit23.h"
-#include "protocols/Unit25.h"
-#include "protocols/Unit26.h"
-#include "protocols/Unit42.h"
-#include "protocols/Unit43.h"
-#include "protocols/Unit44.h"
+#include "protocols/InsulationPointDialog.h"
+#include "protocols/LoopImpedancePointDialog.h"
+#include "protocols/RcdPointDialog.h"
+#include "protocols/EarthingPointDialog.h"
+#include "protocols/InverterPointDialog.h"
+#include "protocols/DcCircuitPointDialog.h"
+#include "protocols/FireSwitchPointDialog.h"
 #include "support/ScriptedUi.h"
 
 #include <QCheckBox>
@@ -45,53 +45,53 @@ TEST_F(PointDialogTabOrderTest, FieldsThenListsThenButtons)
         QWidget* first;
         const char* order;
     } cases[] = {
-        {Form22, Form22->Edit[1],
+        {insulationPointDialog, insulationPointDialog->Edit[1],
          "Edit2 Edit3 Edit4 Edit5 Edit6 Edit7 Edit8 Edit9 Edit10 Edit11 Edit13 Edit14 ComboBox1 CheckBox1 Edit12 "
          "ComboBox2 ComboBox3 Button1 Button2 Edit1"},
-        {Form23, Form23->Edit1, "ComboBox1 ComboBox2 ComboBox4 Edit3 Edit4 CheckBox1 Edit5 ComboBox3 Button1 Button2 Edit1"},
-        {Form25, Form25->Edit[1], "Edit8 ComboBox2 Edit2 Edit3 Edit4 Edit5 Edit6 Edit7 ComboBox3 ComboBox4 Button1 Button2 Edit1"},
-        {Form26, Form26->Edit[1], "Edit2 Edit3 Edit4 Edit5 ComboBox1 ComboBox2 Button1 Button2 Edit1"},
-        {Form42, Form42->Edit1, "Edit2 Edit3 ComboBox1 ComboBox2 ComboBox3 Button1 Button2 Edit1"},
-        {Form43, Form43->Edit1, "Edit2 Edit3 Edit4 Edit5 ComboBox1 CheckBox1 Edit6 ComboBox2 ComboBox3 Button1 Button2 Edit1"},
-        {Form44, Form44->Edit1, "ComboBox1 ComboBox2 Button1 Button2 Edit1"},
+        {loopImpedancePointDialog, loopImpedancePointDialog->Edit1, "ComboBox1 ComboBox2 ComboBox4 Edit3 Edit4 CheckBox1 Edit5 ComboBox3 Button1 Button2 Edit1"},
+        {rcdPointDialog, rcdPointDialog->Edit[1], "Edit8 ComboBox2 Edit2 Edit3 Edit4 Edit5 Edit6 Edit7 ComboBox3 ComboBox4 Button1 Button2 Edit1"},
+        {earthingPointDialog, earthingPointDialog->Edit[1], "Edit2 Edit3 Edit4 Edit5 ComboBox1 ComboBox2 Button1 Button2 Edit1"},
+        {inverterPointDialog, inverterPointDialog->Edit1, "Edit2 Edit3 ComboBox1 ComboBox2 ComboBox3 Button1 Button2 Edit1"},
+        {dcCircuitPointDialog, dcCircuitPointDialog->Edit1, "Edit2 Edit3 Edit4 Edit5 ComboBox1 CheckBox1 Edit6 ComboBox2 ComboBox3 Button1 Button2 Edit1"},
+        {fireSwitchPointDialog, fireSwitchPointDialog->Edit1, "ComboBox1 ComboBox2 Button1 Button2 Edit1"},
     };
     for (const auto& c : cases) {
         c.dialog->clearFields();
-        if (c.dialog == Form23)
-            Form23->PrepareNew();
-        if (c.dialog == Form26) {
-            Form26->Edit[2]->setText("10");
-            Form26->Edit[3]->setText("1,2");
+        if (c.dialog == loopImpedancePointDialog)
+            loopImpedancePointDialog->PrepareNew();
+        if (c.dialog == earthingPointDialog) {
+            earthingPointDialog->Edit[2]->setText("10");
+            earthingPointDialog->Edit[3]->setText("1,2");
         }
         c.dialog->setControlText(c.first, "PUNKT 1");  // OK enabled: it is in the chain
         EXPECT_EQ(walk(c.dialog, c.first, int(QString(c.order).count(' ')) + 1), c.order) << c.dialog->objectName().toStdString();
     }
     // Tab from kg reached Rs' and computed it.
-    EXPECT_EQ(Form26->Edit[4]->text(), "12,00");
+    EXPECT_EQ(earthingPointDialog->Edit[4]->text(), "12,00");
 }
 
 TEST_F(PointDialogTabOrderTest, SideButtonsAnswerTheirShortCuts)
 {
     ScriptedUi ui;
-    showActive(Form26);
-    Form26->Edit[3]->setFocus(Qt::MouseFocusReason);
-    ui.expectModal("TForm34", cancelDialog);
-    QTest::keyClick(Form26->Edit[3], Qt::Key_F1);
+    showActive(earthingPointDialog);
+    earthingPointDialog->Edit[3]->setFocus(Qt::MouseFocusReason);
+    ui.expectModal("CorrectionFactorHelp", cancelDialog);
+    QTest::keyClick(earthingPointDialog->Edit[3], Qt::Key_F1);
     EXPECT_TRUE(ui.done());
-    Form26->hide();
+    earthingPointDialog->hide();
 
-    Form23->clearFields();
-    Form23->PrepareNew();
-    Form23->LastPoint = "KUCHNIA";
-    showActive(Form23);
-    Form23->Edit1->setFocus(Qt::MouseFocusReason);
-    QTest::keyClick(Form23->Edit1, Qt::Key_F2);
-    EXPECT_EQ(Form23->Edit1->text(), "KUCHNIA");
-    Form23->CheckBox1->setChecked(true);
-    ui.expectModal("TForm24", [](QDialog*) { return 1; });
-    QTest::keyClick(Form23->Edit1, Qt::Key_F3);
+    loopImpedancePointDialog->clearFields();
+    loopImpedancePointDialog->PrepareNew();
+    loopImpedancePointDialog->LastPoint = "KUCHNIA";
+    showActive(loopImpedancePointDialog);
+    loopImpedancePointDialog->Edit1->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(loopImpedancePointDialog->Edit1, Qt::Key_F2);
+    EXPECT_EQ(loopImpedancePointDialog->Edit1->text(), "KUCHNIA");
+    loopImpedancePointDialog->CheckBox1->setChecked(true);
+    ui.expectModal("ZsRangeDialog", [](QDialog*) { return 1; });
+    QTest::keyClick(loopImpedancePointDialog->Edit1, Qt::Key_F3);
     EXPECT_TRUE(ui.done());
-    Form23->CheckBox1->setChecked(false);
-    Form23->LastPoint.clear();
-    Form23->hide();
+    loopImpedancePointDialog->CheckBox1->setChecked(false);
+    loopImpedancePointDialog->LastPoint.clear();
+    loopImpedancePointDialog->hide();
 }

@@ -4,11 +4,11 @@
 #include "platform/widgets/NumberField.h"
 #include "platform/widgets/PointList.h"
 #include "protocols/ProtocolTestUtil.h"
-#include "protocols/Unit19.h"
-#include "protocols/Unit21.h"
-#include "protocols/Unit23.h"
-#include "protocols/Unit25.h"
-#include "protocols/Unit26.h"
+#include "protocols/HouseProtocolEditor.h"
+#include "protocols/ProtocolsWindow.h"
+#include "protocols/LoopImpedancePointDialog.h"
+#include "protocols/RcdPointDialog.h"
+#include "protocols/EarthingPointDialog.h"
 #include "support/ScriptedUi.h"
 
 #include <QCheckBox>
@@ -43,11 +43,11 @@ protected:
     {
         AppTest::SetUp();
         ScriptedUi ui;
-        ui.expectModal("TForm19", [](QDialog* d) {
-            Form19->edit("Edit11")->setText("KOWALSKI JAN");
+        ui.expectModal("HouseProtocolEditor", [](QDialog* d) {
+            houseProtocolEditor->edit("Edit11")->setText("KOWALSKI JAN");
             return pressOk(d);
         });
-        Form21->ToolButton1Click();
+        protocolsWindow->ToolButton1Click();
         dir_ = path("protokoły/" + numberOf(1) + "/");
     }
     QJsonObject row(const char* file, int n = 0) const { return tableRows(dir_ + file)[n].toObject(); }
@@ -65,18 +65,18 @@ protected:
 TEST_F(PointEntryTest, RcdCommaIsRefusedWithAMessageNotDropped)
 {
     ScriptedUi ui;
-    ui.expectModal("TForm25", [&](QDialog* d) {
-        open(d, Form25->Edit[1]);
+    ui.expectModal("RcdPointDialog", [&](QDialog* d) {
+        open(d, rcdPointDialog->Edit[1]);
         type("OBWOD 1");
-        EXPECT_TRUE(tabTo(Form25->Edit[3]));  // Ia [mA]
+        EXPECT_TRUE(tabTo(rcdPointDialog->Edit[3]));  // Ia [mA]
         type("22");
         ui.expectMessage(kWholeNumberMessage);
         type(",");
         EXPECT_TRUE(ui.done());
-        EXPECT_EQ(Form25->Edit[3]->text(), "22");
+        EXPECT_EQ(rcdPointDialog->Edit[3]->text(), "22");
         // The other numbers refuse the comma and the point alike; digits go on as typed.
         for (int n : {2, 4, 5, 6, 7}) {
-            Form25->Edit[n]->setFocus(Qt::MouseFocusReason);
+            rcdPointDialog->Edit[n]->setFocus(Qt::MouseFocusReason);
             type("3");
             ui.expectMessage(kWholeNumberMessage);
             type(",");
@@ -84,11 +84,11 @@ TEST_F(PointEntryTest, RcdCommaIsRefusedWithAMessageNotDropped)
             type(".");
             type("0");
             EXPECT_TRUE(ui.done()) << n;
-            EXPECT_EQ(Form25->Edit[n]->text(), "30") << n;
+            EXPECT_EQ(rcdPointDialog->Edit[n]->text(), "30") << n;
         }
         return pressOk(d);
     });
-    Form19->List3->button(0)->click();
+    houseProtocolEditor->List3->button(0)->click();
     EXPECT_TRUE(ui.done());
     const QJsonObject r = row("dwr.dbf");
     EXPECT_EQ(r["_point"].toString(), "OBWOD 1");
@@ -101,29 +101,29 @@ TEST_F(PointEntryTest, RcdCommaIsRefusedWithAMessageNotDropped)
 TEST_F(PointEntryTest, LoopImpedanceRefusesASecondCommaAndZaFollowsTheShownIa)
 {
     ScriptedUi ui;
-    ui.expectModal("TForm23", [&](QDialog* d) {
-        open(d, Form23->Edit1);
+    ui.expectModal("LoopImpedancePointDialog", [&](QDialog* d) {
+        open(d, loopImpedancePointDialog->Edit1);
         type("GNIAZDA");
-        Form23->ComboBox2->setCurrentIndex(0);  // B
-        Form23->ComboBox4->setCurrentText("16");  // Ia 80, Za 2,88
-        EXPECT_EQ(Form23->Edit5->text(), "2,88");
-        EXPECT_TRUE(tabTo(Form23->Edit3));
+        loopImpedancePointDialog->ComboBox2->setCurrentIndex(0);  // B
+        loopImpedancePointDialog->ComboBox4->setCurrentText("16");  // Ia 80, Za 2,88
+        EXPECT_EQ(loopImpedancePointDialog->Edit5->text(), "2,88");
+        EXPECT_TRUE(tabTo(loopImpedancePointDialog->Edit3));
         selectAll();
         type("1,2");
-        EXPECT_EQ(Form23->Edit5->text(), "191,67");
+        EXPECT_EQ(loopImpedancePointDialog->Edit5->text(), "191,67");
         ui.expectMessage(kOneCommaMessage);
         type(",");
         EXPECT_TRUE(ui.done());
         type("3");
-        EXPECT_EQ(Form23->Edit3->text(), "1,23");
-        EXPECT_EQ(Form23->Edit5->text(), "186,99");
+        EXPECT_EQ(loopImpedancePointDialog->Edit3->text(), "1,23");
+        EXPECT_EQ(loopImpedancePointDialog->Edit5->text(), "186,99");
         // A lone comma is no number: Za is emptied, not left at the limit of the Ia before.
         selectAll();
         type(",");
-        EXPECT_EQ(Form23->Edit5->text(), "");
+        EXPECT_EQ(loopImpedancePointDialog->Edit5->text(), "");
         type("5");
-        EXPECT_EQ(Form23->Edit5->text(), "460,00");
-        EXPECT_TRUE(tabTo(Form23->Edit4));  // Zs
+        EXPECT_EQ(loopImpedancePointDialog->Edit5->text(), "460,00");
+        EXPECT_TRUE(tabTo(loopImpedancePointDialog->Edit4));  // Zs
         selectAll();
         type("9,9");
         ui.expectMessage(kOneCommaMessage);
@@ -132,10 +132,10 @@ TEST_F(PointEntryTest, LoopImpedanceRefusesASecondCommaAndZaFollowsTheShownIa)
         type(".");
         type("9");
         EXPECT_TRUE(ui.done());
-        EXPECT_EQ(Form23->Edit4->text(), "9,99");
+        EXPECT_EQ(loopImpedancePointDialog->Edit4->text(), "9,99");
         return pressOk(d);
     });
-    Form19->List2->button(0)->click();
+    houseProtocolEditor->List2->button(0)->click();
     EXPECT_TRUE(ui.done());
     QJsonObject r = row("sp.dbf");
     EXPECT_EQ(r["_Ia"].toString(), ",5");
@@ -144,26 +144,26 @@ TEST_F(PointEntryTest, LoopImpedanceRefusesASecondCommaAndZaFollowsTheShownIa)
 
     // A stored Ia with two commas (written by another program): Za is not computed from part
     // of it, and OK is refused naming the field until Ia is a number.
-    Form19->Dbf2Sp->writeRow(false, [] {
-        Form19->Dbf2Sp->setValue("_Ia", "1,2,3");
-        Form19->Dbf2Sp->setValue("_Za", "191,67");
+    houseProtocolEditor->Dbf2Sp->writeRow(false, [] {
+        houseProtocolEditor->Dbf2Sp->setValue("_Ia", "1,2,3");
+        houseProtocolEditor->Dbf2Sp->setValue("_Za", "191,67");
     });
-    ui.expectModal("TForm23", [&](QDialog* d) {
-        open(d, Form23->Edit1);
-        EXPECT_EQ(Form23->Edit3->text(), "1,2,3");
-        EXPECT_EQ(Form23->Edit5->text(), "");
+    ui.expectModal("LoopImpedancePointDialog", [&](QDialog* d) {
+        open(d, loopImpedancePointDialog->Edit1);
+        EXPECT_EQ(loopImpedancePointDialog->Edit3->text(), "1,2,3");
+        EXPECT_EQ(loopImpedancePointDialog->Edit5->text(), "");
         ui.expectMessage(notANumberMessage("Ia"));
-        Form23->Button1->click();
+        loopImpedancePointDialog->Button1->click();
         EXPECT_TRUE(ui.done());
         EXPECT_TRUE(d->isVisible());
-        EXPECT_EQ(QApplication::focusWidget(), Form23->Edit3);
-        QTest::keyClick(Form23->Edit3, Qt::Key_End);
-        QTest::keyClick(Form23->Edit3, Qt::Key_Backspace);
-        QTest::keyClick(Form23->Edit3, Qt::Key_Backspace);
-        EXPECT_EQ(Form23->Edit5->text(), "191,67");
+        EXPECT_EQ(QApplication::focusWidget(), loopImpedancePointDialog->Edit3);
+        QTest::keyClick(loopImpedancePointDialog->Edit3, Qt::Key_End);
+        QTest::keyClick(loopImpedancePointDialog->Edit3, Qt::Key_Backspace);
+        QTest::keyClick(loopImpedancePointDialog->Edit3, Qt::Key_Backspace);
+        EXPECT_EQ(loopImpedancePointDialog->Edit5->text(), "191,67");
         return pressOk(d);
     });
-    Form19->List2->EditPoint();
+    houseProtocolEditor->List2->EditPoint();
     EXPECT_TRUE(ui.done());
     r = row("sp.dbf");
     EXPECT_EQ(r["_Ia"].toString(), "1,2");
@@ -174,21 +174,21 @@ TEST_F(PointEntryTest, LoopImpedanceRefusesASecondCommaAndZaFollowsTheShownIa)
 TEST_F(PointEntryTest, EarthingNumbersTakeOneComma)
 {
     ScriptedUi ui;
-    ui.expectModal("TForm26", [&](QDialog* d) {
-        open(d, Form26->Edit[1]);
+    ui.expectModal("EarthingPointDialog", [&](QDialog* d) {
+        open(d, earthingPointDialog->Edit[1]);
         type("UZIOM");
         for (int n : {2, 3, 5}) {
-            Form26->Edit[n]->setFocus(Qt::MouseFocusReason);
+            earthingPointDialog->Edit[n]->setFocus(Qt::MouseFocusReason);
             type("1,2");
             ui.expectMessage(kOneCommaMessage);
             type(",");
             EXPECT_TRUE(ui.done()) << n;
             type("3");
-            EXPECT_EQ(Form26->Edit[n]->text(), "1,23") << n;
+            EXPECT_EQ(earthingPointDialog->Edit[n]->text(), "1,23") << n;
         }
         return pressOk(d);
     });
-    Form19->List4->button(0)->click();
+    houseProtocolEditor->List4->button(0)->click();
     EXPECT_TRUE(ui.done());
     const QJsonObject r = row("ru.dbf");
     EXPECT_EQ(r["_Rs"].toString(), "1,23");
@@ -201,29 +201,29 @@ TEST_F(PointEntryTest, EarthingNumbersTakeOneComma)
 TEST_F(PointEntryTest, TypedCorrectedResistanceFollowsRsAndKgOnceTheyChange)
 {
     ScriptedUi ui;
-    ui.expectModal("TForm26", [&](QDialog* d) {
-        open(d, Form26->Edit[1]);
+    ui.expectModal("EarthingPointDialog", [&](QDialog* d) {
+        open(d, earthingPointDialog->Edit[1]);
         type("UZIOM 1");
-        EXPECT_EQ(tab(), Form26->Edit[2]);
+        EXPECT_EQ(tab(), earthingPointDialog->Edit[2]);
         type("10");
-        EXPECT_EQ(tab(), Form26->Edit[3]);
+        EXPECT_EQ(tab(), earthingPointDialog->Edit[3]);
         type("1,2");
-        EXPECT_EQ(tab(), Form26->Edit[4]);
-        EXPECT_EQ(Form26->Edit[4]->text(), "12,00");
+        EXPECT_EQ(tab(), earthingPointDialog->Edit[4]);
+        EXPECT_EQ(earthingPointDialog->Edit[4]->text(), "12,00");
         selectAll();
         type("11");
         // Kept while Rs and kg stay as they were, also when Rs' is entered again.
-        EXPECT_EQ(tab(true), Form26->Edit[3]);
-        EXPECT_EQ(tab(), Form26->Edit[4]);
-        EXPECT_EQ(Form26->Edit[4]->text(), "11");
+        EXPECT_EQ(tab(true), earthingPointDialog->Edit[3]);
+        EXPECT_EQ(tab(), earthingPointDialog->Edit[4]);
+        EXPECT_EQ(earthingPointDialog->Edit[4]->text(), "11");
         // kg changed: Rs' follows at once, before anyone enters it again.
         tab(true);
         selectAll();
         type("1,5");
-        EXPECT_EQ(Form26->Edit[4]->text(), "15,00");
+        EXPECT_EQ(earthingPointDialog->Edit[4]->text(), "15,00");
         return pressOk(d);
     });
-    Form19->List4->button(0)->click();
+    houseProtocolEditor->List4->button(0)->click();
     EXPECT_TRUE(ui.done());
     QJsonObject r = row("ru.dbf");
     EXPECT_EQ(r["_Kg"].toString(), "1,5");
@@ -231,30 +231,30 @@ TEST_F(PointEntryTest, TypedCorrectedResistanceFollowsRsAndKgOnceTheyChange)
 
     // A stored point whose Rs' was typed by hand keeps it until Rs changes; with kg emptied
     // the outdated Rs' cannot be stored.
-    Form19->Dbf5Ru->writeRow(false, [] { Form19->Dbf5Ru->setValue("_RsP", "11"); });
-    ui.expectModal("TForm26", [&](QDialog* d) {
-        open(d, Form26->Edit[1]);
-        EXPECT_TRUE(tabTo(Form26->Edit[4]));
-        EXPECT_EQ(Form26->Edit[4]->text(), "11");
+    houseProtocolEditor->Dbf5Ru->writeRow(false, [] { houseProtocolEditor->Dbf5Ru->setValue("_RsP", "11"); });
+    ui.expectModal("EarthingPointDialog", [&](QDialog* d) {
+        open(d, earthingPointDialog->Edit[1]);
+        EXPECT_TRUE(tabTo(earthingPointDialog->Edit[4]));
+        EXPECT_EQ(earthingPointDialog->Edit[4]->text(), "11");
         tab(true);
         tab(true);  // Rs
         selectAll();
         type("20");
-        EXPECT_EQ(Form26->Edit[4]->text(), "30,00");
+        EXPECT_EQ(earthingPointDialog->Edit[4]->text(), "30,00");
         tab();  // kg
         selectAll();
-        QTest::keyClick(Form26->Edit[3], Qt::Key_Backspace);
-        EXPECT_EQ(Form26->Edit[4]->text(), "30,00");
+        QTest::keyClick(earthingPointDialog->Edit[3], Qt::Key_Backspace);
+        EXPECT_EQ(earthingPointDialog->Edit[4]->text(), "30,00");
         ui.expectMessage(kRsKgMessage);
-        Form26->Button1->click();
+        earthingPointDialog->Button1->click();
         EXPECT_TRUE(ui.done());
         EXPECT_TRUE(d->isVisible());
-        Form26->Edit[3]->setFocus(Qt::MouseFocusReason);
+        earthingPointDialog->Edit[3]->setFocus(Qt::MouseFocusReason);
         type("1,2");
-        EXPECT_EQ(Form26->Edit[4]->text(), "24,00");
+        EXPECT_EQ(earthingPointDialog->Edit[4]->text(), "24,00");
         return pressOk(d);
     });
-    Form19->List4->EditPoint();
+    houseProtocolEditor->List4->EditPoint();
     EXPECT_TRUE(ui.done());
     r = row("ru.dbf");
     EXPECT_EQ(r["_Rs"].toString(), "20");
@@ -267,41 +267,41 @@ TEST_F(PointEntryTest, TypedCorrectedResistanceFollowsRsAndKgOnceTheyChange)
 TEST_F(PointEntryTest, ZaComputedFromTypeAndInPutsTypedTextBackSilently)
 {
     ScriptedUi ui;
-    ui.expectModal("TForm23", [&](QDialog* d) {
-        open(d, Form23->Edit1);
+    ui.expectModal("LoopImpedancePointDialog", [&](QDialog* d) {
+        open(d, loopImpedancePointDialog->Edit1);
         type("GNIAZDA");
-        EXPECT_TRUE(tabTo(Form23->ComboBox2));
+        EXPECT_TRUE(tabTo(loopImpedancePointDialog->ComboBox2));
         type("C");
-        EXPECT_EQ(tab(), Form23->ComboBox4);
+        EXPECT_EQ(tab(), loopImpedancePointDialog->ComboBox4);
         type("32");
-        EXPECT_EQ(Form23->Edit3->text(), "320");
-        EXPECT_TRUE(tabTo(Form23->Edit5));
-        EXPECT_EQ(Form23->Edit5->text(), "0,72");
+        EXPECT_EQ(loopImpedancePointDialog->Edit3->text(), "320");
+        EXPECT_TRUE(tabTo(loopImpedancePointDialog->Edit5));
+        EXPECT_EQ(loopImpedancePointDialog->Edit5->text(), "0,72");
         type("9,99");
-        EXPECT_EQ(Form23->Edit5->text(), "0,72");
+        EXPECT_EQ(loopImpedancePointDialog->Edit5->text(), "0,72");
         selectAll();
         type("9,99");
-        QTest::keyClick(Form23->Edit5, Qt::Key_Backspace);
-        EXPECT_EQ(Form23->Edit5->text(), "0,72");
+        QTest::keyClick(loopImpedancePointDialog->Edit5, Qt::Key_Backspace);
+        EXPECT_EQ(loopImpedancePointDialog->Edit5->text(), "0,72");
         return pressOk(d);
     });
-    Form19->List2->button(0)->click();
+    houseProtocolEditor->List2->button(0)->click();
     EXPECT_TRUE(ui.done());
     QJsonObject r = row("sp.dbf");
     EXPECT_EQ(r["_typ"].toString(), "C");
     EXPECT_EQ(r["_In"].toString(), "32");
     EXPECT_EQ(r["_Za"].toString(), "0,72");
 
-    ui.expectModal("TForm23", [&](QDialog* d) {
-        open(d, Form23->Edit1);
+    ui.expectModal("LoopImpedancePointDialog", [&](QDialog* d) {
+        open(d, loopImpedancePointDialog->Edit1);
         type("OBWOD BEZ WYLACZNIKA");
-        EXPECT_TRUE(tabTo(Form23->Edit5));
+        EXPECT_TRUE(tabTo(loopImpedancePointDialog->Edit5));
         selectAll();
         type("9,99");
-        EXPECT_EQ(Form23->Edit5->text(), "9,99");
+        EXPECT_EQ(loopImpedancePointDialog->Edit5->text(), "9,99");
         return pressOk(d);
     });
-    Form19->List2->button(0)->click();
+    houseProtocolEditor->List2->button(0)->click();
     EXPECT_TRUE(ui.done());
     EXPECT_EQ(row("sp.dbf", 1)["_Za"].toString(), "9,99");
 }

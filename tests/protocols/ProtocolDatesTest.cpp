@@ -3,9 +3,9 @@
 // the dates alone are no work to lose on leaving; a stored protocol opens with its stored dates.
 #include "platform/widgets/DateEdit.h"
 #include "protocols/ProtocolTestUtil.h"
-#include "protocols/Unit19.h"
-#include "protocols/Unit21.h"
-#include "protocols/Unit41.h"
+#include "protocols/HouseProtocolEditor.h"
+#include "protocols/ProtocolsWindow.h"
+#include "protocols/PvProtocolEditor.h"
 #include "support/ScriptedUi.h"
 
 #include <QPushButton>
@@ -23,10 +23,10 @@ struct Kind {
 };
 
 const Kind kKinds[] = {
-    {"house", "TForm19", [] { return static_cast<ProtocolEditor*>(Form19); }, [] { return Form21->ToolButton1; },
-     [] { return Form21->ToolButton3; }, "protokoły/protokoły.dbf", "Edit5"},
-    {"photovoltaic", "TForm41", [] { return static_cast<ProtocolEditor*>(Form41); }, [] { return Form21->ToolButton4; },
-     [] { return Form21->ToolButton6; }, "protokoły_pv/protokoły_pv.dbf", "Edit6"},
+    {"house", "HouseProtocolEditor", [] { return static_cast<ProtocolEditor*>(houseProtocolEditor); }, [] { return protocolsWindow->ToolButton1; },
+     [] { return protocolsWindow->ToolButton3; }, "protokoły/protokoły.dbf", "Edit5"},
+    {"photovoltaic", "PvProtocolEditor", [] { return static_cast<ProtocolEditor*>(pvProtocolEditor); }, [] { return protocolsWindow->ToolButton4; },
+     [] { return protocolsWindow->ToolButton6; }, "protokoły_pv/protokoły_pv.dbf", "Edit6"},
 };
 
 DateEdit* dateBox(const Kind& k, const char* name) { return k.editor()->findChild<DateEdit*>(name); }

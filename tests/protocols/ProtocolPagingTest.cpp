@@ -2,9 +2,9 @@
 // length prints whole, in order, on the sheet and clear of the page footer; its heading and the
 // signature are never left alone on a page.
 #include "protocols/ProtocolTestUtil.h"
-#include "protocols/Unit19.h"
-#include "protocols/Unit21.h"
-#include "protocols/Unit41.h"
+#include "protocols/HouseProtocolEditor.h"
+#include "protocols/ProtocolsWindow.h"
+#include "protocols/PvProtocolEditor.h"
 #include "support/report/PdfWords.h"
 #include "support/ScriptedUi.h"
 
@@ -99,17 +99,17 @@ protected:
             installTemplate("protokół.lrf");
         const QString pdf = path(name);
         ScriptedUi ui;
-        ui.expectModal("TForm19", [&](QDialog* d) {
-            Form19->edit("Edit1")->setText("ELEKTRO-MAX");
-            Form19->Memo1->setPlainText(lines.join('\n'));
+        ui.expectModal("HouseProtocolEditor", [&](QDialog* d) {
+            houseProtocolEditor->edit("Edit1")->setText("ELEKTRO-MAX");
+            houseProtocolEditor->Memo1->setPlainText(lines.join('\n'));
             ScriptedUi inner;
             inner.expectPreview("Protokół z przeprowadzonych pomiarów elektrycznych",
                                 [&](const PreparedReport& r) { r.writePdf(pdf); });
-            Form19->findChild<QPushButton*>("SpeedButton1")->click();
+            houseProtocolEditor->findChild<QPushButton*>("SpeedButton1")->click();
             EXPECT_TRUE(inner.done());
             return pressOk(d);
         });
-        Form21->ToolButton1Click();
+        protocolsWindow->ToolButton1Click();
         EXPECT_TRUE(ui.done());
         keepPdf(pdf, name);
         return pdfLayout(pdf);
@@ -122,18 +122,18 @@ protected:
         QFile::copy(sourcePath("data/opis_pv.txt"), path("opis_pv.txt"));
         const QString pdf = path(name);
         ScriptedUi ui;
-        ui.expectModal("TForm41", [&](QDialog* d) {
-            Form41->edit("Edit1")->setText("ELEKTRO-MAX");
+        ui.expectModal("PvProtocolEditor", [&](QDialog* d) {
+            pvProtocolEditor->edit("Edit1")->setText("ELEKTRO-MAX");
             if (lines)
-                Form41->Memo1->setPlainText(lines->join('\n'));
+                pvProtocolEditor->Memo1->setPlainText(lines->join('\n'));
             ScriptedUi inner;
             inner.expectPreview("Protokół z przeprowadzonych pomiarów ochronnych instalacji fotowoltaicznej",
                                 [&](const PreparedReport& r) { r.writePdf(pdf); });
-            Form41->findChild<QPushButton*>("SpeedButton3")->click();
+            pvProtocolEditor->findChild<QPushButton*>("SpeedButton3")->click();
             EXPECT_TRUE(inner.done());
             return pressOk(d);
         });
-        Form21->ToolButton4Click();
+        protocolsWindow->ToolButton4Click();
         EXPECT_TRUE(ui.done());
         keepPdf(pdf, name);
         return pdfLayout(pdf);
@@ -197,21 +197,21 @@ TEST_F(ProtocolPagingTest, InsulationListLegendStaysWithItsLastRows)
     installTemplate("protokół.lrf");
     const QString pdf = path("rio46.pdf");
     ScriptedUi ui;
-    ui.expectModal("TForm19", [&](QDialog* d) {
-        Form19->edit("Edit1")->setText("ELEKTRO-MAX");
-        Form19->CheckBox3->setChecked(true);
+    ui.expectModal("HouseProtocolEditor", [&](QDialog* d) {
+        houseProtocolEditor->edit("Edit1")->setText("ELEKTRO-MAX");
+        houseProtocolEditor->CheckBox3->setChecked(true);
         for (int i = 1; i <= 46; ++i)
-            Form19->Dbf1Rio->writeRow(true, [&] {
-                Form19->Dbf1Rio->setValue("_point", QString("PUNKT POMIAROWY %1").arg(i, 2, 10, QChar('0')));
-                Form19->Dbf1Rio->setValue("_L1L2", ">100");
+            houseProtocolEditor->Dbf1Rio->writeRow(true, [&] {
+                houseProtocolEditor->Dbf1Rio->setValue("_point", QString("PUNKT POMIAROWY %1").arg(i, 2, 10, QChar('0')));
+                houseProtocolEditor->Dbf1Rio->setValue("_L1L2", ">100");
             });
         ScriptedUi inner;
         inner.expectPreview("Protokół z przeprowadzonych pomiarów elektrycznych", [&](const PreparedReport& r) { r.writePdf(pdf); });
-        Form19->findChild<QPushButton*>("SpeedButton1")->click();
+        houseProtocolEditor->findChild<QPushButton*>("SpeedButton1")->click();
         EXPECT_TRUE(inner.done());
         return pressOk(d);
     });
-    Form21->ToolButton1Click();
+    protocolsWindow->ToolButton1Click();
     ASSERT_TRUE(ui.done());
     keepPdf(pdf, "house-rio46.pdf");
     const PdfLayout layout = pdfLayout(pdf);

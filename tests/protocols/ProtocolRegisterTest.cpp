@@ -1,15 +1,15 @@
-#include "app/Unit1.h"
-#include "app/Unit16.h"
+#include "app/MainWindow.h"
+#include "app/SettingsWindow.h"
 #include "platform/data/Dataset.h"
 #include "platform/widgets/DateEdit.h"
 #include "platform/widgets/Guard.h"
 #include "platform/widgets/PointList.h"
 #include "protocols/ProtocolTestUtil.h"
-#include "protocols/Unit19.h"
-#include "protocols/Unit21.h"
-#include "protocols/Unit22.h"
-#include "protocols/Unit40.h"
-#include "protocols/Unit41.h"
+#include "protocols/HouseProtocolEditor.h"
+#include "protocols/ProtocolsWindow.h"
+#include "protocols/InsulationPointDialog.h"
+#include "protocols/InstrumentPicker.h"
+#include "protocols/PvProtocolEditor.h"
 #include "support/data/Faults.h"
 #include "support/report/PdfWords.h"
 #include "support/ScriptedUi.h"
@@ -25,8 +25,8 @@
 #include <QTest>
 
 namespace {
-QLineEdit* houseEdit(const char* name) { return Form19->edit(name); }
-QLineEdit* pvEdit(const char* name) { return Form41->edit(name); }
+QLineEdit* houseEdit(const char* name) { return houseProtocolEditor->edit(name); }
+QLineEdit* pvEdit(const char* name) { return pvProtocolEditor->edit(name); }
 
 // The photovoltaic editor shown with a firm name, `keys` typed into its empty nominal voltage box.
 void typeVoltage(QDialog* d, const char* keys)
@@ -52,39 +52,39 @@ protected:
     void newHouse(std::function<int(QDialog*)> fill)
     {
         ScriptedUi ui;
-        ui.expectModal("TForm19", std::move(fill));
-        Form21->ToolButton1Click();
+        ui.expectModal("HouseProtocolEditor", std::move(fill));
+        protocolsWindow->ToolButton1Click();
         EXPECT_TRUE(ui.done());
     }
     void newPv(std::function<int(QDialog*)> fill)
     {
         ScriptedUi ui;
-        ui.expectModal("TForm41", std::move(fill));
-        Form21->ToolButton4Click();
+        ui.expectModal("PvProtocolEditor", std::move(fill));
+        protocolsWindow->ToolButton4Click();
         EXPECT_TRUE(ui.done());
     }
 };
 
 TEST_F(ProtocolRegisterTest, FirstHouseProtocolOfTheYearWithTheDefaultsAndItsTables)
 {
-    EXPECT_FALSE(Form21->ToolButton2->isEnabled());
-    EXPECT_FALSE(Form21->ToolButton3->isEnabled());
+    EXPECT_FALSE(protocolsWindow->ToolButton2->isEnabled());
+    EXPECT_FALSE(protocolsWindow->ToolButton3->isEnabled());
     newHouse([](QDialog* d) {
         EXPECT_EQ(d->windowTitle(), "Nowy protokół z instalacji elektrycznej domu");
-        EXPECT_EQ(Form19->NumberLabel->text(), "Protokół numer: " + numberOf(1));
-        EXPECT_EQ(Form19->PageControl1->currentIndex(), 0);
+        EXPECT_EQ(houseProtocolEditor->NumberLabel->text(), "Protokół numer: " + numberOf(1));
+        EXPECT_EQ(houseProtocolEditor->PageControl1->currentIndex(), 0);
         const QStringList defaults = {"TNC-S", "3x230/400", "50", "25", "0,2"};
         const char* names[] = {"Edit6", "Edit8", "Edit15", "Edit16", "Edit17"};
         for (int i = 0; i < 5; ++i)
             EXPECT_EQ(houseEdit(names[i])->text(), defaults[i]) << names[i];
         // The default conclusion shipped with the program is not there in a bare folder.
-        EXPECT_EQ(Form19->Memo1->toPlainText(), "");
+        EXPECT_EQ(houseProtocolEditor->Memo1->toPlainText(), "");
         for (int i = 3; i <= 5; ++i)
-            EXPECT_FALSE(Form19->PageControl1->isTabVisible(i - 1 + 1)) << i;
-        EXPECT_FALSE(Form19->Button1->isEnabled());
+            EXPECT_FALSE(houseProtocolEditor->PageControl1->isTabVisible(i - 1 + 1)) << i;
+        EXPECT_FALSE(houseProtocolEditor->Button1->isEnabled());
         houseEdit("Edit11")->setText("KOWALSKI JAN");
         houseEdit("Edit12")->setText("DOM JEDNORODZINNY");
-        Form19->CheckBox3->setChecked(true);
+        houseProtocolEditor->CheckBox3->setChecked(true);
         return pressOk(d);
     });
     const QJsonArray rows = houseRows();
@@ -104,8 +104,8 @@ TEST_F(ProtocolRegisterTest, FirstHouseProtocolOfTheYearWithTheDefaultsAndItsTab
     for (const auto& [file, count] : tables)
         EXPECT_EQ(tableFields(houseDir(numberOf(1) + "/" + file)).size(), count) << file;
     EXPECT_EQ(QDir(houseDir(numberOf(1))).entryList(QDir::Files).size(), 4);
-    EXPECT_TRUE(Form21->ToolButton2->isEnabled());
-    EXPECT_TRUE(Form21->ToolButton3->isEnabled());
+    EXPECT_TRUE(protocolsWindow->ToolButton2->isEnabled());
+    EXPECT_TRUE(protocolsWindow->ToolButton3->isEnabled());
 }
 
 TEST_F(ProtocolRegisterTest, CounterCasesAndCancelLeavesNothing)
@@ -119,7 +119,7 @@ TEST_F(ProtocolRegisterTest, CounterCasesAndCancelLeavesNothing)
         writeCounter(ini, c.no, c.year);
         // Cancel: no folder, no row, the same counter.
         newHouse([&](QDialog*) {
-            EXPECT_EQ(Form19->NumberLabel->text(), "Protokół numer: " + numberOf(c.want));
+            EXPECT_EQ(houseProtocolEditor->NumberLabel->text(), "Protokół numer: " + numberOf(c.want));
             EXPECT_TRUE(QFileInfo::exists(houseDir(numberOf(c.want))));
             houseEdit("Edit11")->setText("X");
             return 2;
@@ -130,7 +130,7 @@ TEST_F(ProtocolRegisterTest, CounterCasesAndCancelLeavesNothing)
     }
     // Then OK with the last case: the counter takes the number used and its year.
     newHouse([](QDialog* d) {
-        Form19->findChild<DateEdit*>("DateEdit2")->setDate(QDate(2025, 2, 1));
+        houseProtocolEditor->findChild<DateEdit*>("DateEdit2")->setDate(QDate(2025, 2, 1));
         houseEdit("Edit10")->setText("DOM");
         return pressOk(d);
     });
@@ -143,19 +143,19 @@ TEST_F(ProtocolRegisterTest, NumberSkipsFoldersAndRowsWhateverTheCounterSays)
     // A lost counter and a folder left behind: the next number is still new.
     QDir().mkpath(houseDir(numberOf(1)));
     newHouse([](QDialog* d) {
-        EXPECT_EQ(Form19->NumberLabel->text(), "Protokół numer: " + numberOf(2));
+        EXPECT_EQ(houseProtocolEditor->NumberLabel->text(), "Protokół numer: " + numberOf(2));
         houseEdit("Edit1")->setText("A");
         return pressOk(d);
     });
     QFile::remove(houseDir("pn.ini"));
     newHouse([](QDialog* d) {
-        EXPECT_EQ(Form19->NumberLabel->text(), "Protokół numer: " + numberOf(3));
+        EXPECT_EQ(houseProtocolEditor->NumberLabel->text(), "Protokół numer: " + numberOf(3));
         houseEdit("Edit1")->setText("B");
         return pressOk(d);
     });
     // The photovoltaic register numbers on its own.
     newPv([](QDialog* d) {
-        EXPECT_EQ(Form41->NumberLabel->text(), "Protokół numer: " + numberOf(1));
+        EXPECT_EQ(pvProtocolEditor->NumberLabel->text(), "Protokół numer: " + numberOf(1));
         pvEdit("Edit1")->setText("C");
         return pressOk(d);
     });
@@ -164,16 +164,16 @@ TEST_F(ProtocolRegisterTest, NumberSkipsFoldersAndRowsWhateverTheCounterSays)
 TEST_F(ProtocolRegisterTest, OkRuleOfTheHouseEditor)
 {
     newHouse([](QDialog* d) {
-        auto* ok = Form19->Button1;
+        auto* ok = houseProtocolEditor->Button1;
         EXPECT_FALSE(ok->isEnabled());  // network defaults alone
-        Form19->CheckBox5->setChecked(true);
+        houseProtocolEditor->CheckBox5->setChecked(true);
         EXPECT_FALSE(ok->isEnabled());
-        Form19->Memo1->setPlainText("OPIS");
+        houseProtocolEditor->Memo1->setPlainText("OPIS");
         EXPECT_FALSE(ok->isEnabled());
         // A date counts as text (for instance only the date of the measurements).
-        Form19->findChild<DateEdit*>("DateEdit2")->setDate(QDate(2025, 12, 12));
+        houseProtocolEditor->findChild<DateEdit*>("DateEdit2")->setDate(QDate(2025, 12, 12));
         EXPECT_TRUE(ok->isEnabled());
-        Form19->findChild<DateEdit*>("DateEdit2")->clearDate();
+        houseProtocolEditor->findChild<DateEdit*>("DateEdit2")->clearDate();
         EXPECT_FALSE(ok->isEnabled());
         houseEdit("Edit10")->setText("DOM");
         EXPECT_TRUE(ok->isEnabled());
@@ -185,54 +185,54 @@ TEST_F(ProtocolRegisterTest, OkRuleOfTheHouseEditor)
 
 TEST_F(ProtocolRegisterTest, FirmTownAndInstrumentImportsFromTheSettings)
 {
-    Form16->Edit1->setText("ELEKTRO-MAX");
-    Form16->Edit2->setText("UL. POLNA");
-    Form16->Edit9->setText("5");
-    Form16->Edit3->setText("00-950");
-    Form16->Edit4->setText("WARSZAWA");
-    Form16->Edit5->setText("527-10-20-300");
-    QLineEdit* inst[] = {Form16->Edit18, Form16->Edit19, Form16->Edit20, Form16->Edit21, Form16->Edit22};
+    settingsWindow->Edit1->setText("ELEKTRO-MAX");
+    settingsWindow->Edit2->setText("UL. POLNA");
+    settingsWindow->Edit9->setText("5");
+    settingsWindow->Edit3->setText("00-950");
+    settingsWindow->Edit4->setText("WARSZAWA");
+    settingsWindow->Edit5->setText("527-10-20-300");
+    QLineEdit* inst[] = {settingsWindow->Edit18, settingsWindow->Edit19, settingsWindow->Edit20, settingsWindow->Edit21, settingsWindow->Edit22};
     for (int i = 0; i < 5; ++i)
         inst[i]->setText(QStringLiteral("MIERNIK %1").arg(i + 1));
     inst[3]->clear();
     inst[4]->setText("SONEL & CO");
 
     newHouse([&](QDialog* d) {
-        Form19->findChild<QToolButton*>("SpeedButton7")->click();
+        houseProtocolEditor->findChild<QToolButton*>("SpeedButton7")->click();
         EXPECT_EQ(houseEdit("Edit1")->text(), "ELEKTRO-MAX");
         EXPECT_EQ(houseEdit("Edit2")->text(), "UL. POLNA 5");
         EXPECT_EQ(houseEdit("Edit3")->text(), "00-950");
         EXPECT_EQ(houseEdit("Edit4")->text(), "WARSZAWA");
         EXPECT_EQ(houseEdit("Edit7")->text(), "527-10-20-300");
-        Form19->findChild<QToolButton*>("SpeedButton8")->click();
+        houseProtocolEditor->findChild<QToolButton*>("SpeedButton8")->click();
         EXPECT_EQ(houseEdit("Edit5")->text(), "UL. POLNA");
 
         ScriptedUi picker;
-        picker.expectModal("TForm40", [](QDialog* p) {
-            EXPECT_EQ(Form40->CheckBox[0]->text(), "MIERNIK 1");
-            EXPECT_EQ(Form40->CheckBox[3]->text(), "Brak");
-            EXPECT_FALSE(Form40->CheckBox[3]->isEnabled());
-            EXPECT_EQ(Form40->CheckBox[4]->text(), "SONEL && CO");  // shown as "SONEL & CO"
-            Form40->CheckBox[0]->setChecked(true);
-            Form40->CheckBox[1]->setChecked(true);
-            Form40->CheckBox[1]->setChecked(false);
-            Form40->CheckBox[2]->setChecked(true);
+        picker.expectModal("InstrumentPicker", [](QDialog* p) {
+            EXPECT_EQ(instrumentPicker->CheckBox[0]->text(), "MIERNIK 1");
+            EXPECT_EQ(instrumentPicker->CheckBox[3]->text(), "Brak");
+            EXPECT_FALSE(instrumentPicker->CheckBox[3]->isEnabled());
+            EXPECT_EQ(instrumentPicker->CheckBox[4]->text(), "SONEL && CO");  // shown as "SONEL & CO"
+            instrumentPicker->CheckBox[0]->setChecked(true);
+            instrumentPicker->CheckBox[1]->setChecked(true);
+            instrumentPicker->CheckBox[1]->setChecked(false);
+            instrumentPicker->CheckBox[2]->setChecked(true);
             return pressOk(p);
         });
-        picker.expectModal("TForm40", [](QDialog* p) {
-            EXPECT_FALSE(Form40->CheckBox[0]->isChecked());  // nothing carried over
-            Form40->CheckBox[1]->setChecked(true);
+        picker.expectModal("InstrumentPicker", [](QDialog* p) {
+            EXPECT_FALSE(instrumentPicker->CheckBox[0]->isChecked());  // nothing carried over
+            instrumentPicker->CheckBox[1]->setChecked(true);
             return cancelDialog(p);
         });
-        picker.expectModal("TForm40", [](QDialog* p) {
-            Form40->CheckBox[4]->setChecked(true);
+        picker.expectModal("InstrumentPicker", [](QDialog* p) {
+            instrumentPicker->CheckBox[4]->setChecked(true);
             return pressOk(p);
         });
-        Form19->findChild<QToolButton*>("SpeedButton2")->click();
+        houseProtocolEditor->findChild<QToolButton*>("SpeedButton2")->click();
         EXPECT_EQ(houseEdit("Edit14")->text(), "MIERNIK 1, MIERNIK 3");
-        Form19->findChild<QToolButton*>("SpeedButton2")->click();
+        houseProtocolEditor->findChild<QToolButton*>("SpeedButton2")->click();
         EXPECT_EQ(houseEdit("Edit14")->text(), "MIERNIK 1, MIERNIK 3");
-        Form19->findChild<QToolButton*>("SpeedButton2")->click();
+        houseProtocolEditor->findChild<QToolButton*>("SpeedButton2")->click();
         EXPECT_EQ(houseEdit("Edit14")->text(), "SONEL & CO");
         return pressOk(d);
     });
@@ -242,18 +242,18 @@ TEST_F(ProtocolRegisterTest, FirmTownAndInstrumentImportsFromTheSettings)
 
 TEST_F(ProtocolRegisterTest, TextsThatCannotBeStoredAreRefusedNamingTheField)
 {
-    QLineEdit* inst[] = {Form16->Edit18, Form16->Edit19, Form16->Edit20, Form16->Edit21, Form16->Edit22};
+    QLineEdit* inst[] = {settingsWindow->Edit18, settingsWindow->Edit19, settingsWindow->Edit20, settingsWindow->Edit21, settingsWindow->Edit22};
     for (int i = 0; i < 5; ++i)
         inst[i]->setText(QString(30, QChar('A' + i)));
     ScriptedUi ui;
-    ui.expectModal("TForm19", [](QDialog* d) {
+    ui.expectModal("HouseProtocolEditor", [](QDialog* d) {
         ScriptedUi inner;
-        inner.expectModal("TForm40", [](QDialog* p) {
+        inner.expectModal("InstrumentPicker", [](QDialog* p) {
             for (int i = 0; i < 5; ++i)
-                Form40->CheckBox[i]->setChecked(true);
+                instrumentPicker->CheckBox[i]->setChecked(true);
             return pressOk(p);
         });
-        Form19->findChild<QToolButton*>("SpeedButton2")->click();
+        houseProtocolEditor->findChild<QToolButton*>("SpeedButton2")->click();
         EXPECT_EQ(houseEdit("Edit14")->text().size(), 158);  // joined whole, not cut
         inner.expectMessage("Pole „Przyrządy pomiarowe” może mieć najwyżej 100 znaków (wpisano 158). Skróć tekst.");
         pressOk(d);
@@ -269,7 +269,7 @@ TEST_F(ProtocolRegisterTest, TextsThatCannotBeStoredAreRefusedNamingTheField)
         houseEdit("Edit13")->setText("SŁONECZNIE");
         return pressOk(d);
     });
-    Form21->ToolButton1Click();
+    protocolsWindow->ToolButton1Click();
     EXPECT_TRUE(ui.done());
     ASSERT_EQ(houseRows().size(), 1);
     EXPECT_EQ(houseRows()[0].toObject()["_pogoda"].toString(), "SŁONECZNIE");
@@ -280,13 +280,13 @@ TEST_F(ProtocolRegisterTest, ConclusionFileReadFirstInEitherEncoding)
     // UTF-8 with a BOM.
     writeBytes(path("opis.txt"), QByteArray("\xEF\xBB\xBF") + QString("Instalacja sprawna.\r\nŻadnych uwag.\r\n").toUtf8());
     newHouse([](QDialog* d) {
-        EXPECT_EQ(Form19->Memo1->toPlainText(), "Instalacja sprawna.\nŻadnych uwag.");
+        EXPECT_EQ(houseProtocolEditor->Memo1->toPlainText(), "Instalacja sprawna.\nŻadnych uwag.");
         return cancelDialog(d);
     });
     // Windows-1250: "Żółw" is 0xAF 0xF3 0xB3 0x77.
     writeBytes(path("opis_pv.txt"), QByteArray("\xAF\xF3\xB3w"));
     newPv([](QDialog* d) {
-        EXPECT_EQ(Form41->Memo1->toPlainText(), "Żółw");
+        EXPECT_EQ(pvProtocolEditor->Memo1->toPlainText(), "Żółw");
         return cancelDialog(d);
     });
     // Unreadable (a folder in its place): the error, nothing created.
@@ -294,7 +294,7 @@ TEST_F(ProtocolRegisterTest, ConclusionFileReadFirstInEitherEncoding)
     QDir().mkpath(path("opis.txt"));
     ScriptedUi ui;
     ui.expectError("Nie można odczytać pliku");
-    guarded([] { Form21->ToolButton1Click(); });
+    guarded([] { protocolsWindow->ToolButton1Click(); });
     EXPECT_TRUE(ui.done());
     EXPECT_EQ(QDir(houseDir()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 0);
 }
@@ -303,38 +303,38 @@ TEST_F(ProtocolRegisterTest, ReopenChangeAndDeleteAHouseProtocol)
 {
     newHouse([](QDialog* d) {
         houseEdit("Edit11")->setText("NOWAK");
-        Form19->CheckBox4->setChecked(true);
-        Form19->Memo1->setPlainText("Pierwsza linia\nDruga linia");
+        houseProtocolEditor->CheckBox4->setChecked(true);
+        houseProtocolEditor->Memo1->setPlainText("Pierwsza linia\nDruga linia");
         return pressOk(d);
     });
     // Reopen: everything loaded; Cancel writes nothing.
     const QByteArray before = fileBytes(houseDir("protokoły.dbf"));
     {
         ScriptedUi ui;
-        ui.expectModal("TForm19", [](QDialog* d) {
+        ui.expectModal("HouseProtocolEditor", [](QDialog* d) {
             EXPECT_EQ(d->windowTitle(), "Szczegóły protokołu z instalacji elektrycznej domu");
             EXPECT_EQ(houseEdit("Edit11")->text(), "NOWAK");
-            EXPECT_TRUE(Form19->CheckBox4->isChecked());
-            EXPECT_FALSE(Form19->CheckBox3->isChecked());
-            EXPECT_TRUE(Form19->PageControl1->isTabVisible(Form19->PageControl1->indexOf(Form19->TabSheet4)));
-            EXPECT_FALSE(Form19->PageControl1->isTabVisible(Form19->PageControl1->indexOf(Form19->TabSheet3)));
-            EXPECT_EQ(Form19->Memo1->toPlainText(), "Pierwsza linia\nDruga linia");
-            EXPECT_TRUE(Form19->Dbf2Sp->active());
+            EXPECT_TRUE(houseProtocolEditor->CheckBox4->isChecked());
+            EXPECT_FALSE(houseProtocolEditor->CheckBox3->isChecked());
+            EXPECT_TRUE(houseProtocolEditor->PageControl1->isTabVisible(houseProtocolEditor->PageControl1->indexOf(houseProtocolEditor->TabSheet4)));
+            EXPECT_FALSE(houseProtocolEditor->PageControl1->isTabVisible(houseProtocolEditor->PageControl1->indexOf(houseProtocolEditor->TabSheet3)));
+            EXPECT_EQ(houseProtocolEditor->Memo1->toPlainText(), "Pierwsza linia\nDruga linia");
+            EXPECT_TRUE(houseProtocolEditor->Dbf2Sp->active());
             houseEdit("Edit11")->setText("ZMIANA");
             return cancelDialog(d);
         });
-        Form21->ToolButton3Click();
+        protocolsWindow->ToolButton3Click();
     }
     EXPECT_EQ(fileBytes(houseDir("protokoły.dbf")), before);
     {
         ScriptedUi ui;
-        ui.expectModal("TForm19", [](QDialog* d) {
+        ui.expectModal("HouseProtocolEditor", [](QDialog* d) {
             houseEdit("Edit11")->setText("NOWAK ANNA");
-            Form19->CheckBox4->setChecked(false);
-            Form19->CheckBox7->setChecked(true);
+            houseProtocolEditor->CheckBox4->setChecked(false);
+            houseProtocolEditor->CheckBox7->setChecked(true);
             return pressOk(d);
         });
-        Form21->ToolButton3Click();
+        protocolsWindow->ToolButton3Click();
     }
     QJsonObject r = houseRows()[0].toObject();
     EXPECT_EQ(r["_numer"].toString(), numberOf(1));
@@ -346,22 +346,22 @@ TEST_F(ProtocolRegisterTest, ReopenChangeAndDeleteAHouseProtocol)
     {
         ScriptedUi ui;
         ui.expectQuestion("Czy chcesz usunąć protokół numer: " + numberOf(1), UiServices::Answer::No);
-        Form21->ToolButton2Click();
+        protocolsWindow->ToolButton2Click();
     }
     EXPECT_EQ(houseRows().size(), 1);
     {
         ScriptedUi ui;
         ui.expectQuestion("Czy chcesz usunąć protokół numer: " + numberOf(1), UiServices::Answer::Yes);
-        Form21->ToolButton2Click();
+        protocolsWindow->ToolButton2Click();
     }
     EXPECT_EQ(houseRows().size(), 0);
     EXPECT_FALSE(QFileInfo::exists(houseDir(numberOf(1))));
-    EXPECT_FALSE(Form19->Dbf1Rio->active());
-    EXPECT_FALSE(Form21->ToolButton2->isEnabled());
+    EXPECT_FALSE(houseProtocolEditor->Dbf1Rio->active());
+    EXPECT_FALSE(protocolsWindow->ToolButton2->isEnabled());
     // The deleted row still holds its number: the next protocol gets a new one.
     QFile::remove(houseDir("pn.ini"));
     newHouse([](QDialog* d) {
-        EXPECT_EQ(Form19->NumberLabel->text(), "Protokół numer: " + numberOf(2));
+        EXPECT_EQ(houseProtocolEditor->NumberLabel->text(), "Protokół numer: " + numberOf(2));
         return cancelDialog(d);
     });
 }
@@ -370,10 +370,10 @@ TEST_F(ProtocolRegisterTest, AStoredNumberThatIsNoNumberNeverBecomesAPath)
 {
     QDir().mkpath(path("keep"));
     writeBytes(path("keep/rio.dbf"), "x");
-    Form21->Dbf1->writeRow(true, [] { Form21->Dbf1->setValue("_numer", "../keep"); });
+    protocolsWindow->Dbf1->writeRow(true, [] { protocolsWindow->Dbf1->setValue("_numer", "../keep"); });
     ScriptedUi ui;
     ui.expectQuestion("Czy chcesz usunąć protokół numer: ../keep", UiServices::Answer::Yes);
-    Form21->ToolButton2Click();
+    protocolsWindow->ToolButton2Click();
     EXPECT_TRUE(ui.done());
     EXPECT_EQ(houseRows().size(), 0);
     EXPECT_TRUE(QFileInfo::exists(path("keep/rio.dbf")));
@@ -384,20 +384,20 @@ TEST_F(ProtocolRegisterTest, PhotovoltaicProtocolCreateReopenAndDelete)
     newPv([](QDialog* d) {
         EXPECT_EQ(d->windowTitle(), "Nowy protokół z instalacji fotowoltaicznej");
         for (int i = 1; i <= 6; ++i) {
-            EXPECT_EQ(Form41->ComboBox[i]->currentIndex(), -1);
-            EXPECT_FALSE(Form41->ComboBox[i]->isEnabled());
+            EXPECT_EQ(pvProtocolEditor->ComboBox[i]->currentIndex(), -1);
+            EXPECT_FALSE(pvProtocolEditor->ComboBox[i]->isEnabled());
         }
         EXPECT_EQ(pvEdit("Edit14")->text(), "3x230/400");
         pvEdit("Edit9")->setText("SOLAR SP. Z O.O.");
-        Form41->CheckBox[1]->setChecked(true);
-        EXPECT_TRUE(Form41->ComboBox[1]->isEnabled());
-        Form41->ComboBox[1]->setCurrentIndex(1);
-        Form41->CheckBox[2]->setChecked(true);  // ticked, no result
-        Form41->CheckBox[13]->setChecked(true);
-        EXPECT_TRUE(Form41->PageControl1->isTabVisible(Form41->PageControl1->indexOf(Form41->TabSheet[3])));
-        Form41->CheckBox[13]->setChecked(false);
-        EXPECT_FALSE(Form41->PageControl1->isTabVisible(Form41->PageControl1->indexOf(Form41->TabSheet[3])));
-        Form41->CheckBox[9]->setChecked(true);
+        pvProtocolEditor->CheckBox[1]->setChecked(true);
+        EXPECT_TRUE(pvProtocolEditor->ComboBox[1]->isEnabled());
+        pvProtocolEditor->ComboBox[1]->setCurrentIndex(1);
+        pvProtocolEditor->CheckBox[2]->setChecked(true);  // ticked, no result
+        pvProtocolEditor->CheckBox[13]->setChecked(true);
+        EXPECT_TRUE(pvProtocolEditor->PageControl1->isTabVisible(pvProtocolEditor->PageControl1->indexOf(pvProtocolEditor->TabSheet[3])));
+        pvProtocolEditor->CheckBox[13]->setChecked(false);
+        EXPECT_FALSE(pvProtocolEditor->PageControl1->isTabVisible(pvProtocolEditor->PageControl1->indexOf(pvProtocolEditor->TabSheet[3])));
+        pvProtocolEditor->CheckBox[9]->setChecked(true);
         return pressOk(d);
     });
     const QJsonObject r = pvRows()[0].toObject();
@@ -418,20 +418,20 @@ TEST_F(ProtocolRegisterTest, PhotovoltaicProtocolCreateReopenAndDelete)
         EXPECT_EQ(tableFields(pvDir(numberOf(1) + "/" + file)).size(), count) << file;
 
     // A stored result that is not -1, 0 or 1 shows no selection.
-    Form21->Dbf2->writeRow(false, [] { Form21->Dbf2->setValue("_w_kop_dc", "7"); });
+    protocolsWindow->Dbf2->writeRow(false, [] { protocolsWindow->Dbf2->setValue("_w_kop_dc", "7"); });
     ScriptedUi ui;
-    ui.expectModal("TForm41", [](QDialog* d) {
-        EXPECT_TRUE(Form41->CheckBox[1]->isChecked());
-        EXPECT_TRUE(Form41->ComboBox[1]->isEnabled());
-        EXPECT_EQ(Form41->ComboBox[1]->currentIndex(), 1);
-        EXPECT_EQ(Form41->ComboBox[2]->currentIndex(), -1);
-        EXPECT_FALSE(Form41->ComboBox[3]->isEnabled());
-        EXPECT_TRUE(Form41->CheckBox[9]->isChecked());
+    ui.expectModal("PvProtocolEditor", [](QDialog* d) {
+        EXPECT_TRUE(pvProtocolEditor->CheckBox[1]->isChecked());
+        EXPECT_TRUE(pvProtocolEditor->ComboBox[1]->isEnabled());
+        EXPECT_EQ(pvProtocolEditor->ComboBox[1]->currentIndex(), 1);
+        EXPECT_EQ(pvProtocolEditor->ComboBox[2]->currentIndex(), -1);
+        EXPECT_FALSE(pvProtocolEditor->ComboBox[3]->isEnabled());
+        EXPECT_TRUE(pvProtocolEditor->CheckBox[9]->isChecked());
         return cancelDialog(d);
     });
     ui.expectQuestion("Czy chcesz usunąć protokół numer: " + numberOf(1), UiServices::Answer::Yes);
-    Form21->ToolButton6Click();
-    Form21->ToolButton5Click();
+    protocolsWindow->ToolButton6Click();
+    protocolsWindow->ToolButton5Click();
     EXPECT_EQ(pvRows().size(), 0);
     EXPECT_FALSE(QFileInfo::exists(pvDir(numberOf(1))));
 }
@@ -516,14 +516,14 @@ TEST_F(ProtocolRegisterTest, EachFileStepOfCreationAndDeletionFailedInTurn)
     const auto removeAll = [&] {
         LenientUi ui;
         while (!ownHouseRows().isEmpty())
-            Form21->ToolButton2Click();
+            protocolsWindow->ToolButton2Click();
     };
     int createSteps = 0, deleteSteps = 0;
     {
         LenientUi ui;
         ui.modal = fillAndOk;
         faults::StepRecorder rec;
-        Form21->ToolButton1Click();
+        protocolsWindow->ToolButton1Click();
         createSteps = rec.count();
     }
     {
@@ -539,7 +539,7 @@ TEST_F(ProtocolRegisterTest, EachFileStepOfCreationAndDeletionFailedInTurn)
             LenientUi ui;
             ui.modal = fillAndOk;
             faults::FailStep fail(n);
-            guarded([] { Form21->ToolButton1Click(); });
+            guarded([] { protocolsWindow->ToolButton1Click(); });
             EXPECT_TRUE(fail.fired()) << "step " << n;
             EXPECT_FALSE(ui.shown.isEmpty()) << "step " << n;
         }
@@ -551,7 +551,7 @@ TEST_F(ProtocolRegisterTest, EachFileStepOfCreationAndDeletionFailedInTurn)
         removeAll();
         LenientUi ui;
         ui.modal = fillAndOk;
-        Form21->ToolButton1Click();
+        protocolsWindow->ToolButton1Click();
         EXPECT_EQ(ownHouseRows().size(), 1) << "step " << n;
         removeAll();
     }
@@ -559,20 +559,20 @@ TEST_F(ProtocolRegisterTest, EachFileStepOfCreationAndDeletionFailedInTurn)
         {
             LenientUi ui;
             ui.modal = fillAndOk;
-            Form21->ToolButton1Click();
+            protocolsWindow->ToolButton1Click();
         }
         ASSERT_EQ(ownHouseRows().size(), 1);
         {
             LenientUi ui;
             faults::FailStep fail(n);
-            guarded([] { Form21->ToolButton2Click(); });
+            guarded([] { protocolsWindow->ToolButton2Click(); });
             EXPECT_TRUE(fail.fired()) << "step " << n;
             EXPECT_EQ(ui.shown.size(), 2) << "step " << n;  // the question and the failure
         }
         removeAll();
         LenientUi ui;
         ui.modal = fillAndOk;
-        Form21->ToolButton1Click();
+        protocolsWindow->ToolButton1Click();
         EXPECT_EQ(ownHouseRows().size(), 1) << "delete step " << n;
         removeAll();
     }
@@ -581,15 +581,15 @@ TEST_F(ProtocolRegisterTest, EachFileStepOfCreationAndDeletionFailedInTurn)
 TEST_F(ProtocolRegisterTest, OpenedFromTheMainWindowMenuAndToolButton)
 {
     ScriptedUi ui;
-    ui.expectModal("TForm21", [](QDialog* d) {
+    ui.expectModal("ProtocolsWindow", [](QDialog* d) {
         EXPECT_EQ(d->windowTitle(), "Protokoły elektryczne");
-        EXPECT_EQ(Form21->PageControl1->tabText(0), "Instalacje elektryczne domu");
-        EXPECT_EQ(Form21->PageControl1->tabText(1), "Instalacje z odnawialnych źródeł energii");
+        EXPECT_EQ(protocolsWindow->PageControl1->tabText(0), "Instalacje elektryczne domu");
+        EXPECT_EQ(protocolsWindow->PageControl1->tabText(1), "Instalacje z odnawialnych źródeł energii");
         return cancelDialog(d);
     });
-    ui.expectModal("TForm21", cancelDialog);
-    Form1->MenuProtocols->trigger();
-    Form1->toolButton(23)->click();
+    ui.expectModal("ProtocolsWindow", cancelDialog);
+    mainWindow->MenuProtocols->trigger();
+    mainWindow->toolButton(23)->click();
     EXPECT_TRUE(ui.done());
 }
 
@@ -607,33 +607,33 @@ TEST_F(ProtocolRegisterTest, AMissingPointTableIsNamedAndAFailedStoreKeepsThePoi
     {
         ScriptedUi ui;
         ui.expectError("Brak tabeli " + QDir::toNativeSeparators(sp) + " tego protokołu.");
-        ui.expectModal("TForm19", [&](QDialog* d) {
-            PointList* shock = Form19->List2;
+        ui.expectModal("HouseProtocolEditor", [&](QDialog* d) {
+            PointList* shock = houseProtocolEditor->List2;
             EXPECT_FALSE(shock->button(0)->isEnabled());
             shock->grid()->setFocus();
             QTest::keyClick(shock->grid(), Qt::Key_Insert);  // no dialog comes
-            EXPECT_TRUE(Form19->List1->button(0)->isEnabled());
+            EXPECT_TRUE(houseProtocolEditor->List1->button(0)->isEnabled());
             // The insulation list takes a point; its first store fails (a full disk), the
             // dialog stays open with the point, and the next OK stores it.
-            ui.expectModal("TForm22", [&](QDialog* p) {
-                Form22->Edit[1]->setFocus();
-                QTest::keyClicks(Form22->Edit[1], "KUCHNIA");
+            ui.expectModal("InsulationPointDialog", [&](QDialog* p) {
+                insulationPointDialog->Edit[1]->setFocus();
+                QTest::keyClicks(insulationPointDialog->Edit[1], "KUCHNIA");
                 {
                     faults::FailStep full(1, true);
                     ui.expectError("");
-                    QTest::mouseClick(Form22->Button1, Qt::LeftButton);
+                    QTest::mouseClick(insulationPointDialog->Button1, Qt::LeftButton);
                 }
                 EXPECT_NE(p->result(), QDialog::Accepted);
-                EXPECT_EQ(Form22->Edit[1]->text(), "KUCHNIA");
+                EXPECT_EQ(insulationPointDialog->Edit[1]->text(), "KUCHNIA");
                 EXPECT_TRUE(tableRows(houseDir(numberOf(1) + "/rio.dbf")).isEmpty());
-                QTest::mouseClick(Form22->Button1, Qt::LeftButton);
+                QTest::mouseClick(insulationPointDialog->Button1, Qt::LeftButton);
                 EXPECT_EQ(p->result(), QDialog::Accepted);
                 return -1;
             });
-            QTest::mouseClick(Form19->List1->button(0), Qt::LeftButton);
+            QTest::mouseClick(houseProtocolEditor->List1->button(0), Qt::LeftButton);
             return cancelDialog(d);
         });
-        Form21->ToolButton3Click();
+        protocolsWindow->ToolButton3Click();
         EXPECT_TRUE(ui.done());
     }
     const QJsonArray rio = tableRows(houseDir(numberOf(1) + "/rio.dbf"));
@@ -673,11 +673,11 @@ TEST_F(ProtocolRegisterTest, HeaderBoxesTakeNoMoreThanTheirFieldHolds)
     newHouse([](QDialog* d) {
         d->show();
         QApplication::setActiveWindow(d);
-        for (const HeaderField& f : Form19->Binding.fields()) {
+        for (const HeaderField& f : houseProtocolEditor->Binding.fields()) {
             auto* e = qobject_cast<QLineEdit*>(f.control);
             if (!e || !e->isEnabled())
                 continue;
-            const Dataset& reg = *Form19->RegisterTable;
+            const Dataset& reg = *houseProtocolEditor->RegisterTable;
             const int width = reg.table().field(reg.fieldIndex(f.field)).length;
             SCOPED_TRACE(f.caption.toStdString());
             e->clear();
@@ -702,8 +702,8 @@ TEST_F(ProtocolRegisterTest, ProtocolDatesTakeOnlyDatesAndOlderTextStillOpens)
     newHouse([](QDialog* d) {
         d->show();
         QApplication::setActiveWindow(d);
-        auto* date = Form19->findChild<DateEdit*>("DateEdit1");
-        auto* measured = Form19->findChild<DateEdit*>("DateEdit2");
+        auto* date = houseProtocolEditor->findChild<DateEdit*>("DateEdit1");
+        auto* measured = houseProtocolEditor->findChild<DateEdit*>("DateEdit2");
         if (!date || !measured) {
             ADD_FAILURE() << "the protocol dates are no date boxes";
             return cancelDialog(d);
@@ -723,24 +723,24 @@ TEST_F(ProtocolRegisterTest, ProtocolDatesTakeOnlyDatesAndOlderTextStillOpens)
     EXPECT_EQ(row["_date"].toString(), "05.03.2026");
     EXPECT_EQ(row["_dat_bad"].toString(), "");
 
-    Form21->Dbf1->writeRow(false, [] { Form21->Dbf1->setValue("_date", "abc;<<<"); });
+    protocolsWindow->Dbf1->writeRow(false, [] { protocolsWindow->Dbf1->setValue("_date", "abc;<<<"); });
     const QByteArray before = fileBytes(houseDir("protokoły.dbf"));
     const QString pdf = qEnvironmentVariableIsSet("ZELVORA_KEEP_PDF") ? qEnvironmentVariable("ZELVORA_KEEP_PDF") + "/dates.pdf" : path("daty.pdf");
     {
         ScriptedUi ui;
         ui.expectMessage(QString(kNotADateMessage).arg("Data", "abc;<<<"));
-        ui.expectModal("TForm19", [&](QDialog* d) {
-            EXPECT_EQ(Form19->dateEdit1()->date(), QDate::currentDate());
+        ui.expectModal("HouseProtocolEditor", [&](QDialog* d) {
+            EXPECT_EQ(houseProtocolEditor->dateEdit1()->date(), QDate::currentDate());
             EXPECT_EQ(houseEdit("Edit12")->text(), "DOM");
-            Form19->findChild<DateEdit*>("DateEdit2")->setDate(QDate(2026, 3, 4));
+            houseProtocolEditor->findChild<DateEdit*>("DateEdit2")->setDate(QDate(2026, 3, 4));
             ScriptedUi print;
             print.expectPreview("Protokół z przeprowadzonych pomiarów elektrycznych",
                                 [&](const PreparedReport& r) { r.writePdf(pdf); });
-            Form19->findChild<QPushButton*>("SpeedButton1")->click();
+            houseProtocolEditor->findChild<QPushButton*>("SpeedButton1")->click();
             EXPECT_TRUE(print.done());
             return cancelDialog(d);
         });
-        Form21->ToolButton3Click();
+        protocolsWindow->ToolButton3Click();
         EXPECT_TRUE(ui.done());
     }
     EXPECT_EQ(fileBytes(houseDir("protokoły.dbf")), before);

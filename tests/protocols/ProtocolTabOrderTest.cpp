@@ -1,6 +1,6 @@
 #include "protocols/ProtocolTestUtil.h"
-#include "protocols/Unit19.h"
-#include "protocols/Unit41.h"
+#include "protocols/HouseProtocolEditor.h"
+#include "protocols/PvProtocolEditor.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -30,12 +30,12 @@ protected:
 
 TEST_F(ProtocolTabOrderTest, HouseEditorScopeBeforePrint)
 {
-    EXPECT_EQ(walk(Form19, Form19->edit("Edit17"), 5), "CheckBox3 CheckBox4 CheckBox5 CheckBox7 SpeedButton1");
+    EXPECT_EQ(walk(houseProtocolEditor, houseProtocolEditor->edit("Edit17"), 5), "CheckBox3 CheckBox4 CheckBox5 CheckBox7 SpeedButton1");
 }
 
 TEST_F(ProtocolTabOrderTest, PvEditorScopeBeforePrint)
 {
-    EXPECT_EQ(walk(Form41, Form41->edit("Edit17"), 20),
+    EXPECT_EQ(walk(pvProtocolEditor, pvProtocolEditor->edit("Edit17"), 20),
               "CheckBox13 CheckBox1 ComboBox1 CheckBox2 ComboBox2 CheckBox3 ComboBox3 CheckBox4 ComboBox4 "
               "CheckBox5 ComboBox5 CheckBox6 ComboBox6 CheckBox7 CheckBox8 CheckBox9 CheckBox10 CheckBox11 "
               "CheckBox12 SpeedButton3");

@@ -1,7 +1,7 @@
 #include "support/ScriptedUi.h"
 
 #include "platform/report/Report.h"
-#include "platform/widgets/Unit31.h"
+#include "platform/widgets/DateDialog.h"
 
 #include <QCalendarWidget>
 #include <QDialog>
@@ -139,22 +139,22 @@ std::function<int(QDialog*)> typeAndOk(const QString& text, const QString& capti
 
 ScriptedUi& ScriptedUi::answerName(const QString& text, const QString& caption)
 {
-    return expectModal(QStringLiteral("TForm2"), typeAndOk(text, caption));
+    return expectModal(QStringLiteral("NameDialog"), typeAndOk(text, caption));
 }
 
 ScriptedUi& ScriptedUi::answerQuantity(const QString& text, const QString& caption)
 {
-    return expectModal(QStringLiteral("TForm5"), typeAndOk(text, caption));
+    return expectModal(QStringLiteral("QuantityDialog"), typeAndOk(text, caption));
 }
 
 ScriptedUi& ScriptedUi::answerDate(const QDate& date, const QString& caption)
 {
-    return expectModal(QStringLiteral("TForm31"), [date, caption](QDialog* d) {
+    return expectModal(QStringLiteral("DateDialog"), [date, caption](QDialog* d) {
         if (!caption.isEmpty()) {
             EXPECT_EQ(d->windowTitle(), caption);
         }
-        Form31->Calendar1->setSelectedDate(date);
-        Form31->Button1->click();
+        dateDialog->Calendar1->setSelectedDate(date);
+        dateDialog->Button1->click();
         return -1;
     });
 }

@@ -1,16 +1,16 @@
-#include "app/Unit1.h"
-#include "app/Unit6.h"
+#include "app/MainWindow.h"
+#include "app/JobsWindow.h"
 #include "platform/data/Counters.h"
 #include "platform/widgets/DbGrid.h"
 #include "masterdata/RegisterTestUtil.h"
 #include "platform/widgets/OpenDocument.h"
-#include "platform/widgets/Unit2.h"
-#include "platform/widgets/Unit30.h"
-#include "platform/widgets/Unit35.h"
+#include "platform/widgets/NameDialog.h"
+#include "platform/widgets/CopyProgressWindow.h"
+#include "platform/widgets/FolderChooser.h"
 #include "support/data/Faults.h"
 #include "support/ScriptedUi.h"
 #include "techdocs/ImageViewer.h"
-#include "techdocs/Unit28.h"
+#include "techdocs/WorksDocumentationWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -62,40 +62,40 @@ protected:
 
     void addJob(const QString& client, const QString& job)
     {
-        Form6->writeRow(true, [&] {
-            Form6->Dbf1->setValue("_naz_klien", client);
-            Form6->Dbf1->setValue("_naz_rob", job);
+        jobsWindow->writeRow(true, [&] {
+            jobsWindow->Dbf1->setValue("_naz_klien", client);
+            jobsWindow->Dbf1->setValue("_naz_rob", job);
         });
     }
     void expectJobChosen(ScriptedUi& ui, int row)
     {
-        ui.expectModal("TForm6", [row](QDialog* d) {
-            Form6->Dbf1->moveTo(row);
+        ui.expectModal("JobsWindow", [row](QDialog* d) {
+            jobsWindow->Dbf1->moveTo(row);
             return acceptDialog(d);
         });
     }
     void expectName(ScriptedUi& ui, const QString& name)
     {
-        ui.expectModal("TForm2", [name](QDialog* d) {
+        ui.expectModal("NameDialog", [name](QDialog* d) {
             EXPECT_EQ(d->windowTitle(), "Nazwa dokumentu");
-            Form2->Edit1->setText(name);
+            nameDialog->Edit1->setText(name);
             return pressOk(d);
         });
     }
     void expectFolder(ScriptedUi& ui, const QString& folder)
     {
-        ui.expectModal("TForm35", [folder](QDialog* d) {
-            EXPECT_TRUE(Form35->DirectoryEdit1->text().isEmpty());
-            Form35->DirectoryEdit1->setText(folder);
+        ui.expectModal("FolderChooser", [folder](QDialog* d) {
+            EXPECT_TRUE(folderChooser->DirectoryEdit1->text().isEmpty());
+            folderChooser->DirectoryEdit1->setText(folder);
             return pressOk(d);
         });
     }
     // Every row of the open list has its image file beside it.
     void expectEveryRowHasItsFile()
     {
-        if (!Form28->documentOpen())
+        if (!worksDocumentationWindow->documentOpen())
             return;
-        for (const auto& r : tableRows(Form28->Dbf2->filePath())) {
+        for (const auto& r : tableRows(worksDocumentationWindow->Dbf2->filePath())) {
             const auto o = r.toObject();
             EXPECT_TRUE(QFileInfo::exists(dok(o["_numer"].toString() + "/" + o["_doc_name"].toString() + ".jpg")))
                 << o["_doc_name"].toString().toStdString();
@@ -113,11 +113,11 @@ TEST_F(DocumentationTest, WalkCreateAddImportRenameDeleteShowZoomPrintAndDelete)
     // Two documentations for the same job: DE1 and DE2 of this year, each with its folder and list.
     for (int n : {1, 2}) {
         expectJobChosen(ui, 0);
-        Form28->ToolButton1->click();
+        worksDocumentationWindow->ToolButton1->click();
         ASSERT_TRUE(QFileInfo::exists(listFile(n))) << n;
-        EXPECT_TRUE(Form28->documentOpen());
-        EXPECT_EQ(Form28->Document->number(), num(n));
-        EXPECT_TRUE(Form28->ToolButton3->isEnabled());
+        EXPECT_TRUE(worksDocumentationWindow->documentOpen());
+        EXPECT_EQ(worksDocumentationWindow->Document->number(), num(n));
+        EXPECT_TRUE(worksDocumentationWindow->ToolButton3->isEnabled());
     }
     const QJsonArray reg = tableRows(dok("dokumentacja.dbf"));
     ASSERT_EQ(reg.size(), 2);
@@ -133,7 +133,7 @@ TEST_F(DocumentationTest, WalkCreateAddImportRenameDeleteShowZoomPrintAndDelete)
     ui.expectOpenPicture(photo);
     expectName(ui, "ZDJĘCIE 1");
     ui.expectMessage("Kopiowanie pliku ukończone.");
-    Form28->ToolButton3->click();
+    worksDocumentationWindow->ToolButton3->click();
     EXPECT_EQ(fileBytes(dok(num(2) + "/ZDJĘCIE 1.jpg")), fileBytes(photo));
     EXPECT_EQ(docNames(listFile(2)), QStringList({"ZDJĘCIE 1"}));
     EXPECT_EQ(tableRows(listFile(2))[0].toObject()["_numer"].toString(), num(2));
@@ -141,7 +141,7 @@ TEST_F(DocumentationTest, WalkCreateAddImportRenameDeleteShowZoomPrintAndDelete)
     ui.expectOpenPicture(photo);
     expectName(ui, "ZDJĘCIE 1");
     ui.expectMessage("Plik o podanej nazwie już istnieje");
-    Form28->ToolButton3->click();
+    worksDocumentationWindow->ToolButton3->click();
     EXPECT_EQ(docNames(listFile(2)), QStringList({"ZDJĘCIE 1"}));
 
     // A folder: JPG files in any letter case, in name order, stored as <name>.jpg.
@@ -150,71 +150,71 @@ TEST_F(DocumentationTest, WalkCreateAddImportRenameDeleteShowZoomPrintAndDelete)
     makeJpg(path("import/x.png"), {32, 32});
     expectFolder(ui, path("import"));
     ui.expectMessage("Kopiowanie plików ukończone. Możesz usunąć folder źródłowy");
-    Form28->ToolButton11->click();
-    EXPECT_EQ(Form30->ProgressBar1->maximum(), 2);
-    EXPECT_FALSE(Form30->isVisible());
+    worksDocumentationWindow->ToolButton11->click();
+    EXPECT_EQ(copyProgressWindow->ProgressBar1->maximum(), 2);
+    EXPECT_FALSE(copyProgressWindow->isVisible());
     EXPECT_EQ(docNames(listFile(2)), QStringList({"ZDJĘCIE 1", "a", "B"}));
     EXPECT_TRUE(QFileInfo::exists(dok(num(2) + "/a.jpg")));
     EXPECT_TRUE(QFileInfo::exists(dok(num(2) + "/B.jpg")));
     EXPECT_TRUE(QFileInfo::exists(path("import/B.JPG")));  // the source stays
 
     // Rename: the file and the row; an existing name is refused.
-    ASSERT_TRUE(Form28->Dbf2->locate("_doc_name", "a"));
+    ASSERT_TRUE(worksDocumentationWindow->Dbf2->locate("_doc_name", "a"));
     expectName(ui, "PLAN");
-    Form28->ToolButton6->click();
+    worksDocumentationWindow->ToolButton6->click();
     EXPECT_TRUE(QFileInfo::exists(dok(num(2) + "/PLAN.jpg")));
     EXPECT_FALSE(QFileInfo::exists(dok(num(2) + "/a.jpg")));
-    ASSERT_TRUE(Form28->Dbf2->locate("_doc_name", "B"));
+    ASSERT_TRUE(worksDocumentationWindow->Dbf2->locate("_doc_name", "B"));
     expectName(ui, "PLAN");
     ui.expectMessage("Plik o podanej nazwie już istnieje");
-    Form28->ToolButton6->click();
+    worksDocumentationWindow->ToolButton6->click();
     EXPECT_EQ(docNames(listFile(2)), QStringList({"ZDJĘCIE 1", "PLAN", "B"}));
 
     // Delete a document: the row goes, the image stays on disk.
-    ASSERT_TRUE(Form28->Dbf2->locate("_doc_name", "PLAN"));
+    ASSERT_TRUE(worksDocumentationWindow->Dbf2->locate("_doc_name", "PLAN"));
     ui.expectQuestion("Czy chcesz usunąć dokument PLAN?", UiServices::Answer::Yes);
-    Form28->ToolButton5->click();
+    worksDocumentationWindow->ToolButton5->click();
     EXPECT_EQ(docNames(listFile(2)), QStringList({"ZDJĘCIE 1", "B"}));
     EXPECT_TRUE(QFileInfo::exists(dok(num(2) + "/PLAN.jpg")));
 
     // Show, zoom, print.
-    ASSERT_TRUE(Form28->Dbf2->locate("_doc_name", "ZDJĘCIE 1"));
-    Form28->DBGrid2DblClick();
-    EXPECT_EQ(Form28->ScrollBox1->Image1->size(), QSize(640, 480));
-    EXPECT_TRUE(Form28->ToolButton4->isEnabled());
-    EXPECT_TRUE(Form28->ToolButton8->isEnabled());
-    EXPECT_TRUE(Form28->ToolButton12->isEnabled());
-    EXPECT_FALSE(Form28->ToolButton7->isEnabled());
-    Form28->ToolButton4->click();
-    EXPECT_EQ(Form28->ScrollBox1->Image1->size(), QSize(704, 528));
-    EXPECT_TRUE(Form28->ToolButton7->isEnabled());
-    Form28->ToolButton7->click();
+    ASSERT_TRUE(worksDocumentationWindow->Dbf2->locate("_doc_name", "ZDJĘCIE 1"));
+    worksDocumentationWindow->DBGrid2DblClick();
+    EXPECT_EQ(worksDocumentationWindow->ScrollBox1->Image1->size(), QSize(640, 480));
+    EXPECT_TRUE(worksDocumentationWindow->ToolButton4->isEnabled());
+    EXPECT_TRUE(worksDocumentationWindow->ToolButton8->isEnabled());
+    EXPECT_TRUE(worksDocumentationWindow->ToolButton12->isEnabled());
+    EXPECT_FALSE(worksDocumentationWindow->ToolButton7->isEnabled());
+    worksDocumentationWindow->ToolButton4->click();
+    EXPECT_EQ(worksDocumentationWindow->ScrollBox1->Image1->size(), QSize(704, 528));
+    EXPECT_TRUE(worksDocumentationWindow->ToolButton7->isEnabled());
+    worksDocumentationWindow->ToolButton7->click();
     const QString images = runTool("pdfimages", {"-list", path("wydruk.pdf")});
     EXPECT_TRUE(images.contains(QRegularExpression("\\s704\\s+528\\s"))) << images.toStdString();
     // A printer on which it does not fit disables printing.
     ui.expectPrinterDialog(UiServices::Answer::Yes, [](QPrinter& p) { p.setResolution(72); });
-    Form28->ToolButton12->click();
-    EXPECT_FALSE(Form28->ToolButton7->isEnabled());
+    worksDocumentationWindow->ToolButton12->click();
+    EXPECT_FALSE(worksDocumentationWindow->ToolButton7->isEnabled());
     ui.expectPrinterDialog(UiServices::Answer::Yes, [](QPrinter& p) { p.setResolution(1200); });
-    Form28->ToolButton12->click();
-    EXPECT_TRUE(Form28->ToolButton7->isEnabled());
+    worksDocumentationWindow->ToolButton12->click();
+    EXPECT_TRUE(worksDocumentationWindow->ToolButton7->isEnabled());
 
     // Another register row: the list closes.
-    Form28->Dbf1->first();
-    EXPECT_FALSE(Form28->documentOpen());
-    EXPECT_EQ(Form28->DBGrid2->model()->rowCount(), 0);
-    EXPECT_FALSE(Form28->ToolButton3->isEnabled());
-    EXPECT_FALSE(Form28->ToolButton5->isEnabled());
+    worksDocumentationWindow->Dbf1->first();
+    EXPECT_FALSE(worksDocumentationWindow->documentOpen());
+    EXPECT_EQ(worksDocumentationWindow->DBGrid2->model()->rowCount(), 0);
+    EXPECT_FALSE(worksDocumentationWindow->ToolButton3->isEnabled());
+    EXPECT_FALSE(worksDocumentationWindow->ToolButton5->isEnabled());
 
     // Delete the documentation of the current row.
     ui.expectQuestion("Czy chcesz usunąć dokumentację dla JAN KOWALSKI DOM?", UiServices::Answer::Yes);
-    Form28->ToolButton2->click();
+    worksDocumentationWindow->ToolButton2->click();
     const QJsonArray left = tableRows(dok("dokumentacja.dbf"));
     ASSERT_EQ(left.size(), 1);
     EXPECT_EQ(left[0].toObject()["_numer"].toString(), num(2));
     EXPECT_FALSE(QFileInfo::exists(dok(num(1))));
-    EXPECT_FALSE(Form28->ToolButton7->isEnabled());
-    EXPECT_FALSE(Form28->ScrollBox1->hasPicture());
+    EXPECT_FALSE(worksDocumentationWindow->ToolButton7->isEnabled());
+    EXPECT_FALSE(worksDocumentationWindow->ScrollBox1->hasPicture());
     EXPECT_TRUE(QFileInfo::exists(dok(num(2) + "/ZDJĘCIE 1.jpg")));
 }
 
@@ -223,7 +223,7 @@ TEST_F(DocumentationTest, ImportSkipsWhatCannotBeStoredAndTakesTheLastExtensionO
     addJob("JAN KOWALSKI", "DOM");
     ScriptedUi ui;
     expectJobChosen(ui, 0);
-    Form28->ToolButton1->click();
+    worksDocumentationWindow->ToolButton1->click();
     makeJpg(path("import/a.b.jpg"), {8, 8});
     makeJpg(path("import/c.jpg"), {8, 8});
     makeJpg(path("import/" + QString(101, 'x') + ".jpg"), {8, 8});
@@ -234,8 +234,8 @@ TEST_F(DocumentationTest, ImportSkipsWhatCannotBeStoredAndTakesTheLastExtensionO
     ui.expectMessage("Plik „COM1.jpg” nie został dodany: Pole nazwa dokumentu: „COM1” jest nazwą zastrzeżoną przez system Windows.");
     ui.expectMessage("Plik „" + QString(101, 'x') + ".jpg” nie został dodany: Pole „Nazwa dokumentu” może mieć najwyżej 100 znaków (wpisano 101). Skróć tekst.");
     ui.expectMessage("Kopiowanie plików ukończone. Możesz usunąć folder źródłowy");
-    Form28->ToolButton11->click();
-    EXPECT_EQ(Form30->ProgressBar1->maximum(), 4);
+    worksDocumentationWindow->ToolButton11->click();
+    EXPECT_EQ(copyProgressWindow->ProgressBar1->maximum(), 4);
     EXPECT_EQ(docNames(listFile(1)), QStringList({"a.b"}));
     EXPECT_TRUE(QFileInfo::exists(dok(num(1) + "/a.b.jpg")));
 }
@@ -247,20 +247,20 @@ TEST_F(DocumentationTest, ImportSkipsANameTheListsOwnCodePageCannotHold)
     addJob("JAN KOWALSKI", "DOM");
     ScriptedUi ui;
     expectJobChosen(ui, 0);
-    Form28->ToolButton1->click();
-    Form28->Document->close();
+    worksDocumentationWindow->ToolButton1->click();
+    worksDocumentationWindow->Document->close();
     QByteArray bytes = fileBytes(listFile(1));
     bytes[29] = char(0x64);
     writeBytes(listFile(1), bytes);
-    Form28->Dbf1->first();
-    Form28->DBGrid1DblClick();
-    ASSERT_TRUE(Form28->documentOpen());
+    worksDocumentationWindow->Dbf1->first();
+    worksDocumentationWindow->DBGrid1DblClick();
+    ASSERT_TRUE(worksDocumentationWindow->documentOpen());
     makeJpg(path("import/CENA 5€.jpg"), {8, 8});
     makeJpg(path("import/PLAN.jpg"), {8, 8});
     expectFolder(ui, path("import"));
     ui.expectMessage("Plik „CENA 5€.jpg” nie został dodany: Pole „Nazwa dokumentu” zawiera znak „€”, którego nie można zapisać. Usuń go lub zamień.");
     ui.expectMessage("Kopiowanie plików ukończone. Możesz usunąć folder źródłowy");
-    Form28->ToolButton11->click();
+    worksDocumentationWindow->ToolButton11->click();
     EXPECT_EQ(docNames(listFile(1)), QStringList({"PLAN"}));
     EXPECT_FALSE(QFileInfo::exists(dok(num(1) + "/CENA 5€.jpg")));
     expectEveryRowHasItsFile();
@@ -271,7 +271,7 @@ TEST_F(DocumentationTest, NoOtherCommandStartsWhileACopyRuns)
     addJob("JAN KOWALSKI", "DOM");
     ScriptedUi ui;
     expectJobChosen(ui, 0);
-    Form28->ToolButton1->click();
+    worksDocumentationWindow->ToolButton1->click();
     makeJpg(path("import/a.jpg"), {8, 8});
     expectFolder(ui, path("import"));
     ui.expectMessage("Kopiowanie plików ukończone. Możesz usunąć folder źródłowy");
@@ -279,21 +279,21 @@ TEST_F(DocumentationTest, NoOtherCommandStartsWhileACopyRuns)
     fileops::setFaultHook([&](fileops::Step, const QString&) {
         if (!checked) {
             checked = true;
-            EXPECT_TRUE(Form28->Busy());
-            for (QToolButton* b : {Form28->ToolButton1, Form28->ToolButton2, Form28->ToolButton3, Form28->ToolButton11})
+            EXPECT_TRUE(worksDocumentationWindow->Busy());
+            for (QToolButton* b : {worksDocumentationWindow->ToolButton1, worksDocumentationWindow->ToolButton2, worksDocumentationWindow->ToolButton3, worksDocumentationWindow->ToolButton11})
                 EXPECT_FALSE(b->isEnabled());
             // Nothing starts: no question, no dialog.
-            Form28->ToolButton2Click();
-            Form28->ToolButton11Click();
-            Form28->reject();
+            worksDocumentationWindow->ToolButton2Click();
+            worksDocumentationWindow->ToolButton11Click();
+            worksDocumentationWindow->reject();
         }
         return false;
     });
-    Form28->ToolButton11->click();
+    worksDocumentationWindow->ToolButton11->click();
     fileops::setFaultHook({});
     EXPECT_TRUE(checked);
-    EXPECT_FALSE(Form28->Busy());
-    EXPECT_TRUE(Form28->ToolButton2->isEnabled());
+    EXPECT_FALSE(worksDocumentationWindow->Busy());
+    EXPECT_TRUE(worksDocumentationWindow->ToolButton2->isEnabled());
     EXPECT_EQ(docNames(listFile(1)), QStringList({"a"}));
 }
 
@@ -306,10 +306,10 @@ TEST_F(DocumentationTest, EachFailedFileStepOfCreatingAndCopyingLeavesNoRowWitho
         ScriptedUi ui;
         expectJobChosen(ui, 0);
         faults::StepRecorder rec;
-        Form28->ToolButton1->click();
+        worksDocumentationWindow->ToolButton1->click();
         steps = rec.count();
         ui.expectQuestion("Czy chcesz usunąć dokumentację dla JAN KOWALSKI DOM?", UiServices::Answer::Yes);
-        Form28->ToolButton2->click();
+        worksDocumentationWindow->ToolButton2->click();
     }
     ASSERT_GT(steps, 2);
     for (int n = 1; n <= steps; ++n) {
@@ -317,7 +317,7 @@ TEST_F(DocumentationTest, EachFailedFileStepOfCreatingAndCopyingLeavesNoRowWitho
         expectJobChosen(ui, 0);
         ui.expectError("");
         faults::FailStep fail(n);
-        Form28->ToolButton1->click();
+        worksDocumentationWindow->ToolButton1->click();
         EXPECT_TRUE(fail.fired()) << n;
         for (const auto& r : tableRows(dok("dokumentacja.dbf"))) {
             const QString number = r.toObject()["_numer"].toString();
@@ -326,8 +326,8 @@ TEST_F(DocumentationTest, EachFailedFileStepOfCreatingAndCopyingLeavesNoRowWitho
     }
     ScriptedUi ui;
     expectJobChosen(ui, 0);
-    Form28->ToolButton1->click();
-    ASSERT_TRUE(Form28->documentOpen());
+    worksDocumentationWindow->ToolButton1->click();
+    ASSERT_TRUE(worksDocumentationWindow->documentOpen());
 
     // Adding one image and importing a folder.
     const QString photo = makeJpg(path("zdjecia/foto.jpg"), {64, 48});
@@ -339,7 +339,7 @@ TEST_F(DocumentationTest, EachFailedFileStepOfCreatingAndCopyingLeavesNoRowWitho
             s.expectMessage("Kopiowanie pliku ukończone.");
         else
             s.expectError("");
-        Form28->ToolButton3->click();
+        worksDocumentationWindow->ToolButton3->click();
     };
     auto importOne = [&](ScriptedUi& s, bool ok) {
         expectFolder(s, path("import"));
@@ -347,7 +347,7 @@ TEST_F(DocumentationTest, EachFailedFileStepOfCreatingAndCopyingLeavesNoRowWitho
             s.expectMessage("Kopiowanie plików ukończone. Możesz usunąć folder źródłowy");
         else
             s.expectError("");
-        Form28->ToolButton11->click();
+        worksDocumentationWindow->ToolButton11->click();
     };
     int addSteps = 0, importSteps = 0;
     {
@@ -368,21 +368,21 @@ TEST_F(DocumentationTest, EachFailedFileStepOfCreatingAndCopyingLeavesNoRowWitho
         addOne(s, QStringLiteral("FOTO %1").arg(n), false);
         EXPECT_TRUE(fail.fired()) << n;
         expectEveryRowHasItsFile();
-        EXPECT_FALSE(QFileInfo::exists(dok(Form28->Document->number() + QStringLiteral("/FOTO %1.jpg").arg(n)))) << n;
+        EXPECT_FALSE(QFileInfo::exists(dok(worksDocumentationWindow->Document->number() + QStringLiteral("/FOTO %1.jpg").arg(n)))) << n;
     }
-    QFile::remove(dok(Form28->Document->number() + "/a.jpg"));
-    Form28->Dbf2->locate("_doc_name", "a");
-    Form28->Dbf2->remove();
+    QFile::remove(dok(worksDocumentationWindow->Document->number() + "/a.jpg"));
+    worksDocumentationWindow->Dbf2->locate("_doc_name", "a");
+    worksDocumentationWindow->Dbf2->remove();
     for (int n = 1; n <= importSteps; ++n) {
         ScriptedUi s;
         faults::FailStep fail(n);
         importOne(s, false);
         EXPECT_TRUE(fail.fired()) << n;
         expectEveryRowHasItsFile();
-        EXPECT_FALSE(QFileInfo::exists(dok(Form28->Document->number() + "/a.jpg"))) << n;
+        EXPECT_FALSE(QFileInfo::exists(dok(worksDocumentationWindow->Document->number() + "/a.jpg"))) << n;
     }
-    EXPECT_EQ(docNames(Form28->Dbf2->filePath()), QStringList({"PROBA"}));
-    const QStringList left = QDir(dok(Form28->Document->number())).entryList(QDir::Files);
+    EXPECT_EQ(docNames(worksDocumentationWindow->Dbf2->filePath()), QStringList({"PROBA"}));
+    const QStringList left = QDir(dok(worksDocumentationWindow->Document->number())).entryList(QDir::Files);
     for (const QString& f : left)
         EXPECT_FALSE(f.contains(".tmp")) << f.toStdString();
 }
@@ -393,43 +393,43 @@ TEST_F(DocumentationTest, AFailedLoadKeepsThePictureAndZoomStopsAtTheLimits)
     ScriptedUi ui;
     ui.usePdfPrinter(path("wydruk.pdf"));
     expectJobChosen(ui, 0);
-    Form28->ToolButton1->click();
+    worksDocumentationWindow->ToolButton1->click();
     for (const char* name : {"DUZE", "ZEPSUTE", "KROPKA"}) {
         ui.expectOpenPicture(makeJpg(path(QStringLiteral("src/%1.jpg").arg(name)), name == QString("KROPKA") ? QSize(1, 1) : QSize(1024, 768)));
         expectName(ui, name);
         ui.expectMessage("Kopiowanie pliku ukończone.");
-        Form28->ToolButton3->click();
+        worksDocumentationWindow->ToolButton3->click();
     }
 
-    ASSERT_TRUE(Form28->Dbf2->locate("_doc_name", "DUZE"));
-    Form28->DBGrid2DblClick();
-    Form28->ToolButton4->click();
-    EXPECT_EQ(Form28->ScrollBox1->Image1->size(), QSize(1126, 844));
-    Form28->ToolButton8->click();
-    EXPECT_EQ(Form28->ScrollBox1->Image1->size(), QSize(1024, 768));
-    EXPECT_EQ(Form28->ScrollBox1->Scale, 1.0f);
-    Form28->ToolButton8->click();
-    Form28->ToolButton4->click();
-    EXPECT_EQ(Form28->ScrollBox1->Image1->size(), QSize(1013, 760));
-    const float scale = Form28->ScrollBox1->Scale;
+    ASSERT_TRUE(worksDocumentationWindow->Dbf2->locate("_doc_name", "DUZE"));
+    worksDocumentationWindow->DBGrid2DblClick();
+    worksDocumentationWindow->ToolButton4->click();
+    EXPECT_EQ(worksDocumentationWindow->ScrollBox1->Image1->size(), QSize(1126, 844));
+    worksDocumentationWindow->ToolButton8->click();
+    EXPECT_EQ(worksDocumentationWindow->ScrollBox1->Image1->size(), QSize(1024, 768));
+    EXPECT_EQ(worksDocumentationWindow->ScrollBox1->Scale, 1.0f);
+    worksDocumentationWindow->ToolButton8->click();
+    worksDocumentationWindow->ToolButton4->click();
+    EXPECT_EQ(worksDocumentationWindow->ScrollBox1->Image1->size(), QSize(1013, 760));
+    const float scale = worksDocumentationWindow->ScrollBox1->Scale;
 
     // Not a picture at all, and a picture cut short as a broken copy leaves it (its reader
     // still decodes that, as a grey area).
     const QByteArray whole = fileBytes(dok(num(1) + "/ZEPSUTE.jpg"));
     for (const QByteArray& damaged : {QByteArray("to nie jest obraz"), whole.left(whole.size() / 2)}) {
         writeBytes(dok(num(1) + "/ZEPSUTE.jpg"), damaged);
-        ASSERT_TRUE(Form28->Dbf2->locate("_doc_name", "ZEPSUTE"));
+        ASSERT_TRUE(worksDocumentationWindow->Dbf2->locate("_doc_name", "ZEPSUTE"));
         ui.expectMessage("Nie można otworzyć pliku.");
-        Form28->DBGrid2DblClick();
-        EXPECT_EQ(Form28->ScrollBox1->Image1->size(), QSize(1013, 760));
-        EXPECT_EQ(Form28->ScrollBox1->Scale, scale);
+        worksDocumentationWindow->DBGrid2DblClick();
+        EXPECT_EQ(worksDocumentationWindow->ScrollBox1->Image1->size(), QSize(1013, 760));
+        EXPECT_EQ(worksDocumentationWindow->ScrollBox1->Scale, scale);
     }
 
-    ASSERT_TRUE(Form28->Dbf2->locate("_doc_name", "KROPKA"));
-    Form28->DBGrid2DblClick();
+    ASSERT_TRUE(worksDocumentationWindow->Dbf2->locate("_doc_name", "KROPKA"));
+    worksDocumentationWindow->DBGrid2DblClick();
     ui.expectMessage("Obrazu nie można bardziej pomniejszyć.");
-    Form28->ToolButton8->click();
-    EXPECT_EQ(Form28->ScrollBox1->Image1->size(), QSize(1, 1));
+    worksDocumentationWindow->ToolButton8->click();
+    EXPECT_EQ(worksDocumentationWindow->ScrollBox1->Image1->size(), QSize(1, 1));
 }
 
 TEST_F(DocumentationTest, EscInTheSearchBoxShowsTheWholeRegisterAndKeepsTheWindow)
@@ -438,31 +438,31 @@ TEST_F(DocumentationTest, EscInTheSearchBoxShowsTheWholeRegisterAndKeepsTheWindo
     addJob("ANNA NOWAK", "GARAŻ");
     ScriptedUi ui;
     expectJobChosen(ui, 0);
-    Form28->ToolButton1->click();
+    worksDocumentationWindow->ToolButton1->click();
     expectJobChosen(ui, 1);
-    Form28->ToolButton1->click();
-    ui.expectModal("TForm28", [](QDialog* d) {
+    worksDocumentationWindow->ToolButton1->click();
+    ui.expectModal("WorksDocumentationWindow", [](QDialog* d) {
         d->show();
         QApplication::setActiveWindow(d);
-        Form28->Edit1->setFocus(Qt::TabFocusReason);
-        QTest::keyClicks(Form28->Edit1, "dom");
-        EXPECT_EQ(Form28->Edit1->text(), "DOM");
-        EXPECT_EQ(Form28->DBGrid1->model()->rowCount(), 1);
-        QTest::keyClick(Form28->Edit1, Qt::Key_Escape);
-        EXPECT_TRUE(Form28->Edit1->text().isEmpty());
-        EXPECT_EQ(Form28->DBGrid1->model()->rowCount(), 2);
+        worksDocumentationWindow->Edit1->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(worksDocumentationWindow->Edit1, "dom");
+        EXPECT_EQ(worksDocumentationWindow->Edit1->text(), "DOM");
+        EXPECT_EQ(worksDocumentationWindow->DBGrid1->model()->rowCount(), 1);
+        QTest::keyClick(worksDocumentationWindow->Edit1, Qt::Key_Escape);
+        EXPECT_TRUE(worksDocumentationWindow->Edit1->text().isEmpty());
+        EXPECT_EQ(worksDocumentationWindow->DBGrid1->model()->rowCount(), 2);
         EXPECT_TRUE(d->isVisible());
         // Full view and back by a double click.
-        Form28->ToolButton10->click();
-        EXPECT_FALSE(Form28->Panel1->isVisible());
+        worksDocumentationWindow->ToolButton10->click();
+        EXPECT_FALSE(worksDocumentationWindow->Panel1->isVisible());
         EXPECT_EQ(d->windowTitle(), "Dokumentacja robót elektrycznych (kliknij podwójnie, żeby powrócić do normalnego widoku)");
-        QTest::mouseDClick(Form28->ScrollBox1->viewport(), Qt::LeftButton);
-        EXPECT_TRUE(Form28->Panel1->isVisible());
+        QTest::mouseDClick(worksDocumentationWindow->ScrollBox1->viewport(), Qt::LeftButton);
+        EXPECT_TRUE(worksDocumentationWindow->Panel1->isVisible());
         EXPECT_EQ(d->windowTitle(), "Dokumentacja robót elektrycznych");
         d->hide();
         return 2;
     });
-    Form1->MenuDocumentation->trigger();
+    mainWindow->MenuDocumentation->trigger();
 }
 
 // The works documentation and the switchboards have the one search panel of the document
@@ -470,10 +470,10 @@ TEST_F(DocumentationTest, EscInTheSearchBoxShowsTheWholeRegisterAndKeepsTheWindo
 // box closes the window as Esc anywhere else does.
 TEST_F(DocumentationTest, EscInTheSearchBoxOfEveryDocumentRegisterEmptiesItThenCloses)
 {
-    for (QAction* open : {Form1->MenuDocumentation, Form1->MenuSwitchboards}) {
+    for (QAction* open : {mainWindow->MenuDocumentation, mainWindow->MenuSwitchboards}) {
         SCOPED_TRACE(open->text().toStdString());
         ScriptedUi ui;
-        ui.expectModal(open == Form1->MenuDocumentation ? "TForm28" : "TForm27", [](QDialog* d) {
+        ui.expectModal(open == mainWindow->MenuDocumentation ? "WorksDocumentationWindow" : "SwitchboardsWindow", [](QDialog* d) {
             d->show();
             QApplication::setActiveWindow(d);
             auto* box = d->findChild<QLineEdit*>("Edit1");
@@ -499,56 +499,56 @@ TEST_F(DocumentationTest, KeysWalkTheListsTheImageTheSearchAndLeaveTheFullView)
     addJob("JAN KOWALSKI", "DOM");
     ScriptedUi ui;
     expectJobChosen(ui, 0);
-    Form28->ToolButton1->click();
-    ui.expectModal("TForm28", [&](QDialog* d) {
+    worksDocumentationWindow->ToolButton1->click();
+    ui.expectModal("WorksDocumentationWindow", [&](QDialog* d) {
         d->show();
         QApplication::setActiveWindow(d);
         // The window opens within the screen; every column shows its whole title.
         const QRect screen = d->screen()->availableGeometry();
         EXPECT_LE(d->width(), screen.width());
         EXPECT_LE(d->height(), screen.height());
-        for (DbGrid* g : {Form28->DBGrid1, Form28->DBGrid2})
+        for (DbGrid* g : {worksDocumentationWindow->DBGrid1, worksDocumentationWindow->DBGrid2})
             for (int c = 0; c < g->model()->columnCount(); ++c) {
                 const QString title = g->model()->headerData(c, Qt::Horizontal).toString();
                 EXPECT_GE(g->horizontalHeader()->sectionSize(c), g->horizontalHeader()->fontMetrics().horizontalAdvance(title))
                     << title.toStdString();
             }
 
-        EXPECT_EQ(QApplication::focusWidget(), Form28->DBGrid1);
-        const QList<QWidget*> order = {Form28->DBGrid2, Form28->ScrollBox1, Form28->ComboBox1, Form28->Edit1,
-                                       Form28->ToolButton1};
+        EXPECT_EQ(QApplication::focusWidget(), worksDocumentationWindow->DBGrid1);
+        const QList<QWidget*> order = {worksDocumentationWindow->DBGrid2, worksDocumentationWindow->ScrollBox1, worksDocumentationWindow->ComboBox1, worksDocumentationWindow->Edit1,
+                                       worksDocumentationWindow->ToolButton1};
         for (QWidget* next : order) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
         }
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-        EXPECT_EQ(QApplication::focusWidget(), Form28->Edit1);
+        EXPECT_EQ(QApplication::focusWidget(), worksDocumentationWindow->Edit1);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
-        EXPECT_EQ(QApplication::focusWidget(), Form28->ComboBox1);
+        EXPECT_EQ(QApplication::focusWidget(), worksDocumentationWindow->ComboBox1);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_T, Qt::AltModifier);
-        EXPECT_EQ(QApplication::focusWidget(), Form28->Edit1);
+        EXPECT_EQ(QApplication::focusWidget(), worksDocumentationWindow->Edit1);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::AltModifier);
-        EXPECT_EQ(QApplication::focusWidget(), Form28->DBGrid2);
+        EXPECT_EQ(QApplication::focusWidget(), worksDocumentationWindow->DBGrid2);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::AltModifier);
-        EXPECT_EQ(QApplication::focusWidget(), Form28->DBGrid1);
-        EXPECT_EQ(Form28->DBGrid1->accessibleName(), "Lista robót elektrycznych");
+        EXPECT_EQ(QApplication::focusWidget(), worksDocumentationWindow->DBGrid1);
+        EXPECT_EQ(worksDocumentationWindow->DBGrid1->accessibleName(), "Lista robót elektrycznych");
 
         // Full view from its tool button, back by Esc; the window stays open.
-        Form28->ToolButton10->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(Form28->ToolButton10, Qt::Key_Space);
-        EXPECT_FALSE(Form28->Panel1->isVisible());
-        EXPECT_FALSE(Form28->ToolBar1->isVisible());
+        worksDocumentationWindow->ToolButton10->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(worksDocumentationWindow->ToolButton10, Qt::Key_Space);
+        EXPECT_FALSE(worksDocumentationWindow->Panel1->isVisible());
+        EXPECT_FALSE(worksDocumentationWindow->ToolBar1->isVisible());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         EXPECT_TRUE(d->isVisible());
-        EXPECT_TRUE(Form28->Panel1->isVisible());
-        EXPECT_TRUE(Form28->ToolBar1->isVisible());
-        EXPECT_TRUE(Form28->Panel2->isVisible());
+        EXPECT_TRUE(worksDocumentationWindow->Panel1->isVisible());
+        EXPECT_TRUE(worksDocumentationWindow->ToolBar1->isVisible());
+        EXPECT_TRUE(worksDocumentationWindow->Panel2->isVisible());
         EXPECT_EQ(d->windowTitle(), "Dokumentacja robót elektrycznych");
         // In the normal view Esc closes the window.
-        Form28->DBGrid1->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(Form28->DBGrid1, Qt::Key_Escape);
+        worksDocumentationWindow->DBGrid1->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(worksDocumentationWindow->DBGrid1, Qt::Key_Escape);
         EXPECT_FALSE(d->isVisible());
         return 2;
     });
-    Form1->MenuDocumentation->trigger();
+    mainWindow->MenuDocumentation->trigger();
 }

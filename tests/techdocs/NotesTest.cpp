@@ -1,10 +1,10 @@
 #include "app/Program.h"
-#include "app/Unit1.h"
+#include "app/MainWindow.h"
 #include "masterdata/RegisterTestUtil.h"
 #include "platform/widgets/DbMemo.h"
 #include "platform/widgets/DbNavigator.h"
 #include "support/ScriptedUi.h"
-#include "techdocs/Unit45.h"
+#include "techdocs/NotesWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,7 +34,7 @@ void typeText(QWidget* w, const QString& text)
 // The open title editor of the list (editors being closed are hidden first).
 QLineEdit* titleEditor()
 {
-    for (auto* e : Form45->DBGrid1->findChildren<QLineEdit*>("InplaceEditor"))
+    for (auto* e : notesWindow->DBGrid1->findChildren<QLineEdit*>("InplaceEditor"))
         if (e->isVisible())
             return e;
     return nullptr;
@@ -58,30 +58,30 @@ protected:
     int inNotes(const std::function<void(QDialog*)>& walk, ScriptedUi& ui)
     {
         int result = -2;
-        ui.expectModal("TForm45", [&](QDialog* d) {
+        ui.expectModal("NotesWindow", [&](QDialog* d) {
             d->show();
             QApplication::setActiveWindow(d);
-            Form45->DBGrid1->setFocus(Qt::TabFocusReason);
+            notesWindow->DBGrid1->setFocus(Qt::TabFocusReason);
             walk(d);
             result = d->isVisible() ? -1 : d->result();
             d->hide();
             return -1;
         });
-        Form1->MenuNotes->trigger();
+        mainWindow->MenuNotes->trigger();
         return result;
     }
 
     // A new note through the list's Insert key, the title typed in place, the text in the memo.
     void writeNote(const QString& title, const QString& text)
     {
-        QTest::keyClick(Form45->DBGrid1, Qt::Key_Insert);
+        QTest::keyClick(notesWindow->DBGrid1, Qt::Key_Insert);
         ASSERT_TRUE(titleEditor());
         typeText(titleEditor(), title);
         enterTitle();
-        QTest::keyClick(Form45->DBGrid1, Qt::Key_Tab);
-        ASSERT_TRUE(Form45->DBMemo1->hasFocus());
-        typeText(Form45->DBMemo1, text);
-        Form45->DBGrid1->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(notesWindow->DBGrid1, Qt::Key_Tab);
+        ASSERT_TRUE(notesWindow->DBMemo1->hasFocus());
+        typeText(notesWindow->DBMemo1, text);
+        notesWindow->DBGrid1->setFocus(Qt::MouseFocusReason);
     }
 };
 
@@ -89,14 +89,14 @@ TEST_F(NotesTest, EmptyListInsertMakesTheFirstNoteAndOkStoresIt)
 {
     ScriptedUi ui;
     const int r = inNotes([&](QDialog*) {
-        EXPECT_FALSE(Form45->MenuItem2->isEnabled());
-        EXPECT_TRUE(Form45->MenuItem1->isEnabled());
+        EXPECT_FALSE(notesWindow->MenuItem2->isEnabled());
+        EXPECT_TRUE(notesWindow->MenuItem1->isEnabled());
         writeNote("ZAKUPY", "Kabel YDY 3x2,5 – żółty\nPuszki fi 60");
-        EXPECT_TRUE(Form45->MenuItem2->isEnabled());
-        EXPECT_EQ(Form45->DBGrid1->model()->rowCount(), 1);
+        EXPECT_TRUE(notesWindow->MenuItem2->isEnabled());
+        EXPECT_EQ(notesWindow->DBGrid1->model()->rowCount(), 1);
         // Typing in the text wrote nothing yet; OK stores the note.
         EXPECT_EQ(tableRows(table()).size(), 0);
-        Form45->Button1->click();
+        notesWindow->Button1->click();
     }, ui);
     EXPECT_EQ(r, mrOK);
     const QJsonArray rows = tableRows(table());
@@ -115,7 +115,7 @@ TEST_F(NotesTest, TitleTakesHundredCharactersAndALongTextReadsBackWhole)
     ScriptedUi ui;
     inNotes([&](QDialog*) {
         writeNote(longTitle, text);
-        Form45->Button1->click();
+        notesWindow->Button1->click();
     }, ui);
     const QJsonArray rows = tableRows(table());
     ASSERT_EQ(rows.size(), 1);
@@ -127,8 +127,8 @@ TEST_F(NotesTest, TitleTakesHundredCharactersAndALongTextReadsBackWhole)
     // Shown again after a restart: the same title and text.
     destroyAllForms();
     createAllForms();
-    EXPECT_EQ(Form45->Dbf1->value("_nazwa"), QString(100, QLatin1Char('T')));
-    EXPECT_EQ(Form45->DBMemo1->toPlainText(), text);
+    EXPECT_EQ(notesWindow->Dbf1->value("_nazwa"), QString(100, QLatin1Char('T')));
+    EXPECT_EQ(notesWindow->DBMemo1->toPlainText(), text);
 }
 
 TEST_F(NotesTest, AnulujEscAndTheCloseBoxDropPendingEdits)
@@ -136,33 +136,33 @@ TEST_F(NotesTest, AnulujEscAndTheCloseBoxDropPendingEdits)
     ScriptedUi setup;
     inNotes([&](QDialog*) {
         writeNote("ZAKUPY", "stary tekst");
-        Form45->Button1->click();
+        notesWindow->Button1->click();
     }, setup);
     const QByteArray dbf = fileBytes(table());
     const QByteArray dbt = fileBytes(memoFile());
 
     const std::vector<std::pair<const char*, std::function<void(QDialog*)>>> closers = {
-        {"Anuluj", [](QDialog*) { Form45->Button2->click(); }},
-        {"Esc", [](QDialog*) { QTest::keyClick(Form45->DBMemo1, Qt::Key_Escape); }},
+        {"Anuluj", [](QDialog*) { notesWindow->Button2->click(); }},
+        {"Esc", [](QDialog*) { QTest::keyClick(notesWindow->DBMemo1, Qt::Key_Escape); }},
         {"close box", [](QDialog* d) { d->close(); }},
     };
     for (const auto& [name, close] : closers) {
         ScriptedUi ui;
         const int r = inNotes([&](QDialog* d) {
-            QTest::keyClick(Form45->DBGrid1, Qt::Key_F2);
+            QTest::keyClick(notesWindow->DBGrid1, Qt::Key_F2);
             ASSERT_TRUE(titleEditor());
             titleEditor()->selectAll();
             QTest::keyClicks(titleEditor(), "INNY");
             enterTitle();
-            Form45->DBMemo1->setFocus(Qt::TabFocusReason);
-            QTest::keyClicks(Form45->DBMemo1, " dopisek");
+            notesWindow->DBMemo1->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(notesWindow->DBMemo1, " dopisek");
             close(d);
         }, ui);
         EXPECT_EQ(r, mrCancel) << name;
         EXPECT_EQ(fileBytes(table()), dbf) << name;
         EXPECT_EQ(fileBytes(memoFile()), dbt) << name;
-        EXPECT_EQ(Form45->Dbf1->value("_nazwa"), "ZAKUPY") << name;
-        EXPECT_EQ(Form45->DBMemo1->toPlainText(), "stary tekst") << name;
+        EXPECT_EQ(notesWindow->Dbf1->value("_nazwa"), "ZAKUPY") << name;
+        EXPECT_EQ(notesWindow->DBMemo1->toPlainText(), "stary tekst") << name;
     }
 }
 
@@ -172,37 +172,37 @@ TEST_F(NotesTest, DeleteAsksByTitleAndOnlyYesMarksTheRowDeleted)
     inNotes([&](QDialog*) {
         writeNote("ZAKUPY", "a");
         writeNote("", "bez tytułu");
-        Form45->Button1->click();
+        notesWindow->Button1->click();
     }, setup);
     ScriptedUi ui;
     inNotes([&](QDialog*) {
-        Form45->Dbf1->first();
+        notesWindow->Dbf1->first();
         for (auto answer : {UiServices::Answer::No, UiServices::Answer::Closed}) {
             ui.expectQuestion("Czy chcesz usunąć notatkę ZAKUPY z bazy danych?", answer);
-            QTest::keyClick(Form45->DBGrid1, Qt::Key_Delete);
+            QTest::keyClick(notesWindow->DBGrid1, Qt::Key_Delete);
         }
-        EXPECT_EQ(Form45->Dbf1->recordCount(), 2);
+        EXPECT_EQ(notesWindow->Dbf1->recordCount(), 2);
         // Delete and Insert while typing the text or the title are plain keys.
-        Form45->DBMemo1->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(Form45->DBMemo1, Qt::Key_Delete);
-        QTest::keyClick(Form45->DBMemo1, Qt::Key_Insert);
-        Form45->DBGrid1->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(Form45->DBGrid1, Qt::Key_F2);
+        notesWindow->DBMemo1->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(notesWindow->DBMemo1, Qt::Key_Delete);
+        QTest::keyClick(notesWindow->DBMemo1, Qt::Key_Insert);
+        notesWindow->DBGrid1->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(notesWindow->DBGrid1, Qt::Key_F2);
         ASSERT_TRUE(titleEditor());
         QTest::keyClick(titleEditor(), Qt::Key_Home);
         QTest::keyClick(titleEditor(), Qt::Key_Delete);
         QTest::keyClick(titleEditor(), Qt::Key_Insert);
         QTest::keyClick(titleEditor(), Qt::Key_Escape);
-        EXPECT_EQ(Form45->Dbf1->recordCount(), 2);
-        EXPECT_EQ(Form45->Dbf1->value("_nazwa"), "ZAKUPY");
+        EXPECT_EQ(notesWindow->Dbf1->recordCount(), 2);
+        EXPECT_EQ(notesWindow->Dbf1->value("_nazwa"), "ZAKUPY");
         // The navigator's delete asks the same question.
         ui.expectQuestion("Czy chcesz usunąć notatkę ZAKUPY z bazy danych?", UiServices::Answer::Yes);
-        Form45->DBNavigator1->click(DbNavigator::Delete);
-        EXPECT_EQ(Form45->Dbf1->value("_notatka"), "bez tytułu");
+        notesWindow->DBNavigator1->click(DbNavigator::Delete);
+        EXPECT_EQ(notesWindow->Dbf1->value("_notatka"), "bez tytułu");
         ui.expectQuestion("Czy chcesz usunąć notatkę  z bazy danych?", UiServices::Answer::No);
-        Form45->DBGrid1->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(Form45->DBGrid1, Qt::Key_Delete);
-        Form45->Button1->click();
+        notesWindow->DBGrid1->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(notesWindow->DBGrid1, Qt::Key_Delete);
+        notesWindow->Button1->click();
     }, ui);
     const QJsonArray rows = tableRows(table());
     ASSERT_EQ(rows.size(), 1);
@@ -218,7 +218,7 @@ TEST_F(NotesTest, TheTextIsWrittenOnceWhenLeftNotPerKeyAndUnchangedTextKeepsItsB
     ScriptedUi ui;
     inNotes([&](QDialog*) {
         writeNote("A", QString(600, QLatin1Char('x')));  // 600 key presses
-        Form45->Button1->click();
+        notesWindow->Button1->click();
     }, ui);
     // Header block plus the blocks of one 608-byte memo.
     EXPECT_EQ(QFileInfo(memoFile()).size(), 512 + 1024);
@@ -227,17 +227,17 @@ TEST_F(NotesTest, TheTextIsWrittenOnceWhenLeftNotPerKeyAndUnchangedTextKeepsItsB
     ScriptedUi again;
     inNotes([&](QDialog*) {
         // Only the title changes; the text is visited and left as it was.
-        QTest::keyClick(Form45->DBGrid1, Qt::Key_F2);
+        QTest::keyClick(notesWindow->DBGrid1, Qt::Key_F2);
         ASSERT_TRUE(titleEditor());
         QTest::keyClick(titleEditor(), Qt::Key_End);
         QTest::keyClicks(titleEditor(), "B");
         enterTitle();
-        Form45->DBMemo1->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(Form45->DBMemo1, Qt::Key_End);
-        QTest::keyClick(Form45->DBMemo1, Qt::Key_Y);
-        QTest::keyClick(Form45->DBMemo1, Qt::Key_Backspace);
-        Form45->DBGrid1->setFocus(Qt::MouseFocusReason);
-        Form45->Button1->click();
+        notesWindow->DBMemo1->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(notesWindow->DBMemo1, Qt::Key_End);
+        QTest::keyClick(notesWindow->DBMemo1, Qt::Key_Y);
+        QTest::keyClick(notesWindow->DBMemo1, Qt::Key_Backspace);
+        notesWindow->DBGrid1->setFocus(Qt::MouseFocusReason);
+        notesWindow->Button1->click();
     }, again);
     EXPECT_EQ(fileBytes(memoFile()), dbt);
     EXPECT_EQ(tableRows(table())[0].toObject()["_nazwa"].toString(), "AB");
@@ -247,7 +247,7 @@ TEST_F(NotesTest, AnUnstorableCharacterIsRefusedAndTheTypedTextStays)
 {
     ScriptedUi ui;
     const int r = inNotes([&](QDialog* d) {
-        QTest::keyClick(Form45->DBGrid1, Qt::Key_Insert);
+        QTest::keyClick(notesWindow->DBGrid1, Qt::Key_Insert);
         typeText(titleEditor(), "SKLEP 😀");
         ui.expectMessage("Pole „Tytuł notatki” zawiera znak „😀”, którego nie można zapisać. Usuń go lub zamień.");
         enterTitle();
@@ -256,17 +256,17 @@ TEST_F(NotesTest, AnUnstorableCharacterIsRefusedAndTheTypedTextStays)
         QTest::keyClick(titleEditor(), Qt::Key_End);  // the text opens selected
         QTest::keyClick(titleEditor(), Qt::Key_Backspace);
         enterTitle();
-        EXPECT_EQ(Form45->Dbf1->value("_nazwa"), "SKLEP");
+        EXPECT_EQ(notesWindow->Dbf1->value("_nazwa"), "SKLEP");
 
-        Form45->DBMemo1->setFocus(Qt::TabFocusReason);
-        typeText(Form45->DBMemo1, "lista Ω ok");
+        notesWindow->DBMemo1->setFocus(Qt::TabFocusReason);
+        typeText(notesWindow->DBMemo1, "lista Ω ok");
         ui.expectError("Pole „Treść notatki” zawiera znak „Ω”, którego nie można zapisać. Usuń go lub zamień.");
-        Form45->Button1->click();
+        notesWindow->Button1->click();
         EXPECT_TRUE(d->isVisible());
-        EXPECT_EQ(Form45->DBMemo1->toPlainText(), "lista Ω ok");
+        EXPECT_EQ(notesWindow->DBMemo1->toPlainText(), "lista Ω ok");
         EXPECT_EQ(tableRows(table()).size(), 0);
-        Form45->DBMemo1->setPlainText("lista ok");
-        Form45->Button1->click();
+        notesWindow->DBMemo1->setPlainText("lista ok");
+        notesWindow->Button1->click();
     }, ui);
     EXPECT_EQ(r, mrOK);
     const QJsonArray rows = tableRows(table());
@@ -283,7 +283,7 @@ TEST_F(NotesTest, ATitleTheTablesOwnCodePageCannotHoldIsRefusedInTheList)
     ScriptedUi setup;
     inNotes([&](QDialog*) {
         writeNote("ZAKUPY", "a");
-        Form45->Button1->click();
+        notesWindow->Button1->click();
     }, setup);
     destroyAllForms();
     QByteArray bytes = fileBytes(table());
@@ -295,23 +295,23 @@ TEST_F(NotesTest, ATitleTheTablesOwnCodePageCannotHoldIsRefusedInTheList)
 
     ScriptedUi ui;
     inNotes([&](QDialog*) {
-        QTest::keyClick(Form45->DBGrid1, Qt::Key_Insert);
+        QTest::keyClick(notesWindow->DBGrid1, Qt::Key_Insert);
         typeText(titleEditor(), "CENA 5€");
         ui.expectMessage("Pole „Tytuł notatki” zawiera znak „€”, którego nie można zapisać. Usuń go lub zamień.");
         enterTitle();
         QTRY_VERIFY(titleEditor() != nullptr);
         EXPECT_EQ(titleEditor()->text(), "CENA 5€");
         QTest::keyClick(titleEditor(), Qt::Key_Escape);
-        QTest::keyClick(Form45->DBGrid1, Qt::Key_Up);
+        QTest::keyClick(notesWindow->DBGrid1, Qt::Key_Up);
 
         // The same in the note's text: OK refuses it and keeps it.
-        Form45->DBMemo1->setFocus(Qt::TabFocusReason);
-        typeText(Form45->DBMemo1, " 5€");
+        notesWindow->DBMemo1->setFocus(Qt::TabFocusReason);
+        typeText(notesWindow->DBMemo1, " 5€");
         ui.expectError("Pole „Treść notatki” zawiera znak „€”, którego nie można zapisać. Usuń go lub zamień.");
-        Form45->Button1->click();
-        EXPECT_TRUE(Form45->isVisible());
-        EXPECT_TRUE(Form45->DBMemo1->toPlainText().contains(" 5€"));
-        Form45->Button2->click();
+        notesWindow->Button1->click();
+        EXPECT_TRUE(notesWindow->isVisible());
+        EXPECT_TRUE(notesWindow->DBMemo1->toPlainText().contains(" 5€"));
+        notesWindow->Button2->click();
     }, ui);
     EXPECT_EQ(fileBytes(table()), dbf);
     EXPECT_EQ(fileBytes(memoFile()), memo);
@@ -325,24 +325,24 @@ TEST_F(NotesTest, KeysWalkTheListTheTextAndTheButtons)
     ScriptedUi setup;
     inNotes([&](QDialog*) {
         writeNote("ZAKUPY", "kabel");
-        Form45->Button1->click();
+        notesWindow->Button1->click();
     }, setup);
     ScriptedUi ui;
     const int r = inNotes([&](QDialog* d) {
-        const QString title = Form45->DBGrid1->model()->headerData(0, Qt::Horizontal).toString();
-        EXPECT_GE(Form45->DBGrid1->horizontalHeader()->sectionSize(0),
-                  Form45->DBGrid1->horizontalHeader()->fontMetrics().horizontalAdvance(title));
-        const QList<QWidget*> ring = {Form45->DBMemo1, Form45->Button1, Form45->Button2, Form45->DBGrid1};
+        const QString title = notesWindow->DBGrid1->model()->headerData(0, Qt::Horizontal).toString();
+        EXPECT_GE(notesWindow->DBGrid1->horizontalHeader()->sectionSize(0),
+                  notesWindow->DBGrid1->horizontalHeader()->fontMetrics().horizontalAdvance(title));
+        const QList<QWidget*> ring = {notesWindow->DBMemo1, notesWindow->Button1, notesWindow->Button2, notesWindow->DBGrid1};
         for (QWidget* next : ring) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
         }
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_T, Qt::AltModifier);
-        EXPECT_EQ(QApplication::focusWidget(), Form45->DBMemo1);
+        EXPECT_EQ(QApplication::focusWidget(), notesWindow->DBMemo1);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::AltModifier);
-        EXPECT_EQ(QApplication::focusWidget(), Form45->DBGrid1);
+        EXPECT_EQ(QApplication::focusWidget(), notesWindow->DBGrid1);
 
-        QTest::keyClick(Form45->DBGrid1, Qt::Key_F2);
+        QTest::keyClick(notesWindow->DBGrid1, Qt::Key_F2);
         ASSERT_TRUE(titleEditor());
         EXPECT_EQ(titleEditor()->text(), "ZAKUPY");
         QTest::keyClick(titleEditor(), Qt::Key_End);
@@ -350,12 +350,12 @@ TEST_F(NotesTest, KeysWalkTheListTheTextAndTheButtons)
         QTest::keyClick(titleEditor(), Qt::Key_Escape);
         QApplication::processEvents();
         EXPECT_TRUE(d->isVisible());
-        EXPECT_EQ(QApplication::focusWidget(), Form45->DBGrid1);
-        EXPECT_EQ(Form45->Dbf1->value("_nazwa"), "ZAKUPY");
+        EXPECT_EQ(QApplication::focusWidget(), notesWindow->DBGrid1);
+        EXPECT_EQ(notesWindow->Dbf1->value("_nazwa"), "ZAKUPY");
         // Enter in the list neither closes the window nor changes the note.
-        QTest::keyClick(Form45->DBGrid1, Qt::Key_Return);
+        QTest::keyClick(notesWindow->DBGrid1, Qt::Key_Return);
         EXPECT_TRUE(d->isVisible());
-        QTest::keyClick(Form45->DBGrid1, Qt::Key_Escape);
+        QTest::keyClick(notesWindow->DBGrid1, Qt::Key_Escape);
         EXPECT_FALSE(d->isVisible());
     }, ui);
     EXPECT_EQ(r, mrCancel);
@@ -369,22 +369,22 @@ TEST_F(NotesTest, ANewNoteLeftUntouchedIsNotStored)
     ScriptedUi setup;
     inNotes([&](QDialog*) {
         writeNote("ZAKUPY", "a");
-        Form45->Button1->click();
+        notesWindow->Button1->click();
     }, setup);
     const QByteArray dbf = fileBytes(table());
     ScriptedUi ui;
     inNotes([&](QDialog*) {
         // A new note, its title editor left with Esc, then another row chosen.
-        QTest::keyClick(Form45->DBGrid1, Qt::Key_Insert);
-        EXPECT_EQ(Form45->DBGrid1->model()->rowCount(), 2);
+        QTest::keyClick(notesWindow->DBGrid1, Qt::Key_Insert);
+        EXPECT_EQ(notesWindow->DBGrid1->model()->rowCount(), 2);
         QTest::keyClick(titleEditor(), Qt::Key_Escape);
-        QTest::keyClick(Form45->DBGrid1, Qt::Key_Up);
-        EXPECT_EQ(Form45->DBGrid1->model()->rowCount(), 1);
-        EXPECT_EQ(Form45->Dbf1->value("_nazwa"), "ZAKUPY");
+        QTest::keyClick(notesWindow->DBGrid1, Qt::Key_Up);
+        EXPECT_EQ(notesWindow->DBGrid1->model()->rowCount(), 1);
+        EXPECT_EQ(notesWindow->Dbf1->value("_nazwa"), "ZAKUPY");
         // Another, left by OK.
-        Form45->DBNavigator1->click(DbNavigator::Insert);
+        notesWindow->DBNavigator1->click(DbNavigator::Insert);
         QTest::keyClick(titleEditor(), Qt::Key_Escape);
-        Form45->Button1->click();
+        notesWindow->Button1->click();
     }, ui);
     EXPECT_EQ(fileBytes(table()), dbf);
 }
@@ -393,22 +393,22 @@ TEST_F(NotesTest, ATitleTypedIntoANewRowStaysShownUntilItIsStored)
 {
     ScriptedUi ui;
     inNotes([&](QDialog*) {
-        QTest::keyClick(Form45->DBGrid1, Qt::Key_Insert);
+        QTest::keyClick(notesWindow->DBGrid1, Qt::Key_Insert);
         ASSERT_TRUE(titleEditor());
         typeText(titleEditor(), "ZAKUPY");
         enterTitle();
         ASSERT_FALSE(titleEditor());
-        const QModelIndex cell = Form45->DBGrid1->currentIndex();
+        const QModelIndex cell = notesWindow->DBGrid1->currentIndex();
         EXPECT_EQ(cell.data().toString(), "ZAKUPY");
         // A double click (a press first, as a real one) opens the editor with the typed title, not an empty one.
-        const QRect at = Form45->DBGrid1->visualRect(cell);
-        QTest::mousePress(Form45->DBGrid1->viewport(), Qt::LeftButton, {}, at.center());
-        QTest::mouseRelease(Form45->DBGrid1->viewport(), Qt::LeftButton, {}, at.center());
-        QTest::mouseDClick(Form45->DBGrid1->viewport(), Qt::LeftButton, {}, at.center());
+        const QRect at = notesWindow->DBGrid1->visualRect(cell);
+        QTest::mousePress(notesWindow->DBGrid1->viewport(), Qt::LeftButton, {}, at.center());
+        QTest::mouseRelease(notesWindow->DBGrid1->viewport(), Qt::LeftButton, {}, at.center());
+        QTest::mouseDClick(notesWindow->DBGrid1->viewport(), Qt::LeftButton, {}, at.center());
         ASSERT_TRUE(titleEditor());
         EXPECT_EQ(titleEditor()->text(), "ZAKUPY");
         enterTitle();
-        Form45->Button1->click();
+        notesWindow->Button1->click();
     }, ui);
     const QJsonArray rows = tableRows(table());
     ASSERT_EQ(rows.size(), 1);

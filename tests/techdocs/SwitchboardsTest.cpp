@@ -5,25 +5,25 @@
 #include "app/Program.h"
 #include "core/Errors.h"
 #include "masterdata/RegisterTestUtil.h"
-#include "masterdata/Unit10.h"
+#include "masterdata/ClientsWindow.h"
 #include "platform/data/IniFile.h"
 #include "platform/data/Settings.h"
 #include "support/mail/LocalServers.h"
 #include "support/mail/MailAccount.h"
 #include "platform/widgets/PointList.h"
 #include "protocols/ProtocolServices.h"
-#include "protocols/Unit19.h"
-#include "protocols/Unit21.h"
+#include "protocols/HouseProtocolEditor.h"
+#include "protocols/ProtocolsWindow.h"
 #include "platform/data/TableStore.h"
-#include "platform/widgets/Unit2.h"
+#include "platform/widgets/NameDialog.h"
 #include "support/data/Faults.h"
 #include "support/report/PdfWords.h"
 #include "support/ScriptedUi.h"
 #include "platform/widgets/DocumentRegister.h"
-#include "techdocs/Unit27.h"
-#include "techdocs/Unit29.h"
-#include "trade/Unit32.h"
-#include "platform/widgets/Unit37.h"
+#include "techdocs/SwitchboardsWindow.h"
+#include "techdocs/SwitchboardEntryDialog.h"
+#include "trade/OffersWindow.h"
+#include "platform/widgets/MemoDialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -44,27 +44,27 @@
 namespace {
 void addClient(const QString& name, const QString& mail)
 {
-    Form10->writeRow(true, [&] {
-        Form10->Dbf1->setValue("_naz_klien", name);
-        Form10->Dbf1->setValue("_email", mail);
+    clientsWindow->writeRow(true, [&] {
+        clientsWindow->Dbf1->setValue("_naz_klien", name);
+        clientsWindow->Dbf1->setValue("_email", mail);
     });
 }
 
 // Scripts the three dialogs of a new switchboard: the client chosen by name, the job, the name.
 void expectNewSwitchboard(ScriptedUi& ui, const QString& client, const QString& job, const QString& name)
 {
-    ui.expectModal("TForm10", [client](QDialog*) {
-        EXPECT_TRUE(Form10->Dbf1->locate("_naz_klien", client));
-        return pressOk(Form10);
+    ui.expectModal("ClientsWindow", [client](QDialog*) {
+        EXPECT_TRUE(clientsWindow->Dbf1->locate("_naz_klien", client));
+        return pressOk(clientsWindow);
     });
-    ui.expectModal("TForm2", [job](QDialog* d) {
+    ui.expectModal("NameDialog", [job](QDialog* d) {
         EXPECT_EQ(d->windowTitle(), "Nazwa roboty elektrycznej");
-        Form2->Edit1->setText(job);
+        nameDialog->Edit1->setText(job);
         return pressOk(d);
     });
-    ui.expectModal("TForm2", [name](QDialog* d) {
+    ui.expectModal("NameDialog", [name](QDialog* d) {
         EXPECT_EQ(d->windowTitle(), "Nazwa rozdzielnicy elektrycznej");
-        Form2->Edit1->setText(name);
+        nameDialog->Edit1->setText(name);
         return pressOk(d);
     });
 }
@@ -72,30 +72,30 @@ void expectNewSwitchboard(ScriptedUi& ui, const QString& client, const QString& 
 // Types one entry into the entry dialog with the keyboard; `type` 0 Moduł, 1 ZUG; width "" none.
 void expectEntry(ScriptedUi& ui, const QString& ozn, const QString& opis, int type, const QString& width)
 {
-    ui.expectModal("TForm29", [=](QDialog* d) {
+    ui.expectModal("SwitchboardEntryDialog", [=](QDialog* d) {
         EXPECT_EQ(d->windowTitle(), "Rozdzielnica elektryczna");
-        EXPECT_FALSE(Form29->Button1->isEnabled());
-        EXPECT_FALSE(Form29->ComboBox2->isEnabled());
+        EXPECT_FALSE(switchboardEntryDialog->Button1->isEnabled());
+        EXPECT_FALSE(switchboardEntryDialog->ComboBox2->isEnabled());
         d->show();
         QApplication::setActiveWindow(d);
-        Form29->Edit1->setFocus(Qt::TabFocusReason);
-        QTest::keyClicks(Form29->Edit1, ozn);
-        QTest::keyClick(Form29->Edit1, Qt::Key_Tab);
-        EXPECT_TRUE(Form29->Edit4->hasFocus());
-        QTest::keyClicks(Form29->Edit4, "1");
-        QTest::keyClick(Form29->Edit4, Qt::Key_Tab);
-        EXPECT_TRUE(Form29->Edit2->hasFocus());
-        Form29->Edit2->setText(opis);
-        QTest::keyClick(Form29->Edit2, Qt::Key_Tab);
-        QTest::keyClicks(Form29->Edit3, "B16 1P");
-        EXPECT_FALSE(Form29->Button1->isEnabled());
-        QTest::keyClick(Form29->Edit3, Qt::Key_Tab);
-        EXPECT_TRUE(Form29->ComboBox1->hasFocus());
-        Form29->ComboBox1->setCurrentIndex(type);
-        emit Form29->ComboBox1->activated(type);
+        switchboardEntryDialog->Edit1->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(switchboardEntryDialog->Edit1, ozn);
+        QTest::keyClick(switchboardEntryDialog->Edit1, Qt::Key_Tab);
+        EXPECT_TRUE(switchboardEntryDialog->Edit4->hasFocus());
+        QTest::keyClicks(switchboardEntryDialog->Edit4, "1");
+        QTest::keyClick(switchboardEntryDialog->Edit4, Qt::Key_Tab);
+        EXPECT_TRUE(switchboardEntryDialog->Edit2->hasFocus());
+        switchboardEntryDialog->Edit2->setText(opis);
+        QTest::keyClick(switchboardEntryDialog->Edit2, Qt::Key_Tab);
+        QTest::keyClicks(switchboardEntryDialog->Edit3, "B16 1P");
+        EXPECT_FALSE(switchboardEntryDialog->Button1->isEnabled());
+        QTest::keyClick(switchboardEntryDialog->Edit3, Qt::Key_Tab);
+        EXPECT_TRUE(switchboardEntryDialog->ComboBox1->hasFocus());
+        switchboardEntryDialog->ComboBox1->setCurrentIndex(type);
+        emit switchboardEntryDialog->ComboBox1->activated(type);
         if (!width.isEmpty())
-            Form29->ComboBox2->setCurrentIndex(Form29->ComboBox2->findText(width));
-        EXPECT_TRUE(Form29->Button1->isEnabled());
+            switchboardEntryDialog->ComboBox2->setCurrentIndex(switchboardEntryDialog->ComboBox2->findText(width));
+        EXPECT_TRUE(switchboardEntryDialog->Button1->isEnabled());
         return pressOk(d);
     });
 }
@@ -122,13 +122,13 @@ protected:
     {
         ScriptedUi ui;
         expectNewSwitchboard(ui, client, job, name);
-        Form27->ToolButton1Click();
+        switchboardsWindow->ToolButton1Click();
     }
     void addEntry(const QString& ozn, const QString& opis, int type, const QString& width)
     {
         ScriptedUi ui;
         expectEntry(ui, ozn, opis, type, width);
-        Form27->ToolButton5Click();
+        switchboardsWindow->ToolButton5Click();
     }
     QStringList layoutOpis(int n) const { return column(tableRows(dir(n) + "/" + num(n) + ".dbf"), "_opis"); }
     QStringList widthOzn(int n, int w) const
@@ -153,19 +153,19 @@ TEST_F(SwitchboardsTest, NumberFromCounterRowsAndFolders)
         QFile::remove(root + "/tn.ini");
         if (c.ini)
             writeBytes(root + "/tn.ini", c.ini);
-        EXPECT_EQ(Form27->Register->NextNumber(QDate(2025, 6, 1)), c.expected) << (c.ini ? c.ini : "-");
+        EXPECT_EQ(switchboardsWindow->Register->NextNumber(QDate(2025, 6, 1)), c.expected) << (c.ini ? c.ini : "-");
     }
     // A folder left behind and a deleted row of the year count; other years and foreign names do not.
     writeBytes(root + "/tn.ini", "[TN]\nNo=2\nNoY=2025\n");
     QDir().mkpath(root + "/TE5-2025");
     QDir().mkpath(root + "/TE9-2024");
     QDir().mkpath(root + "/TE77-2025x");
-    EXPECT_EQ(Form27->Register->NextNumber(QDate(2025, 6, 1)), "TE6-2025");
-    Form27->writeRow(true, [] { Form27->Dbf1->setValue("_numer", "TE8-2025"); });
-    Form27->Dbf1->remove();
-    EXPECT_EQ(Form27->Register->NextNumber(QDate(2025, 6, 1)), "TE9-2025");
+    EXPECT_EQ(switchboardsWindow->Register->NextNumber(QDate(2025, 6, 1)), "TE6-2025");
+    switchboardsWindow->writeRow(true, [] { switchboardsWindow->Dbf1->setValue("_numer", "TE8-2025"); });
+    switchboardsWindow->Dbf1->remove();
+    EXPECT_EQ(switchboardsWindow->Register->NextNumber(QDate(2025, 6, 1)), "TE9-2025");
     // The counter after a creation: the number used and its own year.
-    Form27->Register->WriteCounter(Form27->Register->NextNumber(QDate(2025, 6, 1)));
+    switchboardsWindow->Register->WriteCounter(switchboardsWindow->Register->NextNumber(QDate(2025, 6, 1)));
     IniFile ini(root + "/tn.ini");
     EXPECT_EQ(ini.readString("TN", "No"), "9");
     EXPECT_EQ(ini.readString("TN", "NoY"), "2025");
@@ -205,10 +205,10 @@ TEST_F(SwitchboardsTest, WholeUserPath)
     EXPECT_EQ(ini.readString("TN", "NoY"), year());
 
     // The new switchboard is open: its commands enabled as far as its empty layout allows.
-    EXPECT_EQ(Form27->OpenNumber(), num(1));
-    EXPECT_TRUE(Form27->ToolButton5->isEnabled());
-    EXPECT_FALSE(Form27->ToolButton8->isEnabled());
-    EXPECT_FALSE(Form27->ToolButton4->isEnabled());
+    EXPECT_EQ(switchboardsWindow->OpenNumber(), num(1));
+    EXPECT_TRUE(switchboardsWindow->ToolButton5->isEnabled());
+    EXPECT_FALSE(switchboardsWindow->ToolButton8->isEnabled());
+    EXPECT_FALSE(switchboardsWindow->ToolButton4->isEnabled());
 
     addEntry("M1", "KUCHNIA", 0, "1");
     addEntry("Z", "ZŁĄCZE", 1, "");
@@ -219,97 +219,97 @@ TEST_F(SwitchboardsTest, WholeUserPath)
     EXPECT_EQ(z["_type"].toString(), "ZUG");
     EXPECT_EQ(z["_ilosc_pol"].toString(), "");
     EXPECT_EQ(z["_parametry"].toString(), "B16 1P");
-    EXPECT_EQ(Form27->Dbf2->recNo(), 3);  // the new entry is current
-    EXPECT_TRUE(Form27->ToolButton8->isEnabled());
-    EXPECT_FALSE(Form27->ToolButton10->isEnabled()) << "down at the last row";
+    EXPECT_EQ(switchboardsWindow->Dbf2->recNo(), 3);  // the new entry is current
+    EXPECT_TRUE(switchboardsWindow->ToolButton8->isEnabled());
+    EXPECT_FALSE(switchboardsWindow->ToolButton10->isEnabled()) << "down at the last row";
 
     // Moves: SALON up once; the first row up changes nothing.
-    Form27->ToolButton9->click();
+    switchboardsWindow->ToolButton9->click();
     EXPECT_EQ(layoutOpis(1), (QStringList{"KUCHNIA", "ZŁĄCZE", "SALON", "ŁAZIENKA"}));
-    EXPECT_EQ(Form27->Dbf2->value("_opis"), "SALON");
-    Form27->Dbf2->first();
-    EXPECT_FALSE(Form27->ToolButton9->isEnabled());
-    Form27->MoveEntry(true);
+    EXPECT_EQ(switchboardsWindow->Dbf2->value("_opis"), "SALON");
+    switchboardsWindow->Dbf2->first();
+    EXPECT_FALSE(switchboardsWindow->ToolButton9->isEnabled());
+    switchboardsWindow->MoveEntry(true);
     EXPECT_EQ(layoutOpis(1), (QStringList{"KUCHNIA", "ZŁĄCZE", "SALON", "ŁAZIENKA"}));
     // A move whose second write fails puts the first row back and tells the user.
-    Form27->Dbf2->moveTo(2);
+    switchboardsWindow->Dbf2->moveTo(2);
     {
         ScriptedUi ui;
         ui.expectError(kSwapFailedMessage);
         faults::FailStep fail(2);
-        Form27->ToolButton9->click();
+        switchboardsWindow->ToolButton9->click();
         EXPECT_TRUE(fail.fired());
     }
     EXPECT_EQ(layoutOpis(1), (QStringList{"KUCHNIA", "ZŁĄCZE", "SALON", "ŁAZIENKA"}));
     // Back to M1, Z, M2, M3.
-    Form27->Dbf2->moveTo(2);
-    Form27->MenuItem(4)->trigger();
+    switchboardsWindow->Dbf2->moveTo(2);
+    switchboardsWindow->MenuItem(4)->trigger();
     EXPECT_EQ(layoutOpis(1), (QStringList{"KUCHNIA", "ZŁĄCZE", "ŁAZIENKA", "SALON"}));
 
     // Split by width, then list 2 rebuilt; "Dodaj wybrany" on ZUG does nothing.
-    Form27->Dbf2->first();
-    Form27->MenuItem(26)->trigger();  // M1 to list 1
+    switchboardsWindow->Dbf2->first();
+    switchboardsWindow->MenuItem(26)->trigger();  // M1 to list 1
     EXPECT_EQ(widthOzn(1, 1), QStringList{"M1"});
-    Form27->MenuItem(5)->trigger();
+    switchboardsWindow->MenuItem(5)->trigger();
     EXPECT_EQ(widthOzn(1, 1), (QStringList{"M1", "M3"}));
     EXPECT_EQ(widthOzn(1, 2), QStringList{"M2"});
     EXPECT_TRUE(widthOzn(1, 3).isEmpty());
     EXPECT_TRUE(widthOzn(1, 4).isEmpty());
     EXPECT_EQ(tableRows(dir(1) + "/modul2x.dbf")[0].toObject()["_opis"].toString(), "ŁAZIENKA");
-    Form27->Dbf2->moveTo(2);
-    Form27->MenuItem(26)->trigger();  // M2 twice in list 2
-    EXPECT_EQ(Form27->PageControl1->currentIndex(), 1);
+    switchboardsWindow->Dbf2->moveTo(2);
+    switchboardsWindow->MenuItem(26)->trigger();  // M2 twice in list 2
+    EXPECT_EQ(switchboardsWindow->PageControl1->currentIndex(), 1);
     EXPECT_EQ(widthOzn(1, 2), (QStringList{"M2", "M2"}));
-    Form27->PageControl1->setCurrentIndex(0);
-    Form27->MenuItem(23)->trigger();  // "Dodaj 2-modułowe"
-    EXPECT_EQ(Form27->PageControl1->currentIndex(), 1);
+    switchboardsWindow->PageControl1->setCurrentIndex(0);
+    switchboardsWindow->MenuItem(23)->trigger();  // "Dodaj 2-modułowe"
+    EXPECT_EQ(switchboardsWindow->PageControl1->currentIndex(), 1);
     EXPECT_EQ(widthOzn(1, 2), QStringList{"M2"});
     EXPECT_EQ(widthOzn(1, 1), (QStringList{"M1", "M3"}));
-    Form27->Dbf2->moveTo(1);
+    switchboardsWindow->Dbf2->moveTo(1);
     const QByteArray lists = fileBytes(dir(1) + "/modul1x.dbf") + fileBytes(dir(1) + "/modul2x.dbf");
-    Form27->MenuItem(26)->trigger();
+    switchboardsWindow->MenuItem(26)->trigger();
     EXPECT_EQ(fileBytes(dir(1) + "/modul1x.dbf") + fileBytes(dir(1) + "/modul2x.dbf"), lists);
     // Width commands follow their lists: list 3 is empty.
-    EXPECT_FALSE(Form27->MenuItem(16)->isEnabled());
-    EXPECT_FALSE(Form27->MenuItem(43)->isEnabled());
-    EXPECT_TRUE(Form27->MenuItem(15)->isEnabled());
-    EXPECT_TRUE(Form27->MenuItem(42)->isEnabled());
+    EXPECT_FALSE(switchboardsWindow->MenuItem(16)->isEnabled());
+    EXPECT_FALSE(switchboardsWindow->MenuItem(43)->isEnabled());
+    EXPECT_TRUE(switchboardsWindow->MenuItem(15)->isEnabled());
+    EXPECT_TRUE(switchboardsWindow->MenuItem(42)->isEnabled());
 
     // A second switchboard; then the register row of the first selected: nothing is open.
     create("NOWAK ANNA", "GARAŻ", "RG-2");
-    EXPECT_EQ(Form27->OpenNumber(), num(2));
-    EXPECT_EQ(Form27->DBGrid2->model()->rowCount(), 0);
-    ASSERT_TRUE(Form27->Dbf1->locate("_tab_el", "RG-1"));
-    EXPECT_FALSE(Form27->SwitchboardOpen());
-    EXPECT_EQ(Form27->DBGrid2->model()->rowCount(), 0);
-    for (QToolButton* b : {Form27->ToolButton4, Form27->ToolButton5, Form27->ToolButton6, Form27->ToolButton7,
-                           Form27->ToolButton8, Form27->ToolButton9, Form27->ToolButton10})
+    EXPECT_EQ(switchboardsWindow->OpenNumber(), num(2));
+    EXPECT_EQ(switchboardsWindow->DBGrid2->model()->rowCount(), 0);
+    ASSERT_TRUE(switchboardsWindow->Dbf1->locate("_tab_el", "RG-1"));
+    EXPECT_FALSE(switchboardsWindow->SwitchboardOpen());
+    EXPECT_EQ(switchboardsWindow->DBGrid2->model()->rowCount(), 0);
+    for (QToolButton* b : {switchboardsWindow->ToolButton4, switchboardsWindow->ToolButton5, switchboardsWindow->ToolButton6, switchboardsWindow->ToolButton7,
+                           switchboardsWindow->ToolButton8, switchboardsWindow->ToolButton9, switchboardsWindow->ToolButton10})
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
-    EXPECT_FALSE(Form27->MenuItem(5)->isEnabled());
-    EXPECT_FALSE(Form27->MenuItem(18)->isEnabled());
+    EXPECT_FALSE(switchboardsWindow->MenuItem(5)->isEnabled());
+    EXPECT_FALSE(switchboardsWindow->MenuItem(18)->isEnabled());
 
     // Reopened by a double click.
-    Form27->DBGrid1DblClick();
-    EXPECT_EQ(Form27->OpenNumber(), num(1));
-    EXPECT_EQ(gridColumn(Form27->DBGrid2, 2), (QStringList{"KUCHNIA", "ZŁĄCZE", "ŁAZIENKA", "SALON"}));
-    EXPECT_EQ(gridColumn(Form27->WidthGrid[0], 0), (QStringList{"M1", "M3"}));
+    switchboardsWindow->DBGrid1DblClick();
+    EXPECT_EQ(switchboardsWindow->OpenNumber(), num(1));
+    EXPECT_EQ(gridColumn(switchboardsWindow->DBGrid2, 2), (QStringList{"KUCHNIA", "ZŁĄCZE", "ŁAZIENKA", "SALON"}));
+    EXPECT_EQ(gridColumn(switchboardsWindow->WidthGrid[0], 0), (QStringList{"M1", "M3"}));
 
     // The chooser: the row the user chose is opened and its descriptions come back in order.
     {
         ScriptedUi ui;
-        ui.expectModal("TForm27", [](QDialog* d) {
-            EXPECT_TRUE(Form27->Dbf1->locate("_tab_el", "RG-2"));
+        ui.expectModal("SwitchboardsWindow", [](QDialog* d) {
+            EXPECT_TRUE(switchboardsWindow->Dbf1->locate("_tab_el", "RG-2"));
             return pressOk(d);
         });
-        const auto texts = Form27->ChooseSwitchboardCircuits();
+        const auto texts = switchboardsWindow->ChooseSwitchboardCircuits();
         ASSERT_TRUE(texts);
         EXPECT_TRUE(texts->isEmpty());
-        EXPECT_EQ(Form27->OpenNumber(), num(2));
+        EXPECT_EQ(switchboardsWindow->OpenNumber(), num(2));
     }
     {
         ScriptedUi ui;
-        ui.expectModal("TForm27", [](QDialog* d) {
-            EXPECT_TRUE(Form27->Dbf1->locate("_tab_el", "RG-1"));
+        ui.expectModal("SwitchboardsWindow", [](QDialog* d) {
+            EXPECT_TRUE(switchboardsWindow->Dbf1->locate("_tab_el", "RG-1"));
             return pressOk(d);
         });
         // The protocol editors reach the same call.
@@ -317,8 +317,8 @@ TEST_F(SwitchboardsTest, WholeUserPath)
     }
     {
         ScriptedUi ui;
-        ui.expectModal("TForm27", [](QDialog* d) { return cancelDialog(d); });
-        EXPECT_FALSE(Form27->ChooseSwitchboardCircuits());
+        ui.expectModal("SwitchboardsWindow", [](QDialog* d) { return cancelDialog(d); });
+        EXPECT_FALSE(switchboardsWindow->ChooseSwitchboardCircuits());
     }
 }
 
@@ -328,29 +328,29 @@ TEST_F(SwitchboardsTest, QuestionsAndDeletion)
     create("KOWALSKI JAN", "DOM", "RG-1");
     addEntry("M1", "KUCHNIA", 0, "1");
     addEntry("M2", "SALON", 0, "1");
-    Form27->Dbf2->first();
+    switchboardsWindow->Dbf2->first();
     {
         ScriptedUi ui;
         ui.expectQuestion("Czy chcesz usunąć wpis \"KUCHNIA\" z rozdzielnicy elektrycznej?", UiServices::Answer::No);
         ui.expectQuestion("Czy chcesz usunąć wpis \"KUCHNIA\" z rozdzielnicy elektrycznej?", UiServices::Answer::Yes);
-        Form27->ToolButton6Click();
+        switchboardsWindow->ToolButton6Click();
         EXPECT_EQ(layoutOpis(1), (QStringList{"KUCHNIA", "SALON"}));
-        Form27->ToolButton6Click();
+        switchboardsWindow->ToolButton6Click();
         EXPECT_EQ(layoutOpis(1), QStringList{"SALON"});
     }
     {
         ScriptedUi ui;
         ui.expectQuestion("Czy chcesz usunąć rozdzielnicę elektryczną RG-1?", UiServices::Answer::Closed);
         ui.expectQuestion("Czy chcesz usunąć rozdzielnicę elektryczną RG-1?", UiServices::Answer::Yes);
-        Form27->ToolButton2Click();
+        switchboardsWindow->ToolButton2Click();
         EXPECT_EQ(tableRows(reg()).size(), 1);
-        Form27->ToolButton2Click();
+        switchboardsWindow->ToolButton2Click();
     }
     // The row, then its own tables, then its empty folder; all five tables closed.
     EXPECT_EQ(tableRows(reg()).size(), 0);
     EXPECT_FALSE(QFileInfo::exists(dir(1)));
-    EXPECT_FALSE(Form27->Dbf2->active());
-    for (Dataset* ds : Form27->WidthDbf)
+    EXPECT_FALSE(switchboardsWindow->Dbf2->active());
+    for (Dataset* ds : switchboardsWindow->WidthDbf)
         EXPECT_FALSE(ds->active());
     // The number stays used.
     create("KOWALSKI JAN", "DOM", "RG-1");
@@ -370,23 +370,23 @@ TEST_F(SwitchboardsTest, ANameTheRegistersOwnCodePageCannotHoldIsRefused)
     createAllForms();
     {
         ScriptedUi ui;
-        ui.expectModal("TForm10", [](QDialog*) {
-            Form10->Dbf1->locate("_naz_klien", "KOWALSKI JAN");
-            return pressOk(Form10);
+        ui.expectModal("ClientsWindow", [](QDialog*) {
+            clientsWindow->Dbf1->locate("_naz_klien", "KOWALSKI JAN");
+            return pressOk(clientsWindow);
         });
-        ui.expectModal("TForm2", [](QDialog* d) {
-            Form2->Edit1->setText("CENA 5€");
+        ui.expectModal("NameDialog", [](QDialog* d) {
+            nameDialog->Edit1->setText("CENA 5€");
             return pressOk(d);
         });
         ui.expectMessage("Pole „Nazwa roboty elektrycznej” zawiera znak „€”, którego nie można zapisać. Usuń go lub zamień.");
-        ui.expectModal("TForm2", [](QDialog* d) {
-            EXPECT_EQ(Form2->Edit1->text(), "CENA 5€");
-            Form2->Edit1->setText("DOM 🔥");
+        ui.expectModal("NameDialog", [](QDialog* d) {
+            EXPECT_EQ(nameDialog->Edit1->text(), "CENA 5€");
+            nameDialog->Edit1->setText("DOM 🔥");
             return pressOk(d);
         });
         ui.expectMessage("Pole „Nazwa roboty elektrycznej” zawiera znak „🔥”, którego nie można zapisać. Usuń go lub zamień.");
-        ui.expectModal("TForm2", [](QDialog* d) { return cancelDialog(d); });
-        Form27->ToolButton1Click();
+        ui.expectModal("NameDialog", [](QDialog* d) { return cancelDialog(d); });
+        switchboardsWindow->ToolButton1Click();
         EXPECT_TRUE(ui.done());
     }
     EXPECT_EQ(fileBytes(reg()), bytes);
@@ -400,32 +400,32 @@ TEST_F(SwitchboardsTest, RegisterEditsAndTextLimits)
     const QString longName(101, QLatin1Char('A'));
     {
         ScriptedUi ui;
-        ui.expectModal("TForm10", [](QDialog*) {
-            Form10->Dbf1->locate("_naz_klien", "KOWALSKI JAN");
-            return pressOk(Form10);
+        ui.expectModal("ClientsWindow", [](QDialog*) {
+            clientsWindow->Dbf1->locate("_naz_klien", "KOWALSKI JAN");
+            return pressOk(clientsWindow);
         });
         // The box takes no more than the field holds: the 101st letter typed is not taken.
-        ui.expectModal("TForm2", [&](QDialog* d) {
-            EXPECT_EQ(Form2->Edit1->maxLength(), 100);
-            Form2->Edit1->setFocus();
-            QTest::keyClicks(Form2->Edit1, longName);
-            EXPECT_EQ(Form2->Edit1->text(), QString(100, QLatin1Char('A')));
-            Form2->Edit1->setText("DOM 🔥");
+        ui.expectModal("NameDialog", [&](QDialog* d) {
+            EXPECT_EQ(nameDialog->Edit1->maxLength(), 100);
+            nameDialog->Edit1->setFocus();
+            QTest::keyClicks(nameDialog->Edit1, longName);
+            EXPECT_EQ(nameDialog->Edit1->text(), QString(100, QLatin1Char('A')));
+            nameDialog->Edit1->setText("DOM 🔥");
             return pressOk(d);
         });
         ui.expectMessage("Pole „Nazwa roboty elektrycznej” zawiera znak „🔥”, którego nie można zapisać. Usuń go lub zamień.");
-        ui.expectModal("TForm2", [&](QDialog* d) {
-            EXPECT_EQ(Form2->Edit1->text(), "DOM 🔥");  // what was typed comes back
-            Form2->Edit1->setText("DOM Ω");
+        ui.expectModal("NameDialog", [&](QDialog* d) {
+            EXPECT_EQ(nameDialog->Edit1->text(), "DOM 🔥");  // what was typed comes back
+            nameDialog->Edit1->setText("DOM Ω");
             return pressOk(d);
         });
         ui.expectMessage("Pole „Nazwa roboty elektrycznej” zawiera znak „Ω”, którego nie można zapisać. Usuń go lub zamień.");
-        ui.expectModal("TForm2", [&](QDialog* d) {
-            Form2->Edit1->setText(QString(100, QLatin1Char('B')));
+        ui.expectModal("NameDialog", [&](QDialog* d) {
+            nameDialog->Edit1->setText(QString(100, QLatin1Char('B')));
             return pressOk(d);
         });
-        ui.expectModal("TForm2", [&](QDialog* d) { return cancelDialog(d); });
-        Form27->ToolButton1Click();
+        ui.expectModal("NameDialog", [&](QDialog* d) { return cancelDialog(d); });
+        switchboardsWindow->ToolButton1Click();
     }
     EXPECT_EQ(tableRows(reg()).size(), 0);
     EXPECT_FALSE(QFileInfo::exists(path("tablice/tn.ini")));
@@ -433,23 +433,23 @@ TEST_F(SwitchboardsTest, RegisterEditsAndTextLimits)
     create("KOWALSKI JAN", "DOM", "<<<;=\"RG/1\"");
     {
         ScriptedUi ui;
-        ui.expectModal("TForm10", [](QDialog*) {
-            Form10->Dbf1->locate("_naz_klien", "NOWAK ANNA");
-            return pressOk(Form10);
+        ui.expectModal("ClientsWindow", [](QDialog*) {
+            clientsWindow->Dbf1->locate("_naz_klien", "NOWAK ANNA");
+            return pressOk(clientsWindow);
         });
-        ui.expectModal("TForm2", [](QDialog* d) {
+        ui.expectModal("NameDialog", [](QDialog* d) {
             EXPECT_EQ(d->windowTitle(), "Edycja nazwy roboty elektrycznej");
-            EXPECT_EQ(Form2->Edit1->text(), "DOM");
-            Form2->Edit1->setText("DOM I GARAŻ");
+            EXPECT_EQ(nameDialog->Edit1->text(), "DOM");
+            nameDialog->Edit1->setText("DOM I GARAŻ");
             return pressOk(d);
         });
-        ui.expectModal("TForm2", [](QDialog* d) {
+        ui.expectModal("NameDialog", [](QDialog* d) {
             EXPECT_EQ(d->windowTitle(), "Edycja nazwy rozdzielnicy elektrycznej");
             return cancelDialog(d);
         });
-        Form27->MenuItem(52)->trigger();
-        Form27->MenuItem(54)->trigger();
-        Form27->MenuItem(53)->trigger();
+        switchboardsWindow->MenuItem(52)->trigger();
+        switchboardsWindow->MenuItem(54)->trigger();
+        switchboardsWindow->MenuItem(53)->trigger();
     }
     const QJsonObject r = tableRows(reg())[0].toObject();
     EXPECT_EQ(r["_nazwa_inw"].toString(), "NOWAK ANNA");
@@ -474,20 +474,20 @@ TEST_F(SwitchboardsTest, EditDialogsTakeTheFieldLimitAndNameTheField)
                           Case{54, "Edycja nazwy roboty elektrycznej", "Nazwa roboty elektrycznej"}}) {
         SCOPED_TRACE(c.title);
         ScriptedUi ui;
-        ui.expectModal("TForm2", [&](QDialog* d) {
+        ui.expectModal("NameDialog", [&](QDialog* d) {
             EXPECT_EQ(d->windowTitle(), c.title);
-            EXPECT_EQ(Form2->Edit1->maxLength(), 100);
-            Form2->Edit1->setText("RG Ω");
+            EXPECT_EQ(nameDialog->Edit1->maxLength(), 100);
+            nameDialog->Edit1->setText("RG Ω");
             return pressOk(d);
         });
         ui.expectMessage(QStringLiteral("Pole „%1” zawiera znak „Ω”, którego nie można zapisać. Usuń go lub zamień.")
                              .arg(QString::fromUtf8(c.field)));
-        ui.expectModal("TForm2", [](QDialog* d) {
-            EXPECT_EQ(Form2->Edit1->text(), "RG Ω");
-            EXPECT_EQ(Form2->Edit1->maxLength(), 100);
+        ui.expectModal("NameDialog", [](QDialog* d) {
+            EXPECT_EQ(nameDialog->Edit1->text(), "RG Ω");
+            EXPECT_EQ(nameDialog->Edit1->maxLength(), 100);
             return cancelDialog(d);
         });
-        Form27->MenuItem(c.item)->trigger();
+        switchboardsWindow->MenuItem(c.item)->trigger();
         EXPECT_TRUE(ui.done());
     }
     const QJsonObject r = tableRows(reg())[0].toObject();
@@ -515,17 +515,17 @@ TEST_F(SwitchboardsTest, CounterThatCannotBeWrittenUndoesTheNewSwitchboard)
         expectNewSwitchboard(ui, "KOWALSKI JAN", "DOM", "RG-1");
         ui.expectError("");
         faults::FailStep fail(counterStep);
-        Form27->ToolButton1->click();
+        switchboardsWindow->ToolButton1->click();
         EXPECT_TRUE(fail.fired());
         EXPECT_TRUE(ui.done());
     }
     EXPECT_EQ(column(tableRows(reg()), "_tab_el"), QStringList{"RG-0"});
     EXPECT_FALSE(QFileInfo::exists(dir(2)));
-    EXPECT_FALSE(Form27->SwitchboardOpen());
+    EXPECT_FALSE(switchboardsWindow->SwitchboardOpen());
     EXPECT_EQ(IniFile(path("tablice/tn.ini")).readString("TN", "No"), "1");
 
     create("KOWALSKI JAN", "DOM", "RG-2");
-    EXPECT_EQ(Form27->OpenNumber(), num(3));
+    EXPECT_EQ(switchboardsWindow->OpenNumber(), num(3));
     EXPECT_EQ(column(tableRows(reg()), "_tab_el"), (QStringList{"RG-0", "RG-2"}));
 }
 
@@ -533,31 +533,31 @@ TEST_F(SwitchboardsTest, SearchFilterCreationAndMissingFolder)
 {
     addClient("KOWALSKI JAN", "");
     create("KOWALSKI JAN", "DOM", "RG-1");
-    Form27->Edit1->setText("GARAŻ");
-    EXPECT_EQ(Form27->DBGrid1->model()->rowCount(), 0);
+    switchboardsWindow->Edit1->setText("GARAŻ");
+    EXPECT_EQ(switchboardsWindow->DBGrid1->model()->rowCount(), 0);
     create("KOWALSKI JAN", "biuro", "RG-2");
-    EXPECT_TRUE(Form27->Edit1->text().isEmpty());
-    EXPECT_EQ(gridColumn(Form27->DBGrid1, 2), (QStringList{"RG-1", "RG-2"}));
-    EXPECT_EQ(Form27->OpenNumber(), num(2));
+    EXPECT_TRUE(switchboardsWindow->Edit1->text().isEmpty());
+    EXPECT_EQ(gridColumn(switchboardsWindow->DBGrid1, 2), (QStringList{"RG-1", "RG-2"}));
+    EXPECT_EQ(switchboardsWindow->OpenNumber(), num(2));
     // Exact comparison: the box is upper case, the stored job is not.
-    Form27->writeRow(false, [] { Form27->Dbf1->setValue("_naz_rob", "biuro"); });
-    Form27->Edit1->setText("BIURO");
-    EXPECT_EQ(Form27->DBGrid1->model()->rowCount(), 0);
-    Form27->Edit1->clear();
+    switchboardsWindow->writeRow(false, [] { switchboardsWindow->Dbf1->setValue("_naz_rob", "biuro"); });
+    switchboardsWindow->Edit1->setText("BIURO");
+    EXPECT_EQ(switchboardsWindow->DBGrid1->model()->rowCount(), 0);
+    switchboardsWindow->Edit1->clear();
 
     // A missing tablice/ folder: a message, nothing asked, nothing written.
-    Form27->Dbf1->close();
+    switchboardsWindow->Dbf1->close();
     QDir(path("tablice")).removeRecursively();
     ScriptedUi ui;
     ui.expectMessage("Brak katalogu " + QDir::toNativeSeparators(path("tablice")) +
                      ". Nie można dodać nowej rozdzielnicy elektrycznej.");
-    Form27->ToolButton1Click();
+    switchboardsWindow->ToolButton1Click();
     EXPECT_FALSE(QFileInfo::exists(path("tablice")));
 }
 
 TEST_F(SwitchboardsTest, OldRegisterIsUpgradedWithEveryRow)
 {
-    Form27->Dbf1->close();
+    switchboardsWindow->Dbf1->close();
     QFile::remove(reg());
     TableLayout five = layouts::switchboards();
     five.pop_back();  // no _status
@@ -572,12 +572,12 @@ TEST_F(SwitchboardsTest, OldRegisterIsUpgradedWithEveryRow)
                 ds.setValue("_tab_el", QStringLiteral("RG ŻÓŁTA ") + n);
             });
     }
-    Form27->FormCreate();
+    switchboardsWindow->FormCreate();
     const QJsonObject t = QJsonDocument::fromJson(dbfreadJson(reg()).toUtf8()).object();
     EXPECT_EQ(t["fields"].toArray().size(), 6);
     EXPECT_EQ(column(t["rows"].toArray(), "_tab_el"), (QStringList{"RG ŻÓŁTA TE1-2024", "RG ŻÓŁTA TE2-2024"}));
     EXPECT_EQ(column(t["rows"].toArray(), "_status"), (QStringList{"", ""}));
-    EXPECT_EQ(Form27->Dbf1->recordCount(), 2);
+    EXPECT_EQ(switchboardsWindow->Dbf1->recordCount(), 2);
 }
 
 TEST_F(SwitchboardsTest, EachFailedFileStepLeavesNothingBehindThatBlocks)
@@ -594,7 +594,7 @@ TEST_F(SwitchboardsTest, EachFailedFileStepLeavesNothingBehindThatBlocks)
     // them once at the end: a reader process per step would make the test slow).
     auto liveNumbers = [] {
         QStringList out;
-        const DbfTable& t = Form27->Dbf1->table();
+        const DbfTable& t = switchboardsWindow->Dbf1->table();
         for (int r = 0; r < t.recordCount(); ++r)
             if (!t.isDeleted(r))
                 out << t.text(r, t.fieldIndex("_numer"));
@@ -606,7 +606,7 @@ TEST_F(SwitchboardsTest, EachFailedFileStepLeavesNothingBehindThatBlocks)
             expectNewSwitchboard(ui, "KOWALSKI JAN", "DOM", QStringLiteral("RG-%1").arg(i));
             ui.expectError("");
             faults::FailStep fail(i);
-            Form27->ToolButton1->click();
+            switchboardsWindow->ToolButton1->click();
             EXPECT_TRUE(fail.fired()) << i;
         }
         // Every register row has its five tables; every switchboard folder has its row.
@@ -622,50 +622,50 @@ TEST_F(SwitchboardsTest, EachFailedFileStepLeavesNothingBehindThatBlocks)
         numbers = liveNumbers();
         EXPECT_EQ(numbers.size(), before + 1) << i;
         EXPECT_EQ(QSet<QString>(numbers.begin(), numbers.end()).size(), numbers.size()) << "a number twice at " << i;
-        EXPECT_EQ(Form27->OpenNumber(), numbers.last());
+        EXPECT_EQ(switchboardsWindow->OpenNumber(), numbers.last());
     }
     EXPECT_EQ(column(tableRows(reg()), "_numer"), liveNumbers());
 }
 
 TEST_F(SwitchboardsTest, EntryDialogRules)
 {
-    Form29->Clear();
-    Form29->Edit1->setText("Q1");
-    Form29->Edit4->setText("1");
-    Form29->Edit2->setText("KUCHNIA");
-    Form29->Edit3->setText("B16");
-    EXPECT_FALSE(Form29->Button1->isEnabled());
-    Form29->ComboBox1->setCurrentIndex(0);
-    emit Form29->ComboBox1->activated(0);
-    EXPECT_TRUE(Form29->ComboBox2->isEnabled());
-    EXPECT_TRUE(Form29->Button1->isEnabled()) << "a module may be stored without a width";
-    Form29->ComboBox2->setCurrentIndex(2);
-    Form29->ComboBox1->setCurrentIndex(1);
-    emit Form29->ComboBox1->activated(1);
-    EXPECT_FALSE(Form29->ComboBox2->isEnabled());
-    EXPECT_EQ(Form29->ComboBox2->currentIndex(), -1);
-    EXPECT_EQ(Form29->Entry().fields[5], "");
-    Form29->Edit3->clear();
-    EXPECT_FALSE(Form29->Button1->isEnabled());
+    switchboardEntryDialog->Clear();
+    switchboardEntryDialog->Edit1->setText("Q1");
+    switchboardEntryDialog->Edit4->setText("1");
+    switchboardEntryDialog->Edit2->setText("KUCHNIA");
+    switchboardEntryDialog->Edit3->setText("B16");
+    EXPECT_FALSE(switchboardEntryDialog->Button1->isEnabled());
+    switchboardEntryDialog->ComboBox1->setCurrentIndex(0);
+    emit switchboardEntryDialog->ComboBox1->activated(0);
+    EXPECT_TRUE(switchboardEntryDialog->ComboBox2->isEnabled());
+    EXPECT_TRUE(switchboardEntryDialog->Button1->isEnabled()) << "a module may be stored without a width";
+    switchboardEntryDialog->ComboBox2->setCurrentIndex(2);
+    switchboardEntryDialog->ComboBox1->setCurrentIndex(1);
+    emit switchboardEntryDialog->ComboBox1->activated(1);
+    EXPECT_FALSE(switchboardEntryDialog->ComboBox2->isEnabled());
+    EXPECT_EQ(switchboardEntryDialog->ComboBox2->currentIndex(), -1);
+    EXPECT_EQ(switchboardEntryDialog->Entry().fields[5], "");
+    switchboardEntryDialog->Edit3->clear();
+    EXPECT_FALSE(switchboardEntryDialog->Button1->isEnabled());
 
     // Loading a stored entry selects by text; an unknown type selects nothing.
-    Form29->Load(switchboard::Entry{{"A", "2", "B", "C", "Moduł", "3"}});
-    EXPECT_EQ(Form29->ComboBox1->currentIndex(), 0);
-    EXPECT_EQ(Form29->ComboBox2->currentText(), "3");
-    EXPECT_TRUE(Form29->ComboBox2->isEnabled());
-    Form29->Load(switchboard::Entry{{"A", "2", "B", "C", "Inny", ""}});
-    EXPECT_EQ(Form29->ComboBox1->currentIndex(), -1);
-    EXPECT_FALSE(Form29->Button1->isEnabled());
+    switchboardEntryDialog->Load(switchboard::Entry{{"A", "2", "B", "C", "Moduł", "3"}});
+    EXPECT_EQ(switchboardEntryDialog->ComboBox1->currentIndex(), 0);
+    EXPECT_EQ(switchboardEntryDialog->ComboBox2->currentText(), "3");
+    EXPECT_TRUE(switchboardEntryDialog->ComboBox2->isEnabled());
+    switchboardEntryDialog->Load(switchboard::Entry{{"A", "2", "B", "C", "Inny", ""}});
+    EXPECT_EQ(switchboardEntryDialog->ComboBox1->currentIndex(), -1);
+    EXPECT_FALSE(switchboardEntryDialog->Button1->isEnabled());
 
     // A character the table cannot store keeps the dialog open with the text.
-    EXPECT_EQ(Form29->Edit1->maxLength(), 100);
-    Form29->Load(switchboard::Entry{{"A", "2", "PIEC 🔥", "C", "ZUG", ""}});
-    Form29->setResult(0);
+    EXPECT_EQ(switchboardEntryDialog->Edit1->maxLength(), 100);
+    switchboardEntryDialog->Load(switchboard::Entry{{"A", "2", "PIEC 🔥", "C", "ZUG", ""}});
+    switchboardEntryDialog->setResult(0);
     ScriptedUi ui;
     ui.expectMessage("Pole „Opis” zawiera znak „🔥”, którego nie można zapisać. Usuń go lub zamień.");
-    Form29->done(mrOK);
-    EXPECT_EQ(Form29->result(), 0);
-    EXPECT_EQ(Form29->Edit2->text(), "PIEC 🔥");
+    switchboardEntryDialog->done(mrOK);
+    EXPECT_EQ(switchboardEntryDialog->result(), 0);
+    EXPECT_EQ(switchboardEntryDialog->Edit2->text(), "PIEC 🔥");
 }
 
 TEST_F(SwitchboardsTest, TenDocumentsPreviewAndPdf)
@@ -680,7 +680,7 @@ TEST_F(SwitchboardsTest, TenDocumentsPreviewAndPdf)
     addEntry("Q2", "ŁAZIENKA", 0, "2");
     addEntry("Q3", "PIEC", 0, "3");
     addEntry("Q4", "SILNIK", 0, "4");
-    Form27->MenuItem(5)->trigger();
+    switchboardsWindow->MenuItem(5)->trigger();
     struct Case {
         int item;
         const char* title;
@@ -701,7 +701,7 @@ TEST_F(SwitchboardsTest, TenDocumentsPreviewAndPdf)
         ui.expectPreview(c.title, [&](const PreparedReport& r) {
             EXPECT_TRUE(r.text().contains(QString::fromUtf8(c.text))) << c.item;
         });
-        Form27->MenuItem(c.item)->trigger();
+        switchboardsWindow->MenuItem(c.item)->trigger();
     }
     const Case pdfs[] = {{34, "", "RG-1"},      {35, "", "Q1"},       {36, "", "KUCHNIA"}, {46, "", "ŁAZIENKA"},
                          {48, "", "PIEC"},      {50, "", "SILNIK"},   {45, "", "KUCHNIA"}, {47, "", "ŁAZIENKA"},
@@ -711,17 +711,17 @@ TEST_F(SwitchboardsTest, TenDocumentsPreviewAndPdf)
         ScriptedUi ui;
         ui.expectSaveFile(pdf);
         ui.expectMessage("Plik PDF został utworzony");
-        Form27->MenuItem(c.item)->trigger();
+        switchboardsWindow->MenuItem(c.item)->trigger();
         EXPECT_TRUE(pdfText(pdf).contains(QString::fromUtf8(c.text))) << c.item;
         if (qEnvironmentVariableIsSet("ZELVORA_KEEP_PDF"))
             QFile::copy(pdf, qEnvironmentVariable("ZELVORA_KEEP_PDF") + QStringLiteral("/switchboard%1.pdf").arg(c.item));
     }
     // The layout sheet's TABLICA is the open switchboard's name whatever row is current.
     create("KOWALSKI JAN", "DOM", "RG-2");
-    ASSERT_TRUE(Form27->Dbf1->locate("_tab_el", "RG-1"));
-    EXPECT_FALSE(Form27->MenuItem(1)->isEnabled());
-    Form27->DBGrid1DblClick();
-    EXPECT_TRUE(Form27->MenuItem(1)->isEnabled());
+    ASSERT_TRUE(switchboardsWindow->Dbf1->locate("_tab_el", "RG-1"));
+    EXPECT_FALSE(switchboardsWindow->MenuItem(1)->isEnabled());
+    switchboardsWindow->DBGrid1DblClick();
+    EXPECT_TRUE(switchboardsWindow->MenuItem(1)->isEnabled());
 }
 
 TEST_F(SwitchboardsTest, MailChecksTheAddressThenAsksAndMakesNothingOnNo)
@@ -735,38 +735,38 @@ TEST_F(SwitchboardsTest, MailChecksTheAddressThenAsksAndMakesNothingOnNo)
     {
         ScriptedUi ui;
         ui.expectMessage("Brak adresu e-mail lub jest niepoprawny.");
-        Form27->ToolButton4->click();
+        switchboardsWindow->ToolButton4->click();
     }
     // A line break in the investor's address: the same message before the memo or any question.
     {
         ScriptedUi ui;
-        ui.expectModal("TForm10", [](QDialog*) {
-            Form10->Dbf1->locate("_naz_klien", "ZIELIŃSKI OLA");
-            return pressOk(Form10);
+        ui.expectModal("ClientsWindow", [](QDialog*) {
+            clientsWindow->Dbf1->locate("_naz_klien", "ZIELIŃSKI OLA");
+            return pressOk(clientsWindow);
         });
-        Form27->MenuItem(52)->trigger();
+        switchboardsWindow->MenuItem(52)->trigger();
         ui.expectMessage("Brak adresu e-mail lub jest niepoprawny.");
-        Form27->ToolButton4->click();
+        switchboardsWindow->ToolButton4->click();
         EXPECT_TRUE(ui.done());
     }
     {
         ScriptedUi ui;
-        ui.expectModal("TForm10", [](QDialog*) {
-            Form10->Dbf1->locate("_naz_klien", "NOWAK ANNA");
-            return pressOk(Form10);
+        ui.expectModal("ClientsWindow", [](QDialog*) {
+            clientsWindow->Dbf1->locate("_naz_klien", "NOWAK ANNA");
+            return pressOk(clientsWindow);
         });
-        Form27->MenuItem(52)->trigger();
+        switchboardsWindow->MenuItem(52)->trigger();
     }
-    EXPECT_EQ(Form27->OpenNumber(), num(1));
+    EXPECT_EQ(switchboardsWindow->OpenNumber(), num(1));
     {
         ScriptedUi ui;
-        ui.expectModal("TForm37", [](QDialog* d) {
+        ui.expectModal("MemoDialog", [](QDialog* d) {
             EXPECT_EQ(d->windowTitle(), "Treść wiadomości e-mail");
-            EXPECT_EQ(Form37->Text(), "W załączniku przesyłam rozpiskę rozdzielnicy elektrycznej RG-1. Pozdrawiam.");
+            EXPECT_EQ(memoDialog->Text(), "W załączniku przesyłam rozpiskę rozdzielnicy elektrycznej RG-1. Pozdrawiam.");
             return acceptDialog(d);
         });
         ui.expectQuestion("Czy chcesz wysłać rozpiskę rozdzielnicy na aders: Anna@X.pl?", UiServices::Answer::No);
-        Form27->ToolButton4->click();
+        switchboardsWindow->ToolButton4->click();
     }
     EXPECT_EQ(tableRows(reg())[0].toObject()["_status"].toString(), "Nie wysłana");
     EXPECT_FALSE(QFileInfo::exists(path("Rozpiska RG-1.pdf")));
@@ -776,29 +776,29 @@ TEST_F(SwitchboardsTest, MailChecksTheAddressThenAsksAndMakesNothingOnNo)
 // no limit behind for the switchboard's mail text (500).
 TEST_F(SwitchboardsTest, TheMailTextTakesItsOwnLimitAfterTheOfferRemarks)
 {
-    Form32->Dbf1->writeRow(true, [] { Form32->Dbf1->setValue("_remarks", ""); });
+    offersWindow->Dbf1->writeRow(true, [] { offersWindow->Dbf1->setValue("_remarks", ""); });
     const QString pasted = QString(300, 'x') + QString(300, 'y');
     {
         ScriptedUi ui;
-        ui.expectModal("TForm37", [&](QDialog* d) {
+        ui.expectModal("MemoDialog", [&](QDialog* d) {
             EXPECT_EQ(d->windowTitle(), "Uwagi do wyceny");
-            Form37->SetText(pasted);
-            EXPECT_EQ(Form37->Text(), QString(255, 'x'));
+            memoDialog->SetText(pasted);
+            EXPECT_EQ(memoDialog->Text(), QString(255, 'x'));
             return cancelDialog(d);
         });
-        Form32->ToolButton10->click();
+        offersWindow->ToolButton10->click();
     }
     addClient("NOWAK ANNA", "Anna@X.pl");
     create("NOWAK ANNA", "DOM", "RG-1");
     addEntry("Q1", "KUCHNIA", 0, "1");
     ScriptedUi ui;
-    ui.expectModal("TForm37", [&](QDialog* d) {
+    ui.expectModal("MemoDialog", [&](QDialog* d) {
         EXPECT_EQ(d->windowTitle(), "Treść wiadomości e-mail");
-        Form37->SetText(pasted);
-        EXPECT_EQ(Form37->Text(), QString(300, 'x') + QString(200, 'y'));
+        memoDialog->SetText(pasted);
+        EXPECT_EQ(memoDialog->Text(), QString(300, 'x') + QString(200, 'y'));
         return cancelDialog(d);
     });
-    Form27->ToolButton4->click();
+    switchboardsWindow->ToolButton4->click();
 }
 
 namespace {
@@ -841,21 +841,21 @@ TEST_F(SwitchboardsTest, MailSendsTheOpenLayoutAndKeepsTheStatusInItsRow)
     create("KOWALSKI JAN", "DOM", "A/B");
     addEntry("Q1", "KUCHNIA", 0, "1");
     addEntry("Q2", "ŁAZIENKA", 0, "2");
-    ASSERT_EQ(Form27->OpenNumber(), num(2));
-    ASSERT_TRUE(Form27->ToolButton4->isEnabled());
+    ASSERT_EQ(switchboardsWindow->OpenNumber(), num(2));
+    ASSERT_TRUE(switchboardsWindow->ToolButton4->isEnabled());
     const QString sent = "Rozpiska rozdzielnicy elektrycznej A/B została wysłana. Można powiadomić odbiorcę, że "
                          "wiadomość może być w folderze SPAM.";
     {
         ScriptedUi ui;
-        ui.expectModal("TForm37", [](QDialog* d) {
-            EXPECT_EQ(Form37->Text(), "W załączniku przesyłam rozpiskę rozdzielnicy elektrycznej A/B. Pozdrawiam.");
-            Form37->SetText("Rozpiska <A/B> & \"inne\"\nPozdrawiam");
+        ui.expectModal("MemoDialog", [](QDialog* d) {
+            EXPECT_EQ(memoDialog->Text(), "W załączniku przesyłam rozpiskę rozdzielnicy elektrycznej A/B. Pozdrawiam.");
+            memoDialog->SetText("Rozpiska <A/B> & \"inne\"\nPozdrawiam");
             return acceptDialog(d);
         });
         ui.expectQuestion("Czy chcesz wysłać rozpiskę rozdzielnicy na aders: Jan.Kowalski@Example.TEST?",
                           UiServices::Answer::Yes);
         ui.expectMessage(sent);
-        Form27->ToolButton4->click();
+        switchboardsWindow->ToolButton4->click();
         EXPECT_TRUE(ui.done());
     }
     ASSERT_EQ(server.messageCount(), 1);
@@ -899,9 +899,9 @@ TEST_F(SwitchboardsTest, MailSendsTheOpenLayoutAndKeepsTheStatusInItsRow)
         ui.expectQuestion("Rozpiska rozdzielnicy elektrycznej została już wysłana na adres Jan.Kowalski@Example.TEST "
                           "Czy chcesz wysłać ją ponownie na: Jan.Kowalski@Example.TEST?",
                           UiServices::Answer::Yes);
-        ui.expectModal("TForm37", acceptDialog);
+        ui.expectModal("MemoDialog", acceptDialog);
         ui.expectMessage("Błąd. Sprawdź ustawienia.");
-        Form27->ToolButton4->click();
+        switchboardsWindow->ToolButton4->click();
         EXPECT_TRUE(ui.done());
     }
     EXPECT_EQ(refusing.messageCount(), 0);
@@ -928,14 +928,14 @@ TEST_F(SwitchboardsTest, WidthCommandsAreEnabledOnlyForAListWithRows)
                              {17, 30, 40, 21, 33, 50, 51, 44, 13}};
     for (int w = 0; w < 4; ++w)
         for (int item : items[w])
-            EXPECT_FALSE(Form27->MenuItem(item)->isEnabled()) << "before the split: " << item;
-    Form27->MenuItem(5)->trigger();  // split the layout by width
+            EXPECT_FALSE(switchboardsWindow->MenuItem(item)->isEnabled()) << "before the split: " << item;
+    switchboardsWindow->MenuItem(5)->trigger();  // split the layout by width
     for (int w = 0; w < 4; ++w)
         for (int item : items[w])
-            EXPECT_EQ(Form27->MenuItem(item)->isEnabled(), w != 2) << "width " << w + 1 << ", item " << item;
+            EXPECT_EQ(switchboardsWindow->MenuItem(item)->isEnabled(), w != 2) << "width " << w + 1 << ", item " << item;
     // Printing an empty list is not offered, and its PDF item does nothing if reached anyway.
     ScriptedUi ui;
-    Form27->MenuItem(48)->trigger();
+    switchboardsWindow->MenuItem(48)->trigger();
     EXPECT_TRUE(ui.done());
 }
 
@@ -949,21 +949,21 @@ TEST_F(SwitchboardsTest, TheRegisterWindowWithTheKeyboard)
     create("KOWALSKI JAN", "DOM", "RG-1");
     addEntry("Q1", "KUCHNIA", 0, "2");
     create("KOWALSKI JAN", "GARAŻ", "RG-2");
-    Form27->show();
-    QApplication::setActiveWindow(Form27);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Form27));
-    Form27->DBGrid1->setFocus();
-    ASSERT_TRUE(Form27->Dbf1->locate("_tab_el", "RG-2"));
-    QTest::keyClick(Form27->DBGrid1, Qt::Key_Up);
-    EXPECT_EQ(Form27->Dbf1->value("_tab_el"), "RG-1");
-    EXPECT_FALSE(Form27->SwitchboardOpen());
-    QTest::keyClick(Form27->DBGrid1, Qt::Key_Return);
-    EXPECT_EQ(Form27->OpenNumber(), num(1));
-    EXPECT_TRUE(Form27->isVisible());
-    EXPECT_EQ(Form27->DBGrid2->model()->rowCount(), 1);
+    switchboardsWindow->show();
+    QApplication::setActiveWindow(switchboardsWindow);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(switchboardsWindow));
+    switchboardsWindow->DBGrid1->setFocus();
+    ASSERT_TRUE(switchboardsWindow->Dbf1->locate("_tab_el", "RG-2"));
+    QTest::keyClick(switchboardsWindow->DBGrid1, Qt::Key_Up);
+    EXPECT_EQ(switchboardsWindow->Dbf1->value("_tab_el"), "RG-1");
+    EXPECT_FALSE(switchboardsWindow->SwitchboardOpen());
+    QTest::keyClick(switchboardsWindow->DBGrid1, Qt::Key_Return);
+    EXPECT_EQ(switchboardsWindow->OpenNumber(), num(1));
+    EXPECT_TRUE(switchboardsWindow->isVisible());
+    EXPECT_EQ(switchboardsWindow->DBGrid2->model()->rowCount(), 1);
 
-    Form27->MenuItem(5)->trigger();  // split: list 2 holds Q1
-    Form27->PageControl1->setCurrentIndex(1);
+    switchboardsWindow->MenuItem(5)->trigger();  // split: list 2 holds Q1
+    switchboardsWindow->PageControl1->setCurrentIndex(1);
     QStringList chain;
     for (int i = 0; i < 5; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -971,43 +971,43 @@ TEST_F(SwitchboardsTest, TheRegisterWindowWithTheKeyboard)
     }
     EXPECT_EQ(chain, (QStringList{"DBGrid2", "qt_tabwidget_tabbar", "DBGrid4", "Edit1", "ComboBox1"}));
 
-    QTest::keyClick(Form27, Qt::Key_L, Qt::AltModifier);
-    EXPECT_TRUE(Form27->DBGrid1->hasFocus());
-    QTest::keyClick(Form27, Qt::Key_M, Qt::AltModifier);
-    EXPECT_TRUE(Form27->PageControl1->isAncestorOf(QApplication::focusWidget()));
-    QTest::keyClick(Form27, Qt::Key_R, Qt::AltModifier);
-    EXPECT_TRUE(Form27->DBGrid2->hasFocus());
+    QTest::keyClick(switchboardsWindow, Qt::Key_L, Qt::AltModifier);
+    EXPECT_TRUE(switchboardsWindow->DBGrid1->hasFocus());
+    QTest::keyClick(switchboardsWindow, Qt::Key_M, Qt::AltModifier);
+    EXPECT_TRUE(switchboardsWindow->PageControl1->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(switchboardsWindow, Qt::Key_R, Qt::AltModifier);
+    EXPECT_TRUE(switchboardsWindow->DBGrid2->hasFocus());
     {
         ScriptedUi ui;
-        ui.expectModal("TForm29", [](QDialog* d) {
-            EXPECT_EQ(Form29->Edit2->text(), "KUCHNIA");
-            Form29->Edit2->setText("SALON");
+        ui.expectModal("SwitchboardEntryDialog", [](QDialog* d) {
+            EXPECT_EQ(switchboardEntryDialog->Edit2->text(), "KUCHNIA");
+            switchboardEntryDialog->Edit2->setText("SALON");
             d->show();
-            QTest::keyClick(Form29->Edit2, Qt::Key_Escape);
+            QTest::keyClick(switchboardEntryDialog->Edit2, Qt::Key_Escape);
             return d->result();
         });
-        QTest::keyClick(Form27->DBGrid2, Qt::Key_Return);
+        QTest::keyClick(switchboardsWindow->DBGrid2, Qt::Key_Return);
         EXPECT_TRUE(ui.done());
     }
     EXPECT_EQ(layoutOpis(1), QStringList{"KUCHNIA"});
 
     // Esc in the search box empties it and every row is shown again; the window stays.
-    Form27->Edit1->setFocus();
-    QTest::keyClicks(Form27->Edit1, "GARA");
-    EXPECT_EQ(Form27->DBGrid1->model()->rowCount(), 1);
-    QTest::keyClick(Form27->Edit1, Qt::Key_Escape);
-    EXPECT_EQ(Form27->Edit1->text(), "");
-    EXPECT_EQ(Form27->DBGrid1->model()->rowCount(), 2);
-    EXPECT_TRUE(Form27->isVisible());
-    Form27->hide();
+    switchboardsWindow->Edit1->setFocus();
+    QTest::keyClicks(switchboardsWindow->Edit1, "GARA");
+    EXPECT_EQ(switchboardsWindow->DBGrid1->model()->rowCount(), 1);
+    QTest::keyClick(switchboardsWindow->Edit1, Qt::Key_Escape);
+    EXPECT_EQ(switchboardsWindow->Edit1->text(), "");
+    EXPECT_EQ(switchboardsWindow->DBGrid1->model()->rowCount(), 2);
+    EXPECT_TRUE(switchboardsWindow->isVisible());
+    switchboardsWindow->hide();
 
     ScriptedUi ui;
-    ui.expectModal("TForm27", [](QDialog* d) {
-        EXPECT_TRUE(Form27->Dbf1->locate("_tab_el", "RG-1"));
-        QTest::keyClick(Form27->DBGrid1, Qt::Key_Return);
+    ui.expectModal("SwitchboardsWindow", [](QDialog* d) {
+        EXPECT_TRUE(switchboardsWindow->Dbf1->locate("_tab_el", "RG-1"));
+        QTest::keyClick(switchboardsWindow->DBGrid1, Qt::Key_Return);
         return d->result();
     });
-    EXPECT_EQ(Form27->ChooseSwitchboardCircuits(), QStringList{"KUCHNIA"});
+    EXPECT_EQ(switchboardsWindow->ChooseSwitchboardCircuits(), QStringList{"KUCHNIA"});
 }
 
 // The entry dialog's short-cuts are unique: Alt+O is OK (not also the first box), Alt+Z the
@@ -1017,36 +1017,36 @@ TEST_F(SwitchboardsTest, TheEntryDialogWithTheKeyboard)
     addClient("KOWALSKI JAN", "");
     create("KOWALSKI JAN", "DOM", "RG-1");
     ScriptedUi ui;
-    ui.expectModal("TForm29", [](QDialog* d) {
+    ui.expectModal("SwitchboardEntryDialog", [](QDialog* d) {
         d->show();
         QApplication::setActiveWindow(d);
         EXPECT_TRUE(QTest::qWaitForWindowActive(d));
         QTest::keyClick(d, Qt::Key_Z, Qt::AltModifier);
-        EXPECT_TRUE(Form29->Edit1->hasFocus());
-        QTest::keyClicks(Form29->Edit1, "Q7");
+        EXPECT_TRUE(switchboardEntryDialog->Edit1->hasFocus());
+        QTest::keyClicks(switchboardEntryDialog->Edit1, "Q7");
         QTest::keyClick(d, Qt::Key_N, Qt::AltModifier);
-        QTest::keyClicks(Form29->Edit4, "3");
+        QTest::keyClicks(switchboardEntryDialog->Edit4, "3");
         QTest::keyClick(d, Qt::Key_P, Qt::AltModifier);
-        QTest::keyClicks(Form29->Edit2, "PIEC");
+        QTest::keyClicks(switchboardEntryDialog->Edit2, "PIEC");
         QTest::keyClick(d, Qt::Key_R, Qt::AltModifier);
-        QTest::keyClicks(Form29->Edit3, "C20 3P");
+        QTest::keyClicks(switchboardEntryDialog->Edit3, "C20 3P");
         QTest::keyClick(d, Qt::Key_T, Qt::AltModifier);
-        EXPECT_TRUE(Form29->ComboBox1->hasFocus());
-        QTest::keyClick(Form29->ComboBox1, Qt::Key_Down);
-        EXPECT_EQ(Form29->ComboBox1->currentText(), "Moduł");
-        EXPECT_TRUE(Form29->ComboBox2->isEnabled());
+        EXPECT_TRUE(switchboardEntryDialog->ComboBox1->hasFocus());
+        QTest::keyClick(switchboardEntryDialog->ComboBox1, Qt::Key_Down);
+        EXPECT_EQ(switchboardEntryDialog->ComboBox1->currentText(), "Moduł");
+        EXPECT_TRUE(switchboardEntryDialog->ComboBox2->isEnabled());
         QTest::keyClick(d, Qt::Key_I, Qt::AltModifier);
-        EXPECT_TRUE(Form29->ComboBox2->hasFocus());
-        QTest::keyClick(Form29->ComboBox2, Qt::Key_Down);
-        QTest::keyClick(Form29->ComboBox2, Qt::Key_Down);
-        QTest::keyClick(Form29->ComboBox2, Qt::Key_Down);
-        EXPECT_EQ(Form29->ComboBox2->currentText(), "3");
-        EXPECT_TRUE(Form29->Button1->isEnabled());
+        EXPECT_TRUE(switchboardEntryDialog->ComboBox2->hasFocus());
+        QTest::keyClick(switchboardEntryDialog->ComboBox2, Qt::Key_Down);
+        QTest::keyClick(switchboardEntryDialog->ComboBox2, Qt::Key_Down);
+        QTest::keyClick(switchboardEntryDialog->ComboBox2, Qt::Key_Down);
+        EXPECT_EQ(switchboardEntryDialog->ComboBox2->currentText(), "3");
+        EXPECT_TRUE(switchboardEntryDialog->Button1->isEnabled());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::AltModifier);  // clicks OK after a moment
         EXPECT_TRUE(QTest::qWaitFor([d] { return !d->isVisible(); }));
         return d->result();
     });
-    Form27->ToolButton5Click();
+    switchboardsWindow->ToolButton5Click();
     EXPECT_TRUE(ui.done());
     const QJsonArray rows = tableRows(dir(1) + "/" + num(1) + ".dbf");
     ASSERT_EQ(rows.size(), 1);
@@ -1067,37 +1067,37 @@ TEST_F(SwitchboardsTest, ProtocolImportsTheDescriptionsOfTheSwitchboardChosenInT
     addEntry("M1", "GARAŻ", 0, "1");
     {
         ScriptedUi ui;
-        ui.expectModal("TForm19", [](QDialog* d) {
-            Form19->edit("Edit1")->setText("ELEKTRO-MAX");
-            Form19->edit("Edit11")->setText("KOWALSKI JAN");
-            Form19->CheckBox3->setChecked(true);
+        ui.expectModal("HouseProtocolEditor", [](QDialog* d) {
+            houseProtocolEditor->edit("Edit1")->setText("ELEKTRO-MAX");
+            houseProtocolEditor->edit("Edit11")->setText("KOWALSKI JAN");
+            houseProtocolEditor->CheckBox3->setChecked(true);
             return pressOk(d);
         });
-        Form21->ToolButton1Click();
+        protocolsWindow->ToolButton1Click();
     }
     const QString rio = path("protokoły/" + QString("1-%1").arg(QDate::currentDate().year()) + "/rio.dbf");
     ASSERT_TRUE(QFileInfo::exists(rio));
     // Cancelled in the register: nothing is added.
     {
         ScriptedUi ui;
-        ui.expectModal("TForm27", [](QDialog* d) { return cancelDialog(d); });
-        Form19->ToolButton27->click();
+        ui.expectModal("SwitchboardsWindow", [](QDialog* d) { return cancelDialog(d); });
+        houseProtocolEditor->ToolButton27->click();
     }
     EXPECT_TRUE(tableRows(rio).isEmpty());
     // The first switchboard chosen: its three descriptions become points, in the layout's order.
     {
         ScriptedUi ui;
-        ui.expectModal("TForm27", [](QDialog* d) {
-            EXPECT_TRUE(Form27->Dbf1->locate("_tab_el", "RG-1"));
+        ui.expectModal("SwitchboardsWindow", [](QDialog* d) {
+            EXPECT_TRUE(switchboardsWindow->Dbf1->locate("_tab_el", "RG-1"));
             return pressOk(d);
         });
-        Form19->ToolButton27->click();
+        houseProtocolEditor->ToolButton27->click();
         EXPECT_TRUE(ui.done());
     }
     EXPECT_EQ(column(tableRows(rio), "_point"), (QStringList{"KUCHNIA <<< ŻÓŁW; A=B", "ZŁĄCZE", "ŁAZIENKA"}));
-    EXPECT_EQ(Form19->Dbf1Rio->recordCount(), 3);
+    EXPECT_EQ(houseProtocolEditor->Dbf1Rio->recordCount(), 3);
     // The chosen row is the one opened in the register.
-    EXPECT_EQ(Form27->OpenNumber(), num(1));
+    EXPECT_EQ(switchboardsWindow->OpenNumber(), num(1));
 }
 
 // Every label and marker document prints each entry whole inside its own label: the words of
@@ -1126,7 +1126,7 @@ TEST_F(SwitchboardsTest, LabelsShowTheirWholeEntriesInsideTheirBoxes)
         lists[w - 1] = entries;
         if (w >= 3)
             lists[w - 1].push_back({"Q9", "15", hundred, "B16 1P"});
-        Dataset& ds = *Form27->WidthDbf[static_cast<size_t>(w - 1)];
+        Dataset& ds = *switchboardsWindow->WidthDbf[static_cast<size_t>(w - 1)];
         ASSERT_TRUE(ds.isEmpty());
         for (const Entry& e : lists[w - 1]) {
             ds.append();
@@ -1153,7 +1153,7 @@ TEST_F(SwitchboardsTest, LabelsShowTheirWholeEntriesInsideTheirBoxes)
             ScriptedUi ui;
             ui.expectSaveFile(pdf);
             ui.expectMessage("Plik PDF został utworzony");
-            Form27->MenuItem(d.item)->trigger();
+            switchboardsWindow->MenuItem(d.item)->trigger();
         }
         keepPdf(pdf, QStringLiteral("labels%1.pdf").arg(d.item));
         const std::vector<PdfWord> words = pdfLayout(pdf).words;
@@ -1186,7 +1186,7 @@ TEST_F(SwitchboardsTest, LabelsShowTheirWholeEntriesInsideTheirBoxes)
     }
     // A description no 18 mm label holds even at 5 pt: the user is told which, before the
     // preview and before the PDF; the rest of the labels print as before.
-    Dataset& one = *Form27->WidthDbf[0];
+    Dataset& one = *switchboardsWindow->WidthDbf[0];
     one.append();
     one.setValue("_ozn", "Q10");
     one.setValue("_opis", "<<< " + hundred);
@@ -1201,14 +1201,14 @@ TEST_F(SwitchboardsTest, LabelsShowTheirWholeEntriesInsideTheirBoxes)
             ASSERT_EQ(r.unfit().size(), 1u);
             EXPECT_EQ(r.unfit()[0].line, 4);
         });
-        Form27->MenuItem(10)->trigger();
+        switchboardsWindow->MenuItem(10)->trigger();
     }
     {
         ScriptedUi ui;
         ui.expectSaveFile(path("cut.pdf"));
         ui.expectMessage(told);
         ui.expectMessage("Plik PDF został utworzony");
-        Form27->MenuItem(45)->trigger();
+        switchboardsWindow->MenuItem(45)->trigger();
     }
     EXPECT_TRUE(pdfText(path("cut.pdf")).contains("Piekarnik"));
 }
@@ -1231,7 +1231,7 @@ TEST_F(SwitchboardsTest, TheLabelMessageNamesEachEntryOnceAsTheListsShowIt)
     const Entry entries[] = {{"Q2", "Oświetlenie łazienki", "B10 1P"},
                              {"F7", "Piekarnik " + longer, "B16 1P 30mA typ AC " + longer},  // two texts too long
                              {"", "Pompa ciepła " + longer, "C20 3P"}};
-    Dataset& list = *Form27->WidthDbf[0];
+    Dataset& list = *switchboardsWindow->WidthDbf[0];
     for (const Entry& e : entries) {
         list.append();
         list.setValue("_ozn", e.ozn);
@@ -1247,11 +1247,11 @@ TEST_F(SwitchboardsTest, TheLabelMessageNamesEachEntryOnceAsTheListsShowIt)
         ui.expectMessage(told);
         ui.expectPreview(item == 10 ? "Opisy modułów w rozdzielnicy." : "Opisy modułów w rozdzielnicy za szybką.",
                          [](const PreparedReport&) {});
-        Form27->MenuItem(item)->trigger();
+        switchboardsWindow->MenuItem(item)->trigger();
     }
     ScriptedUi ui;
     ui.expectSaveFile(path("opisy.pdf"));
     ui.expectMessage(told);
     ui.expectMessage("Plik PDF został utworzony");
-    Form27->MenuItem(45)->trigger();
+    switchboardsWindow->MenuItem(45)->trigger();
 }

@@ -2,22 +2,22 @@
 // 0,5 x 19,99 @23), entered through the windows as a user does: what the window shows, what the
 // table holds (python3-dbfread), what the PDF prints (pdftotext) and what the mail carries all
 // add up, net + VAT = gross, per line and in total.
-#include "masterdata/Unit3.h"
+#include "masterdata/StockWindow.h"
 #include "platform/widgets/OpenDocument.h"
 #include "platform/report/Report.h"
 #include "platform/data/Settings.h"
-#include "platform/widgets/Unit2.h"
-#include "platform/widgets/Unit37.h"
-#include "platform/widgets/Unit38.h"
-#include "platform/widgets/Unit5.h"
+#include "platform/widgets/NameDialog.h"
+#include "platform/widgets/MemoDialog.h"
+#include "platform/widgets/SendStatusDialog.h"
+#include "platform/widgets/QuantityDialog.h"
 #include "support/mail/LocalServers.h"
 #include "support/mail/MailAccount.h"
 #include "support/ScriptedUi.h"
 #include "trade/InvoiceTestUtil.h"
 #include "trade/SellerData.h"
-#include "trade/Unit15.h"
-#include "trade/Unit32.h"
-#include "trade/Unit8.h"
+#include "trade/LineItemDialog.h"
+#include "trade/OffersWindow.h"
+#include "trade/InvoiceEditor.h"
 
 #include <QAction>
 #include <QJsonArray>
@@ -72,9 +72,9 @@ protected:
     }
     void TearDown() override
     {
-        Form15->hide();
-        Form8->hide();
-        Form38->hide();
+        lineItemDialog->hide();
+        invoiceEditor->hide();
+        sendStatusDialog->hide();
         setLiveSettings(Settings{});
         AppTest::TearDown();
     }
@@ -85,22 +85,22 @@ protected:
 struct Typed {
     const char* name;
     const char* unit;
-    std::vector<std::pair<QLineEdit* TForm15::*, const char*>> fields;
+    std::vector<std::pair<QLineEdit* LineItemDialog::*, const char*>> fields;
     const char *net, *vat, *gross;
 };
 
 void typeLineItem(ScriptedUi& ui, const Typed& t)
 {
-    ui.expectModal("TForm15", [t](QDialog* d) {
-        showActive(Form15);
-        QTest::keyClicks(Form15->Edit1, t.name);
-        Form15->ComboBox1->setEditText(t.unit);
+    ui.expectModal("LineItemDialog", [t](QDialog* d) {
+        showActive(lineItemDialog);
+        QTest::keyClicks(lineItemDialog->Edit1, t.name);
+        lineItemDialog->ComboBox1->setEditText(t.unit);
         for (const auto& [field, text] : t.fields)
-            typeInto(Form15->*field, text);
-        EXPECT_EQ(Form15->Edit5->text().toStdString(), t.net) << t.name;
-        EXPECT_EQ(Form15->VatAmount.toStdString(), t.vat) << t.name;
-        EXPECT_EQ(formatMoney(readDecimal(Form15->Edit7->text())).toStdString(), t.gross) << t.name;
-        expectAddsUp(Form15->Edit5->text(), Form15->VatAmount, Form15->Edit7->text(), std::string("dialog ") + t.name);
+            typeInto(lineItemDialog->*field, text);
+        EXPECT_EQ(lineItemDialog->Edit5->text().toStdString(), t.net) << t.name;
+        EXPECT_EQ(lineItemDialog->VatAmount.toStdString(), t.vat) << t.name;
+        EXPECT_EQ(formatMoney(readDecimal(lineItemDialog->Edit7->text())).toStdString(), t.gross) << t.name;
+        expectAddsUp(lineItemDialog->Edit5->text(), lineItemDialog->VatAmount, lineItemDialog->Edit7->text(), std::string("dialog ") + t.name);
         return pressOk(d);
     });
 }
@@ -111,40 +111,40 @@ TEST_F(AmountsAddUpTest, InvoiceLinesAddUpInTheWindowTheTableThePdfAndTheMail)
     SellerData seller;
     seller.name = "ELEKTRO-MONT";
     seller.street = "UL. DŁUGA";
-    Form8->NextInvoiceNo = 1;
-    Form8->NextProformaNo = 1;
-    Form8->NumberMonth = 3;
-    Form8->NumberYear = 2026;
-    Form8->PrepareNewInvoice(seller, QDate(2026, 3, 12));
-    Form8->EditorReady = true;
-    Form8->ComboBox1->setCurrentIndex(1);  // "Faktura VAT": the per-rate summary prints too
-    Form8->ComboBox1Change();
-    Form8->Edit3->setText("FIRMA A/S");
-    Form8->Edit4->setText("UL. POLNA 1");
-    Form8->Edit5->setText("00-950");
-    Form8->Edit6->setText("WARSZAWA");
-    Form8->BuyerEmail = "biuro@firma.test";
-    showActive(Form8);
+    invoiceEditor->NextInvoiceNo = 1;
+    invoiceEditor->NextProformaNo = 1;
+    invoiceEditor->NumberMonth = 3;
+    invoiceEditor->NumberYear = 2026;
+    invoiceEditor->PrepareNewInvoice(seller, QDate(2026, 3, 12));
+    invoiceEditor->EditorReady = true;
+    invoiceEditor->ComboBox1->setCurrentIndex(1);  // "Faktura VAT": the per-rate summary prints too
+    invoiceEditor->ComboBox1Change();
+    invoiceEditor->Edit3->setText("FIRMA A/S");
+    invoiceEditor->Edit4->setText("UL. POLNA 1");
+    invoiceEditor->Edit5->setText("00-950");
+    invoiceEditor->Edit6->setText("WARSZAWA");
+    invoiceEditor->BuyerEmail = "biuro@firma.test";
+    showActive(invoiceEditor);
 
     const Typed typed[] = {
-        {"PRZEWOD", "MB.", {{&TForm15::Edit3, "1,5"}, {&TForm15::Edit4, "198,45"}}, "297,68", "68,47", "366,15"},
-        {"ZLACZKA", "SZT.", {{&TForm15::Edit3, "4,3"}, {&TForm15::Edit4, "0,35"}}, "1,51", "0,35", "1,86"},
-        {"OSPRZET", "SZT.", {{&TForm15::Edit3, "2,75"}, {&TForm15::Edit4, "12,07"}, {&TForm15::Edit6, "8"}}, "33,19", "2,66", "35,85"},
-        {"LISTWA", "MB.", {{&TForm15::Edit6, "8"}, {&TForm15::Edit7, "100"}}, "92,59", "7,41", "100,00"},
+        {"PRZEWOD", "MB.", {{&LineItemDialog::Edit3, "1,5"}, {&LineItemDialog::Edit4, "198,45"}}, "297,68", "68,47", "366,15"},
+        {"ZLACZKA", "SZT.", {{&LineItemDialog::Edit3, "4,3"}, {&LineItemDialog::Edit4, "0,35"}}, "1,51", "0,35", "1,86"},
+        {"OSPRZET", "SZT.", {{&LineItemDialog::Edit3, "2,75"}, {&LineItemDialog::Edit4, "12,07"}, {&LineItemDialog::Edit6, "8"}}, "33,19", "2,66", "35,85"},
+        {"LISTWA", "MB.", {{&LineItemDialog::Edit6, "8"}, {&LineItemDialog::Edit7, "100"}}, "92,59", "7,41", "100,00"},
     };
     for (const Typed& t : typed) {
         ScriptedUi ui;
         typeLineItem(ui, t);
-        Form8->ToolButton1->click();
+        invoiceEditor->ToolButton1->click();
         EXPECT_TRUE(ui.done());
     }
 
     // The window.
-    EXPECT_EQ(Form8->Label21->text(), "424,97");
-    EXPECT_EQ(Form8->Label19->text(), "78,89");
-    EXPECT_EQ(Form8->Label17->text(), "503,86");
+    EXPECT_EQ(invoiceEditor->Label21->text(), "424,97");
+    EXPECT_EQ(invoiceEditor->Label19->text(), "78,89");
+    EXPECT_EQ(invoiceEditor->Label17->text(), "503,86");
     for (int rate : {8, 23}) {
-        const RateSum& r = Form8->RateSums.at(rate);
+        const RateSum& r = invoiceEditor->RateSums.at(rate);
         expectAddsUp(formatMoney(r.net), formatMoney(r.vat), formatMoney(r.gross), "rate " + std::to_string(rate));
     }
 
@@ -161,14 +161,14 @@ TEST_F(AmountsAddUpTest, InvoiceLinesAddUpInTheWindowTheTableThePdfAndTheMail)
     }
 
     // The PDF, and the same PDF as the mail carries it.
-    Form8->SaveInvoicePdfOriginal(path("f.pdf"));
+    invoiceEditor->SaveInvoicePdfOriginal(path("f.pdf"));
     keepPdf(path("f.pdf"), "invoice-amounts.pdf");
     const QString printed = pdfText(path("f.pdf")).simplified();
     {
         ScriptedUi ui;
-        ui.expectModal("TForm37", pressOk);
+        ui.expectModal("MemoDialog", pressOk);
         ui.expectQuestion("Czy chcesz wysłać fakturę na aders: biuro@firma.test?", UiServices::Answer::Yes);
-        Form8->ToolButton6Click();
+        invoiceEditor->ToolButton6Click();
         EXPECT_TRUE(ui.done());
     }
     ASSERT_EQ(server.messageCount(), 1);
@@ -187,47 +187,47 @@ TEST_F(AmountsAddUpTest, OfferLinesAddUpInTheWindowTheTableThePdfAndTheMail)
 {
     addClient("123-456-78-90", "JAN KOWALSKI", "UL. POLNA 1", "00-950", "WARSZAWA", "jan@kowalski.test");
     auto addStock = [](const char* key, const char* name, const char* price) {
-        Form3->writeRow(true, [&] {
-            Form3->Dbf1->setValue("_klucz", key);
-            Form3->Dbf1->setValue("_naz_tow", name);
-            Form3->Dbf1->setValue("_jm", "m");
-            Form3->Dbf1->setValue("_ilosc", "100");
-            Form3->Dbf1->setValue("_cena_nett", price);
-            Form3->Dbf1->setValue("_st_vat", "23");
+        stockWindow->writeRow(true, [&] {
+            stockWindow->Dbf1->setValue("_klucz", key);
+            stockWindow->Dbf1->setValue("_naz_tow", name);
+            stockWindow->Dbf1->setValue("_jm", "m");
+            stockWindow->Dbf1->setValue("_ilosc", "100");
+            stockWindow->Dbf1->setValue("_cena_nett", price);
+            stockWindow->Dbf1->setValue("_st_vat", "23");
         });
     };
     addStock("MAG-1-MAG", "PRZEWOD YDY 5x10", "198,45");
     addStock("MAG-2-MAG", "ZLACZKA WAGO", "0,35");
     ScriptedUi s;
-    s.expectModal("TForm2", [](QDialog* d) {
-        Form2->Edit1->setText("KUCHNIA");
+    s.expectModal("NameDialog", [](QDialog* d) {
+        nameDialog->Edit1->setText("KUCHNIA");
         return pressOk(d);
     });
-    s.expectModal("TForm10", pressOk);
-    Form32->ToolButton1->click();
+    s.expectModal("ClientsWindow", pressOk);
+    offersWindow->ToolButton1->click();
     for (const auto& [key, quantity] : {std::pair{"MAG-1-MAG", "1,5"}, std::pair{"MAG-2-MAG", "4,3"}}) {
         const QString k = key, q = quantity;
-        s.expectModal("TForm3", [k](QDialog* d) {
-            EXPECT_TRUE(Form3->Dbf1->locate("_klucz", k));
+        s.expectModal("StockWindow", [k](QDialog* d) {
+            EXPECT_TRUE(stockWindow->Dbf1->locate("_klucz", k));
             return pressOk(d);
         });
-        s.expectModal("TForm5", [q](QDialog* d) {
-            Form5->Edit1->setText(q);
+        s.expectModal("QuantityDialog", [q](QDialog* d) {
+            quantityDialog->Edit1->setText(q);
             return pressOk(d);
         });
-        Form32->MenuItem3->trigger();
+        offersWindow->MenuItem3->trigger();
     }
-    typeLineItem(s, {"MONTAZ", "KPL.", {{&TForm15::Edit3, "0,5"}, {&TForm15::Edit4, "19,99"}, {&TForm15::Edit6, "23"}},
+    typeLineItem(s, {"MONTAZ", "KPL.", {{&LineItemDialog::Edit3, "0,5"}, {&LineItemDialog::Edit4, "19,99"}, {&LineItemDialog::Edit6, "23"}},
                      "10,00", "2,30", "12,30"});
-    Form32->MenuItem4->trigger();
+    offersWindow->MenuItem4->trigger();
     EXPECT_TRUE(s.done());
 
     // The window.
-    const QStringList totals = {Form32->Label21->text(), Form32->Label19->text(), Form32->Label17->text()};
+    const QStringList totals = {offersWindow->Label21->text(), offersWindow->Label19->text(), offersWindow->Label17->text()};
     EXPECT_EQ(totals, QStringList({"309,19", "71,12", "380,31"}));
 
     // The table.
-    const QString n = Form32->Document->number();
+    const QString n = offersWindow->Document->number();
     const QJsonArray rows = tableRows(path("oferty/" + n + "/" + n + ".dbf"));
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(amounts(rows[0].toObject()), QStringList({"297,68", "23", "68,47", "366,15"}));
@@ -236,7 +236,7 @@ TEST_F(AmountsAddUpTest, OfferLinesAddUpInTheWindowTheTableThePdfAndTheMail)
 
     // The printout.
     s.expectPreview("Wycena usługowa", [this](const PreparedReport& r) { r.writePdf(path("o.pdf")); });
-    Form32->ToolButton5->click();
+    offersWindow->ToolButton5->click();
     keepPdf(path("o.pdf"), "offer-amounts.pdf");
     const QString pdf = pdfText(path("o.pdf")).simplified();
     for (const char* want : {"297,68 23 68,47 366,15", "1,51 23 0,35 1,86", "10,00 23 2,30 12,30", "309,19", "71,12",
@@ -246,7 +246,7 @@ TEST_F(AmountsAddUpTest, OfferLinesAddUpInTheWindowTheTableThePdfAndTheMail)
     // The mail.
     s.expectQuestion("Czy chcesz wysłać wycenę nr " + n + " na adres e-mail: jan@kowalski.test?", UiServices::Answer::Yes);
     s.expectMessage("Wycena została wysłana. Można powiadomić odbiorcę, że wycena może być w folderze SPAM.");
-    Form32->ToolButton6->click();
+    offersWindow->ToolButton6->click();
     ASSERT_EQ(server.messageCount(), 1);
     const QString html = mailHtml(server);
     const QString cell = "<td align=\"right\">%1</td>\r\n<td align=\"center\">23</td>\r\n<td align=\"right\">%2</td>\r\n"

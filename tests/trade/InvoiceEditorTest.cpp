@@ -4,8 +4,8 @@
 #include "platform/data/TableStore.h"
 #include "support/ScriptedUi.h"
 #include "trade/SellerData.h"
-#include "trade/Unit15.h"
-#include "trade/Unit8.h"
+#include "trade/LineItemDialog.h"
+#include "trade/InvoiceEditor.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -30,10 +30,10 @@ bool okEnabled(QDialog* d) { return d->findChild<QPushButton*>("Button1")->isEna
 // Fills the line dialog by typing: name, unit, then the fields in `typed` in Tab order.
 void typeLine(const QString& name, const QString& unit)
 {
-    showActive(Form15);
-    EXPECT_EQ(QApplication::focusWidget(), Form15->Edit1);
-    QTest::keyClicks(Form15->Edit1, name);
-    Form15->ComboBox1->setEditText(unit);
+    showActive(lineItemDialog);
+    EXPECT_EQ(QApplication::focusWidget(), lineItemDialog->Edit1);
+    QTest::keyClicks(lineItemDialog->Edit1, name);
+    lineItemDialog->ComboBox1->setEditText(unit);
 }
 }  // namespace
 
@@ -42,17 +42,17 @@ protected:
     void SetUp() override
     {
         AppTest::SetUp();
-        Form8->NextInvoiceNo = 1;
-        Form8->NextProformaNo = 1;
-        Form8->NumberMonth = 3;
-        Form8->NumberYear = 2026;
-        Form8->PrepareNewInvoice(seller(), QDate(2026, 3, 12));
-        Form8->EditorReady = true;
+        invoiceEditor->NextInvoiceNo = 1;
+        invoiceEditor->NextProformaNo = 1;
+        invoiceEditor->NumberMonth = 3;
+        invoiceEditor->NumberYear = 2026;
+        invoiceEditor->PrepareNewInvoice(seller(), QDate(2026, 3, 12));
+        invoiceEditor->EditorReady = true;
     }
     void TearDown() override
     {
-        Form15->hide();
-        Form8->hide();
+        lineItemDialog->hide();
+        invoiceEditor->hide();
         AppTest::TearDown();
     }
     QString lines() const { return path("datafile/faktury_d.dbf"); }
@@ -62,108 +62,108 @@ TEST_F(InvoiceEditorTest, NewInvoiceWithBuyerThreeLinesEditAndDelete)
 {
     addClient("123-456-78-90", "FIRMA A/S", "UL. POLNA 1", "00-950", "WARSZAWA", "BIURO@FIRMA.PL");
     addService("POMIAR INSTALACJI", "200,00", "23", "246,00");
-    EXPECT_EQ(Form8->Edit1->text(), "F1\\3\\2026");
-    EXPECT_EQ(Form8->Edit2->text(), "UL. DŁUGA");
-    EXPECT_FALSE(Form8->Edit8->isEnabled());
-    EXPECT_EQ(Form8->Edit9->text(), "12 3456 7890");
-    EXPECT_TRUE(Form8->ComboBox1->isEnabled());
-    EXPECT_FALSE(Form8->Button1->isEnabled());
-    showActive(Form8);
+    EXPECT_EQ(invoiceEditor->Edit1->text(), "F1\\3\\2026");
+    EXPECT_EQ(invoiceEditor->Edit2->text(), "UL. DŁUGA");
+    EXPECT_FALSE(invoiceEditor->Edit8->isEnabled());
+    EXPECT_EQ(invoiceEditor->Edit9->text(), "12 3456 7890");
+    EXPECT_TRUE(invoiceEditor->ComboBox1->isEnabled());
+    EXPECT_FALSE(invoiceEditor->Button1->isEnabled());
+    showActive(invoiceEditor);
 
     ScriptedUi ui;
     // Buyer from the clients.
-    ui.expectModal("TForm10", [](QDialog* d) {
+    ui.expectModal("ClientsWindow", [](QDialog* d) {
         EXPECT_EQ(d->windowTitle(), "Klienci");
         return pressOk(d);
     });
-    Form8->SpeedButton1->click();
-    EXPECT_EQ(Form8->Edit3->text(), "FIRMA A/S");
-    EXPECT_EQ(Form8->Edit7->text(), "123-456-78-90");
-    EXPECT_EQ(Form8->Edit6->text(), "WARSZAWA");
-    EXPECT_EQ(Form8->BuyerEmail, "BIURO@FIRMA.PL");
+    invoiceEditor->SpeedButton1->click();
+    EXPECT_EQ(invoiceEditor->Edit3->text(), "FIRMA A/S");
+    EXPECT_EQ(invoiceEditor->Edit7->text(), "123-456-78-90");
+    EXPECT_EQ(invoiceEditor->Edit6->text(), "WARSZAWA");
+    EXPECT_EQ(invoiceEditor->BuyerEmail, "BIURO@FIRMA.PL");
 
     // Line 1 from a service: name, rate and net price, computed at once.
-    ui.expectModal("TForm15", [&](QDialog* d) {
+    ui.expectModal("LineItemDialog", [&](QDialog* d) {
         EXPECT_EQ(d->windowTitle(), "Dodaj usługę do faktury");
-        EXPECT_EQ(Form15->VatAmount, "0,00");
-        EXPECT_EQ(Form15->Edit3->text(), "1");
-        EXPECT_EQ(Form15->Edit6->text(), "23");
-        EXPECT_FALSE(Form15->Edit2->isEnabled());
+        EXPECT_EQ(lineItemDialog->VatAmount, "0,00");
+        EXPECT_EQ(lineItemDialog->Edit3->text(), "1");
+        EXPECT_EQ(lineItemDialog->Edit6->text(), "23");
+        EXPECT_FALSE(lineItemDialog->Edit2->isEnabled());
         EXPECT_FALSE(okEnabled(d));
         showActive(d);
-        Form15->SpeedButton1->click();
-        EXPECT_EQ(Form15->Edit1->text(), "POMIAR INSTALACJI");
-        EXPECT_EQ(Form15->Edit4->text(), "200,00");
-        EXPECT_EQ(Form15->Edit5->text(), "200,00");
-        EXPECT_EQ(Form15->Edit7->text(), "246,00");
-        EXPECT_EQ(Form15->VatAmount, "46,00");
-        Form15->ComboBox1->setEditText("SZT.");
+        lineItemDialog->SpeedButton1->click();
+        EXPECT_EQ(lineItemDialog->Edit1->text(), "POMIAR INSTALACJI");
+        EXPECT_EQ(lineItemDialog->Edit4->text(), "200,00");
+        EXPECT_EQ(lineItemDialog->Edit5->text(), "200,00");
+        EXPECT_EQ(lineItemDialog->Edit7->text(), "246,00");
+        EXPECT_EQ(lineItemDialog->VatAmount, "46,00");
+        lineItemDialog->ComboBox1->setEditText("SZT.");
         EXPECT_TRUE(okEnabled(d));
         return pressOk(d);
     });
-    ui.expectModal("TForm9", [](QDialog* d) {
+    ui.expectModal("ServicesWindow", [](QDialog* d) {
         EXPECT_EQ(d->windowTitle(), "Usługi");
         return pressOk(d);
     });
-    Form8->ToolButton1->click();
-    EXPECT_FALSE(Form8->ComboBox1->isEnabled());
+    invoiceEditor->ToolButton1->click();
+    EXPECT_FALSE(invoiceEditor->ComboBox1->isEnabled());
 
     // Line 2 from the net side: 2,5 x 10 @ 23.
-    ui.expectModal("TForm15", [&](QDialog* d) {
+    ui.expectModal("LineItemDialog", [&](QDialog* d) {
         typeLine("MONTAZ GNIAZDA", "SZT.");
-        typeInto(Form15->Edit3, "2,5");
-        typeInto(Form15->Edit4, "10");
-        EXPECT_EQ(Form15->Edit5->text(), "25,00");
-        EXPECT_EQ(Form15->Edit7->text(), "30,75");
-        EXPECT_EQ(Form15->VatAmount, "5,75");
+        typeInto(lineItemDialog->Edit3, "2,5");
+        typeInto(lineItemDialog->Edit4, "10");
+        EXPECT_EQ(lineItemDialog->Edit5->text(), "25,00");
+        EXPECT_EQ(lineItemDialog->Edit7->text(), "30,75");
+        EXPECT_EQ(lineItemDialog->VatAmount, "5,75");
         return pressOk(d);
     });
-    Form8->ToolButton1->click();
+    invoiceEditor->ToolButton1->click();
 
     // Line 3 from the gross side: 100,00 @ 8.
-    ui.expectModal("TForm15", [&](QDialog* d) {
+    ui.expectModal("LineItemDialog", [&](QDialog* d) {
         typeLine("LISTWA", "MB.");
-        typeInto(Form15->Edit6, "8");
-        typeInto(Form15->Edit7, "100");
-        EXPECT_EQ(Form15->Edit5->text(), "92,59");
-        EXPECT_EQ(Form15->Edit4->text(), "92,59");
-        EXPECT_EQ(Form15->VatAmount, "7,41");
-        EXPECT_EQ(Form15->Edit7->text(), "100");
+        typeInto(lineItemDialog->Edit6, "8");
+        typeInto(lineItemDialog->Edit7, "100");
+        EXPECT_EQ(lineItemDialog->Edit5->text(), "92,59");
+        EXPECT_EQ(lineItemDialog->Edit4->text(), "92,59");
+        EXPECT_EQ(lineItemDialog->VatAmount, "7,41");
+        EXPECT_EQ(lineItemDialog->Edit7->text(), "100");
         return pressOk(d);
     });
-    Form8->ToolButton1->click();
-    EXPECT_EQ(Form8->Label21->text(), "317,59");
-    EXPECT_EQ(Form8->Label19->text(), "59,16");
-    EXPECT_EQ(Form8->Label17->text(), "376,75");
-    EXPECT_EQ(formatMoney(Form8->RateSums.at(8).gross), "100,00");
-    EXPECT_EQ(formatMoney(Form8->RateSums.at(23).net), "225,00");
-    EXPECT_TRUE(Form8->Button1->isEnabled());
+    invoiceEditor->ToolButton1->click();
+    EXPECT_EQ(invoiceEditor->Label21->text(), "317,59");
+    EXPECT_EQ(invoiceEditor->Label19->text(), "59,16");
+    EXPECT_EQ(invoiceEditor->Label17->text(), "376,75");
+    EXPECT_EQ(formatMoney(invoiceEditor->RateSums.at(8).gross), "100,00");
+    EXPECT_EQ(formatMoney(invoiceEditor->RateSums.at(23).net), "225,00");
+    EXPECT_TRUE(invoiceEditor->Button1->isEnabled());
 
     // Edit line 2: the stored values come back; quantity 3 recomputes from the net side.
-    Form8->Dbf1->moveTo(1);
-    ui.expectModal("TForm15", [&](QDialog* d) {
+    invoiceEditor->Dbf1->moveTo(1);
+    ui.expectModal("LineItemDialog", [&](QDialog* d) {
         EXPECT_EQ(d->windowTitle(), "Edytuj usługę na fakturze");
-        EXPECT_EQ(Form15->Edit1->text(), "MONTAZ GNIAZDA");
-        EXPECT_EQ(Form15->Edit3->text(), "2,5");
-        EXPECT_EQ(Form15->Edit4->text(), "10,00");
-        EXPECT_EQ(Form15->Edit5->text(), "25,00");
-        EXPECT_EQ(Form15->Edit7->text(), "30,75");
-        EXPECT_EQ(Form15->VatAmount, "5,75");
+        EXPECT_EQ(lineItemDialog->Edit1->text(), "MONTAZ GNIAZDA");
+        EXPECT_EQ(lineItemDialog->Edit3->text(), "2,5");
+        EXPECT_EQ(lineItemDialog->Edit4->text(), "10,00");
+        EXPECT_EQ(lineItemDialog->Edit5->text(), "25,00");
+        EXPECT_EQ(lineItemDialog->Edit7->text(), "30,75");
+        EXPECT_EQ(lineItemDialog->VatAmount, "5,75");
         showActive(d);
-        typeInto(Form15->Edit3, "3");
-        EXPECT_EQ(Form15->Edit7->text(), "36,90");
+        typeInto(lineItemDialog->Edit3, "3");
+        EXPECT_EQ(lineItemDialog->Edit7->text(), "36,90");
         return pressOk(d);
     });
-    Form8->ToolButton3->click();
+    invoiceEditor->ToolButton3->click();
 
     // Delete line 3 after the question.
-    Form8->Dbf1->moveTo(2);
+    invoiceEditor->Dbf1->moveTo(2);
     ui.expectQuestion("Czy chcesz usunąć LISTWA z wykazu materiałów roboty?", UiServices::Answer::Yes);
-    Form8->ToolButton2->click();
-    EXPECT_EQ(Form8->Label21->text(), "230,00");
-    EXPECT_EQ(Form8->Label19->text(), "52,90");
-    EXPECT_EQ(Form8->Label17->text(), "282,90");
-    EXPECT_TRUE(Form8->LinesChanged);
+    invoiceEditor->ToolButton2->click();
+    EXPECT_EQ(invoiceEditor->Label21->text(), "230,00");
+    EXPECT_EQ(invoiceEditor->Label19->text(), "52,90");
+    EXPECT_EQ(invoiceEditor->Label17->text(), "282,90");
+    EXPECT_TRUE(invoiceEditor->LinesChanged);
 
     const QJsonArray rows = tableRows(lines());
     ASSERT_EQ(rows.size(), 2);
@@ -188,34 +188,34 @@ TEST_F(InvoiceEditorTest, NewInvoiceWithBuyerThreeLinesEditAndDelete)
 
 TEST_F(InvoiceEditorTest, KindChangesOnlyWithoutLinesAndRenumbers)
 {
-    Form8->NextProformaNo = 4;
-    Form8->ComboBox1->setCurrentIndex(3);
-    Form8->ComboBox1Change();
-    EXPECT_EQ(Form8->Edit1->text(), "FPV4\\3\\2026");
+    invoiceEditor->NextProformaNo = 4;
+    invoiceEditor->ComboBox1->setCurrentIndex(3);
+    invoiceEditor->ComboBox1Change();
+    EXPECT_EQ(invoiceEditor->Edit1->text(), "FPV4\\3\\2026");
     ScriptedUi ui;
-    ui.expectModal("TForm15", [](QDialog* d) {
-        Form15->Edit1->setText("USLUGA");
-        Form15->ComboBox1->setEditText("SZT.");
+    ui.expectModal("LineItemDialog", [](QDialog* d) {
+        lineItemDialog->Edit1->setText("USLUGA");
+        lineItemDialog->ComboBox1->setEditText("SZT.");
         return pressOk(d);
     });
-    Form8->ToolButton1Click();
-    EXPECT_FALSE(Form8->ComboBox1->isEnabled());
+    invoiceEditor->ToolButton1Click();
+    EXPECT_FALSE(invoiceEditor->ComboBox1->isEnabled());
     EXPECT_EQ(tableRows(lines())[0].toObject()["_type"].toString(), "FPV");
     ui.expectQuestion("Czy chcesz usunąć USLUGA z wykazu materiałów roboty?", UiServices::Answer::Yes);
-    Form8->ToolButton2Click();
-    EXPECT_TRUE(Form8->ComboBox1->isEnabled());
-    EXPECT_FALSE(Form8->ToolButton4->isEnabled());
+    invoiceEditor->ToolButton2Click();
+    EXPECT_TRUE(invoiceEditor->ComboBox1->isEnabled());
+    EXPECT_FALSE(invoiceEditor->ToolButton4->isEnabled());
     // A stored invoice keeps its kind, even with every line gone.
-    Form8->NewInvoiceMode = false;
-    Form8->DataSource1DataChange();
-    EXPECT_FALSE(Form8->ComboBox1->isEnabled());
+    invoiceEditor->NewInvoiceMode = false;
+    invoiceEditor->DataSource1DataChange();
+    EXPECT_FALSE(invoiceEditor->ComboBox1->isEnabled());
 }
 
 TEST_F(InvoiceEditorTest, LinesBelongToTheirNumberExactlyAndAnEmptyNumberShowsNone)
 {
     auto add = [](const char* number, const char* name) {
         Dataset other;
-        other.setFilePath(Form8->Dbf1->filePath());
+        other.setFilePath(invoiceEditor->Dbf1->filePath());
         other.open();
         other.writeRow(true, [&] {
             other.setValue("_no_fakt", number);
@@ -230,105 +230,105 @@ TEST_F(InvoiceEditorTest, LinesBelongToTheirNumberExactlyAndAnEmptyNumberShowsNo
     add("F11\\3\\2026", "B");
     add("XF1\\3\\2026X", "C");
     add("", "D");
-    Form8->Dbf1->close();
-    Form8->Dbf1->open();
-    Form8->FilterInvoiceLines();
-    ASSERT_EQ(Form8->Dbf1->recordCount(), 1);
-    EXPECT_EQ(Form8->Dbf1->value("_naz_tow"), "A");
-    Form8->Edit1->clear();
-    EXPECT_EQ(Form8->Dbf1->recordCount(), 0);
+    invoiceEditor->Dbf1->close();
+    invoiceEditor->Dbf1->open();
+    invoiceEditor->FilterInvoiceLines();
+    ASSERT_EQ(invoiceEditor->Dbf1->recordCount(), 1);
+    EXPECT_EQ(invoiceEditor->Dbf1->value("_naz_tow"), "A");
+    invoiceEditor->Edit1->clear();
+    EXPECT_EQ(invoiceEditor->Dbf1->recordCount(), 0);
 }
 
 TEST_F(InvoiceEditorTest, PaymentTermAndDueDateFollowEachOther)
 {
-    Form8->EditorReady = false;
-    Form8->DateEdit2->setDate(QDate(2026, 3, 1));
-    Form8->EditorReady = true;
+    invoiceEditor->EditorReady = false;
+    invoiceEditor->DateEdit2->setDate(QDate(2026, 3, 1));
+    invoiceEditor->EditorReady = true;
     ScriptedUi ui;
-    Form8->Edit10->setText("14");
-    EXPECT_EQ(Form8->DateEdit3->date(), QDate(2026, 3, 15));
-    Form8->DateEdit3->setDate(QDate(2026, 3, 10));
-    EXPECT_EQ(Form8->Edit10->text(), "9");
+    invoiceEditor->Edit10->setText("14");
+    EXPECT_EQ(invoiceEditor->DateEdit3->date(), QDate(2026, 3, 15));
+    invoiceEditor->DateEdit3->setDate(QDate(2026, 3, 10));
+    EXPECT_EQ(invoiceEditor->Edit10->text(), "9");
     // The same date again changes nothing and asks nothing.
-    Form8->DateEdit3->setDate(QDate(2026, 3, 10));
-    EXPECT_EQ(Form8->Edit10->text(), "9");
+    invoiceEditor->DateEdit3->setDate(QDate(2026, 3, 10));
+    EXPECT_EQ(invoiceEditor->Edit10->text(), "9");
     // A due date before the issue date: the message, then the dates exchanged.
-    Form8->DateEdit2->setDate(QDate(2026, 3, 10));
-    EXPECT_EQ(Form8->Edit10->text(), "0");
+    invoiceEditor->DateEdit2->setDate(QDate(2026, 3, 10));
+    EXPECT_EQ(invoiceEditor->Edit10->text(), "0");
     ui.expectMessage("Termin płatności nie może być wcześniejszy niż data wystawienia dokumentu");
-    Form8->DateEdit3->setDate(QDate(2026, 3, 3));
-    EXPECT_EQ(Form8->DateEdit2->date(), QDate(2026, 3, 3));
-    EXPECT_EQ(Form8->DateEdit3->date(), QDate(2026, 3, 10));
-    EXPECT_EQ(Form8->Edit10->text(), "7");
+    invoiceEditor->DateEdit3->setDate(QDate(2026, 3, 3));
+    EXPECT_EQ(invoiceEditor->DateEdit2->date(), QDate(2026, 3, 3));
+    EXPECT_EQ(invoiceEditor->DateEdit3->date(), QDate(2026, 3, 10));
+    EXPECT_EQ(invoiceEditor->Edit10->text(), "7");
     // An emptied term is 0; the term takes at most four digits.
-    Form8->Edit10->clear();
-    EXPECT_EQ(Form8->Edit10->text(), "0");
-    EXPECT_EQ(Form8->DateEdit3->date(), QDate(2026, 3, 3));
-    EXPECT_EQ(Form8->Edit10->maxLength(), 4);
+    invoiceEditor->Edit10->clear();
+    EXPECT_EQ(invoiceEditor->Edit10->text(), "0");
+    EXPECT_EQ(invoiceEditor->DateEdit3->date(), QDate(2026, 3, 3));
+    EXPECT_EQ(invoiceEditor->Edit10->maxLength(), 4);
 }
 
 TEST_F(InvoiceEditorTest, AStoredLineThatDoesNotReadGivesAMessageNotACrash)
 {
-    Form8->Dbf1->writeRow(true, [] {
-        Form8->Dbf1->setValue("_no_fakt", "F1\\3\\2026");
-        Form8->Dbf1->setValue("_naz_tow", "DOBRA");
-        Form8->Dbf1->setValue("_st_podat", "23");
-        Form8->Dbf1->setValue("_wart_nett", "10,00");
-        Form8->Dbf1->setValue("_wart_pod", "2,30");
-        Form8->Dbf1->setValue("_wart_brut", "12,30");
+    invoiceEditor->Dbf1->writeRow(true, [] {
+        invoiceEditor->Dbf1->setValue("_no_fakt", "F1\\3\\2026");
+        invoiceEditor->Dbf1->setValue("_naz_tow", "DOBRA");
+        invoiceEditor->Dbf1->setValue("_st_podat", "23");
+        invoiceEditor->Dbf1->setValue("_wart_nett", "10,00");
+        invoiceEditor->Dbf1->setValue("_wart_pod", "2,30");
+        invoiceEditor->Dbf1->setValue("_wart_brut", "12,30");
     });
-    Form8->Dbf1->writeRow(true, [] {
-        Form8->Dbf1->setValue("_no_fakt", "F1\\3\\2026");
-        Form8->Dbf1->setValue("_naz_tow", "ZLA");
-        Form8->Dbf1->setValue("_st_podat", "150");
-        Form8->Dbf1->setValue("_wart_nett", "1,00");
-        Form8->Dbf1->setValue("_wart_pod", "1,50");
-        Form8->Dbf1->setValue("_wart_brut", "2,50");
+    invoiceEditor->Dbf1->writeRow(true, [] {
+        invoiceEditor->Dbf1->setValue("_no_fakt", "F1\\3\\2026");
+        invoiceEditor->Dbf1->setValue("_naz_tow", "ZLA");
+        invoiceEditor->Dbf1->setValue("_st_podat", "150");
+        invoiceEditor->Dbf1->setValue("_wart_nett", "1,00");
+        invoiceEditor->Dbf1->setValue("_wart_pod", "1,50");
+        invoiceEditor->Dbf1->setValue("_wart_brut", "2,50");
     });
     ScriptedUi ui;
     ui.expectMessage("Pozycja „ZLA” nie została wliczona do sum faktury. Nieprawidłowa stawka VAT „150”. Stawka VAT musi być "
                      "liczbą całkowitą od 0 do 100.");
-    Form8->RecalcInvoiceTotals();
-    EXPECT_EQ(Form8->Label17->text(), "12,30");
+    invoiceEditor->RecalcInvoiceTotals();
+    EXPECT_EQ(invoiceEditor->Label17->text(), "12,30");
 }
 
 TEST_F(InvoiceEditorTest, LineDialogRefusesWhatIsNotANumberAndKeepsTheWidths)
 {
     ScriptedUi ui;
-    ui.expectModal("TForm15", [&](QDialog* d) {
+    ui.expectModal("LineItemDialog", [&](QDialog* d) {
         typeLine("KABEL", "MB.");
-        EXPECT_EQ(Form15->Edit1->maxLength(), 255);
-        EXPECT_EQ(Form15->ComboBox1->lineEdit()->maxLength(), 20);
-        typeInto(Form15->Edit4, "12");
-        EXPECT_EQ(Form15->Edit7->text(), "14,76");
+        EXPECT_EQ(lineItemDialog->Edit1->maxLength(), 255);
+        EXPECT_EQ(lineItemDialog->ComboBox1->lineEdit()->maxLength(), 20);
+        typeInto(lineItemDialog->Edit4, "12");
+        EXPECT_EQ(lineItemDialog->Edit7->text(), "14,76");
         EXPECT_TRUE(okEnabled(d));
         // A lone comma computes nothing and OK waits.
-        Form15->Edit4->selectAll();
-        QTest::keyClicks(Form15->Edit4, ",");
-        EXPECT_EQ(Form15->Edit7->text(), "14,76");
+        lineItemDialog->Edit4->selectAll();
+        QTest::keyClicks(lineItemDialog->Edit4, ",");
+        EXPECT_EQ(lineItemDialog->Edit7->text(), "14,76");
         EXPECT_FALSE(okEnabled(d));
         // Two commas: the message, nothing computed.
         ui.expectMessage("Nieprawidłowy format wpisanej kwoty.");
-        QTest::keyClicks(Form15->Edit4, "2,");
-        EXPECT_EQ(Form15->Edit4->text(), ",2,");
+        QTest::keyClicks(lineItemDialog->Edit4, "2,");
+        EXPECT_EQ(lineItemDialog->Edit4->text(), ",2,");
         EXPECT_FALSE(okEnabled(d));
-        Form15->done(mrOK);
+        lineItemDialog->done(mrOK);
         EXPECT_TRUE(d->isVisible());
-        typeInto(Form15->Edit4, "5");
+        typeInto(lineItemDialog->Edit4, "5");
         // Gross side with quantity 0: the unit price is 0,00, no error.
-        typeInto(Form15->Edit3, "0");
-        typeInto(Form15->Edit7, "100");
-        EXPECT_EQ(Form15->Edit4->text(), "0,00");
-        EXPECT_EQ(Form15->Edit5->text(), "81,30");
-        EXPECT_EQ(Form15->VatAmount, "18,70");
+        typeInto(lineItemDialog->Edit3, "0");
+        typeInto(lineItemDialog->Edit7, "100");
+        EXPECT_EQ(lineItemDialog->Edit4->text(), "0,00");
+        EXPECT_EQ(lineItemDialog->Edit5->text(), "81,30");
+        EXPECT_EQ(lineItemDialog->VatAmount, "18,70");
         // A character no table can store keeps the dialog open.
-        typePolish(Form15->Edit1, QStringLiteral("Ω"));
+        typePolish(lineItemDialog->Edit1, QStringLiteral("Ω"));
         ui.expectMessage("Pole „Nazwa usługi” zawiera znak „Ω”, którego nie można zapisać. Usuń go lub zamień.");
-        Form15->Button1->click();
+        lineItemDialog->Button1->click();
         EXPECT_TRUE(d->isVisible());
         return cancelDialog(d);
     });
-    Form8->ToolButton1Click();
+    invoiceEditor->ToolButton1Click();
     EXPECT_EQ(tableRows(lines()).size(), 0);
 }
 
@@ -338,45 +338,45 @@ TEST_F(InvoiceEditorTest, LineDialogRefusesWhatIsNotANumberAndKeepsTheWidths)
 TEST_F(InvoiceEditorTest, ARateTheLineDialogRefusesGivesNoGrossAndIsNamed)
 {
     addService("USLUGA Z BLEDNA STAWKA", "1,00", "150", "1,15");
-    Form8->Dbf1->writeRow(true, [] {
-        Form8->Dbf1->setValue("_no_fakt", "F1\\3\\2026");
-        Form8->Dbf1->setValue("_naz_tow", "ZLA");
-        Form8->Dbf1->setValue("_jm", "SZT.");
-        Form8->Dbf1->setValue("_ilosc", "1");
-        Form8->Dbf1->setValue("_jm_netto", "1,00");
-        Form8->Dbf1->setValue("_st_podat", "150");
-        Form8->Dbf1->setValue("_wart_nett", "1,00");
-        Form8->Dbf1->setValue("_wart_pod", "0,15");
-        Form8->Dbf1->setValue("_wart_brut", "1,15");
+    invoiceEditor->Dbf1->writeRow(true, [] {
+        invoiceEditor->Dbf1->setValue("_no_fakt", "F1\\3\\2026");
+        invoiceEditor->Dbf1->setValue("_naz_tow", "ZLA");
+        invoiceEditor->Dbf1->setValue("_jm", "SZT.");
+        invoiceEditor->Dbf1->setValue("_ilosc", "1");
+        invoiceEditor->Dbf1->setValue("_jm_netto", "1,00");
+        invoiceEditor->Dbf1->setValue("_st_podat", "150");
+        invoiceEditor->Dbf1->setValue("_wart_nett", "1,00");
+        invoiceEditor->Dbf1->setValue("_wart_pod", "0,15");
+        invoiceEditor->Dbf1->setValue("_wart_brut", "1,15");
     });
-    showActive(Form8);
+    showActive(invoiceEditor);
     const struct {
         const char* from;
         QToolButton* command;
-    } cases[] = {{"a stored line", Form8->ToolButton3}, {"a service", Form8->ToolButton1}};
+    } cases[] = {{"a stored line", invoiceEditor->ToolButton3}, {"a service", invoiceEditor->ToolButton1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.from);
         ScriptedUi ui;
-        ui.expectModal("TForm15", [&](QDialog* d) {
+        ui.expectModal("LineItemDialog", [&](QDialog* d) {
             showActive(d);
-            if (c.command == Form8->ToolButton1) {
-                ui.expectModal("TForm9", [](QDialog* services) { return pressOk(services); });
-                Form15->SpeedButton1->click();
-                Form15->ComboBox1->setEditText("SZT.");
+            if (c.command == invoiceEditor->ToolButton1) {
+                ui.expectModal("ServicesWindow", [](QDialog* services) { return pressOk(services); });
+                lineItemDialog->SpeedButton1->click();
+                lineItemDialog->ComboBox1->setEditText("SZT.");
             }
-            EXPECT_EQ(Form15->Edit6->text(), "150");
-            EXPECT_EQ(Form15->Edit5->text(), "1,00");
-            EXPECT_EQ(Form15->Edit7->text(), "");
+            EXPECT_EQ(lineItemDialog->Edit6->text(), "150");
+            EXPECT_EQ(lineItemDialog->Edit5->text(), "1,00");
+            EXPECT_EQ(lineItemDialog->Edit7->text(), "");
             EXPECT_FALSE(okEnabled(d));
             // Typed again, the rate is refused by name; a rate the dialog takes computes.
-            tabTo(Form15->Edit6);
-            Form15->Edit6->selectAll();
-            QTest::keyClicks(Form15->Edit6, "15");
+            tabTo(lineItemDialog->Edit6);
+            lineItemDialog->Edit6->selectAll();
+            QTest::keyClicks(lineItemDialog->Edit6, "15");
             ui.expectMessage("Nieprawidłowa stawka VAT „150”. Stawka VAT musi być liczbą całkowitą od 0 do 100.");
-            QTest::keyClicks(Form15->Edit6, "0");
+            QTest::keyClicks(lineItemDialog->Edit6, "0");
             EXPECT_TRUE(ui.done());
-            EXPECT_EQ(Form15->Edit6->text(), "15");
-            EXPECT_EQ(Form15->Edit7->text(), "1,15");
+            EXPECT_EQ(lineItemDialog->Edit6->text(), "15");
+            EXPECT_EQ(lineItemDialog->Edit7->text(), "1,15");
             EXPECT_TRUE(okEnabled(d));
             return cancelDialog(d);
         });
@@ -389,15 +389,15 @@ TEST_F(InvoiceEditorTest, OfferCallerWithNetOfferTakesTheGrossUnitPriceOfAServic
 {
     addService("MONTAZ", "100,00", "23", "123,00");
     ScriptedUi ui;
-    ui.expectModal("TForm9", [](QDialog* d) { return pressOk(d); });
-    Form15->PrepareAdd("Dodaj usługę do wyceny", TForm15::OfferCaller, 100);
-    Form15->OfferKind = 0;
-    Form15->Edit3->setText("2");
-    Form15->SpeedButton1Click();
-    EXPECT_EQ(Form15->Edit1->text(), "MONTAZ");
-    EXPECT_EQ(Form15->Edit2->text(), "123,00");
-    EXPECT_EQ(Form15->Edit7->text(), "246,00");
-    EXPECT_EQ(Form15->Edit1->maxLength(), 100);
+    ui.expectModal("ServicesWindow", [](QDialog* d) { return pressOk(d); });
+    lineItemDialog->PrepareAdd("Dodaj usługę do wyceny", LineItemDialog::OfferCaller, 100);
+    lineItemDialog->OfferKind = 0;
+    lineItemDialog->Edit3->setText("2");
+    lineItemDialog->SpeedButton1Click();
+    EXPECT_EQ(lineItemDialog->Edit1->text(), "MONTAZ");
+    EXPECT_EQ(lineItemDialog->Edit2->text(), "123,00");
+    EXPECT_EQ(lineItemDialog->Edit7->text(), "246,00");
+    EXPECT_EQ(lineItemDialog->Edit1->maxLength(), 100);
 }
 
 // A net offer's service fills the gross unit price: the gross value it gives is a gross like a
@@ -412,21 +412,21 @@ TEST_F(InvoiceEditorTest, AServicesGrossUnitPriceGivesALineThatAddsUp)
              {std::tuple{"MONTAZ", "2", "200,00", "46,00", "246,00", "100,00"},
               std::tuple{"POMIAR", "1,5", "24,38", "5,61", "29,99", "16,25"}}) {
             ScriptedUi ui;
-            ui.expectModal("TForm9", [service = QString(service)](QDialog* d) {
-                EXPECT_TRUE(Form9->Dbf1->locate("_service", service));
+            ui.expectModal("ServicesWindow", [service = QString(service)](QDialog* d) {
+                EXPECT_TRUE(servicesWindow->Dbf1->locate("_service", service));
                 return pressOk(d);
             });
-            Form15->PrepareAdd("Dodaj usługę do wyceny", TForm15::OfferCaller, 100);
-            Form15->OfferKind = 0;
-            Form15->NetEntryActive = netSideActive;
-            Form15->GrossEntryActive = false;
-            Form15->Edit3->setText(quantity);
-            Form15->SpeedButton1Click();
+            lineItemDialog->PrepareAdd("Dodaj usługę do wyceny", LineItemDialog::OfferCaller, 100);
+            lineItemDialog->OfferKind = 0;
+            lineItemDialog->NetEntryActive = netSideActive;
+            lineItemDialog->GrossEntryActive = false;
+            lineItemDialog->Edit3->setText(quantity);
+            lineItemDialog->SpeedButton1Click();
             const std::string what = std::string(service) + (netSideActive ? " net side" : " no side");
-            EXPECT_EQ(Form15->Edit7->text().toStdString(), gross) << what;
-            EXPECT_EQ(Form15->Edit5->text().toStdString(), net) << what;
-            EXPECT_EQ(Form15->VatAmount.toStdString(), vat) << what;
-            EXPECT_EQ(Form15->Edit4->text().toStdString(), unitNet) << what;
+            EXPECT_EQ(lineItemDialog->Edit7->text().toStdString(), gross) << what;
+            EXPECT_EQ(lineItemDialog->Edit5->text().toStdString(), net) << what;
+            EXPECT_EQ(lineItemDialog->VatAmount.toStdString(), vat) << what;
+            EXPECT_EQ(lineItemDialog->Edit4->text().toStdString(), unitNet) << what;
         }
     }
 }

@@ -1,15 +1,15 @@
 #include "trade/InvoiceTestUtil.h"
 
 #include "platform/data/Settings.h"
-#include "platform/widgets/Unit37.h"
-#include "platform/widgets/Unit38.h"
+#include "platform/widgets/MemoDialog.h"
+#include "platform/widgets/SendStatusDialog.h"
 #include "support/mail/LocalServers.h"
 #include "support/mail/MailAccount.h"
 #include "support/ScriptedUi.h"
 #include "trade/SellerData.h"
-#include "trade/Unit15.h"
-#include "trade/Unit7.h"
-#include "trade/Unit8.h"
+#include "trade/LineItemDialog.h"
+#include "trade/InvoicesWindow.h"
+#include "trade/InvoiceEditor.h"
 
 #include <QApplication>
 #include <QDirIterator>
@@ -27,19 +27,19 @@ using testmail::kUser;
 
 void addLine()
 {
-    Form8->Dbf1->writeRow(true, [] {
-        Form8->Dbf1->setValue("_type", Form8->kindCode());
-        Form8->Dbf1->setValue("_no_fakt", Form8->Edit1->text());
-        Form8->Dbf1->setValue("_naz_tow", "MONTAŻ ROZDZIELNICY");
-        Form8->Dbf1->setValue("_jm", "SZT.");
-        Form8->Dbf1->setValue("_ilosc", "1");
-        Form8->Dbf1->setValue("_jm_netto", "100,00");
-        Form8->Dbf1->setValue("_wart_nett", "100,00");
-        Form8->Dbf1->setValue("_st_podat", "23");
-        Form8->Dbf1->setValue("_wart_pod", "23,00");
-        Form8->Dbf1->setValue("_wart_brut", "123,00");
+    invoiceEditor->Dbf1->writeRow(true, [] {
+        invoiceEditor->Dbf1->setValue("_type", invoiceEditor->kindCode());
+        invoiceEditor->Dbf1->setValue("_no_fakt", invoiceEditor->Edit1->text());
+        invoiceEditor->Dbf1->setValue("_naz_tow", "MONTAŻ ROZDZIELNICY");
+        invoiceEditor->Dbf1->setValue("_jm", "SZT.");
+        invoiceEditor->Dbf1->setValue("_ilosc", "1");
+        invoiceEditor->Dbf1->setValue("_jm_netto", "100,00");
+        invoiceEditor->Dbf1->setValue("_wart_nett", "100,00");
+        invoiceEditor->Dbf1->setValue("_st_podat", "23");
+        invoiceEditor->Dbf1->setValue("_wart_pod", "23,00");
+        invoiceEditor->Dbf1->setValue("_wart_brut", "123,00");
     });
-    Form8->RecalcInvoiceTotals();
+    invoiceEditor->RecalcInvoiceTotals();
 }
 }  // namespace
 
@@ -50,36 +50,36 @@ protected:
         AppTest::SetUp();
         installAllTemplates();
         testmail::useLocalServer(server);
-        Form7->Today = [] { return QDate(2026, 3, 12); };
+        invoicesWindow->Today = [] { return QDate(2026, 3, 12); };
     }
     void TearDown() override
     {
         setLiveSettings(Settings{});
-        Form38->hide();
+        sendStatusDialog->hide();
         AppTest::TearDown();
     }
     // Fills a new invoice in the editor without the register.
     void prepareInvoice(const QString& email)
     {
-        Form8->NextInvoiceNo = 5;
-        Form8->NumberMonth = 3;
-        Form8->NumberYear = 2026;
-        Form8->PrepareNewInvoice(SellerData{}, QDate(2026, 3, 12));
-        Form8->EditorReady = true;
-        Form8->Edit2->setText("KRAKOW");
-        Form8->Edit3->setText("FIRMA A/S");
-        Form8->Edit4->setText("UL. POLNA 1");
-        Form8->Edit5->setText("00-950");
-        Form8->Edit6->setText("WARSZAWA");
-        Form8->BuyerEmail = email;
+        invoiceEditor->NextInvoiceNo = 5;
+        invoiceEditor->NumberMonth = 3;
+        invoiceEditor->NumberYear = 2026;
+        invoiceEditor->PrepareNewInvoice(SellerData{}, QDate(2026, 3, 12));
+        invoiceEditor->EditorReady = true;
+        invoiceEditor->Edit2->setText("KRAKOW");
+        invoiceEditor->Edit3->setText("FIRMA A/S");
+        invoiceEditor->Edit4->setText("UL. POLNA 1");
+        invoiceEditor->Edit5->setText("00-950");
+        invoiceEditor->Edit6->setText("WARSZAWA");
+        invoiceEditor->BuyerEmail = email;
         addLine();
     }
     void expectMemo(ScriptedUi& ui, const QString& text)
     {
-        ui.expectModal("TForm37", [text](QDialog* d) {
+        ui.expectModal("MemoDialog", [text](QDialog* d) {
             EXPECT_EQ(d->windowTitle(), "Treść wiadomości e-mail");
-            EXPECT_EQ(Form37->Text(), "W załączniku przesyłam fakturę. Pozdrawiam.");
-            Form37->SetText(text);
+            EXPECT_EQ(memoDialog->Text(), "W załączniku przesyłam fakturę. Pozdrawiam.");
+            memoDialog->SetText(text);
             return pressOk(d);
         });
     }
@@ -97,11 +97,11 @@ TEST_F(InvoiceMailTest, SendsTheOriginalAsFakturaPdfWithTheEscapedMemo)
         ScriptedUi ui;
         expectMemo(ui, "Dzień dobry <b>&\nPozdrawiam");
         ui.expectQuestion("Czy chcesz wysłać fakturę na aders: Biuro@Firma.TEST?", UiServices::Answer::Yes);
-        Form8->ToolButton6->click();
+        invoiceEditor->ToolButton6->click();
     }
-    EXPECT_EQ(Form8->InvoiceSendStatus, "Wysłana");
-    EXPECT_EQ(Form38->Label1->text(), "Status wysyłania: Wysłana");
-    EXPECT_TRUE(Form8->NumberUsed);
+    EXPECT_EQ(invoiceEditor->InvoiceSendStatus, "Wysłana");
+    EXPECT_EQ(sendStatusDialog->Label1->text(), "Status wysyłania: Wysłana");
+    EXPECT_TRUE(invoiceEditor->NumberUsed);
     EXPECT_FALSE(leftovers());
     ASSERT_EQ(server.messageCount(), 1);
     const QJsonObject msg = server.message()["message"].toObject();
@@ -134,7 +134,7 @@ TEST_F(InvoiceMailTest, SendsTheOriginalAsFakturaPdfWithTheEscapedMemo)
                           "Biuro@Firma.TEST?",
                           UiServices::Answer::Yes);
         expectMemo(ui, "Ponownie.");
-        Form8->ToolButton6Click();
+        invoiceEditor->ToolButton6Click();
     }
     EXPECT_EQ(server.messageCount(), 2);
     EXPECT_FALSE(leftovers());
@@ -145,8 +145,8 @@ TEST_F(InvoiceMailTest, SendsTheOriginalAsFakturaPdfWithTheEscapedMemo)
 TEST_F(InvoiceMailTest, TheStatusWindowClosesAtOnceOverTheModalEditor)
 {
     prepareInvoice("Biuro@Firma.TEST");
-    Form8->setWindowModality(Qt::ApplicationModal);
-    showActive(Form8);
+    invoiceEditor->setWindowModality(Qt::ApplicationModal);
+    showActive(invoiceEditor);
     enum class How { Click, Enter, Escape };
     for (How how : {How::Click, How::Enter, How::Escape}) {
         SCOPED_TRACE(int(how));
@@ -161,23 +161,23 @@ TEST_F(InvoiceMailTest, TheStatusWindowClosesAtOnceOverTheModalEditor)
                                   UiServices::Answer::Yes);
                 expectMemo(ui, "Ponownie.");
             }
-            QTest::mouseClick(Form8->ToolButton6, Qt::LeftButton);
+            QTest::mouseClick(invoiceEditor->ToolButton6, Qt::LeftButton);
         }
-        ASSERT_TRUE(Form38->isVisible());
-        EXPECT_EQ(Form38->Label1->text(), "Status wysyłania: Wysłana");
-        EXPECT_TRUE(QTest::qWaitForWindowActive(Form38));
-        ASSERT_EQ(QApplication::focusWidget(), Form38->Button1);
+        ASSERT_TRUE(sendStatusDialog->isVisible());
+        EXPECT_EQ(sendStatusDialog->Label1->text(), "Status wysyłania: Wysłana");
+        EXPECT_TRUE(QTest::qWaitForWindowActive(sendStatusDialog));
+        ASSERT_EQ(QApplication::focusWidget(), sendStatusDialog->Button1);
         if (how == How::Click)
-            QTest::mouseClick(Form38->Button1, Qt::LeftButton);
+            QTest::mouseClick(sendStatusDialog->Button1, Qt::LeftButton);
         else
             QTest::keyClick(QApplication::focusWidget(), how == How::Enter ? Qt::Key_Return : Qt::Key_Escape);
-        EXPECT_FALSE(Form38->isVisible());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(Form8));
-        EXPECT_EQ(QApplication::focusWidget(), Form8->ToolButton6);
+        EXPECT_FALSE(sendStatusDialog->isVisible());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(invoiceEditor));
+        EXPECT_EQ(QApplication::focusWidget(), invoiceEditor->ToolButton6);
     }
     EXPECT_EQ(server.messageCount(), 3);
-    Form8->hide();
-    Form8->setWindowModality(Qt::NonModal);
+    invoiceEditor->hide();
+    invoiceEditor->setWindowModality(Qt::NonModal);
 }
 
 TEST_F(InvoiceMailTest, NoAddressAFailureOrANoLeaveNoFiles)
@@ -186,25 +186,25 @@ TEST_F(InvoiceMailTest, NoAddressAFailureOrANoLeaveNoFiles)
     {
         ScriptedUi ui;
         ui.expectMessage("Brak adresu e-mail lub jest niepoprawny.");
-        Form8->ToolButton6Click();
+        invoiceEditor->ToolButton6Click();
     }
-    EXPECT_FALSE(Form8->NumberUsed);  // no PDF was made
-    EXPECT_EQ(Form8->InvoiceSendStatus, "");
+    EXPECT_FALSE(invoiceEditor->NumberUsed);  // no PDF was made
+    EXPECT_EQ(invoiceEditor->InvoiceSendStatus, "");
     // A line break in the address: the same message, before the memo or any question.
-    Form8->BuyerEmail = "k@f.test\r\nBcc: x@y.test";
+    invoiceEditor->BuyerEmail = "k@f.test\r\nBcc: x@y.test";
     {
         ScriptedUi ui;
         ui.expectMessage("Brak adresu e-mail lub jest niepoprawny.");
-        Form8->ToolButton6Click();
+        invoiceEditor->ToolButton6Click();
     }
-    EXPECT_FALSE(Form8->NumberUsed);
-    EXPECT_EQ(Form8->InvoiceSendStatus, "");
-    Form8->BuyerEmail = "k@f.test";
+    EXPECT_FALSE(invoiceEditor->NumberUsed);
+    EXPECT_EQ(invoiceEditor->InvoiceSendStatus, "");
+    invoiceEditor->BuyerEmail = "k@f.test";
     {
         ScriptedUi ui;
         expectMemo(ui, "Tekst");
         ui.expectQuestion("Czy chcesz wysłać fakturę na aders: k@f.test?", UiServices::Answer::No);
-        Form8->ToolButton6Click();
+        invoiceEditor->ToolButton6Click();
     }
     EXPECT_FALSE(leftovers());
     EXPECT_EQ(server.messageCount(), 0);
@@ -218,9 +218,9 @@ TEST_F(InvoiceMailTest, NoAddressAFailureOrANoLeaveNoFiles)
         expectMemo(ui, "Tekst");
         ui.expectQuestion("Czy chcesz wysłać fakturę na aders: k@f.test?", UiServices::Answer::Yes);
         ui.expectMessage("Błąd autoryzacji. Sprawdź ustawienia.");
-        Form8->ToolButton6Click();
+        invoiceEditor->ToolButton6Click();
     }
-    EXPECT_EQ(Form8->InvoiceSendStatus, "Nie wysłana");
+    EXPECT_EQ(invoiceEditor->InvoiceSendStatus, "Nie wysłana");
     EXPECT_FALSE(leftovers());
 }
 
@@ -228,23 +228,23 @@ TEST_F(InvoiceMailTest, TheRegisterStoresTheStatusOnOkAndASentCancelledInvoiceKe
 {
     auto newInvoice = [&](bool ok) {
         ScriptedUi ui;
-        ui.expectModal("TForm8", [&](QDialog* d) {
-            Form8->Edit2->setText("KRAKOW");
-            Form8->Edit3->setText("FIRMA A/S");
-            Form8->Edit4->setText("UL. POLNA 1");
-            Form8->Edit5->setText("00-950");
-            Form8->Edit6->setText("WARSZAWA");
-            Form8->BuyerEmail = "biuro@firma.test";
+        ui.expectModal("InvoiceEditor", [&](QDialog* d) {
+            invoiceEditor->Edit2->setText("KRAKOW");
+            invoiceEditor->Edit3->setText("FIRMA A/S");
+            invoiceEditor->Edit4->setText("UL. POLNA 1");
+            invoiceEditor->Edit5->setText("00-950");
+            invoiceEditor->Edit6->setText("WARSZAWA");
+            invoiceEditor->BuyerEmail = "biuro@firma.test";
             addLine();
             expectMemo(ui, "Tekst");
             ui.expectQuestion("Czy chcesz wysłać fakturę na aders: biuro@firma.test?", UiServices::Answer::Yes);
-            Form8->ToolButton6Click();
+            invoiceEditor->ToolButton6Click();
             if (!ok)
                 ui.expectQuestion("Faktura F1\\3\\2026 została wydrukowana, zapisana do PDF lub wysłana. Zachować ją?",
                                   UiServices::Answer::No);
             return ok ? pressOk(d) : cancelDialog(d);
         });
-        Form7->ToolButton1Click();
+        invoicesWindow->ToolButton1Click();
     };
     newInvoice(false);
     EXPECT_EQ(tableRows(path("datafile/faktury_m.dbf")).size(), 0);
@@ -264,28 +264,28 @@ TEST_F(InvoiceMailTest, AStoredInvoicesSendStatusReachesItsRowAsTheMailGoes)
 {
     {
         ScriptedUi ui;
-        ui.expectModal("TForm8", [&](QDialog* d) {
-            Form8->Edit2->setText("KRAKOW");
-            Form8->Edit3->setText("FIRMA A/S");
-            Form8->Edit4->setText("UL. POLNA 1");
-            Form8->Edit5->setText("00-950");
-            Form8->Edit6->setText("WARSZAWA");
-            Form8->BuyerEmail = "biuro@firma.test";
+        ui.expectModal("InvoiceEditor", [&](QDialog* d) {
+            invoiceEditor->Edit2->setText("KRAKOW");
+            invoiceEditor->Edit3->setText("FIRMA A/S");
+            invoiceEditor->Edit4->setText("UL. POLNA 1");
+            invoiceEditor->Edit5->setText("00-950");
+            invoiceEditor->Edit6->setText("WARSZAWA");
+            invoiceEditor->BuyerEmail = "biuro@firma.test";
             addLine();
             return pressOk(d);
         });
-        Form7->ToolButton1Click();
+        invoicesWindow->ToolButton1Click();
     }
     {
         ScriptedUi ui;
-        ui.expectModal("TForm8", [&](QDialog* d) {
+        ui.expectModal("InvoiceEditor", [&](QDialog* d) {
             expectMemo(ui, "Tekst");
             ui.expectQuestion("Czy chcesz wysłać fakturę na aders: biuro@firma.test?", UiServices::Answer::Yes);
-            Form8->ToolButton6->click();
+            invoiceEditor->ToolButton6->click();
             EXPECT_EQ(tableRows(path("datafile/faktury_m.dbf"))[0].toObject()["_stat_send"].toString(), "Wysłana");
             return cancelDialog(d);
         });
-        Form7->ToolButton2->click();
+        invoicesWindow->ToolButton2->click();
     }
     EXPECT_EQ(server.messageCount(), 1);
     EXPECT_EQ(tableRows(path("datafile/faktury_m.dbf"))[0].toObject()["_stat_send"].toString(), "Wysłana");

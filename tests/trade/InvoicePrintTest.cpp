@@ -5,7 +5,7 @@
 #include "support/report/PdfWords.h"
 #include "support/ScriptedUi.h"
 #include "trade/SellerData.h"
-#include "trade/Unit8.h"
+#include "trade/InvoiceEditor.h"
 
 #include <QAction>
 #include <QDir>
@@ -36,18 +36,18 @@ SellerData seller()
 
 void addLine(const char* name, const char* net, const char* rate, const char* vat, const char* gross)
 {
-    Form8->Dbf1->writeRow(true, [&] {
-        Form8->Dbf1->setValue("_type", Form8->kindCode());
-        Form8->Dbf1->setValue("_no_fakt", Form8->Edit1->text());
-        Form8->Dbf1->setValue("_naz_tow", name);
-        Form8->Dbf1->setValue("_jm", "SZT.");
-        Form8->Dbf1->setValue("_ilosc", "1");
-        Form8->Dbf1->setValue("_jm_netto", net);
-        Form8->Dbf1->setValue("_jm_brutto", "0,00");
-        Form8->Dbf1->setValue("_wart_nett", net);
-        Form8->Dbf1->setValue("_st_podat", rate);
-        Form8->Dbf1->setValue("_wart_pod", vat);
-        Form8->Dbf1->setValue("_wart_brut", gross);
+    invoiceEditor->Dbf1->writeRow(true, [&] {
+        invoiceEditor->Dbf1->setValue("_type", invoiceEditor->kindCode());
+        invoiceEditor->Dbf1->setValue("_no_fakt", invoiceEditor->Edit1->text());
+        invoiceEditor->Dbf1->setValue("_naz_tow", name);
+        invoiceEditor->Dbf1->setValue("_jm", "SZT.");
+        invoiceEditor->Dbf1->setValue("_ilosc", "1");
+        invoiceEditor->Dbf1->setValue("_jm_netto", net);
+        invoiceEditor->Dbf1->setValue("_jm_brutto", "0,00");
+        invoiceEditor->Dbf1->setValue("_wart_nett", net);
+        invoiceEditor->Dbf1->setValue("_st_podat", rate);
+        invoiceEditor->Dbf1->setValue("_wart_pod", vat);
+        invoiceEditor->Dbf1->setValue("_wart_brut", gross);
     });
 }
 }  // namespace
@@ -70,23 +70,23 @@ protected:
         live.bankName = d.bank;
         live.bankAccount = d.account;
         setLiveSettings(live);
-        Form8->NextInvoiceNo = 7;
-        Form8->NextProformaNo = 3;
-        Form8->NumberMonth = 3;
-        Form8->NumberYear = 2026;
-        Form8->PrepareNewInvoice(seller(), QDate(2026, 3, 12));
-        Form8->EditorReady = true;
-        Form8->ComboBox1->setCurrentIndex(1);
-        Form8->ComboBox1Change();
-        Form8->Edit3->setText("FIRMA A/S");
-        Form8->Edit4->setText("UL. POLNA 1");
-        Form8->Edit5->setText("00-950");
-        Form8->Edit6->setText("WARSZAWA");
-        Form8->Edit7->setText("525-000-00-00");
+        invoiceEditor->NextInvoiceNo = 7;
+        invoiceEditor->NextProformaNo = 3;
+        invoiceEditor->NumberMonth = 3;
+        invoiceEditor->NumberYear = 2026;
+        invoiceEditor->PrepareNewInvoice(seller(), QDate(2026, 3, 12));
+        invoiceEditor->EditorReady = true;
+        invoiceEditor->ComboBox1->setCurrentIndex(1);
+        invoiceEditor->ComboBox1Change();
+        invoiceEditor->Edit3->setText("FIRMA A/S");
+        invoiceEditor->Edit4->setText("UL. POLNA 1");
+        invoiceEditor->Edit5->setText("00-950");
+        invoiceEditor->Edit6->setText("WARSZAWA");
+        invoiceEditor->Edit7->setText("525-000-00-00");
         addLine("MONTAŻ ROZDZIELNICY", "100,00", "23", "23,00", "123,00");
         addLine("POMIAR INSTALACJI", "50,00", "23", "11,50", "61,50");
         addLine("KOŁKI", "10,00", "8", "0,80", "10,80");
-        Form8->RecalcInvoiceTotals();
+        invoiceEditor->RecalcInvoiceTotals();
     }
     void TearDown() override
     {
@@ -116,13 +116,13 @@ TEST_F(InvoicePrintTest, VatInvoicePreviewHasTheSummaryTableThenRemovesIt)
         EXPECT_TRUE(r.pageText(0).contains("ORYGINAŁ"));
         EXPECT_TRUE(r.pageText(1).contains("KOPIA"));
     });
-    Form8->ToolButton4->click();
+    invoiceEditor->ToolButton4->click();
     EXPECT_FALSE(QFile::exists(summary()));
-    EXPECT_TRUE(Form8->NumberUsed);
-    EXPECT_EQ(Form8->frReport1GetValue("_R_BRUTTO").value(), "195,30");
-    EXPECT_EQ(Form8->frReport1GetValue("_SLOWNIE").value(), "sto dziewięćdziesiąt pięć złotych trzydzieści groszy");
-    EXPECT_EQ(Form8->frReport1GetValue("GOTOWKA").value(), "Zapłacono gotówką");
-    EXPECT_FALSE(Form8->frReport1GetValue("_RAZEM").has_value());
+    EXPECT_TRUE(invoiceEditor->NumberUsed);
+    EXPECT_EQ(invoiceEditor->frReport1GetValue("_R_BRUTTO").value(), "195,30");
+    EXPECT_EQ(invoiceEditor->frReport1GetValue("_SLOWNIE").value(), "sto dziewięćdziesiąt pięć złotych trzydzieści groszy");
+    EXPECT_EQ(invoiceEditor->frReport1GetValue("GOTOWKA").value(), "Zapłacono gotówką");
+    EXPECT_FALSE(invoiceEditor->frReport1GetValue("_RAZEM").has_value());
 }
 
 TEST_F(InvoicePrintTest, EveryKindAsPdfReadsBackWithPdftotext)
@@ -130,26 +130,26 @@ TEST_F(InvoicePrintTest, EveryKindAsPdfReadsBackWithPdftotext)
     const char* const titles[] = {"Faktura", "Faktura VAT", "Faktura Proforma", "Faktura Proforma VAT"};
     const char* const numbers[] = {"F7\\3\\2026", "FV7\\3\\2026", "FP3\\3\\2026", "FPV3\\3\\2026"};
     for (int k = 0; k < 4; ++k) {
-        Form8->ComboBox1->setCurrentIndex(k);
-        Form8->Edit1->setText(numbers[k]);
+        invoiceEditor->ComboBox1->setCurrentIndex(k);
+        invoiceEditor->Edit1->setText(numbers[k]);
         // The lines follow the number (they were written under the VAT number).
-        Form8->Dbf1->setFiltered(false);
-        Form8->Dbf1->first();
-        while (!Form8->Dbf1->atEnd()) {
-            Form8->Dbf1->writeRow(false, [&] { Form8->Dbf1->setValue("_no_fakt", numbers[k]); });
-            Form8->Dbf1->next();
+        invoiceEditor->Dbf1->setFiltered(false);
+        invoiceEditor->Dbf1->first();
+        while (!invoiceEditor->Dbf1->atEnd()) {
+            invoiceEditor->Dbf1->writeRow(false, [&] { invoiceEditor->Dbf1->setValue("_no_fakt", numbers[k]); });
+            invoiceEditor->Dbf1->next();
         }
-        Form8->FilterInvoiceLines();
-        ASSERT_EQ(Form8->Dbf1->recordCount(), 3);
+        invoiceEditor->FilterInvoiceLines();
+        ASSERT_EQ(invoiceEditor->Dbf1->recordCount(), 3);
         if (k == 2) {
-            Form8->ComboBox2->setCurrentIndex(1);
-            Form8->ComboBox2Select();
+            invoiceEditor->ComboBox2->setCurrentIndex(1);
+            invoiceEditor->ComboBox2Select();
         }
         const QString pdf = path(QString("kind%1.pdf").arg(k));
         if (k == 3)
-            Form8->SaveInvoicePdfCopy(pdf);
+            invoiceEditor->SaveInvoicePdfCopy(pdf);
         else
-            Form8->SaveInvoicePdfOriginal(pdf);
+            invoiceEditor->SaveInvoicePdfOriginal(pdf);
         const QString text = pdfText(pdf);
         const QString flat = text.simplified();
         EXPECT_TRUE(flat.contains(titles[k])) << k;
@@ -178,26 +178,26 @@ TEST_F(InvoicePrintTest, EveryKindAsPdfReadsBackWithPdftotext)
 
 TEST_F(InvoicePrintTest, PdfProposesTheKindAndBuyerAndAnErrorStillRemovesTheSummary)
 {
-    EXPECT_EQ(Form8->ProposedPdfName(), "Faktura VAT FIRMA A_S");
+    EXPECT_EQ(invoiceEditor->ProposedPdfName(), "Faktura VAT FIRMA A_S");
     ScriptedUi ui;
     ui.expectSaveFile(path("wybrana.pdf"));
-    Form8->MenuItem1->trigger();
+    invoiceEditor->MenuItem1->trigger();
     EXPECT_TRUE(pdfText(path("wybrana.pdf")).contains("ORYGINAŁ"));
     // Cancelled: nothing is written.
     ui.expectSaveFile("");
-    Form8->MenuItem2->trigger();
+    invoiceEditor->MenuItem2->trigger();
     // A broken template: the error box, and the summary table is gone all the same.
     QFile::remove(path("lrfs/fakturavatkop.lrf"));
     ui.expectSaveFile(path("kopia.pdf"));
     ui.expectError("Nie znaleziono szablonu wydruku");
-    Form8->MenuItem2->trigger();
+    invoiceEditor->MenuItem2->trigger();
     EXPECT_FALSE(QFile::exists(path("kopia.pdf")));
     EXPECT_FALSE(QFile::exists(summary()));
     // Without logo.jpg nothing fails; with it the logo is placed.
     QImage logo(60, 30, QImage::Format_RGB32);
     logo.fill(Qt::red);
     ASSERT_TRUE(logo.save(path("logo.jpg")));
-    Form8->SaveInvoicePdfOriginal(path("z_logo.pdf"));
+    invoiceEditor->SaveInvoicePdfOriginal(path("z_logo.pdf"));
     EXPECT_GT(QFileInfo(path("z_logo.pdf")).size(), QFileInfo(path("wybrana.pdf")).size());
 }
 
@@ -211,18 +211,18 @@ TEST_F(InvoicePrintTest, LongInvoiceWrapsLongTextsAndNumbersThePagesOfOriginalAn
     const QString place = (QString("MIEJSCOWOŚĆ <<< ") + QString(100, 'M')).left(100);
     const QString buyer = (QString("NABYWCA <<< ŹDŹBŁO; X=Y & Z ") + QString(100, QChar(0x0141))).left(100);
     const QString street = (QString("UL. ") + QString(100, 'U')).left(100);
-    Form8->Edit2->setText(place);
-    Form8->Edit3->setText(buyer);
-    Form8->Edit4->setText(street);
+    invoiceEditor->Edit2->setText(place);
+    invoiceEditor->Edit3->setText(buyer);
+    invoiceEditor->Edit4->setText(street);
     QStringList names;
     for (int i = 0; i < 14; ++i) {
         names << (QString("USŁUGA <<< NR %1 ; = ĄĘŚĆŻŹŁÓŃ ").arg(i) + QString(255, 'W')).left(255);
         addLine(names.last().toUtf8().constData(), "98765,43", "23", "22716,05", "121481,48");
     }
-    Form8->RecalcInvoiceTotals();
+    invoiceEditor->RecalcInvoiceTotals();
     installAllTemplates();
     const QString pdf = path("dluga.pdf");
-    Form8->SaveInvoicePdfOriginal(pdf);
+    invoiceEditor->SaveInvoicePdfOriginal(pdf);
     keepPdf(pdf, "invoice-long.pdf");
     const QStringList pages = pdfText(pdf).split('\f', Qt::SkipEmptyParts);
     ASSERT_GE(pages.size(), 3);
@@ -234,10 +234,10 @@ TEST_F(InvoicePrintTest, LongInvoiceWrapsLongTextsAndNumbersThePagesOfOriginalAn
         EXPECT_TRUE(joined.contains(flat(t))) << t.toStdString();
     for (const QString& n : names)
         EXPECT_TRUE(joined.contains(flat(n))) << n.toStdString();
-    for (const QString& total : {Form8->Label21->text(), Form8->Label19->text(), Form8->Label17->text()})
+    for (const QString& total : {invoiceEditor->Label21->text(), invoiceEditor->Label19->text(), invoiceEditor->Label17->text()})
         EXPECT_TRUE(joined.contains(total)) << total.toStdString();
-    EXPECT_TRUE(joined.contains(flat("Razem do zapłaty: " + Form8->Label17->text() + " zł")));
-    EXPECT_TRUE(joined.contains(flat(Form8->frReport1GetValue("_SLOWNIE").value())));
+    EXPECT_TRUE(joined.contains(flat("Razem do zapłaty: " + invoiceEditor->Label17->text() + " zł")));
+    EXPECT_TRUE(joined.contains(flat(invoiceEditor->frReport1GetValue("_SLOWNIE").value())));
 
     // The print: the original's pages, then the copy's, each counted from 1.
     ScriptedUi ui;
@@ -249,7 +249,7 @@ TEST_F(InvoicePrintTest, LongInvoiceWrapsLongTextsAndNumbersThePagesOfOriginalAn
             EXPECT_TRUE(r.pageText(p).contains(QString("Strona %1 z %2").arg(p % each + 1).arg(each))) << p;
         }
     });
-    Form8->ToolButton4->click();
+    invoiceEditor->ToolButton4->click();
 }
 
 // A line that does not read (VAT "150" from older data) is left out of the totals with a
@@ -262,19 +262,19 @@ TEST_F(InvoicePrintTest, ALineThatDoesNotReadRefusesPrintPdfAndMail)
     ASSERT_FALSE(reason.isEmpty());
     ScriptedUi ui;
     ui.expectMessage("Pozycja „STARA POZYCJA” nie została wliczona do sum faktury. " + reason);
-    Form8->RecalcInvoiceTotals();
-    EXPECT_EQ(Form8->Label17->text(), "195,30");
-    Form8->BuyerEmail = "biuro@firma.test";
+    invoiceEditor->RecalcInvoiceTotals();
+    EXPECT_EQ(invoiceEditor->Label17->text(), "195,30");
+    invoiceEditor->BuyerEmail = "biuro@firma.test";
     for (const char* refused : {"Faktury nie można wydrukować", "Faktury nie można zapisać do PDF",
                                 "Faktury nie można zapisać do PDF", "Faktury nie można wysłać"})
         ui.expectMessage(QString::fromUtf8(refused) + ": pozycja „STARA POZYCJA” nie została wliczona do sum. " + reason +
                          " Popraw lub usuń tę pozycję.");
-    Form8->ToolButton4->click();
-    Form8->MenuItem1->trigger();
-    Form8->MenuItem2->trigger();
-    Form8->ToolButton6->click();
+    invoiceEditor->ToolButton4->click();
+    invoiceEditor->MenuItem1->trigger();
+    invoiceEditor->MenuItem2->trigger();
+    invoiceEditor->ToolButton6->click();
     EXPECT_TRUE(ui.done());
-    EXPECT_FALSE(Form8->NumberUsed);
+    EXPECT_FALSE(invoiceEditor->NumberUsed);
     EXPECT_FALSE(QFile::exists(summary()));
 }
 
@@ -294,20 +294,20 @@ TEST_F(InvoicePrintTest, SignaturesStayWithTheTotalOnEveryKindAndLength)
     for (int k = 0; k < 4; ++k) {
         for (int lines : {1, 10, 30, 55}) {
             SCOPED_TRACE(QString("kind %1, %2 lines").arg(k).arg(lines).toStdString());
-            Form8->ComboBox1->setCurrentIndex(k);
-            Form8->Edit1->setText(numbers[k]);
-            Form8->Dbf1->setFiltered(false);
-            while (Form8->Dbf1->recordCount() > 0) {
-                Form8->Dbf1->first();
-                Form8->Dbf1->remove();
+            invoiceEditor->ComboBox1->setCurrentIndex(k);
+            invoiceEditor->Edit1->setText(numbers[k]);
+            invoiceEditor->Dbf1->setFiltered(false);
+            while (invoiceEditor->Dbf1->recordCount() > 0) {
+                invoiceEditor->Dbf1->first();
+                invoiceEditor->Dbf1->remove();
             }
             for (int i = 0; i < lines; ++i)
                 addLine(names[i % 5], "100,00", i % 3 == 2 ? "8" : "23", i % 3 == 2 ? "8,00" : "23,00", i % 3 == 2 ? "108,00" : "123,00");
-            Form8->FilterInvoiceLines();
-            ASSERT_EQ(Form8->Dbf1->recordCount(), lines);
-            Form8->RecalcInvoiceTotals();
+            invoiceEditor->FilterInvoiceLines();
+            ASSERT_EQ(invoiceEditor->Dbf1->recordCount(), lines);
+            invoiceEditor->RecalcInvoiceTotals();
             const QString pdf = path(QString("faktura-%1-%2.pdf").arg(k).arg(lines));
-            Form8->SaveInvoicePdfOriginal(pdf);
+            invoiceEditor->SaveInvoicePdfOriginal(pdf);
             keepPdf(pdf, QString("invoice-%1-%2.pdf").arg(k).arg(lines));
             const PdfLayout layout = pdfLayout(pdf);
             const double footerTop = 297.0 - 10 - 6;

@@ -1,16 +1,16 @@
 #include "trade/InvoiceTestUtil.h"
 
 #include "app/Program.h"
-#include "app/Unit1.h"
+#include "app/MainWindow.h"
 #include "platform/data/Counters.h"
 #include "platform/data/ProgramDir.h"
 #include "platform/data/TableStore.h"
 #include "support/data/Faults.h"
 #include "support/mail/MailAccount.h"
 #include "support/ScriptedUi.h"
-#include "trade/Unit15.h"
-#include "trade/Unit7.h"
-#include "trade/Unit8.h"
+#include "trade/LineItemDialog.h"
+#include "trade/InvoicesWindow.h"
+#include "trade/InvoiceEditor.h"
 
 #include <QAction>
 #include <QDirIterator>
@@ -33,26 +33,26 @@ struct Line {
 // Expects the line dialog once: fills it by code and confirms.
 void expectLine(ScriptedUi& ui, const Line& l)
 {
-    ui.expectModal("TForm15", [l](QDialog* d) {
-        Form15->Edit1->setText(l.name);
-        Form15->ComboBox1->setEditText("SZT.");
-        Form15->NetEntryActive = true;
-        Form15->GrossEntryActive = false;
-        Form15->Edit3->setText(l.quantity);
-        Form15->Edit4->setText(l.unitNet);
-        Form15->Edit6->setText(l.rate);
+    ui.expectModal("LineItemDialog", [l](QDialog* d) {
+        lineItemDialog->Edit1->setText(l.name);
+        lineItemDialog->ComboBox1->setEditText("SZT.");
+        lineItemDialog->NetEntryActive = true;
+        lineItemDialog->GrossEntryActive = false;
+        lineItemDialog->Edit3->setText(l.quantity);
+        lineItemDialog->Edit4->setText(l.unitNet);
+        lineItemDialog->Edit6->setText(l.rate);
         return pressOk(d);
     });
 }
 
 void fillBuyer(const char* name)
 {
-    if (Form8->Edit2->text().isEmpty())
-        Form8->Edit2->setText("KRAKOW");
-    Form8->Edit3->setText(name);
-    Form8->Edit4->setText("UL. POLNA 1");
-    Form8->Edit5->setText("00-950");
-    Form8->Edit6->setText("WARSZAWA");
+    if (invoiceEditor->Edit2->text().isEmpty())
+        invoiceEditor->Edit2->setText("KRAKOW");
+    invoiceEditor->Edit3->setText(name);
+    invoiceEditor->Edit4->setText("UL. POLNA 1");
+    invoiceEditor->Edit5->setText("00-950");
+    invoiceEditor->Edit6->setText("WARSZAWA");
 }
 
 void addLines(const std::vector<Line>& lines)
@@ -60,7 +60,7 @@ void addLines(const std::vector<Line>& lines)
     for (const Line& l : lines) {
         ScriptedUi inner;
         expectLine(inner, l);
-        Form8->ToolButton1Click();
+        invoiceEditor->ToolButton1Click();
     }
 }
 }  // namespace
@@ -70,7 +70,7 @@ protected:
     void SetUp() override
     {
         AppTest::SetUp();
-        Form7->Today = [] { return QDate(2026, 3, 12); };
+        invoicesWindow->Today = [] { return QDate(2026, 3, 12); };
     }
     QString heads() const { return path("datafile/faktury_m.dbf"); }
     QString lines() const { return path("datafile/faktury_d.dbf"); }
@@ -82,20 +82,20 @@ protected:
     {
         QString number;
         ScriptedUi ui;
-        ui.expectModal("TForm8", [&](QDialog* d) {
+        ui.expectModal("InvoiceEditor", [&](QDialog* d) {
             EXPECT_EQ(d->windowTitle(), "Nowa faktura");
             if (kind != 0) {
-                Form8->ComboBox1->setCurrentIndex(kind);
-                Form8->ComboBox1Change();
+                invoiceEditor->ComboBox1->setCurrentIndex(kind);
+                invoiceEditor->ComboBox1Change();
             }
             fillBuyer(buyer);
             addLines(ls);
-            number = Form8->Edit1->text();
+            number = invoiceEditor->Edit1->text();
             if (before)
                 before(ui);
             return ok ? pressOk(d) : cancelDialog(d);
         });
-        Form7->ToolButton1Click();
+        invoicesWindow->ToolButton1Click();
         return number;
     }
 };
@@ -106,15 +106,15 @@ TEST_F(InvoiceRegisterTest, EachKindNumbersFromItsOwnCounterFile)
     QStringList offered;
     {
         ScriptedUi ui;
-        ui.expectModal("TForm8", [&](QDialog* d) {
+        ui.expectModal("InvoiceEditor", [&](QDialog* d) {
             for (int k = 0; k < 4; ++k) {
-                Form8->ComboBox1->setCurrentIndex(k);
-                Form8->ComboBox1Change();
-                offered << Form8->Edit1->text();
+                invoiceEditor->ComboBox1->setCurrentIndex(k);
+                invoiceEditor->ComboBox1Change();
+                offered << invoiceEditor->Edit1->text();
             }
             return cancelDialog(d);
         });
-        Form7->ToolButton1Click();
+        invoicesWindow->ToolButton1Click();
     }
     EXPECT_EQ(offered.join(' '), "F1\\3\\2026 FV1\\3\\2026 FP1\\3\\2026 FPV1\\3\\2026");
     EXPECT_FALSE(QFile::exists(path("fn.ini")));
@@ -143,8 +143,8 @@ TEST_F(InvoiceRegisterTest, EachKindNumbersFromItsOwnCounterFile)
     EXPECT_EQ(fv["_brutto"].toString(), "32,40");
     EXPECT_EQ(fv["_status"].toString(), "Nie zapłacona");
     // The new invoice is the current row, every row shown.
-    EXPECT_EQ(Form7->Dbf1->value("_no_fakt"), "FP2\\3\\2026");
-    EXPECT_EQ(Form7->Dbf1->recordCount(), 4);
+    EXPECT_EQ(invoicesWindow->Dbf1->value("_no_fakt"), "FP2\\3\\2026");
+    EXPECT_EQ(invoicesWindow->Dbf1->recordCount(), 4);
 }
 
 TEST_F(InvoiceRegisterTest, CounterRestartsInANewMonthAndNeverGoesBack)
@@ -161,29 +161,29 @@ TEST_F(InvoiceRegisterTest, CounterRestartsInANewMonthAndNeverGoesBack)
     };
     for (const Case& c : cases) {
         writeCounter(path("fn.ini"), "FN", c.stored, NumberRestart::Monthly);
-        Form7->ComputeNextNumbers(QDate(2026, 3, 12));
-        EXPECT_EQ(Form7->NextInvoiceNo, c.next) << c.stored.no << " " << c.stored.month << " " << c.stored.year;
-        EXPECT_EQ(Form7->NextProformaNo, 1);
+        invoicesWindow->ComputeNextNumbers(QDate(2026, 3, 12));
+        EXPECT_EQ(invoicesWindow->NextInvoiceNo, c.next) << c.stored.no << " " << c.stored.month << " " << c.stored.year;
+        EXPECT_EQ(invoicesWindow->NextProformaNo, 1);
     }
 }
 
 TEST_F(InvoiceRegisterTest, LostCounterTheTablesKeepTheNextNumberNew)
 {
     for (const char* n : {"F1\\3\\2026", "FV2\\3\\2026", "F3\\3\\2026", "FP9\\3\\2026", "F40\\2\\2026"})
-        Form7->writeRow(true, [&] {
-            Form7->Dbf1->setValue("_type", "F");
-            Form7->Dbf1->setValue("_no_fakt", n);
+        invoicesWindow->writeRow(true, [&] {
+            invoicesWindow->Dbf1->setValue("_type", "F");
+            invoicesWindow->Dbf1->setValue("_no_fakt", n);
         });
-    Form7->ComputeNextNumbers(QDate(2026, 3, 12));
-    EXPECT_EQ(Form7->NextInvoiceNo, 4);
-    EXPECT_EQ(Form7->NextProformaNo, 10);
+    invoicesWindow->ComputeNextNumbers(QDate(2026, 3, 12));
+    EXPECT_EQ(invoicesWindow->NextInvoiceNo, 4);
+    EXPECT_EQ(invoicesWindow->NextProformaNo, 10);
     // A deleted header counts; so does a live line of an invoice whose header is gone.
-    Form7->Dbf1->last();
-    Form7->Dbf1->locate("_no_fakt", "F3\\3\\2026");
-    Form7->Dbf1->remove();
-    Form8->Dbf1->writeRow(true, [] { Form8->Dbf1->setValue("_no_fakt", "FV6\\3\\2026"); });
-    Form7->ComputeNextNumbers(QDate(2026, 3, 12));
-    EXPECT_EQ(Form7->NextInvoiceNo, 7);
+    invoicesWindow->Dbf1->last();
+    invoicesWindow->Dbf1->locate("_no_fakt", "F3\\3\\2026");
+    invoicesWindow->Dbf1->remove();
+    invoiceEditor->Dbf1->writeRow(true, [] { invoiceEditor->Dbf1->setValue("_no_fakt", "FV6\\3\\2026"); });
+    invoicesWindow->ComputeNextNumbers(QDate(2026, 3, 12));
+    EXPECT_EQ(invoicesWindow->NextInvoiceNo, 7);
 }
 
 TEST_F(InvoiceRegisterTest, CancelDeletesTheLinesAndLeavesTheNumberFreeUnlessItLeftTheProgram)
@@ -195,7 +195,7 @@ TEST_F(InvoiceRegisterTest, CancelDeletesTheLinesAndLeavesTheNumberFreeUnlessItL
     // Printed (or saved, or mailed), then cancelled and not kept: the number stays used.
     EXPECT_EQ(newInvoice(0, "ALFA", {{"A", "1", "1,00", "23"}}, false,
                          [](ScriptedUi& ui) {
-                             Form8->MarkNumberUsed();
+                             invoiceEditor->MarkNumberUsed();
                              ui.expectQuestion("Faktura F1\\3\\2026 została wydrukowana, zapisana do PDF lub wysłana. "
                                                "Zachować ją?",
                                                UiServices::Answer::No);
@@ -220,7 +220,7 @@ TEST_F(InvoiceRegisterTest, AnInvoiceThatLeftTheProgramIsNeverDroppedWithoutTheU
                           {Close::Escape, A::Closed}};
     auto close = [](QDialog* d, Close how) {
         if (how == Close::Anuluj)
-            QTest::mouseClick(Form8->Button2, Qt::LeftButton);
+            QTest::mouseClick(invoiceEditor->Button2, Qt::LeftButton);
         else if (how == Close::Escape)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         else
@@ -234,28 +234,28 @@ TEST_F(InvoiceRegisterTest, AnInvoiceThatLeftTheProgramIsNeverDroppedWithoutTheU
         bool openAfterQuestion = false;
         {
             ScriptedUi ui;
-            ui.expectModal("TForm8", [&](QDialog* d) {
+            ui.expectModal("InvoiceEditor", [&](QDialog* d) {
                 showActive(d);
                 fillBuyer("KLIENT <b>");
                 addLines({{"POMIAR", "1", "100,00", "23"}});
-                number = Form8->Edit1->text();
+                number = invoiceEditor->Edit1->text();
                 ui.expectSaveFile(path(QString("f%1.pdf").arg(++pdf)));
-                Form8->MenuItem1->trigger();  // "Zapisz do PDF" › "Oryginał": the invoice left the program
+                invoiceEditor->MenuItem1->trigger();  // "Zapisz do PDF" › "Oryginał": the invoice left the program
                 EXPECT_TRUE(QFile::exists(path(QString("f%1.pdf").arg(pdf))));
                 ui.expectQuestion("Faktura " + number + " została wydrukowana, zapisana do PDF lub wysłana. Zachować ją?",
                                   c.answer);
-                Form8->Edit3->setFocus();
+                invoiceEditor->Edit3->setFocus();
                 close(d, c.how);
                 openAfterQuestion = d->isVisible();
                 if (c.answer == A::Closed) {
                     // No answer: nothing is lost, the user goes on and saves it with OK.
-                    EXPECT_EQ(Form8->Edit3->text(), "KLIENT <B>");
-                    QTest::mouseClick(Form8->Button1, Qt::LeftButton);
+                    EXPECT_EQ(invoiceEditor->Edit3->text(), "KLIENT <B>");
+                    QTest::mouseClick(invoiceEditor->Button1, Qt::LeftButton);
                 }
                 EXPECT_FALSE(d->isVisible());
                 return -1;
             });
-            Form7->ToolButton1Click();
+            invoicesWindow->ToolButton1Click();
         }
         EXPECT_EQ(openAfterQuestion, c.answer == A::Closed);
         EXPECT_FALSE(issued.contains(number)) << number.toStdString();
@@ -281,24 +281,24 @@ TEST_F(InvoiceRegisterTest, AnInvoiceThatLeftTheProgramIsNeverDroppedWithoutTheU
     // A kept invoice that cannot be stored yet: the editor stays open with everything typed.
     {
         ScriptedUi ui;
-        ui.expectModal("TForm8", [&](QDialog* d) {
+        ui.expectModal("InvoiceEditor", [&](QDialog* d) {
             showActive(d);
             fillBuyer("");
             addLines({{"POMIAR", "1", "100,00", "23"}});
-            Form8->Edit5->clear();
-            Form8->MarkNumberUsed();
+            invoiceEditor->Edit5->clear();
+            invoiceEditor->MarkNumberUsed();
             ui.expectQuestion("Faktura F8\\3\\2026 została wydrukowana, zapisana do PDF lub wysłana. Zachować ją?", A::Yes);
             ui.expectMessage("Faktury nie można zapisać: uzupełnij Nazwa, Kod pocztowy i naciśnij OK.");
-            QTest::mouseClick(Form8->Button2, Qt::LeftButton);
+            QTest::mouseClick(invoiceEditor->Button2, Qt::LeftButton);
             EXPECT_TRUE(d->isVisible());
-            EXPECT_EQ(Form8->Dbf1->recordCount(), 1);
-            Form8->Edit3->setText("BETA");
-            Form8->Edit5->setText("00-001");
-            QTest::mouseClick(Form8->Button1, Qt::LeftButton);
+            EXPECT_EQ(invoiceEditor->Dbf1->recordCount(), 1);
+            invoiceEditor->Edit3->setText("BETA");
+            invoiceEditor->Edit5->setText("00-001");
+            QTest::mouseClick(invoiceEditor->Button1, Qt::LeftButton);
             EXPECT_FALSE(d->isVisible());
             return -1;
         });
-        Form7->ToolButton1Click();
+        invoicesWindow->ToolButton1Click();
     }
     EXPECT_EQ(tableRows(heads()).last().toObject()["_no_fakt"].toString(), "F8\\3\\2026");
 }
@@ -311,7 +311,7 @@ TEST_F(InvoiceRegisterTest, ACounterThatCannotBeWrittenAfterTheInvoiceWasStoredS
     QDir().mkpath(path("fn.ini"));
     for (const char* expected : {"F1\\3\\2026", "F2\\3\\2026"}) {
         ScriptedUi ui;
-        ui.expectModal("TForm8", [&](QDialog* d) {
+        ui.expectModal("InvoiceEditor", [&](QDialog* d) {
             showActive(d);
             fillBuyer("ALFA");
             addLines({{"POMIAR", "1", "100,00", "23"}});
@@ -319,14 +319,14 @@ TEST_F(InvoiceRegisterTest, ACounterThatCannotBeWrittenAfterTheInvoiceWasStoredS
                                    "numerów faktur; numer jest zapisany w tabeli faktur, więc następna faktura i tak "
                                    "dostanie nowy numer. Nie można")
                                .arg(expected));
-            QTest::mouseClick(Form8->Button1, Qt::LeftButton);
+            QTest::mouseClick(invoiceEditor->Button1, Qt::LeftButton);
             EXPECT_FALSE(d->isVisible());
             return -1;
         });
-        Form7->ToolButton1Click();
+        invoicesWindow->ToolButton1Click();
         EXPECT_TRUE(ui.done());
         EXPECT_EQ(tableRows(heads()).last().toObject()["_no_fakt"].toString(), expected);
-        EXPECT_EQ(Form7->Dbf1->value("_no_fakt"), expected);
+        EXPECT_EQ(invoicesWindow->Dbf1->value("_no_fakt"), expected);
     }
 }
 
@@ -341,25 +341,25 @@ TEST_F(InvoiceRegisterTest, APreviewClosedWithoutPrintingIsNotAPrintout)
         SCOPED_TRACE(printed);
         QString number;
         ScriptedUi ui;
-        ui.expectModal("TForm8", [&](QDialog* d) {
+        ui.expectModal("InvoiceEditor", [&](QDialog* d) {
             showActive(d);
             fillBuyer("ALFA");
             addLines({{"POMIAR", "1", "100,00", "23"}});
-            number = Form8->Edit1->text();
+            number = invoiceEditor->Edit1->text();
             if (printed)
                 ui.expectPreviewPrinted("Faktura");
             else
                 ui.expectPreview("Faktura");
-            QTest::mouseClick(Form8->ToolButton4, Qt::LeftButton);
+            QTest::mouseClick(invoiceEditor->ToolButton4, Qt::LeftButton);
             if (printed)
                 ui.expectQuestion("Faktura " + number + " została wydrukowana, zapisana do PDF lub wysłana. Zachować ją?",
                                   UiServices::Answer::No);
-            Form8->Edit3->setFocus();
-            QTest::keyClick(Form8->Edit3, Qt::Key_Escape);
+            invoiceEditor->Edit3->setFocus();
+            QTest::keyClick(invoiceEditor->Edit3, Qt::Key_Escape);
             EXPECT_FALSE(d->isVisible());
             return -1;
         });
-        Form7->ToolButton1Click();
+        invoicesWindow->ToolButton1Click();
         EXPECT_TRUE(ui.done());
         EXPECT_EQ(number, "F1\\3\\2026");
         EXPECT_EQ(tableRows(heads()).size(), 0);
@@ -382,23 +382,23 @@ TEST_F(InvoiceRegisterTest, AnInvoiceIsStoredWhenItFirstLeavesAndTheEditorGoesOn
 {
     installAllTemplates();
     ScriptedUi ui;
-    ui.expectModal("TForm8", [&](QDialog* d) {
+    ui.expectModal("InvoiceEditor", [&](QDialog* d) {
         showActive(d);
         fillBuyer("ALFA");
         addLines({{"POMIAR", "1", "100,00", "23"}});
-        tabTo(Form8->Edit4);
-        Form8->Edit4->end(false);
-        typePolish(Form8->Edit4, QStringLiteral("Ω"));
+        tabTo(invoiceEditor->Edit4);
+        invoiceEditor->Edit4->end(false);
+        typePolish(invoiceEditor->Edit4, QStringLiteral("Ω"));
         ui.expectSaveFile(path("a.pdf"));
         ui.expectError("Pole „Adres” zawiera znak „Ω”, którego nie można zapisać. Usuń go lub zamień.");
-        Form8->MenuItem1->trigger();
+        invoiceEditor->MenuItem1->trigger();
         EXPECT_FALSE(QFile::exists(path("a.pdf")));
         EXPECT_EQ(tableRows(heads()).size(), 0);
         EXPECT_FALSE(QFile::exists(path("fn.ini")));
 
-        QTest::keyClick(Form8->Edit4, Qt::Key_Backspace);
+        QTest::keyClick(invoiceEditor->Edit4, Qt::Key_Backspace);
         ui.expectSaveFile(path("a.pdf"));
-        Form8->MenuItem1->trigger();  // "Zapisz do PDF" › "Oryginał"
+        invoiceEditor->MenuItem1->trigger();  // "Zapisz do PDF" › "Oryginał"
         EXPECT_TRUE(QFile::exists(path("a.pdf")));
         QJsonArray h = tableRows(heads());
         EXPECT_EQ(h.size(), 1);
@@ -406,21 +406,21 @@ TEST_F(InvoiceRegisterTest, AnInvoiceIsStoredWhenItFirstLeavesAndTheEditorGoesOn
         EXPECT_EQ(h[0].toObject()["_naz_klien"].toString(), "ALFA");
         EXPECT_EQ(h[0].toObject()["_adres"].toString(), "UL. POLNA 1");
         EXPECT_EQ(h[0].toObject()["_brutto"].toString(), "123,00");
-        EXPECT_EQ(Form7->Dbf1->recordCount(), 1);
+        EXPECT_EQ(invoicesWindow->Dbf1->recordCount(), 1);
         EXPECT_EQ(counter("fn.ini"), (CounterValues{1, 2026, 3}));
 
         ui.expectQuestion("Czy chcesz usunąć POMIAR z wykazu materiałów roboty?", UiServices::Answer::Yes);
-        QTest::mouseClick(Form8->ToolButton2, Qt::LeftButton);
-        EXPECT_FALSE(Form8->ComboBox1->isEnabled());
+        QTest::mouseClick(invoiceEditor->ToolButton2, Qt::LeftButton);
+        EXPECT_FALSE(invoiceEditor->ComboBox1->isEnabled());
         addLines({{"KABEL", "2", "3,00", "8"}});
-        Form8->Edit3->setText("ALFA SP. Z O.O.");
+        invoiceEditor->Edit3->setText("ALFA SP. Z O.O.");
         ui.expectSaveFile(path("b.pdf"));
-        Form8->MenuItem2->trigger();  // once more, as a copy: still the one invoice
-        QTest::mouseClick(Form8->Button1, Qt::LeftButton);
+        invoiceEditor->MenuItem2->trigger();  // once more, as a copy: still the one invoice
+        QTest::mouseClick(invoiceEditor->Button1, Qt::LeftButton);
         EXPECT_FALSE(d->isVisible());
         return -1;
     });
-    Form7->ToolButton1Click();
+    invoicesWindow->ToolButton1Click();
     EXPECT_TRUE(ui.done());
     const QJsonArray h = tableRows(heads());
     ASSERT_EQ(h.size(), 1);
@@ -429,15 +429,15 @@ TEST_F(InvoiceRegisterTest, AnInvoiceIsStoredWhenItFirstLeavesAndTheEditorGoesOn
     const QJsonArray l = tableRows(lines());
     ASSERT_EQ(l.size(), 1);
     EXPECT_EQ(l[0].toObject()["_naz_tow"].toString(), "KABEL");
-    EXPECT_EQ(Form7->Dbf1->value("_no_fakt"), "F1\\3\\2026");
+    EXPECT_EQ(invoicesWindow->Dbf1->value("_no_fakt"), "F1\\3\\2026");
     EXPECT_EQ(newInvoice(0, "BETA", {{"A", "1", "1,00", "23"}}), "F2\\3\\2026");
 }
 
 TEST_F(InvoiceRegisterTest, TheCounterKeepsTheMonthOfTheNumberUsed)
 {
-    Form7->Today = [] { return QDate(2026, 3, 31); };
+    invoicesWindow->Today = [] { return QDate(2026, 3, 31); };
     EXPECT_EQ(newInvoice(1, "ALFA", {{"A", "1", "1,00", "23"}}, true,
-                         [](ScriptedUi&) { Form7->Today = [] { return QDate(2026, 4, 1); }; }),
+                         [](ScriptedUi&) { invoicesWindow->Today = [] { return QDate(2026, 4, 1); }; }),
               "FV1\\3\\2026");
     EXPECT_EQ(counter("fn.ini"), (CounterValues{1, 2026, 3}));
 }
@@ -446,25 +446,25 @@ TEST_F(InvoiceRegisterTest, DetailsChangeStatusAndDelete)
 {
     newInvoice(1, "ALFA", {{"POMIAR", "1", "100,00", "23"}, {"KABEL", "1", "10,00", "8"}});
     newInvoice(0, "BETA", {{"MONTAZ", "1", "50,00", "23"}});
-    Form7->Dbf1->first();
+    invoicesWindow->Dbf1->first();
     // Details: OK writes the header back, the number untouched.
     {
         ScriptedUi ui;
-        ui.expectModal("TForm8", [](QDialog* d) {
+        ui.expectModal("InvoiceEditor", [](QDialog* d) {
             EXPECT_EQ(d->windowTitle(), "Szczegóły faktury");
-            EXPECT_FALSE(Form8->ComboBox1->isEnabled());
-            EXPECT_EQ(Form8->ComboBox1->currentIndex(), 1);
-            EXPECT_EQ(Form8->Edit1->text(), "FV1\\3\\2026");
-            EXPECT_EQ(Form8->Dbf1->recordCount(), 2);
-            EXPECT_EQ(Form8->Label17->text(), "133,80");
-            Form8->Edit3->setText("ALFA SP. Z O.O.");
-            Form8->ComboBox2->setCurrentIndex(1);
-            Form8->ComboBox2Select();
-            EXPECT_TRUE(Form8->Edit8->isEnabled());
-            Form8->Edit10->setText("14");
+            EXPECT_FALSE(invoiceEditor->ComboBox1->isEnabled());
+            EXPECT_EQ(invoiceEditor->ComboBox1->currentIndex(), 1);
+            EXPECT_EQ(invoiceEditor->Edit1->text(), "FV1\\3\\2026");
+            EXPECT_EQ(invoiceEditor->Dbf1->recordCount(), 2);
+            EXPECT_EQ(invoiceEditor->Label17->text(), "133,80");
+            invoiceEditor->Edit3->setText("ALFA SP. Z O.O.");
+            invoiceEditor->ComboBox2->setCurrentIndex(1);
+            invoiceEditor->ComboBox2Select();
+            EXPECT_TRUE(invoiceEditor->Edit8->isEnabled());
+            invoiceEditor->Edit10->setText("14");
             return pressOk(d);
         });
-        Form7->ToolButton2->click();
+        invoicesWindow->ToolButton2->click();
     }
     QJsonObject first = tableRows(heads())[0].toObject();
     EXPECT_EQ(first["_naz_klien"].toString(), "ALFA SP. Z O.O.");
@@ -472,19 +472,19 @@ TEST_F(InvoiceRegisterTest, DetailsChangeStatusAndDelete)
     EXPECT_EQ(first["_sp_zap"].toString(), "Przelew");
     EXPECT_EQ(first["_termin"].toString(), "14");
     EXPECT_EQ(first["_data_term"].toString(), "26.03.2026");
-    EXPECT_EQ(Form8->Label21->text(), "0,00");
+    EXPECT_EQ(invoiceEditor->Label21->text(), "0,00");
 
     // Details, a line deleted, Anuluj: the line stays deleted and the totals follow it.
     {
         ScriptedUi ui;
-        ui.expectModal("TForm8", [&](QDialog* d) {
-            Form8->Dbf1->moveTo(1);
+        ui.expectModal("InvoiceEditor", [&](QDialog* d) {
+            invoiceEditor->Dbf1->moveTo(1);
             ui.expectQuestion("Czy chcesz usunąć KABEL z wykazu materiałów roboty?", UiServices::Answer::Yes);
-            Form8->ToolButton2Click();
-            Form8->Edit3->setText("NIE ZAPISANE");
+            invoiceEditor->ToolButton2Click();
+            invoiceEditor->Edit3->setText("NIE ZAPISANE");
             return cancelDialog(d);
         });
-        Form7->DBGrid1DblClick();
+        invoicesWindow->DBGrid1DblClick();
     }
     first = tableRows(heads())[0].toObject();
     EXPECT_EQ(first["_naz_klien"].toString(), "ALFA SP. Z O.O.");
@@ -492,19 +492,19 @@ TEST_F(InvoiceRegisterTest, DetailsChangeStatusAndDelete)
     EXPECT_EQ(first["_brutto"].toString(), "123,00");
 
     // Payment status from the status menu.
-    Form7->MenuItem2->trigger();
+    invoicesWindow->MenuItem2->trigger();
     EXPECT_EQ(tableRows(heads())[0].toObject()["_status"].toString(), "Zapłacona");
-    Form7->MenuItem1->trigger();
+    invoicesWindow->MenuItem1->trigger();
     EXPECT_EQ(tableRows(heads())[0].toObject()["_status"].toString(), "Nie zapłacona");
 
     // Delete: No keeps everything; Yes removes the header and exactly its lines.
     {
         ScriptedUi ui;
         ui.expectQuestion("Czy chcesz usunąć fakturę numer FV1\\3\\2026 z listy faktur?", UiServices::Answer::No);
-        Form7->ToolButton3->click();
+        invoicesWindow->ToolButton3->click();
         EXPECT_EQ(tableRows(heads()).size(), 2);
         ui.expectQuestion("Czy chcesz usunąć fakturę numer FV1\\3\\2026 z listy faktur?", UiServices::Answer::Yes);
-        Form7->ToolButton3->click();
+        invoicesWindow->ToolButton3->click();
     }
     const QJsonArray h = tableRows(heads());
     ASSERT_EQ(h.size(), 1);
@@ -517,32 +517,32 @@ TEST_F(InvoiceRegisterTest, DetailsChangeStatusAndDelete)
 TEST_F(InvoiceRegisterTest, ThirteenCharacterNumberSavesAndReopens)
 {
     writeCounter(path("fnpf.ini"), "FN", {9, 2026, 10}, NumberRestart::Monthly);
-    Form7->Today = [] { return QDate(2026, 10, 5); };
+    invoicesWindow->Today = [] { return QDate(2026, 10, 5); };
     EXPECT_EQ(newInvoice(3, "ALFA", {{"POMIAR", "1", "100,00", "23"}}), "FPV10\\10\\2026");
     EXPECT_EQ(tableRows(heads())[0].toObject()["_no_fakt"].toString(), "FPV10\\10\\2026");
     EXPECT_EQ(tableRows(lines())[0].toObject()["_no_fakt"].toString(), "FPV10\\10\\2026");
     ScriptedUi ui;
-    ui.expectModal("TForm8", [](QDialog* d) {
-        EXPECT_EQ(Form8->Edit1->text(), "FPV10\\10\\2026");
-        EXPECT_EQ(Form8->Dbf1->recordCount(), 1);
+    ui.expectModal("InvoiceEditor", [](QDialog* d) {
+        EXPECT_EQ(invoiceEditor->Edit1->text(), "FPV10\\10\\2026");
+        EXPECT_EQ(invoiceEditor->Dbf1->recordCount(), 1);
         return cancelDialog(d);
     });
-    Form7->ToolButton2Click();
+    invoicesWindow->ToolButton2Click();
 }
 
 TEST_F(InvoiceRegisterTest, SearchAndTheMainWindowOpensTheRegister)
 {
     newInvoice(0, "ALFA", {{"A", "1", "1,00", "23"}});
     newInvoice(0, "BETA", {{"A", "1", "1,00", "23"}});
-    Form7->ComboBox1->setCurrentIndex(3);
-    Form7->ComboBox1Change();
-    Form7->Edit1->setText("BET");
-    EXPECT_EQ(Form7->Dbf1->recordCount(), 1);
-    Form7->Edit1->clear();
-    EXPECT_EQ(Form7->Dbf1->recordCount(), 2);
+    invoicesWindow->ComboBox1->setCurrentIndex(3);
+    invoicesWindow->ComboBox1Change();
+    invoicesWindow->Edit1->setText("BET");
+    EXPECT_EQ(invoicesWindow->Dbf1->recordCount(), 1);
+    invoicesWindow->Edit1->clear();
+    EXPECT_EQ(invoicesWindow->Dbf1->recordCount(), 2);
     ScriptedUi ui;
-    ui.expectModal("TForm7", [](QDialog* d) { return cancelDialog(d); });
-    Form1->MenuInvoices->trigger();
+    ui.expectModal("InvoicesWindow", [](QDialog* d) { return cancelDialog(d); });
+    mainWindow->MenuInvoices->trigger();
 }
 
 TEST(InvoiceTablesUpgrade, TwelveCharacterNumbersAreWidenedEveryRowKept)
@@ -601,8 +601,8 @@ TEST(InvoiceTablesUpgrade, TwelveCharacterNumbersAreWidenedEveryRowKept)
         }
     }
     // The editor shows the old invoice's lines.
-    Form8->Edit1->setText("F1\\3\\2026");
-    EXPECT_EQ(Form8->Dbf1->recordCount(), 1);
+    invoiceEditor->Edit1->setText("F1\\3\\2026");
+    EXPECT_EQ(invoiceEditor->Dbf1->recordCount(), 1);
     destroyAllForms();
 }
 
@@ -614,15 +614,15 @@ TEST(CrashChild, NewInvoiceBeforeItsHeader)
         GTEST_SKIP() << "run by InvoiceCrash";
     setProgramDir(dir);
     createAllForms();
-    Form7->Today = [] { return QDate(2026, 3, 12); };
+    invoicesWindow->Today = [] { return QDate(2026, 3, 12); };
     ScriptedUi ui;
-    ui.expectModal("TForm8", [](QDialog* d) {
+    ui.expectModal("InvoiceEditor", [](QDialog* d) {
         fillBuyer("ALFA");
         addLines({{"POMIAR", "1", "100,00", "23"}, {"KABEL", "2", "3,00", "8"}});
         faults::crashAtParentsStep();
         return pressOk(d);
     });
-    Form7->ToolButton1Click();
+    invoicesWindow->ToolButton1Click();
     fileops::setFaultHook({});
     destroyAllForms();
 }
@@ -640,17 +640,17 @@ TEST(InvoiceCrash, LinesWithoutAHeaderAreRemovedAtStart)
     setProgramDir(dir);
     createAllForms();
     EXPECT_EQ(tableRows(lines).size(), 0);
-    Form7->Today = [] { return QDate(2026, 3, 12); };
+    invoicesWindow->Today = [] { return QDate(2026, 3, 12); };
     {
         ScriptedUi ui;
-        ui.expectModal("TForm8", [](QDialog* d) {
-            EXPECT_EQ(Form8->Edit1->text(), "F1\\3\\2026");
-            EXPECT_EQ(Form8->Dbf1->recordCount(), 0);
+        ui.expectModal("InvoiceEditor", [](QDialog* d) {
+            EXPECT_EQ(invoiceEditor->Edit1->text(), "F1\\3\\2026");
+            EXPECT_EQ(invoiceEditor->Dbf1->recordCount(), 0);
             fillBuyer("BETA");
             addLines({{"MONTAZ", "1", "50,00", "23"}});
             return pressOk(d);
         });
-        Form7->ToolButton1Click();
+        invoicesWindow->ToolButton1Click();
     }
     EXPECT_EQ(tableRows(heads).size(), 1);
     EXPECT_EQ(tableRows(lines).size(), 1);
@@ -675,32 +675,32 @@ void leaveThenDie(Way way)
     const QString dir = faults::childFolder();
     setProgramDir(dir);
     createAllForms();
-    Form7->Today = [] { return QDate(2026, 3, 12); };
+    invoicesWindow->Today = [] { return QDate(2026, 3, 12); };
     ScriptedUi ui;
-    ui.expectModal("TForm8", [&](QDialog* d) {
+    ui.expectModal("InvoiceEditor", [&](QDialog* d) {
         showActive(d);
         fillBuyer("ALFA SP. Z O.O.");
-        Form8->Edit7->setText("525-000-00-00");
-        Form8->BuyerEmail = "biuro@alfa.test";
+        invoiceEditor->Edit7->setText("525-000-00-00");
+        invoiceEditor->BuyerEmail = "biuro@alfa.test";
         addLines({{"POMIAR", "1", "100,00", "23"}, {"KABEL", "2", "3,00", "8"}});
         faults::crashAtParentsStep();
         if (way == Way::Pdf) {
             ui.expectSaveFile(pdfOf(dir, way));
-            Form8->MenuItem1->trigger();  // "Zapisz do PDF" › "Oryginał"
+            invoiceEditor->MenuItem1->trigger();  // "Zapisz do PDF" › "Oryginał"
         } else if (way == Way::Print) {
             ui.expectPreviewPrinted("Faktura", [&](const PreparedReport& r) { r.writePdf(pdfOf(dir, way)); });
-            QTest::mouseClick(Form8->ToolButton4, Qt::LeftButton);
+            QTest::mouseClick(invoiceEditor->ToolButton4, Qt::LeftButton);
         } else {
-            ui.expectModal("TForm37", [](QDialog* memo) { return pressOk(memo); });
+            ui.expectModal("MemoDialog", [](QDialog* memo) { return pressOk(memo); });
             ui.expectQuestion("Czy chcesz wysłać fakturę na aders: biuro@alfa.test?", UiServices::Answer::Yes);
-            QTest::mouseClick(Form8->ToolButton6, Qt::LeftButton);
+            QTest::mouseClick(invoiceEditor->ToolButton6, Qt::LeftButton);
         }
         EXPECT_TRUE(ui.done());
         QFile(wentOutMark(dir)).open(QIODevice::WriteOnly);
         std::_Exit(faults::kCrashExit);  // killed after it went out, before OK
         return -1;
     });
-    Form7->ToolButton1Click();
+    invoicesWindow->ToolButton1Click();
 }
 
 TEST(CrashChild, InvoiceLeftAsPdf)
@@ -793,13 +793,13 @@ TEST_P(InvoiceLeftCrash, AtTheNextStartTheInvoiceIsThereAsItWentOut)
             EXPECT_EQ(lines[1].toObject()["_wart_brut"].toString(), "6,48");
             for (const auto& l : lines)
                 EXPECT_EQ(l.toObject()["_no_fakt"].toString(), "F1\\3\\2026");
-            EXPECT_EQ(Form7->Dbf1->recordCount(), 1);  // listed in the register
+            EXPECT_EQ(invoicesWindow->Dbf1->recordCount(), 1);  // listed in the register
         } else {
             EXPECT_EQ(lines.size(), 0);
         }
         if (wentOut) {
-            Form7->ComputeNextNumbers(QDate(2026, 3, 12));
-            EXPECT_EQ(Form7->NextInvoiceNo, 2);
+            invoicesWindow->ComputeNextNumbers(QDate(2026, 3, 12));
+            EXPECT_EQ(invoicesWindow->NextInvoiceNo, 2);
         }
         if (wentOutWhole && server) {
             EXPECT_EQ(heads[0].toObject()["_stat_send"].toString(), "Wysłana");
@@ -832,9 +832,9 @@ INSTANTIATE_TEST_SUITE_P(Ways, InvoiceLeftCrash, ::testing::Values(Way::Pdf, Way
 TEST_F(InvoiceRegisterTest, HeaderlessLinesGoExceptThoseOfTheOpenEditor)
 {
     newInvoice(0, "ALFA", {{"A", "1", "1,00", "23"}});
-    Form8->Dbf1->writeRow(true, [] {  // as a crash left it
-        Form8->Dbf1->setValue("_no_fakt", "F7\\3\\2026");
-        Form8->Dbf1->setValue("_naz_tow", "BEZ NAGLOWKA");
+    invoiceEditor->Dbf1->writeRow(true, [] {  // as a crash left it
+        invoiceEditor->Dbf1->setValue("_no_fakt", "F7\\3\\2026");
+        invoiceEditor->Dbf1->setValue("_naz_tow", "BEZ NAGLOWKA");
     });
     const auto liveLines = [this] {
         QStringList numbers;
@@ -844,9 +844,9 @@ TEST_F(InvoiceRegisterTest, HeaderlessLinesGoExceptThoseOfTheOpenEditor)
     };
     std::string whileOpen;
     const QString open = newInvoice(0, "BETA", {{"B", "1", "2,00", "23"}}, false, [&](ScriptedUi&) {
-        Form7->show();
+        invoicesWindow->show();
         whileOpen = liveLines();
-        Form7->hide();
+        invoicesWindow->hide();
     });
     EXPECT_EQ(open.toStdString(), "F8\\3\\2026");  // the stray lines held F7 until they went
     EXPECT_EQ(whileOpen, "F1\\3\\2026 F8\\3\\2026");

@@ -2,8 +2,8 @@
 #pragma once
 #include "core/LineAmounts.h"
 #include "masterdata/RegisterTestUtil.h"
-#include "masterdata/Unit10.h"
-#include "masterdata/Unit9.h"
+#include "masterdata/ClientsWindow.h"
+#include "masterdata/ServicesWindow.h"
 #include "platform/data/Dataset.h"
 
 #include <QApplication>
@@ -43,23 +43,23 @@ inline void typePolish(QWidget* w, const QString& text)
 inline void addClient(const char* nip, const char* name, const char* adres, const char* kod, const char* poczta,
                       const char* email)
 {
-    Form10->writeRow(true, [&] {
-        Form10->Dbf1->setValue("_nip", QString::fromUtf8(nip));
-        Form10->Dbf1->setValue("_naz_klien", QString::fromUtf8(name));
-        Form10->Dbf1->setValue("_adres", QString::fromUtf8(adres));
-        Form10->Dbf1->setValue("_kod", QString::fromUtf8(kod));
-        Form10->Dbf1->setValue("_poczta", QString::fromUtf8(poczta));
-        Form10->Dbf1->setValue("_email", QString::fromUtf8(email));
+    clientsWindow->writeRow(true, [&] {
+        clientsWindow->Dbf1->setValue("_nip", QString::fromUtf8(nip));
+        clientsWindow->Dbf1->setValue("_naz_klien", QString::fromUtf8(name));
+        clientsWindow->Dbf1->setValue("_adres", QString::fromUtf8(adres));
+        clientsWindow->Dbf1->setValue("_kod", QString::fromUtf8(kod));
+        clientsWindow->Dbf1->setValue("_poczta", QString::fromUtf8(poczta));
+        clientsWindow->Dbf1->setValue("_email", QString::fromUtf8(email));
     });
 }
 
 inline void addService(const char* name, const char* net, const char* vat, const char* gross)
 {
-    Form9->writeRow(true, [&] {
-        Form9->Dbf1->setValue("_service", QString::fromUtf8(name));
-        Form9->Dbf1->setValue("_cena_nett", QString::fromUtf8(net));
-        Form9->Dbf1->setValue("_vat", QString::fromUtf8(vat));
-        Form9->Dbf1->setValue("_cena_brut", QString::fromUtf8(gross));
+    servicesWindow->writeRow(true, [&] {
+        servicesWindow->Dbf1->setValue("_service", QString::fromUtf8(name));
+        servicesWindow->Dbf1->setValue("_cena_nett", QString::fromUtf8(net));
+        servicesWindow->Dbf1->setValue("_vat", QString::fromUtf8(vat));
+        servicesWindow->Dbf1->setValue("_cena_brut", QString::fromUtf8(gross));
     });
 }
 

@@ -1,18 +1,18 @@
 #include "core/LineAmounts.h"
-#include "masterdata/Unit10.h"
-#include "masterdata/Unit3.h"
+#include "masterdata/ClientsWindow.h"
+#include "masterdata/StockWindow.h"
 #include "platform/data/Counters.h"
 #include "platform/widgets/OpenDocument.h"
 #include "platform/report/Report.h"
 #include "platform/data/Settings.h"
-#include "platform/widgets/Unit2.h"
-#include "platform/widgets/Unit37.h"
-#include "platform/widgets/Unit5.h"
+#include "platform/widgets/NameDialog.h"
+#include "platform/widgets/MemoDialog.h"
+#include "platform/widgets/QuantityDialog.h"
 #include "support/ScriptedUi.h"
 #include "trade/InvoiceTestUtil.h"
 #include "trade/SellerData.h"
-#include "trade/Unit15.h"
-#include "trade/Unit32.h"
+#include "trade/LineItemDialog.h"
+#include "trade/OffersWindow.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -64,40 +64,40 @@ protected:
     static void addStock(const QString& key, const QString& name, const QString& unit, const QString& price,
                          const QString& vat)
     {
-        Form3->writeRow(true, [&] {
-            Form3->Dbf1->setValue("_klucz", key);
-            Form3->Dbf1->setValue("_naz_tow", name);
-            Form3->Dbf1->setValue("_jm", unit);
-            Form3->Dbf1->setValue("_ilosc", "100");
-            Form3->Dbf1->setValue("_cena_nett", price);
-            Form3->Dbf1->setValue("_st_vat", vat);
+        stockWindow->writeRow(true, [&] {
+            stockWindow->Dbf1->setValue("_klucz", key);
+            stockWindow->Dbf1->setValue("_naz_tow", name);
+            stockWindow->Dbf1->setValue("_jm", unit);
+            stockWindow->Dbf1->setValue("_ilosc", "100");
+            stockWindow->Dbf1->setValue("_cena_nett", price);
+            stockWindow->Dbf1->setValue("_st_vat", vat);
         });
     }
 
     static void newOffer(ScriptedUi& s, const QString& name, const QString& client)
     {
-        s.expectModal("TForm2", [name](QDialog* d) {
+        s.expectModal("NameDialog", [name](QDialog* d) {
             EXPECT_EQ(d->windowTitle(), "Nazwa wyceny");
-            EXPECT_TRUE(Form2->Edit1->text().isEmpty());
-            EXPECT_EQ(Form2->Edit1->maxLength(), 80);
-            Form2->Edit1->setText(name);
+            EXPECT_TRUE(nameDialog->Edit1->text().isEmpty());
+            EXPECT_EQ(nameDialog->Edit1->maxLength(), 80);
+            nameDialog->Edit1->setText(name);
             return pressOk(d);
         });
-        s.expectModal("TForm10", [client](QDialog* d) {
-            EXPECT_TRUE(Form10->Dbf1->locate("_naz_klien", client));
+        s.expectModal("ClientsWindow", [client](QDialog* d) {
+            EXPECT_TRUE(clientsWindow->Dbf1->locate("_naz_klien", client));
             return pressOk(d);
         });
     }
     static void material(ScriptedUi& s, const QString& key, const QString& qty)
     {
-        s.expectModal("TForm3", [key](QDialog* d) {
-            EXPECT_TRUE(Form3->Dbf1->locate("_klucz", key));
+        s.expectModal("StockWindow", [key](QDialog* d) {
+            EXPECT_TRUE(stockWindow->Dbf1->locate("_klucz", key));
             return pressOk(d);
         });
-        s.expectModal("TForm5", [qty](QDialog* d) {
+        s.expectModal("QuantityDialog", [qty](QDialog* d) {
             EXPECT_EQ(d->windowTitle(), "Podaj ilość");
-            EXPECT_TRUE(Form5->Edit1->text().isEmpty());
-            Form5->Edit1->setText(qty);
+            EXPECT_TRUE(quantityDialog->Edit1->text().isEmpty());
+            quantityDialog->Edit1->setText(qty);
             return pressOk(d);
         });
     }
@@ -108,7 +108,7 @@ protected:
         return {l["_ilosc"].toString(), l["_jm_netto"].toString(), l["_wart_nett"].toString(), l["_st_podat"].toString(),
                 l["_wart_pod"].toString(), l["_wart_brut"].toString()};
     }
-    static QStringList totals() { return {Form32->Label21->text(), Form32->Label19->text(), Form32->Label17->text()}; }
+    static QStringList totals() { return {offersWindow->Label21->text(), offersWindow->Label19->text(), offersWindow->Label17->text()}; }
 };
 
 }  // namespace
@@ -122,8 +122,8 @@ TEST_F(OffersTest, OfferWithMaterialAndServiceLinesTotalsAndPrint)
 
     ScriptedUi s;
     newOffer(s, "KUCHNIA", "JAN KOWALSKI");
-    Form32->ToolButton1->click();
-    ASSERT_EQ(Form32->Document->number(), num(1));
+    offersWindow->ToolButton1->click();
+    ASSERT_EQ(offersWindow->Document->number(), num(1));
     EXPECT_EQ(readCounter(path("oferty/on.ini"), "ON"), (CounterValues{1, kYear, 0}));
     QJsonObject row = registerRows()[0].toObject();
     EXPECT_EQ(row["_naz_ofer"].toString(), "KUCHNIA");
@@ -136,23 +136,23 @@ TEST_F(OffersTest, OfferWithMaterialAndServiceLinesTotalsAndPrint)
     EXPECT_EQ(totals(), QStringList({"0,00", "0,00", "0,00"}));
 
     material(s, "MAG-1-MAG", "3");
-    Form32->MenuItem3->trigger();
+    offersWindow->MenuItem3->trigger();
     material(s, "MAG-2-MAG", "1,40");
-    Form32->MenuItem3->trigger();
+    offersWindow->MenuItem3->trigger();
     // The service from the gross side: 100,00 @ 8.
-    s.expectModal("TForm15", [](QDialog* d) {
+    s.expectModal("LineItemDialog", [](QDialog* d) {
         EXPECT_EQ(d->windowTitle(), "Dodaj usługę do wyceny");
-        EXPECT_EQ(Form15->CallerCode, 32);
-        EXPECT_EQ(Form15->OfferKind, 1);
-        showActive(Form15);
-        QTest::keyClicks(Form15->Edit1, "MONTAZ <ROZDZIELNICY> & TEST");
-        Form15->ComboBox1->setEditText("KPL.");
-        typeInto(Form15->Edit6, "8");
-        typeInto(Form15->Edit7, "100");
-        EXPECT_EQ(Form15->VatAmount, "7,41");
+        EXPECT_EQ(lineItemDialog->CallerCode, 32);
+        EXPECT_EQ(lineItemDialog->OfferKind, 1);
+        showActive(lineItemDialog);
+        QTest::keyClicks(lineItemDialog->Edit1, "MONTAZ <ROZDZIELNICY> & TEST");
+        lineItemDialog->ComboBox1->setEditText("KPL.");
+        typeInto(lineItemDialog->Edit6, "8");
+        typeInto(lineItemDialog->Edit7, "100");
+        EXPECT_EQ(lineItemDialog->VatAmount, "7,41");
         return pressOk(d);
     });
-    Form32->MenuItem4->trigger();
+    offersWindow->MenuItem4->trigger();
 
     QJsonArray l = lines(num(1));
     ASSERT_EQ(l.size(), 3);
@@ -167,20 +167,20 @@ TEST_F(OffersTest, OfferWithMaterialAndServiceLinesTotalsAndPrint)
     EXPECT_EQ(totals(), QStringList({"124,00", "14,64", "138,64"}));
 
     // Remarks, limited where they are typed.
-    s.expectModal("TForm37", [](QDialog* d) {
+    s.expectModal("MemoDialog", [](QDialog* d) {
         EXPECT_EQ(d->windowTitle(), "Uwagi do wyceny");
-        Form37->SetText("Termin realizacji: 2 tygodnie.\nCeny ważne 30 dni." + QString(300, 'x'));
-        EXPECT_EQ(Form37->Text().size(), 255);
-        Form37->SetText("Termin realizacji: 2 tygodnie.\nCeny ważne 30 dni.");
+        memoDialog->SetText("Termin realizacji: 2 tygodnie.\nCeny ważne 30 dni." + QString(300, 'x'));
+        EXPECT_EQ(memoDialog->Text().size(), 255);
+        memoDialog->SetText("Termin realizacji: 2 tygodnie.\nCeny ważne 30 dni.");
         return pressOk(d);
     });
-    Form32->ToolButton10->click();
+    offersWindow->ToolButton10->click();
     EXPECT_EQ(registerRows()[0].toObject()["_remarks"].toString(), "Termin realizacji: 2 tygodnie.\nCeny ważne 30 dni.");
 
     // Print.
     installTemplate("oferta.lrf");
     s.expectPreview("Wycena usługowa", [this](const PreparedReport& r) { r.writePdf(path("o.pdf")); });
-    Form32->ToolButton5->click();
+    offersWindow->ToolButton5->click();
     keepPdf(path("o.pdf"), "offer.pdf");
     const QString pdf = pdfText(path("o.pdf"));
     for (const QString& t : {QString("WYCENA nr ") + num(1), QString("KUCHNIA"), QString("JAN KOWALSKI"),
@@ -191,65 +191,65 @@ TEST_F(OffersTest, OfferWithMaterialAndServiceLinesTotalsAndPrint)
 
     // Moving to another row closes the offer: totals back to zero, line commands off.
     newOffer(s, "ŁAZIENKA", "BEZ ADRESU");
-    Form32->ToolButton1->click();
-    EXPECT_EQ(Form32->Document->number(), num(2));
-    EXPECT_FALSE(Form32->ToolButton6->isEnabled());
-    Form32->DBGrid1->setFocus();
-    QTest::keyClick(Form32->DBGrid1, Qt::Key_Up);
-    EXPECT_FALSE(Form32->Document->isOpen());
+    offersWindow->ToolButton1->click();
+    EXPECT_EQ(offersWindow->Document->number(), num(2));
+    EXPECT_FALSE(offersWindow->ToolButton6->isEnabled());
+    offersWindow->DBGrid1->setFocus();
+    QTest::keyClick(offersWindow->DBGrid1, Qt::Key_Up);
+    EXPECT_FALSE(offersWindow->Document->isOpen());
     EXPECT_EQ(totals(), QStringList({"0,00", "0,00", "0,00"}));
-    EXPECT_FALSE(Form32->ToolButton5->isEnabled());
-    EXPECT_FALSE(Form32->ToolButton3->isEnabled());
-    QTest::keyClick(Form32->DBGrid1, Qt::Key_Return);
+    EXPECT_FALSE(offersWindow->ToolButton5->isEnabled());
+    EXPECT_FALSE(offersWindow->ToolButton3->isEnabled());
+    QTest::keyClick(offersWindow->DBGrid1, Qt::Key_Return);
     EXPECT_EQ(totals(), QStringList({"124,00", "14,64", "138,64"}));
-    EXPECT_TRUE(Form32->ToolButton6->isEnabled());
+    EXPECT_TRUE(offersWindow->ToolButton6->isEnabled());
 }
 
 TEST_F(OffersTest, LineAmountsEditsAndDeletion)
 {
     ScriptedUi s;
     newOffer(s, "GARAŻ", "JAN KOWALSKI");
-    Form32->ToolButton1->click();
+    offersWindow->ToolButton1->click();
     // A rate of 100 is 100 %: VAT equals the net value, gross twice the net.
     material(s, "MAG-3-MAG", "2");
-    Form32->MenuItem3->trigger();
+    offersWindow->MenuItem3->trigger();
     EXPECT_EQ(amounts(lines(num(1))[0].toObject()), QStringList({"2", "5,00", "10,00", "100", "10,00", "20,00"}));
     // A quantity typed 2,50 is stored in its shortest form.
     material(s, "MAG-1-MAG", "2,50");
-    Form32->MenuItem3->trigger();
+    offersWindow->MenuItem3->trigger();
     EXPECT_EQ(lines(num(1))[1].toObject()["_ilosc"].toString(), "2,5");
     EXPECT_EQ(totals(), QStringList({"35,00", "15,75", "50,75"}));
 
     // Editing a material line: the line's material offered, the quantity asked again.
-    Form32->Dbf2->moveTo(1);
-    s.expectModal("TForm3", [](QDialog* d) {
-        EXPECT_EQ(Form3->Dbf1->value("_klucz"), "MAG-1-MAG");
-        EXPECT_TRUE(Form3->Dbf1->locate("_klucz", "MAG-2-MAG"));
+    offersWindow->Dbf2->moveTo(1);
+    s.expectModal("StockWindow", [](QDialog* d) {
+        EXPECT_EQ(stockWindow->Dbf1->value("_klucz"), "MAG-1-MAG");
+        EXPECT_TRUE(stockWindow->Dbf1->locate("_klucz", "MAG-2-MAG"));
         return pressOk(d);
     });
-    s.expectModal("TForm5", cancelDialog);
-    Form32->ToolButton7->click();
+    s.expectModal("QuantityDialog", cancelDialog);
+    offersWindow->ToolButton7->click();
     EXPECT_EQ(lines(num(1))[1].toObject()["_klucz"].toString(), "MAG-1-MAG");
     material(s, "MAG-2-MAG", "10");
-    Form32->ToolButton7->click();
+    offersWindow->ToolButton7->click();
     EXPECT_EQ(amounts(lines(num(1))[1].toObject()), QStringList({"10", "1,01", "10,10", "23", "2,32", "12,42"}));
 
     // A stock price that is not a number: a message, no line appended.
-    Form3->writeRow(false, [] { Form3->Dbf1->setValue("_cena_nett", "abc"); });
+    stockWindow->writeRow(false, [] { stockWindow->Dbf1->setValue("_cena_nett", "abc"); });
     material(s, "MAG-2-MAG", "1");
     s.expectError("");
-    Form32->MenuItem3->trigger();
+    offersWindow->MenuItem3->trigger();
     EXPECT_EQ(lines(num(1)).size(), 2);
 
     // Deleting a line, then the offer.
     s.expectQuestion("Czy chcesz usunąć MATERIAŁ ZE STAWKĄ 100 z wykazu wycen?", UiServices::Answer::Yes);
-    Form32->Dbf2->first();
-    Form32->ToolButton4->click();
+    offersWindow->Dbf2->first();
+    offersWindow->ToolButton4->click();
     EXPECT_EQ(totals(), QStringList({"10,10", "2,32", "12,42"}));
     s.expectQuestion("Czy chcesz usunąć wycenę numer " + num(1) +
                          " z listy wycen? \r\rUsunięta zostanie również cała jej zawartość.",
                      UiServices::Answer::Yes);
-    Form32->ToolButton2->click();
+    offersWindow->ToolButton2->click();
     EXPECT_TRUE(registerRows().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(path("oferty/" + num(1))));
     EXPECT_EQ(totals(), QStringList({"0,00", "0,00", "0,00"}));
@@ -259,46 +259,46 @@ TEST_F(OffersTest, EditingNameAndClientKeepsNumberLinesAndRemarks)
 {
     ScriptedUi s;
     newOffer(s, "KUCHNIA", "BEZ ADRESU");
-    Form32->ToolButton1->click();
+    offersWindow->ToolButton1->click();
     material(s, "MAG-1-MAG", "1");
-    Form32->MenuItem3->trigger();
-    s.expectModal("TForm2", [](QDialog* d) {
+    offersWindow->MenuItem3->trigger();
+    s.expectModal("NameDialog", [](QDialog* d) {
         EXPECT_EQ(d->windowTitle(), "Edycja wyceny");
-        EXPECT_EQ(Form2->Edit1->text(), "KUCHNIA");
-        Form2->Edit1->setText("KUCHNIA I SALON");
+        EXPECT_EQ(nameDialog->Edit1->text(), "KUCHNIA");
+        nameDialog->Edit1->setText("KUCHNIA I SALON");
         return pressOk(d);
     });
-    s.expectModal("TForm10", [](QDialog* d) {
-        EXPECT_TRUE(Form10->Dbf1->locate("_naz_klien", "JAN KOWALSKI"));
+    s.expectModal("ClientsWindow", [](QDialog* d) {
+        EXPECT_TRUE(clientsWindow->Dbf1->locate("_naz_klien", "JAN KOWALSKI"));
         return pressOk(d);
     });
-    Form32->ToolButton8->click();
+    offersWindow->ToolButton8->click();
     const QJsonObject row = registerRows()[0].toObject();
     EXPECT_EQ(row["_naz_ofer"].toString(), "KUCHNIA I SALON");
     EXPECT_EQ(row["_mail_kli"].toString(), "JAN@KOWALSKI.PL");
     EXPECT_EQ(row["_ofk_numer"].toString(), num(1));
     EXPECT_EQ(lines(num(1)).size(), 1);
-    EXPECT_TRUE(Form32->ToolButton6->isEnabled());
+    EXPECT_TRUE(offersWindow->ToolButton6->isEnabled());
 }
 
 TEST_F(OffersTest, AnOfferNameThatCannotBeStoredIsAskedAgain)
 {
     ScriptedUi s;
-    s.expectModal("TForm2", [](QDialog* d) {
-        Form2->Edit1->setText(QString::fromUtf8("OPÓR 5 Ω"));
+    s.expectModal("NameDialog", [](QDialog* d) {
+        nameDialog->Edit1->setText(QString::fromUtf8("OPÓR 5 Ω"));
         return pressOk(d);
     });
     s.expectMessage(QString::fromUtf8("Pole „Nazwa wyceny” zawiera znak „Ω”, którego nie można zapisać. Usuń go lub zamień."));
-    s.expectModal("TForm2", [](QDialog* d) {
-        EXPECT_EQ(Form2->Edit1->text(), QString::fromUtf8("OPÓR 5 Ω"));
-        Form2->Edit1->setText(QString::fromUtf8("OPÓR 5 OHM"));
+    s.expectModal("NameDialog", [](QDialog* d) {
+        EXPECT_EQ(nameDialog->Edit1->text(), QString::fromUtf8("OPÓR 5 Ω"));
+        nameDialog->Edit1->setText(QString::fromUtf8("OPÓR 5 OHM"));
         return pressOk(d);
     });
-    s.expectModal("TForm10", pressOk);
-    Form32->ToolButton1->click();
+    s.expectModal("ClientsWindow", pressOk);
+    offersWindow->ToolButton1->click();
     ASSERT_EQ(registerRows().size(), 1);
     EXPECT_EQ(registerRows()[0].toObject()["_naz_ofer"].toString(), QString::fromUtf8("OPÓR 5 OHM"));
-    EXPECT_EQ(Form2->Edit1->maxLength(), 32767);
+    EXPECT_EQ(nameDialog->Edit1->maxLength(), 32767);
 }
 
 // Hostile texts through the remarks: stored and read back as typed; a character outside
@@ -307,25 +307,25 @@ TEST_F(OffersTest, HostileRemarksRoundTripOrAreRefused)
 {
     ScriptedUi s;
     newOffer(s, "<<<;=KUCHNIA", "JAN KOWALSKI");
-    Form32->ToolButton1->click();
+    offersWindow->ToolButton1->click();
     const QString hostile = QString::fromUtf8("<<<FIRMA; a=b \"c\" & 'd' [x] %1 ") + QString(200, 'z');
-    s.expectModal("TForm37", [&](QDialog* d) {
-        Form37->SetText(hostile + QString::fromUtf8(" 😀"));
+    s.expectModal("MemoDialog", [&](QDialog* d) {
+        memoDialog->SetText(hostile + QString::fromUtf8(" 😀"));
         return pressOk(d);
     });
     s.expectMessage(QString::fromUtf8("Pole „Uwagi” zawiera znak „😀”, którego nie można zapisać. Usuń go lub zamień."));
-    s.expectModal("TForm37", [&](QDialog* d) {
-        EXPECT_TRUE(Form37->Text().endsWith(QString::fromUtf8("😀")));
-        Form37->SetText(hostile);
+    s.expectModal("MemoDialog", [&](QDialog* d) {
+        EXPECT_TRUE(memoDialog->Text().endsWith(QString::fromUtf8("😀")));
+        memoDialog->SetText(hostile);
         return pressOk(d);
     });
-    Form32->ToolButton10->click();
+    offersWindow->ToolButton10->click();
     const QJsonObject row = registerRows()[0].toObject();
     EXPECT_EQ(row["_remarks"].toString(), hostile);
     EXPECT_EQ(row["_naz_ofer"].toString(), "<<<;=KUCHNIA");
     // The program reads back what it wrote.
-    Form32->FormCreate();
-    EXPECT_EQ(Form32->Dbf1->value("_remarks"), hostile);
+    offersWindow->FormCreate();
+    EXPECT_EQ(offersWindow->Dbf1->value("_remarks"), hostile);
 }
 
 // A long offer of long names: the firm, the client, the offer's name and every line read whole
@@ -347,10 +347,10 @@ TEST_F(OffersTest, LongOfferWrapsLongNamesAndNumbersEveryPage)
     const QString offerName = (QString("REMONT <<< ŁAZIENKI ") + QString(80, 'R')).left(80);
     ScriptedUi s;
     newOffer(s, offerName, QString::fromUtf8(client));
-    Form32->ToolButton1->click();
+    offersWindow->ToolButton1->click();
     for (int i = 0; i < 16; ++i) {
         material(s, QString("D-%1").arg(i), "100");
-        Form32->MenuItem3->trigger();
+        offersWindow->MenuItem3->trigger();
     }
     installTemplate("oferta.lrf");
     s.expectPreview("Wycena usługowa", [this](const PreparedReport& r) {
@@ -359,7 +359,7 @@ TEST_F(OffersTest, LongOfferWrapsLongNamesAndNumbersEveryPage)
             EXPECT_TRUE(r.pageText(p).contains(QString("Strona %1 z %2").arg(p + 1).arg(r.pageCount()))) << p;
         r.writePdf(path("o.pdf"));
     });
-    Form32->ToolButton5->click();
+    offersWindow->ToolButton5->click();
     keepPdf(path("o.pdf"), "offer.pdf");
     const QString joined = pdfTextJoined(path("o.pdf"));
     auto flat = [](QString t) { return t.remove(QRegularExpression("\\s")); };
@@ -371,7 +371,7 @@ TEST_F(OffersTest, LongOfferWrapsLongNamesAndNumbersEveryPage)
     EXPECT_TRUE(joined.contains("283950,41"));
     for (const QString& total : totals())
         EXPECT_TRUE(joined.contains(total)) << total.toStdString();
-    EXPECT_TRUE(joined.contains("Dozapłatybrutto:" + Form32->Label17->text() + "zł"));
+    EXPECT_TRUE(joined.contains("Dozapłatybrutto:" + offersWindow->Label17->text() + "zł"));
     EXPECT_FALSE(joined.contains("Tworzenie"));
 }
 
@@ -383,10 +383,10 @@ TEST_F(OffersTest, ALineThatDoesNotReadKeepsTheControlsAndRefusesPrintAndMail)
 {
     ScriptedUi s;
     newOffer(s, "KUCHNIA", "JAN KOWALSKI");
-    Form32->ToolButton1->click();
+    offersWindow->ToolButton1->click();
     material(s, "MAG-1-MAG", "3");
-    Form32->MenuItem3->trigger();
-    Form32->writeLine(true, [](Dataset& l) {
+    offersWindow->MenuItem3->trigger();
+    offersWindow->writeLine(true, [](Dataset& l) {
         l.setValue("_rodzaj", "USLUGA");
         l.setValue("_naz_tow", "STARA USŁUGA");
         l.setValue("_jm", "KPL.");
@@ -402,50 +402,50 @@ TEST_F(OffersTest, ALineThatDoesNotReadKeepsTheControlsAndRefusesPrintAndMail)
 
     // Opened again as the user does (another row, then back with Enter).
     newOffer(s, "ŁAZIENKA", "JAN KOWALSKI");
-    Form32->ToolButton1->click();
-    Form32->DBGrid1->setFocus();
-    QTest::keyClick(Form32->DBGrid1, Qt::Key_Up);
-    ASSERT_FALSE(Form32->Document->isOpen());
+    offersWindow->ToolButton1->click();
+    offersWindow->DBGrid1->setFocus();
+    QTest::keyClick(offersWindow->DBGrid1, Qt::Key_Up);
+    ASSERT_FALSE(offersWindow->Document->isOpen());
     s.expectMessage("Pozycja „STARA USŁUGA” nie została wliczona do sum wyceny. " + reason);
-    QTest::keyClick(Form32->DBGrid1, Qt::Key_Return);
+    QTest::keyClick(offersWindow->DBGrid1, Qt::Key_Return);
     EXPECT_TRUE(s.done());
-    ASSERT_EQ(Form32->Document->number(), num(1));
+    ASSERT_EQ(offersWindow->Document->number(), num(1));
     EXPECT_EQ(totals(), QStringList({"30,00", "6,90", "36,90"}));
-    for (QToolButton* b : {Form32->ToolButton3, Form32->ToolButton4, Form32->ToolButton5, Form32->ToolButton6,
-                           Form32->ToolButton7})
+    for (QToolButton* b : {offersWindow->ToolButton3, offersWindow->ToolButton4, offersWindow->ToolButton5, offersWindow->ToolButton6,
+                           offersWindow->ToolButton7})
         EXPECT_TRUE(b->isEnabled()) << b->text().toStdString();
 
     s.expectMessage("Wyceny nie można wydrukować: pozycja „STARA USŁUGA” nie została wliczona do sum. " + reason +
                     " Popraw lub usuń tę pozycję.");
-    Form32->ToolButton5->click();
+    offersWindow->ToolButton5->click();
     s.expectMessage("Wyceny nie można wysłać: pozycja „STARA USŁUGA” nie została wliczona do sum. " + reason +
                     " Popraw lub usuń tę pozycję.");
-    Form32->ToolButton6->click();
+    offersWindow->ToolButton6->click();
     EXPECT_TRUE(s.done());
 
     // The line removed: the offer prints, its totals the sums of its lines.
-    Form32->Dbf2->last();
+    offersWindow->Dbf2->last();
     s.expectQuestion("Czy chcesz usunąć STARA USŁUGA z wykazu wycen?", UiServices::Answer::Yes);
-    Form32->ToolButton4->click();
+    offersWindow->ToolButton4->click();
     EXPECT_EQ(totals(), QStringList({"30,00", "6,90", "36,90"}));
     installTemplate("oferta.lrf");
     s.expectPreview("Wycena usługowa", [](const PreparedReport& r) {
         EXPECT_TRUE(r.pageText(0).contains("36,90"));
         EXPECT_FALSE(r.pageText(0).contains("STARA"));
     });
-    Form32->ToolButton5->click();
+    offersWindow->ToolButton5->click();
 }
 
 // The register window's controls follow the open document even when the window's own step
 // after opening fails: the error box, then the commands of an open document with lines.
 TEST_F(OffersTest, ControlsFollowTheOpenedDocumentEvenWhenTheWindowsOwnStepFails)
 {
-    class FailingOffers : public TForm32 {
+    class FailingOffers : public OffersWindow {
     public:
         bool fail = false;
         void DocumentOpened() override
         {
-            TForm32::DocumentOpened();
+            OffersWindow::DocumentOpened();
             if (fail)
                 throw TableError(QStringLiteral("Tabela pozycji jest uszkodzona."));
         }
@@ -477,16 +477,16 @@ TEST_F(OffersTest, AScreenReaderReadsTheTotalsAsAmounts)
 {
     ScriptedUi s;
     newOffer(s, "KUCHNIA", "JAN KOWALSKI");
-    Form32->ToolButton1->click();
+    offersWindow->ToolButton1->click();
     material(s, "MAG-1-MAG", "3");
-    Form32->MenuItem3->trigger();
+    offersWindow->MenuItem3->trigger();
     const struct {
         QLabel* label;
         const char* amount;
         const char* description;
-    } cases[] = {{Form32->Label21, "30,00", "Razem netto"},
-                 {Form32->Label19, "6,90", "Razem VAT"},
-                 {Form32->Label17, "36,90", "Razem brutto"}};
+    } cases[] = {{offersWindow->Label21, "30,00", "Razem netto"},
+                 {offersWindow->Label19, "6,90", "Razem VAT"},
+                 {offersWindow->Label17, "36,90", "Razem brutto"}};
     for (const auto& c : cases) {
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(c.label);
         ASSERT_NE(a, nullptr);
@@ -501,7 +501,7 @@ TEST_F(OffersTest, AMaterialWhosePriceOrRateDoesNotReadIsNamed)
 {
     ScriptedUi s;
     newOffer(s, "GARAŻ", "JAN KOWALSKI");
-    Form32->ToolButton1->click();
+    offersWindow->ToolButton1->click();
     struct Case {
         const char* field;
         const char* value;
@@ -516,17 +516,17 @@ TEST_F(OffersTest, AMaterialWhosePriceOrRateDoesNotReadIsNamed)
          "100. Popraw ją w magazynie."},
     };
     for (const Case& c : cases) {
-        ASSERT_TRUE(Form3->FindMaterial("MAG-2-MAG"));
-        Form3->writeRow(false, [&] { Form3->Dbf1->setValue(c.field, c.value); });
+        ASSERT_TRUE(stockWindow->FindMaterial("MAG-2-MAG"));
+        stockWindow->writeRow(false, [&] { stockWindow->Dbf1->setValue(c.field, c.value); });
         material(s, "MAG-2-MAG", "1");
         s.expectError(c.said);
-        Form32->MenuItem3->trigger();
+        offersWindow->MenuItem3->trigger();
         EXPECT_TRUE(lines(num(1)).isEmpty()) << c.field;
-        ASSERT_TRUE(Form3->FindMaterial("MAG-2-MAG"));
-        Form3->writeRow(false, [&] { Form3->Dbf1->setValue(c.field, c.good); });
+        ASSERT_TRUE(stockWindow->FindMaterial("MAG-2-MAG"));
+        stockWindow->writeRow(false, [&] { stockWindow->Dbf1->setValue(c.field, c.good); });
     }
     material(s, "MAG-2-MAG", "1");
-    Form32->MenuItem3->trigger();
+    offersWindow->MenuItem3->trigger();
     EXPECT_EQ(lines(num(1)).size(), 1);
 }
 
@@ -534,19 +534,19 @@ TEST_F(OffersTest, AMaterialWhosePriceOrRateDoesNotReadIsNamed)
 TEST_F(OffersTest, ANamePastedWithALineBreakIsStoredOnOneLine)
 {
     ScriptedUi s;
-    s.expectModal("TForm2", [](QDialog* d) {
+    s.expectModal("NameDialog", [](QDialog* d) {
         d->show();
         QApplication::setActiveWindow(d);
-        Form2->Edit1->setFocus();
+        nameDialog->Edit1->setFocus();
         QApplication::clipboard()->setText("KUCHNIA\r\nI SALON");
-        QTest::keyClick(Form2->Edit1, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(nameDialog->Edit1, Qt::Key_V, Qt::ControlModifier);
         return pressOk(d);
     });
-    s.expectModal("TForm10", [](QDialog* d) {
-        EXPECT_TRUE(Form10->Dbf1->locate("_naz_klien", "BEZ ADRESU"));
+    s.expectModal("ClientsWindow", [](QDialog* d) {
+        EXPECT_TRUE(clientsWindow->Dbf1->locate("_naz_klien", "BEZ ADRESU"));
         return pressOk(d);
     });
-    Form32->ToolButton1->click();
+    offersWindow->ToolButton1->click();
     ASSERT_EQ(registerRows().size(), 1);
     EXPECT_EQ(registerRows()[0].toObject()["_naz_ofer"].toString(), "KUCHNIA I SALON");
 }

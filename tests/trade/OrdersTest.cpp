@@ -1,17 +1,17 @@
 #include "app/Program.h"
-#include "app/Unit1.h"
-#include "app/Unit16.h"
+#include "app/MainWindow.h"
+#include "app/SettingsWindow.h"
 #include "masterdata/RegisterTestUtil.h"
-#include "masterdata/Unit12.h"
-#include "masterdata/Unit3.h"
+#include "masterdata/WholesalersWindow.h"
+#include "masterdata/StockWindow.h"
 #include "platform/data/Counters.h"
 #include "platform/widgets/OpenDocument.h"
 #include "platform/data/ProgramDir.h"
 #include "platform/report/Report.h"
-#include "platform/widgets/Unit5.h"
+#include "platform/widgets/QuantityDialog.h"
 #include "support/data/Faults.h"
 #include "support/ScriptedUi.h"
-#include "trade/Unit18.h"
+#include "trade/OrdersWindow.h"
 
 #include <QAction>
 #include <QDate>
@@ -42,48 +42,48 @@ protected:
 
     static void addWholesaler(const QString& name, const QString& rep, const QString& mail)
     {
-        Form12->writeRow(true, [&] {
-            Form12->Dbf1->setValue("_naz_hurt", name);
-            Form12->Dbf1->setValue("_naz_hand", rep);
-            Form12->Dbf1->setValue("_mail_hand", mail);
+        wholesalersWindow->writeRow(true, [&] {
+            wholesalersWindow->Dbf1->setValue("_naz_hurt", name);
+            wholesalersWindow->Dbf1->setValue("_naz_hand", rep);
+            wholesalersWindow->Dbf1->setValue("_mail_hand", mail);
         });
     }
     static void addStock(const QString& key, const QString& cat, const QString& name, const QString& unit,
                          const QString& qty)
     {
-        Form3->writeRow(true, [&] {
-            Form3->Dbf1->setValue("_klucz", key);
-            Form3->Dbf1->setValue("_nr_kat", cat);
-            Form3->Dbf1->setValue("_naz_tow", name);
-            Form3->Dbf1->setValue("_jm", unit);
-            Form3->Dbf1->setValue("_ilosc", qty);
+        stockWindow->writeRow(true, [&] {
+            stockWindow->Dbf1->setValue("_klucz", key);
+            stockWindow->Dbf1->setValue("_nr_kat", cat);
+            stockWindow->Dbf1->setValue("_naz_tow", name);
+            stockWindow->Dbf1->setValue("_jm", unit);
+            stockWindow->Dbf1->setValue("_ilosc", qty);
         });
     }
 
     static void chooseWholesaler(ScriptedUi& s, const QString& name)
     {
-        s.expectModal("TForm12", [name](QDialog*) {
-            EXPECT_TRUE(Form12->Dbf1->locate("_naz_hurt", name));
-            Form12->Button1->click();
+        s.expectModal("WholesalersWindow", [name](QDialog*) {
+            EXPECT_TRUE(wholesalersWindow->Dbf1->locate("_naz_hurt", name));
+            wholesalersWindow->Button1->click();
             return -1;
         });
     }
     static void chooseStock(ScriptedUi& s, const QString& key)
     {
-        s.expectModal("TForm3", [key](QDialog*) {
-            EXPECT_TRUE(Form3->Dbf1->locate("_klucz", key));
-            Form3->Button1->click();
+        s.expectModal("StockWindow", [key](QDialog*) {
+            EXPECT_TRUE(stockWindow->Dbf1->locate("_klucz", key));
+            stockWindow->Button1->click();
             return -1;
         });
     }
     static void typeQuantity(ScriptedUi& s, const QString& preset, const QString& qty)
     {
-        s.expectModal("TForm5", [preset, qty](QDialog* d) {
+        s.expectModal("QuantityDialog", [preset, qty](QDialog* d) {
             EXPECT_EQ(d->windowTitle(), "Podaj ilość");
-            EXPECT_EQ(Form5->Edit1->text(), preset);
-            Form5->Edit1->clear();
-            QTest::keyClicks(Form5->Edit1, qty);
-            Form5->Button1->click();
+            EXPECT_EQ(quantityDialog->Edit1->text(), preset);
+            quantityDialog->Edit1->clear();
+            QTest::keyClicks(quantityDialog->Edit1, qty);
+            quantityDialog->Button1->click();
             return -1;
         });
     }
@@ -92,15 +92,15 @@ protected:
     {
         ScriptedUi s;
         chooseWholesaler(s, wholesaler);
-        Form18->ToolButton1->click();
-        return Form18->Document->number();
+        ordersWindow->ToolButton1->click();
+        return ordersWindow->Document->number();
     }
     void addLine(const QString& key, const QString& qty)
     {
         ScriptedUi s;
         chooseStock(s, key);
         typeQuantity(s, "", qty);
-        Form18->ToolButton3->click();
+        ordersWindow->ToolButton3->click();
     }
 
     QString orderTable(const QString& number) const { return path("zamówienia/" + number + "/" + number + ".dbf"); }
@@ -124,8 +124,8 @@ protected:
     // Every control that acts on the open order.
     std::vector<QWidget*> documentControls() const
     {
-        return {Form18->ToolButton3, Form18->ToolButton4, Form18->ToolButton7, Form18->ToolButton5,
-                Form18->ToolButton9, Form18->ToolButton6};
+        return {ordersWindow->ToolButton3, ordersWindow->ToolButton4, ordersWindow->ToolButton7, ordersWindow->ToolButton5,
+                ordersWindow->ToolButton9, ordersWindow->ToolButton6};
     }
 };
 
@@ -135,10 +135,10 @@ TEST_F(OrdersTest, OrderFromWholesalerToBookingIntoTheStock)
 {
     writeCounter("17", QString::number(kYear - 1));
     // Only "Nowe zamówienie" is enabled while the register is empty.
-    EXPECT_TRUE(Form18->ToolButton1->isEnabled());
+    EXPECT_TRUE(ordersWindow->ToolButton1->isEnabled());
     for (QWidget* w : documentControls())
         EXPECT_FALSE(w->isEnabled());
-    EXPECT_FALSE(Form18->ToolButton2->isEnabled());
+    EXPECT_FALSE(ordersWindow->ToolButton2->isEnabled());
 
     ASSERT_EQ(newOrder("ELEKTRO-HURT"), num(1));
     EXPECT_TRUE(QFileInfo::exists(orderTable(num(1))));
@@ -172,27 +172,27 @@ TEST_F(OrdersTest, OrderFromWholesalerToBookingIntoTheStock)
     EXPECT_EQ(l[0].toObject()["_nr_kat"].toString(), "KAT-001");
     EXPECT_EQ(l[2].toObject()["_klucz"].toString(), "MAG-1-MAG");
     EXPECT_EQ(stockQty("MAG-1-MAG"), "10");
-    EXPECT_TRUE(Form18->ToolButton6->isEnabled());
+    EXPECT_TRUE(ordersWindow->ToolButton6->isEnabled());
 
     // Edit the second line: another material, the old quantity offered.
-    Form18->Dbf2->moveTo(1);
+    ordersWindow->Dbf2->moveTo(1);
     {
         ScriptedUi s;
-        s.expectModal("TForm3", [](QDialog*) {
-            EXPECT_EQ(Form3->Dbf1->value("_klucz"), "MAG-2-MAG");  // located on the line's material
-            EXPECT_TRUE(Form3->Dbf1->locate("_klucz", "MAG-3-MAG"));
-            Form3->Button1->click();
+        s.expectModal("StockWindow", [](QDialog*) {
+            EXPECT_EQ(stockWindow->Dbf1->value("_klucz"), "MAG-2-MAG");  // located on the line's material
+            EXPECT_TRUE(stockWindow->Dbf1->locate("_klucz", "MAG-3-MAG"));
+            stockWindow->Button1->click();
             return -1;
         });
         typeQuantity(s, "3", "2");
-        Form18->ToolButton7->click();
+        ordersWindow->ToolButton7->click();
     }
     // Remove the third line.
-    Form18->Dbf2->moveTo(2);
+    ordersWindow->Dbf2->moveTo(2);
     {
         ScriptedUi s;
         s.expectQuestion("Czy chcesz usunąć z zamówienia PRZEWÓD YDY 3x2,5", UiServices::Answer::Yes);
-        Form18->ToolButton4->click();
+        ordersWindow->ToolButton4->click();
     }
     l = lines(num(1));
     ASSERT_EQ(l.size(), 2);
@@ -202,34 +202,34 @@ TEST_F(OrdersTest, OrderFromWholesalerToBookingIntoTheStock)
 
     // A second order; then the user goes back to the first row: nothing is open any more.
     ASSERT_EQ(newOrder("BEZ POCZTY"), num(2));
-    EXPECT_EQ(Form18->Dbf1->value("_zam_numer"), num(2));
-    Form18->DBGrid1->setFocus();
-    QTest::keyClick(Form18->DBGrid1, Qt::Key_Up);
-    EXPECT_EQ(Form18->Dbf1->value("_zam_numer"), num(1));
-    EXPECT_FALSE(Form18->Document->isOpen());
-    EXPECT_EQ(Form18->DBGrid2->model()->rowCount(), 0);
+    EXPECT_EQ(ordersWindow->Dbf1->value("_zam_numer"), num(2));
+    ordersWindow->DBGrid1->setFocus();
+    QTest::keyClick(ordersWindow->DBGrid1, Qt::Key_Up);
+    EXPECT_EQ(ordersWindow->Dbf1->value("_zam_numer"), num(1));
+    EXPECT_FALSE(ordersWindow->Document->isOpen());
+    EXPECT_EQ(ordersWindow->DBGrid2->model()->rowCount(), 0);
     for (QWidget* w : documentControls())
         EXPECT_FALSE(w->isEnabled());
-    EXPECT_TRUE(Form18->ToolButton2->isEnabled());
-    EXPECT_TRUE(Form18->ToolButton8->isEnabled());
+    EXPECT_TRUE(ordersWindow->ToolButton2->isEnabled());
+    EXPECT_TRUE(ordersWindow->ToolButton8->isEnabled());
 
     // Enter opens the first order again.
-    QTest::keyClick(Form18->DBGrid1, Qt::Key_Return);
-    ASSERT_TRUE(Form18->Document->isOpen());
-    EXPECT_EQ(Form18->Document->number(), num(1));
-    EXPECT_EQ(gridColumn(Form18->DBGrid2, 1), QStringList({"PRZEWÓD YDY 3x2,5", "WYŁĄCZNIK NADPRĄDOWY B16"}));
-    EXPECT_TRUE(Form18->ToolButton6->isEnabled());
+    QTest::keyClick(ordersWindow->DBGrid1, Qt::Key_Return);
+    ASSERT_TRUE(ordersWindow->Document->isOpen());
+    EXPECT_EQ(ordersWindow->Document->number(), num(1));
+    EXPECT_EQ(gridColumn(ordersWindow->DBGrid2, 1), QStringList({"PRZEWÓD YDY 3x2,5", "WYŁĄCZNIK NADPRĄDOWY B16"}));
+    EXPECT_TRUE(ordersWindow->ToolButton6->isEnabled());
 
     // Print.
     installTemplate("zamówienie.lrf");
-    Form16->Edit1->setText("ZAKŁAD ISKRA");
-    Form16->Edit5->setText("111-222-33-44");
+    settingsWindow->Edit1->setText("ZAKŁAD ISKRA");
+    settingsWindow->Edit5->setText("111-222-33-44");
     {
         ScriptedUi s;
         s.expectPreview("Zamówienie do hurtowni elektrycznej", [this](const PreparedReport& r) {
             r.writePdf(path("z.pdf"));
         });
-        Form18->ToolButton9->click();
+        ordersWindow->ToolButton9->click();
     }
     keepPdf(path("z.pdf"), "order.pdf");
     const QString pdf = pdfText(path("z.pdf"));
@@ -244,19 +244,19 @@ TEST_F(OrdersTest, OrderFromWholesalerToBookingIntoTheStock)
     EXPECT_TRUE(pdf.contains("2,50"));
 
     // Booking needs "Wysłane".
-    Form18->Dbf2->first();
+    ordersWindow->Dbf2->first();
     {
         ScriptedUi s;
         s.expectMessage("Aby dodać materiał do magazynu, najpierw trzeba wysłać zamówienie.");
-        Form18->MenuItem1->trigger();
+        ordersWindow->MenuItem1->trigger();
     }
-    Form18->writeDocumentRow([](Dataset& r) { r.setValue("_status", "Wysłane"); });
+    ordersWindow->writeDocumentRow([](Dataset& r) { r.setValue("_status", "Wysłane"); });
     // The stock window's search hides the material: booking still finds it.
-    Form3->Edit1->setText("PUSZKA");
+    stockWindow->Edit1->setText("PUSZKA");
     {
         ScriptedUi s;
         s.expectQuestion("Czy chcesz dodać do magazynu PRZEWÓD YDY 3x2,5 z listy zamówienia?", UiServices::Answer::Yes);
-        Form18->MenuItem1->trigger();
+        ordersWindow->MenuItem1->trigger();
     }
     EXPECT_EQ(stockQty("MAG-1-MAG"), "12,5");
     l = lines(num(1));
@@ -266,13 +266,13 @@ TEST_F(OrdersTest, OrderFromWholesalerToBookingIntoTheStock)
     // All: a material gone from the stock stays on the order, the others are booked.
     addLine("MAG-2-MAG", "0,25");
     addLine("MAG-1-MAG", "1");
-    Form3->Edit1->clear();
-    ASSERT_TRUE(Form3->FindMaterial("MAG-3-MAG"));
-    Form3->Dbf1->remove();
+    stockWindow->Edit1->clear();
+    ASSERT_TRUE(stockWindow->FindMaterial("MAG-3-MAG"));
+    stockWindow->Dbf1->remove();
     {
         ScriptedUi s;
         s.expectQuestion("Czy chcesz dodać do magazynu wszystkie pozycje z zamówienia?", UiServices::Answer::Yes);
-        Form18->MenuItem2->trigger();
+        ordersWindow->MenuItem2->trigger();
     }
     l = lines(num(1));
     ASSERT_EQ(l.size(), 1);
@@ -326,24 +326,24 @@ TEST_F(OrdersTest, MessagesSayWhatHappened)
         chooseWholesaler(s, "ELEKTRO-HURT");
         s.expectError("Dokument " + num(1) + " nie został utworzony: nie można zapisać licznika numerów dokumentów. Nie można");
         fileops::setFaultHook([](fileops::Step, const QString& p) { return p.contains(QStringLiteral("zn.ini")); });
-        Form18->ToolButton1->click();
+        ordersWindow->ToolButton1->click();
         fileops::setFaultHook({});
     }
     EXPECT_TRUE(registerRows().isEmpty());
-    EXPECT_FALSE(Form18->Document->isOpen());
+    EXPECT_FALSE(ordersWindow->Document->isOpen());
 
     const QString n = newOrder("ELEKTRO-HURT");
     EXPECT_EQ(n, num(2));  // the undone order's deleted row keeps its number used
     addLine("MAG-1-MAG", "1");
     addLine("MAG-2-MAG", "1");
-    ASSERT_TRUE(Form3->FindMaterial("MAG-2-MAG"));
-    Form3->Dbf1->writeRow(false, [] { Form3->Dbf1->setValue("_ilosc", "abc"); });
-    Form18->writeDocumentRow([](Dataset& r) { r.setValue("_status", "Wysłane"); });
+    ASSERT_TRUE(stockWindow->FindMaterial("MAG-2-MAG"));
+    stockWindow->Dbf1->writeRow(false, [] { stockWindow->Dbf1->setValue("_ilosc", "abc"); });
+    ordersWindow->writeDocumentRow([](Dataset& r) { r.setValue("_status", "Wysłane"); });
     {
         ScriptedUi s;
         s.expectQuestion("Czy chcesz dodać do magazynu wszystkie pozycje z zamówienia?", UiServices::Answer::Yes);
         s.expectError("Materiał „PUSZKA PODTYNKOWA”: ilość „abc” nie jest poprawną liczbą. Popraw ją w magazynie.");
-        Form18->MenuItem2->trigger();
+        ordersWindow->MenuItem2->trigger();
     }
     EXPECT_EQ(stockQty("MAG-1-MAG"), "11");
     ASSERT_EQ(lines(n).size(), 1);
@@ -358,10 +358,10 @@ TEST_F(OrdersTest, DeletedRowsKeepTheirNumbersAndDeletingRemovesTheOrdersFiles)
     {
         ScriptedUi s;
         s.expectQuestion("Czy chcesz usunąć zamówienie numer " + num(2) + " z listy zamówień?", UiServices::Answer::Yes);
-        Form18->ToolButton2->click();
+        ordersWindow->ToolButton2->click();
     }
-    EXPECT_FALSE(Form18->Document->isOpen());
-    EXPECT_FALSE(Form18->ToolButton3->isEnabled());
+    EXPECT_FALSE(ordersWindow->Document->isOpen());
+    EXPECT_FALSE(ordersWindow->ToolButton3->isEnabled());
     EXPECT_FALSE(QFileInfo::exists(path("zamówienia/" + num(2))));
     ASSERT_EQ(registerRows().size(), 1);
     // The counter file lost: the deleted row still holds its number.
@@ -371,11 +371,11 @@ TEST_F(OrdersTest, DeletedRowsKeepTheirNumbersAndDeletingRemovesTheOrdersFiles)
     // A row whose number is not an order number loses only its row.
     ASSERT_TRUE(QDir().mkpath(path("zamówienia/keep")));
     writeBytes(path("zamówienia/keep/keep.dbf"), "x");
-    Form18->writeDocumentRow([](Dataset& r) { r.setValue("_zam_numer", "..\\keep"); });
+    ordersWindow->writeDocumentRow([](Dataset& r) { r.setValue("_zam_numer", "..\\keep"); });
     {
         ScriptedUi s;
         s.expectQuestion("Czy chcesz usunąć zamówienie numer ..\\keep z listy zamówień?", UiServices::Answer::Yes);
-        Form18->ToolButton2->click();
+        ordersWindow->ToolButton2->click();
     }
     EXPECT_TRUE(QFileInfo::exists(path("zamówienia/keep/keep.dbf")));
     ASSERT_EQ(registerRows().size(), 1);
@@ -383,7 +383,7 @@ TEST_F(OrdersTest, DeletedRowsKeepTheirNumbersAndDeletingRemovesTheOrdersFiles)
     {
         ScriptedUi s;
         s.expectQuestion("Czy chcesz usunąć zamówienie numer " + num(1) + " z listy zamówień?", UiServices::Answer::No);
-        Form18->ToolButton2->click();
+        ordersWindow->ToolButton2->click();
     }
     EXPECT_EQ(registerRows().size(), 1);
 }
@@ -392,15 +392,15 @@ TEST_F(OrdersTest, SendButtonFollowsTheOpenOrdersOwnAddress)
 {
     newOrder("BEZ POCZTY");
     addLine("MAG-1-MAG", "1");
-    EXPECT_FALSE(Form18->ToolButton6->isEnabled());
+    EXPECT_FALSE(ordersWindow->ToolButton6->isEnabled());
     {
         ScriptedUi s;
         chooseWholesaler(s, "ELEKTRO-HURT");
-        Form18->ToolButton8->click();
+        ordersWindow->ToolButton8->click();
     }
     EXPECT_EQ(registerRows()[0].toObject()["_mail_hand"].toString(), "JAN@HURT.PL");
     EXPECT_EQ(registerRows()[0].toObject()["_status"].toString(), "Nie wysłane");
-    EXPECT_TRUE(Form18->ToolButton6->isEnabled());
+    EXPECT_TRUE(ordersWindow->ToolButton6->isEnabled());
     EXPECT_EQ(lines(num(1)).size(), 1);
 }
 
@@ -408,8 +408,8 @@ TEST_F(OrdersTest, CancelledChoicesWriteNothing)
 {
     {
         ScriptedUi s;
-        s.expectModal("TForm12", cancelDialog);
-        Form18->ToolButton1->click();
+        s.expectModal("WholesalersWindow", cancelDialog);
+        ordersWindow->ToolButton1->click();
     }
     EXPECT_TRUE(registerRows().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(path("zamówienia/zn.ini")));
@@ -417,8 +417,8 @@ TEST_F(OrdersTest, CancelledChoicesWriteNothing)
     {
         ScriptedUi s;
         chooseStock(s, "MAG-1-MAG");
-        s.expectModal("TForm5", cancelDialog);
-        Form18->ToolButton3->click();
+        s.expectModal("QuantityDialog", cancelDialog);
+        ordersWindow->ToolButton3->click();
     }
     EXPECT_TRUE(lines(num(1)).isEmpty());
 }
@@ -437,9 +437,9 @@ TEST_F(OrdersTest, FailedCreationStepsLeaveNothingBehind)
     // The register's live numbers as the program reads them (python3-dbfread at the end).
     auto numbers = [] {
         QStringList out;
-        const int f = Form18->Dbf1->fieldIndex("_zam_numer");
-        for (int r = 0; r < Form18->Dbf1->recordCount(); ++r)
-            out << Form18->Dbf1->valueAt(r, f);
+        const int f = ordersWindow->Dbf1->fieldIndex("_zam_numer");
+        for (int r = 0; r < ordersWindow->Dbf1->recordCount(); ++r)
+            out << ordersWindow->Dbf1->valueAt(r, f);
         return out;
     };
     for (const bool persist : {false, true}) {
@@ -451,10 +451,10 @@ TEST_F(OrdersTest, FailedCreationStepsLeaveNothingBehind)
                 chooseWholesaler(s, "ELEKTRO-HURT");
                 s.expectError("");
                 faults::FailStep fail(i, persist);
-                Form18->ToolButton1->click();
+                ordersWindow->ToolButton1->click();
                 EXPECT_TRUE(fail.fired());
             }
-            EXPECT_FALSE(Form18->Document->isOpen());
+            EXPECT_FALSE(ordersWindow->Document->isOpen());
             for (const QString& n : numbers())
                 EXPECT_TRUE(QFileInfo::exists(orderTable(n))) << n.toStdString();
             if (!persist) {
@@ -466,7 +466,7 @@ TEST_F(OrdersTest, FailedCreationStepsLeaveNothingBehind)
             // Whatever is left over, the next order is made whole, with a new number.
             const QString next = newOrder("ELEKTRO-HURT");
             EXPECT_TRUE(QFileInfo::exists(orderTable(next)));
-            EXPECT_EQ(Form18->Document->number(), next);
+            EXPECT_EQ(ordersWindow->Document->number(), next);
             EXPECT_EQ(numbers().count(next), 1);
         }
     }
@@ -484,16 +484,16 @@ TEST_F(OrdersTest, MainWindowOpensTheDocumentWindows)
         const char* window;
         QString caption;
     };
-    const Case cases[] = {{21, "TForm18", "Zamówienia do hurtowni"},
-                          {22, "TForm20", "Wyceny towarów do hurtowni"},
-                          {27, "TForm32", "Wyceny dla klienta"}};
+    const Case cases[] = {{21, "OrdersWindow", "Zamówienia do hurtowni"},
+                          {22, "ValuationRequestsWindow", "Wyceny towarów do hurtowni"},
+                          {27, "OffersWindow", "Wyceny dla klienta"}};
     for (const Case& c : cases) {
         ScriptedUi s;
         s.expectModal(c.window, [&](QDialog* d) {
             EXPECT_EQ(d->windowTitle(), c.caption);
             return 2;
         });
-        Form1->toolButton(c.button)->click();
+        mainWindow->toolButton(c.button)->click();
         EXPECT_TRUE(s.done()) << c.window;
     }
 }
@@ -515,7 +515,7 @@ TEST_F(OrdersTest, LongOrderWrapsLongNamesAndNumbersEveryPage)
     for (int i = 0; i < 18; ++i)
         addLine(QString("H-%1").arg(i), "1234,5");
     installTemplate("zamówienie.lrf");
-    Form16->Edit1->setText(QString("ZAKŁAD <<< ") + QString(80, 'X'));
+    settingsWindow->Edit1->setText(QString("ZAKŁAD <<< ") + QString(80, 'X'));
     {
         ScriptedUi s;
         s.expectPreview("Zamówienie do hurtowni elektrycznej", [this](const PreparedReport& r) {
@@ -524,7 +524,7 @@ TEST_F(OrdersTest, LongOrderWrapsLongNamesAndNumbersEveryPage)
                 EXPECT_TRUE(r.pageText(p).contains(QString("Strona %1 z %2").arg(p + 1).arg(r.pageCount()))) << p;
             r.writePdf(path("z.pdf"));
         });
-        Form18->ToolButton9->click();
+        ordersWindow->ToolButton9->click();
     }
     keepPdf(path("z.pdf"), "order.pdf");
     const QString joined = pdfTextJoined(path("z.pdf"));
@@ -543,7 +543,7 @@ TEST_F(OrdersTest, ABookingThatFailsAtAnyFileStepLeavesStockAndLineAsTheyWere)
     const QString number = newOrder("ELEKTRO-HURT");
     addLine("MAG-1-MAG", "1");
     addLine("MAG-2-MAG", "2");
-    Form18->writeDocumentRow([](Dataset& r) { r.setValue("_status", "Wysłane"); });
+    ordersWindow->writeDocumentRow([](Dataset& r) { r.setValue("_status", "Wysłane"); });
     const QString question = QStringLiteral("Czy chcesz dodać do magazynu %1 z listy zamówienia?");
     // The file steps of one booking, counted on the first line.
     int steps = 0;
@@ -551,9 +551,9 @@ TEST_F(OrdersTest, ABookingThatFailsAtAnyFileStepLeavesStockAndLineAsTheyWere)
     {
         ScriptedUi s;
         s.expectQuestion(question.arg("PRZEWÓD YDY 3x2,5"), UiServices::Answer::Yes);
-        Form18->Dbf2->first();
+        ordersWindow->Dbf2->first();
         faults::StepRecorder rec;
-        Form18->MenuItem1->trigger();
+        ordersWindow->MenuItem1->trigger();
         steps = rec.count();
         stepList = rec.steps();
     }
@@ -569,9 +569,9 @@ TEST_F(OrdersTest, ABookingThatFailsAtAnyFileStepLeavesStockAndLineAsTheyWere)
             ScriptedUi s;
             s.expectQuestion(question.arg("PUSZKA PODTYNKOWA"), UiServices::Answer::Yes);
             s.expectError(QString());
-            Form18->Dbf2->first();
+            ordersWindow->Dbf2->first();
             faults::FailStep fail(n);
-            Form18->MenuItem1->trigger();
+            ordersWindow->MenuItem1->trigger();
             EXPECT_TRUE(fail.fired());
         }
         EXPECT_EQ(stockQty("MAG-2-MAG"), "4");
@@ -581,9 +581,9 @@ TEST_F(OrdersTest, ABookingThatFailsAtAnyFileStepLeavesStockAndLineAsTheyWere)
     // Booked once when the files let it, even when its journal cannot be removed.
     ScriptedUi s;
     s.expectQuestion(question.arg("PUSZKA PODTYNKOWA"), UiServices::Answer::Yes);
-    Form18->Dbf2->first();
+    ordersWindow->Dbf2->first();
     faults::FailStep fail(steps);
-    Form18->MenuItem1->trigger();
+    ordersWindow->MenuItem1->trigger();
     EXPECT_TRUE(fail.fired());
     EXPECT_EQ(stockQty("MAG-2-MAG"), "6");
     EXPECT_TRUE(lines(number).isEmpty());
@@ -596,12 +596,12 @@ const QString kBookQuestion = QStringLiteral("Czy chcesz dodać do magazynu PUSZ
 // Books the first line of the first order of the program folder, as the user does.
 void bookFirstLine()
 {
-    Form18->Dbf1->first();
-    ASSERT_TRUE(Form18->OpenCurrentDocument());
-    Form18->Dbf2->first();
+    ordersWindow->Dbf1->first();
+    ASSERT_TRUE(ordersWindow->OpenCurrentDocument());
+    ordersWindow->Dbf2->first();
     ScriptedUi s;
     s.expectQuestion(kBookQuestion, UiServices::Answer::Yes);
-    Form18->MenuItem1->trigger();
+    ordersWindow->MenuItem1->trigger();
 }
 
 }  // namespace
@@ -614,13 +614,13 @@ TEST(CrashChild, OrderBook)
         GTEST_SKIP() << "run by OrdersTest.ABookingKilledAtAnyStepIsCountedOnceAfterTheNextStart";
     setProgramDir(dir);
     createAllForms();
-    Form18->Dbf1->first();
-    ASSERT_TRUE(Form18->OpenCurrentDocument());
-    Form18->Dbf2->first();
+    ordersWindow->Dbf1->first();
+    ASSERT_TRUE(ordersWindow->OpenCurrentDocument());
+    ordersWindow->Dbf2->first();
     ScriptedUi s;
     s.expectQuestion(kBookQuestion, UiServices::Answer::Yes);
     faults::crashAtParentsStep();
-    Form18->MenuItem1->trigger();
+    ordersWindow->MenuItem1->trigger();
     fileops::setFaultHook({});
     destroyAllForms();
 }
@@ -631,7 +631,7 @@ TEST_F(OrdersTest, ABookingKilledAtAnyStepIsCountedOnceAfterTheNextStart)
 {
     const QString number = newOrder("ELEKTRO-HURT");
     addLine("MAG-2-MAG", "2");
-    Form18->writeDocumentRow([](Dataset& r) { r.setValue("_status", "Wysłane"); });
+    ordersWindow->writeDocumentRow([](Dataset& r) { r.setValue("_status", "Wysłane"); });
     destroyAllForms();
     QTemporaryDir root;
     const auto copyProgram = [this](const QString& to) {

@@ -1,12 +1,12 @@
 #include "masterdata/RegisterTestUtil.h"
-#include "masterdata/Unit12.h"
-#include "masterdata/Unit3.h"
+#include "masterdata/WholesalersWindow.h"
+#include "masterdata/StockWindow.h"
 #include "platform/data/Counters.h"
 #include "platform/widgets/OpenDocument.h"
-#include "platform/widgets/Unit5.h"
+#include "platform/widgets/QuantityDialog.h"
 #include "support/ScriptedUi.h"
-#include "trade/Unit18.h"
-#include "trade/Unit20.h"
+#include "trade/OrdersWindow.h"
+#include "trade/ValuationRequestsWindow.h"
 
 #include <QDate>
 #include <QDir>
@@ -23,38 +23,38 @@ protected:
     void SetUp() override
     {
         AppTest::SetUp();
-        Form12->writeRow(true, [] {
-            Form12->Dbf1->setValue("_naz_hurt", "ELEKTRO-HURT");
-            Form12->Dbf1->setValue("_naz_hand", "PIOTR WÓJCIK");
-            Form12->Dbf1->setValue("_mail_hand", "JAN@HURT.PL");
+        wholesalersWindow->writeRow(true, [] {
+            wholesalersWindow->Dbf1->setValue("_naz_hurt", "ELEKTRO-HURT");
+            wholesalersWindow->Dbf1->setValue("_naz_hand", "PIOTR WÓJCIK");
+            wholesalersWindow->Dbf1->setValue("_mail_hand", "JAN@HURT.PL");
         });
         addStock("MAG-1-MAG", "KAT-001", "PRZEWÓD YDY 3x2,5", "m");
         addStock("MAG-2-MAG", "KAT-002", "PUSZKA PODTYNKOWA", "szt.");
     }
     static void addStock(const QString& key, const QString& cat, const QString& name, const QString& unit)
     {
-        Form3->writeRow(true, [&] {
-            Form3->Dbf1->setValue("_klucz", key);
-            Form3->Dbf1->setValue("_nr_kat", cat);
-            Form3->Dbf1->setValue("_naz_tow", name);
-            Form3->Dbf1->setValue("_jm", unit);
-            Form3->Dbf1->setValue("_ilosc", "10");
+        stockWindow->writeRow(true, [&] {
+            stockWindow->Dbf1->setValue("_klucz", key);
+            stockWindow->Dbf1->setValue("_nr_kat", cat);
+            stockWindow->Dbf1->setValue("_naz_tow", name);
+            stockWindow->Dbf1->setValue("_jm", unit);
+            stockWindow->Dbf1->setValue("_ilosc", "10");
         });
     }
     static void chooseWholesaler(ScriptedUi& s)
     {
-        s.expectModal("TForm12", [](QDialog*) {
-            Form12->Button1->click();
+        s.expectModal("WholesalersWindow", [](QDialog*) {
+            wholesalersWindow->Button1->click();
             return -1;
         });
     }
     static void typeQuantity(ScriptedUi& s, const QString& preset, const QString& qty)
     {
-        s.expectModal("TForm5", [preset, qty](QDialog* d) {
+        s.expectModal("QuantityDialog", [preset, qty](QDialog* d) {
             EXPECT_EQ(d->windowTitle(), "Podaj ilość");
-            EXPECT_EQ(Form5->Edit1->text(), preset);
-            Form5->Edit1->setText(qty);
-            Form5->Button1->click();
+            EXPECT_EQ(quantityDialog->Edit1->text(), preset);
+            quantityDialog->Edit1->setText(qty);
+            quantityDialog->Button1->click();
             return -1;
         });
     }
@@ -68,13 +68,13 @@ TEST_F(RequestsTest, RequestsHaveTheirOwnNumbersFolderAndSevenFieldLines)
     {
         ScriptedUi s;
         chooseWholesaler(s);
-        Form18->ToolButton1->click();
+        ordersWindow->ToolButton1->click();
         chooseWholesaler(s);
-        Form20->ToolButton1->click();
+        valuationRequestsWindow->ToolButton1->click();
     }
     const QString w1 = QStringLiteral("W1-%1").arg(kYear);
-    EXPECT_EQ(Form18->Document->number(), QStringLiteral("Z1-%1").arg(kYear));
-    EXPECT_EQ(Form20->Document->number(), w1);
+    EXPECT_EQ(ordersWindow->Document->number(), QStringLiteral("Z1-%1").arg(kYear));
+    EXPECT_EQ(valuationRequestsWindow->Document->number(), w1);
     EXPECT_EQ(readCounter(path("wyceny/wn.ini"), "WN"), (CounterValues{1, kYear, 0}));
     EXPECT_EQ(readCounter(path("zamówienia/zn.ini"), "ZN"), (CounterValues{1, kYear, 0}));
     const QJsonArray reg = tableRows(path("wyceny/wyceny.dbf"));
@@ -84,13 +84,13 @@ TEST_F(RequestsTest, RequestsHaveTheirOwnNumbersFolderAndSevenFieldLines)
 
     {
         ScriptedUi s;
-        s.expectModal("TForm3", [](QDialog*) {
-            EXPECT_TRUE(Form3->Dbf1->locate("_klucz", "MAG-1-MAG"));
-            Form3->Button1->click();
+        s.expectModal("StockWindow", [](QDialog*) {
+            EXPECT_TRUE(stockWindow->Dbf1->locate("_klucz", "MAG-1-MAG"));
+            stockWindow->Button1->click();
             return -1;
         });
         typeQuantity(s, "", "2,50");
-        Form20->ToolButton3->click();
+        valuationRequestsWindow->ToolButton3->click();
     }
     const QJsonObject t = QJsonDocument::fromJson(dbfreadJson(table(w1)).toUtf8()).object();
     const QJsonArray fields = t["fields"].toArray();
@@ -106,29 +106,29 @@ TEST_F(RequestsTest, RequestsHaveTheirOwnNumbersFolderAndSevenFieldLines)
 
     // Editing a line keeps the stock window's search: the material is located among the rows
     // it shows, here none, so the window keeps its position.
-    Form3->Edit1->setText("KAT-002");
+    stockWindow->Edit1->setText("KAT-002");
     {
         ScriptedUi s;
-        s.expectModal("TForm3", [](QDialog*) {
-            EXPECT_EQ(Form3->Edit1->text(), "KAT-002");
-            EXPECT_EQ(Form3->Dbf1->recordCount(), 1);
-            EXPECT_EQ(Form3->Dbf1->value("_klucz"), "MAG-2-MAG");
-            Form3->Button1->click();
+        s.expectModal("StockWindow", [](QDialog*) {
+            EXPECT_EQ(stockWindow->Edit1->text(), "KAT-002");
+            EXPECT_EQ(stockWindow->Dbf1->recordCount(), 1);
+            EXPECT_EQ(stockWindow->Dbf1->value("_klucz"), "MAG-2-MAG");
+            stockWindow->Button1->click();
             return -1;
         });
         typeQuantity(s, "2,50", "1");
-        Form20->ToolButton7->click();
+        valuationRequestsWindow->ToolButton7->click();
     }
     EXPECT_EQ(tableRows(table(w1))[0].toObject()["_klucz"].toString(), "MAG-2-MAG");
 
     {
         ScriptedUi s;
         s.expectQuestion("Czy chcesz usunąć z prośby o wycenę PUSZKA PODTYNKOWA", UiServices::Answer::Yes);
-        Form20->ToolButton4->click();
+        valuationRequestsWindow->ToolButton4->click();
         s.expectQuestion("Czy chcesz usunąć prośbę o wycenę numer " + w1 + " z listy wycen?", UiServices::Answer::Yes);
-        Form20->ToolButton2->click();
+        valuationRequestsWindow->ToolButton2->click();
     }
     EXPECT_TRUE(tableRows(path("wyceny/wyceny.dbf")).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(path("wyceny/" + w1)));
-    EXPECT_FALSE(Form20->ToolButton3->isEnabled());
+    EXPECT_FALSE(valuationRequestsWindow->ToolButton3->isEnabled());
 }

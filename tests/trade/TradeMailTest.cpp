@@ -1,20 +1,20 @@
-#include "app/Unit16.h"
+#include "app/SettingsWindow.h"
 #include "masterdata/RegisterTestUtil.h"
-#include "masterdata/Unit12.h"
-#include "masterdata/Unit3.h"
+#include "masterdata/WholesalersWindow.h"
+#include "masterdata/StockWindow.h"
 #include "platform/data/IniFile.h"
 #include "platform/mail/MailSender.h"
 #include "platform/widgets/OpenDocument.h"
 #include "platform/data/Settings.h"
-#include "platform/widgets/Unit5.h"
+#include "platform/widgets/QuantityDialog.h"
 #include "support/mail/LocalServers.h"
 #include "support/ScriptedUi.h"
-#include "trade/Unit18.h"
-#include "trade/Unit20.h"
-#include "trade/Unit32.h"
-#include "masterdata/Unit10.h"
-#include "platform/widgets/Unit2.h"
-#include "platform/widgets/Unit37.h"
+#include "trade/OrdersWindow.h"
+#include "trade/ValuationRequestsWindow.h"
+#include "trade/OffersWindow.h"
+#include "masterdata/ClientsWindow.h"
+#include "platform/widgets/NameDialog.h"
+#include "platform/widgets/MemoDialog.h"
 #include <QLabel>
 
 #include <QCheckBox>
@@ -37,29 +37,29 @@ protected:
     void SetUp() override
     {
         AppTest::SetUp();
-        Form16->Edit1->setText("ZAKŁAD ISKRA");
-        Form12->writeRow(true, [] {
-            Form12->Dbf1->setValue("_naz_hurt", "ELEKTRO-HURT");
-            Form12->Dbf1->setValue("_naz_hand", "PIOTR WÓJCIK");
-            Form12->Dbf1->setValue("_mail_hand", "JAN@HURT.PL");
+        settingsWindow->Edit1->setText("ZAKŁAD ISKRA");
+        wholesalersWindow->writeRow(true, [] {
+            wholesalersWindow->Dbf1->setValue("_naz_hurt", "ELEKTRO-HURT");
+            wholesalersWindow->Dbf1->setValue("_naz_hand", "PIOTR WÓJCIK");
+            wholesalersWindow->Dbf1->setValue("_mail_hand", "JAN@HURT.PL");
         });
-        Form3->writeRow(true, [] {
-            Form3->Dbf1->setValue("_klucz", "MAG-1-MAG");
-            Form3->Dbf1->setValue("_nr_kat", "KAT<1>");
-            Form3->Dbf1->setValue("_naz_tow", "A<B & C");
-            Form3->Dbf1->setValue("_jm", "m");
-            Form3->Dbf1->setValue("_ilosc", "10");
+        stockWindow->writeRow(true, [] {
+            stockWindow->Dbf1->setValue("_klucz", "MAG-1-MAG");
+            stockWindow->Dbf1->setValue("_nr_kat", "KAT<1>");
+            stockWindow->Dbf1->setValue("_naz_tow", "A<B & C");
+            stockWindow->Dbf1->setValue("_jm", "m");
+            stockWindow->Dbf1->setValue("_ilosc", "10");
         });
     }
     void useOwnAccount(const LocalSmtpServer& s, const QString& password = kPassword)
     {
-        Form16->CheckBox1->setChecked(false);
-        Form16->Edit10->setText(kUser);
-        Form16->Edit11->setText("127.0.0.1");
-        Form16->Edit12->setText(password);
-        Form16->Edit13->setText(s.portText());
-        Form16->ComboBox1->setCurrentIndex(TForm16::SecurityNone);
-        Form16->Button1Click();
+        settingsWindow->CheckBox1->setChecked(false);
+        settingsWindow->Edit10->setText(kUser);
+        settingsWindow->Edit11->setText("127.0.0.1");
+        settingsWindow->Edit12->setText(password);
+        settingsWindow->Edit13->setText(s.portText());
+        settingsWindow->ComboBox1->setCurrentIndex(SettingsWindow::SecurityNone);
+        settingsWindow->Button1Click();
     }
     void useBuiltInAccount(const LocalSmtpServer& s)
     {
@@ -71,20 +71,20 @@ protected:
         ini.writeString("Siec", "CA", testCertificate().cert);
         ini.writeString("Siec", "IP", QStringLiteral("http://127.0.0.1:%1/").arg(closedLocalPort()));
         ini.save();
-        Form16->CheckBox1->setChecked(true);
+        settingsWindow->CheckBox1->setChecked(true);
     }
     // A document with one line of the material, made through the window.
     static void makeDocument(WholesalerDocumentForm* w, const QString& qty)
     {
         ScriptedUi s;
-        s.expectModal("TForm12", pressOk);
+        s.expectModal("WholesalersWindow", pressOk);
         w->ToolButton1->click();
-        s.expectModal("TForm3", [](QDialog* d) {
-            EXPECT_TRUE(Form3->Dbf1->locate("_klucz", "MAG-1-MAG"));
+        s.expectModal("StockWindow", [](QDialog* d) {
+            EXPECT_TRUE(stockWindow->Dbf1->locate("_klucz", "MAG-1-MAG"));
             return pressOk(d);
         });
-        s.expectModal("TForm5", [qty](QDialog* d) {
-            Form5->Edit1->setText(qty);
+        s.expectModal("QuantityDialog", [qty](QDialog* d) {
+            quantityDialog->Edit1->setText(qty);
             return pressOk(d);
         });
         w->ToolButton3->click();
@@ -93,27 +93,27 @@ protected:
     // 10,00 net and 23 %, made through the window.
     static void makeOffer(const char* email)
     {
-        Form10->writeRow(true, [email] {
-            Form10->Dbf1->setValue("_naz_klien", "JAN KOWALSKI");
-            Form10->Dbf1->setValue("_email", email);
+        clientsWindow->writeRow(true, [email] {
+            clientsWindow->Dbf1->setValue("_naz_klien", "JAN KOWALSKI");
+            clientsWindow->Dbf1->setValue("_email", email);
         });
-        Form3->writeRow(false, [] {
-            Form3->Dbf1->setValue("_cena_nett", "10,00");
-            Form3->Dbf1->setValue("_st_vat", "23");
+        stockWindow->writeRow(false, [] {
+            stockWindow->Dbf1->setValue("_cena_nett", "10,00");
+            stockWindow->Dbf1->setValue("_st_vat", "23");
         });
         ScriptedUi s;
-        s.expectModal("TForm2", [](QDialog* d) {
-            Form2->Edit1->setText("KUCHNIA");
+        s.expectModal("NameDialog", [](QDialog* d) {
+            nameDialog->Edit1->setText("KUCHNIA");
             return pressOk(d);
         });
-        s.expectModal("TForm10", pressOk);
-        Form32->ToolButton1->click();
-        s.expectModal("TForm3", pressOk);
-        s.expectModal("TForm5", [](QDialog* d) {
-            Form5->Edit1->setText("3");
+        s.expectModal("ClientsWindow", pressOk);
+        offersWindow->ToolButton1->click();
+        s.expectModal("StockWindow", pressOk);
+        s.expectModal("QuantityDialog", [](QDialog* d) {
+            quantityDialog->Edit1->setText("3");
             return pressOk(d);
         });
-        Form32->MenuItem3->trigger();
+        offersWindow->MenuItem3->trigger();
         EXPECT_TRUE(s.done());
     }
     QString status(const QString& rel, int row = 0) const { return tableRows(path(rel))[row].toObject()["_status"].toString(); }
@@ -124,21 +124,21 @@ TEST_F(TradeMailTest, OrderMailGoesToTheOpenOrdersRepresentative)
 {
     LocalSmtpServer server({.mode = Mode::Plain, .user = kUser, .password = kPassword});
     useOwnAccount(server);
-    makeDocument(Form18, "2,5");
+    makeDocument(ordersWindow, "2,5");
     const QString z1 = QStringLiteral("Z1-%1").arg(kYear);
     // A second order, without lines; the first one opened again.
     {
         ScriptedUi s;
-        s.expectModal("TForm12", pressOk);
-        Form18->ToolButton1->click();
+        s.expectModal("WholesalersWindow", pressOk);
+        ordersWindow->ToolButton1->click();
     }
-    Form18->Dbf1->first();
-    Form18->DBGrid1DblClick();
-    ASSERT_EQ(Form18->Document->number(), z1);
+    ordersWindow->Dbf1->first();
+    ordersWindow->DBGrid1DblClick();
+    ASSERT_EQ(ordersWindow->Document->number(), z1);
     {
         ScriptedUi s;
         s.expectQuestion("Czy chcesz wysłać zamówienie nr: " + z1 + "?", UiServices::Answer::Yes);
-        Form18->ToolButton6->click();
+        ordersWindow->ToolButton6->click();
         EXPECT_TRUE(s.done());  // no success box
     }
     ASSERT_EQ(server.messageCount(), 1);
@@ -161,7 +161,7 @@ TEST_F(TradeMailTest, OrderMailGoesToTheOpenOrdersRepresentative)
         ScriptedUi s;
         s.expectQuestion("Zamówienie materiałów " + z1 + " zostało już wysłane. Czy chcesz wysłać je ponownie?",
                          UiServices::Answer::No);
-        Form18->ToolButton6->click();
+        ordersWindow->ToolButton6->click();
     }
     EXPECT_EQ(server.messageCount(), 1);
 }
@@ -170,12 +170,12 @@ TEST_F(TradeMailTest, RequestMailWithTheBuiltInAccountAndAFailedLogin)
 {
     LocalSmtpServer server({.mode = Mode::ImplicitTls, .user = "zelvora@serwis.test", .password = "Wbud0wane!xy"});
     useBuiltInAccount(server);
-    makeDocument(Form20, "4");
+    makeDocument(valuationRequestsWindow, "4");
     const QString w1 = QStringLiteral("W1-%1").arg(kYear);
     {
         ScriptedUi s;
         s.expectQuestion("Czy chcesz wysłać prośbę o wycenę nr: " + w1 + "?", UiServices::Answer::Yes);
-        Form20->ToolButton6->click();
+        valuationRequestsWindow->ToolButton6->click();
     }
     ASSERT_EQ(server.messageCount(), 1);
     const QJsonObject msg = server.message()["message"].toObject();
@@ -187,18 +187,18 @@ TEST_F(TradeMailTest, RequestMailWithTheBuiltInAccountAndAFailedLogin)
     EXPECT_EQ(status("wyceny/wyceny.dbf"), "Wysłane");
 
     // Nothing listening: the login fails, the status is "Nie wysłane" with the message.
-    Form16->CheckBox1->setChecked(false);
-    Form16->Edit10->setText(kUser);
-    Form16->Edit11->setText("127.0.0.1");
-    Form16->Edit13->setText(QString::number(closedLocalPort()));
-    Form16->ComboBox1->setCurrentIndex(TForm16::SecurityNone);
-    Form16->Button1Click();
+    settingsWindow->CheckBox1->setChecked(false);
+    settingsWindow->Edit10->setText(kUser);
+    settingsWindow->Edit11->setText("127.0.0.1");
+    settingsWindow->Edit13->setText(QString::number(closedLocalPort()));
+    settingsWindow->ComboBox1->setCurrentIndex(SettingsWindow::SecurityNone);
+    settingsWindow->Button1Click();
     {
         ScriptedUi s;
         s.expectQuestion("Prośba o wycenę nr: " + w1 + " została już wysłana. Czy chcesz wysłać ją ponownie?",
                          UiServices::Answer::Yes);
         s.expectMessage("Błąd logowania. Sprawdź ustawienia.");
-        Form20->ToolButton6->click();
+        valuationRequestsWindow->ToolButton6->click();
     }
     EXPECT_EQ(status("wyceny/wyceny.dbf"), "Nie wysłane");
 }
@@ -209,15 +209,15 @@ TEST_F(TradeMailTest, OfferMailHasEscapedRowsTotalsAndRemarks)
     useOwnAccount(server);
     makeOffer("Jan@Kowalski.PL");
     ScriptedUi s;
-    s.expectModal("TForm37", [](QDialog* d) {
-        Form37->SetText("Termin: 2 tygodnie\nCeny <netto> & brutto");
+    s.expectModal("MemoDialog", [](QDialog* d) {
+        memoDialog->SetText("Termin: 2 tygodnie\nCeny <netto> & brutto");
         return pressOk(d);
     });
-    Form32->ToolButton10->click();
+    offersWindow->ToolButton10->click();
     const QString o1 = QStringLiteral("O1-%1").arg(kYear);
     s.expectQuestion("Czy chcesz wysłać wycenę nr " + o1 + " na adres e-mail: Jan@Kowalski.PL?", UiServices::Answer::Yes);
     s.expectMessage("Wycena została wysłana. Można powiadomić odbiorcę, że wycena może być w folderze SPAM.");
-    Form32->ToolButton6->click();
+    offersWindow->ToolButton6->click();
     ASSERT_EQ(server.messageCount(), 1);
     const QJsonObject m = server.message();
     EXPECT_EQ(m["rcpt_tos"].toArray(), QJsonArray{"jan@kowalski.pl"});
@@ -237,7 +237,7 @@ TEST_F(TradeMailTest, OfferMailHasEscapedRowsTotalsAndRemarks)
     // Sent already: the re-send question; "Nie" sends nothing.
     s.expectQuestion("Wycena nr: " + o1 + " została już wysłana. Czy chcesz wysłać ją ponownie na adres e-mail: Jan@Kowalski.PL?",
                      UiServices::Answer::No);
-    Form32->ToolButton6->click();
+    offersWindow->ToolButton6->click();
     EXPECT_TRUE(s.done());
     EXPECT_EQ(server.messageCount(), 1);
 }
@@ -248,12 +248,12 @@ TEST_F(TradeMailTest, ABadRecipientIsRefusedBeforeAnyQuestion)
 {
     LocalSmtpServer server({.mode = Mode::Plain, .user = kUser, .password = kPassword});
     useOwnAccount(server);
-    Form12->writeRow(false, [] { Form12->Dbf1->setValue("_mail_hand", "JAN@HURT.PL\r\nBCC: X@Y.PL"); });
-    makeDocument(Form18, "2");
+    wholesalersWindow->writeRow(false, [] { wholesalersWindow->Dbf1->setValue("_mail_hand", "JAN@HURT.PL\r\nBCC: X@Y.PL"); });
+    makeDocument(ordersWindow, "2");
     {
         ScriptedUi s;
         s.expectMessage("Brak adresu e-mail lub jest niepoprawny.");
-        Form18->ToolButton6->click();
+        ordersWindow->ToolButton6->click();
         EXPECT_TRUE(s.done());
     }
     EXPECT_EQ(status("zamówienia/zamówienia.dbf"), "Nie wysłane");
@@ -261,7 +261,7 @@ TEST_F(TradeMailTest, ABadRecipientIsRefusedBeforeAnyQuestion)
     makeOffer("JAN@KOWALSKI.PL\r\nBCC: X@Y.PL");
     ScriptedUi s;
     s.expectMessage("Brak adresu e-mail lub jest niepoprawny.");
-    Form32->ToolButton6->click();
+    offersWindow->ToolButton6->click();
     EXPECT_TRUE(s.done());
     EXPECT_EQ(server.messageCount(), 0);
     EXPECT_EQ(server.mailCommandCount(), 0);

@@ -1,9 +1,9 @@
 // The one-call entry dialogs over the shared name, quantity and date dialogs.
 #include "platform/widgets/EntryDialogs.h"
 
-#include "platform/widgets/Unit2.h"
-#include "platform/widgets/Unit31.h"
-#include "platform/widgets/Unit5.h"
+#include "platform/widgets/NameDialog.h"
+#include "platform/widgets/DateDialog.h"
+#include "platform/widgets/QuantityDialog.h"
 #include "support/ScriptedUi.h"
 
 #include <QLineEdit>
@@ -15,38 +15,38 @@ namespace {
 struct Dialogs {
     Dialogs()
     {
-        Form2 = &name;
-        Form5 = &quantity;
-        Form31 = &date;
+        nameDialog = &name;
+        quantityDialog = &quantity;
+        dateDialog = &date;
     }
-    TForm2 name;
-    TForm5 quantity;
-    TForm31 date;
+    NameDialog name;
+    QuantityDialog quantity;
+    DateDialog date;
 };
 }  // namespace
 
 TEST(EntryDialogs, NameWithALengthLimitTakesNoMoreThanItAndTheLimitEndsWithTheCall)
 {
     Dialogs d;
-    const int unlimited = Form2->Edit1->maxLength();
+    const int unlimited = nameDialog->Edit1->maxLength();
     ScriptedUi s;
-    s.expectModal(QStringLiteral("TForm2"), [](QDialog* w) {
+    s.expectModal(QStringLiteral("NameDialog"), [](QDialog* w) {
         EXPECT_EQ(w->windowTitle(), "Nazwa wyceny");
-        EXPECT_EQ(Form2->Edit1->text(), "OFER");
-        Form2->Edit1->clear();
-        QTest::keyClicks(Form2->Edit1, "abcdefgh");
-        Form2->Button1->click();
+        EXPECT_EQ(nameDialog->Edit1->text(), "OFER");
+        nameDialog->Edit1->clear();
+        QTest::keyClicks(nameDialog->Edit1, "abcdefgh");
+        nameDialog->Button1->click();
         return -1;
     });
     EXPECT_EQ(AskName(QStringLiteral("Nazwa wyceny"), QStringLiteral("OFER"), 5), QStringLiteral("ABCDE"));
-    EXPECT_EQ(Form2->Edit1->maxLength(), unlimited);
+    EXPECT_EQ(nameDialog->Edit1->maxLength(), unlimited);
 
     s.answerName(QStringLiteral("<<<;= ŻÓŁW ") + QString(300, QLatin1Char('X')), QStringLiteral("Nowa robota"));
     EXPECT_EQ(AskName(QStringLiteral("Nowa robota")), QStringLiteral("<<<;= ŻÓŁW ") + QString(300, QLatin1Char('X')));
 
-    s.expectModal(QStringLiteral("TForm2"), cancelDialog);
+    s.expectModal(QStringLiteral("NameDialog"), cancelDialog);
     EXPECT_EQ(AskName(QStringLiteral("Nowa robota"), QStringLiteral("X"), 3), std::nullopt);
-    EXPECT_EQ(Form2->Edit1->maxLength(), unlimited);
+    EXPECT_EQ(nameDialog->Edit1->maxLength(), unlimited);
 }
 
 TEST(EntryDialogs, QuantityAsANumberOrAsTyped)
@@ -58,9 +58,9 @@ TEST(EntryDialogs, QuantityAsANumberOrAsTyped)
     s.answerQuantity(QStringLiteral("2,50"));
     EXPECT_EQ(AskQuantityText(QStringLiteral("Ilość")), QStringLiteral("2,50"));
     // OK stays disabled without a number: the dialog is left by Anuluj only.
-    s.expectModal(QStringLiteral("TForm5"), [](QDialog* w) {
-        Form5->Edit1->setText(QStringLiteral(","));
-        EXPECT_FALSE(Form5->Button1->isEnabled());
+    s.expectModal(QStringLiteral("QuantityDialog"), [](QDialog* w) {
+        quantityDialog->Edit1->setText(QStringLiteral(","));
+        EXPECT_FALSE(quantityDialog->Button1->isEnabled());
         return cancelDialog(w);
     });
     EXPECT_EQ(AskQuantity(QStringLiteral("Podaj ilość")), std::nullopt);
@@ -72,6 +72,6 @@ TEST(EntryDialogs, DateAsShortDateText)
     ScriptedUi s;
     s.answerDate(QDate(2026, 12, 10), QStringLiteral("Data zakończenia roboty"));
     EXPECT_EQ(AskDate(QStringLiteral("Data zakończenia roboty")), QStringLiteral("10.12.2026"));
-    s.expectModal(QStringLiteral("TForm31"), cancelDialog);
+    s.expectModal(QStringLiteral("DateDialog"), cancelDialog);
     EXPECT_EQ(AskDate(QStringLiteral("Data rozpoczęcia roboty")), std::nullopt);
 }

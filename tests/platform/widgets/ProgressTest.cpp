@@ -4,7 +4,7 @@
 #include "platform/data/Dataset.h"
 #include "platform/report/Report.h"
 #include "platform/widgets/UiServices.h"
-#include "platform/widgets/Unit30.h"
+#include "platform/widgets/CopyProgressWindow.h"
 #include "core/Errors.h"
 #include "support/ScriptedUi.h"
 #include "support/TestEnv.h"
@@ -120,9 +120,9 @@ public:
 TEST(ProgressWindow, ShownOnlyForWorkLongerThanTheDelayAndHiddenAtItsEnd)
 {
     DesktopProgressUi script;
-    TForm30 window;
-    TForm30* const keep = Form30;
-    Form30 = &window;
+    CopyProgressWindow window;
+    CopyProgressWindow* const keep = copyProgressWindow;
+    copyProgressWindow = &window;
     const int delay = progressDelay();
     // Quick work: the window never shows.
     setProgressDelay(60 * 60 * 1000);
@@ -150,5 +150,5 @@ TEST(ProgressWindow, ShownOnlyForWorkLongerThanTheDelayAndHiddenAtItsEnd)
     EXPECT_EQ(window.windowTitle(), "Kopiowanie pliku");
     window.Finish();
     setProgressDelay(delay);
-    Form30 = keep;
+    copyProgressWindow = keep;
 }

@@ -1,0 +1,209 @@
+#include "app/JobsWindow.h"
+
+#include "core/SafeNames.h"
+#include "platform/data/TableStore.h"
+#include "app/OpenJob.h"
+#include "app/MainWindow.h"
+#include "masterdata/ClientsWindow.h"
+#include "platform/data/Dataset.h"
+#include "core/Errors.h"
+#include "platform/data/ChangeJournal.h"
+#include "platform/data/FileOps.h"
+#include "platform/data/JournalMessages.h"
+#include "platform/widgets/Guard.h"
+#include "platform/data/ProgramDir.h"
+#include "platform/widgets/UiServices.h"
+#include "platform/widgets/EntryDialogs.h"
+
+#include <QFileInfo>
+#include <QPushButton>
+#include <QToolButton>
+
+JobsWindow* jobsWindow = nullptr;
+
+namespace {
+using jobstatus::kStarted;
+
+RegisterSetup jobsSetup()
+{
+    const auto left = Qt::AlignLeft | Qt::AlignVCenter;
+    RegisterSetup s;
+    s.objectName = QStringLiteral("JobsWindow");
+    s.caption = QStringLiteral("Roboty");
+    s.columns = {{QStringLiteral("_data_rozp"), QStringLiteral("Data rozp. roboty"), left, 110},
+                 {QStringLiteral("_data_zako"), QStringLiteral("Data zak. roboty"), left, 110},
+                 {QStringLiteral("_status"), QStringLiteral("Status roboty"), left, 100},
+                 {QStringLiteral("_naz_klien"), QStringLiteral("Nazwa (imię i nazwisko)"), left, 220},
+                 {QStringLiteral("_naz_rob"), QStringLiteral("Nazwa roboty"), left, 220},
+                 {QStringLiteral("_mail_kli"), QStringLiteral("E-mail"), left, 180},
+                 {QStringLiteral("_stat_send"), QStringLiteral("Status wysyłki"), left, 110}};
+    s.addHint = QStringLiteral("Dodaj nową robotę");
+    s.deleteHint = QStringLiteral("Usuń robotę");
+    s.editHint = QStringLiteral("Edytuj nazwę roboty");
+    s.deleteField = QStringLiteral("_naz_rob");
+    return s;
+}
+
+QString dataDir() { return programPath(catalogue::jobsFolder()); }
+}  // namespace
+
+JobsWindow::JobsWindow(QWidget* parent) : RegisterForm(jobsSetup(), parent)
+{
+    ToolButton4 = addToolButton(4, QStringLiteral("Zakończ robotę"), QStringLiteral("Zakończ robotę"));
+    connect(ToolButton4, &QToolButton::clicked, this, handler([this] { ToolButton4Click(); }));
+    FormCreate();
+}
+
+JobsWindow::~JobsWindow()
+{
+    if (jobsWindow == this)
+        jobsWindow = nullptr;
+}
+
+void JobsWindow::FormCreate()
+{
+    openTable(tablePath(catalogue::Table::Jobs));
+}
+
+QString JobsWindow::JobFilePath() const
+{
+    return jobTablePath(Dbf1->value("_naz_klien"), Dbf1->value("_naz_rob"));
+}
+
+bool JobsWindow::isOpenInMainWindow() const
+{
+    return mainWindow->Job.isAt(*mainWindow->Dbf1, *Dbf1);
+}
+
+void JobsWindow::DataSource1DataChange()
+{
+    RegisterForm::DataSource1DataChange();
+    const bool rows = !listEmpty();
+    Button1->setEnabled(rows);
+    ToolButton2->setEnabled(rows);
+    ToolButton3->setEnabled(rows);
+    ToolButton4->setEnabled(rows && Dbf1->value("_status") == kStarted);
+}
+
+std::optional<JobsWindow::NewJob> JobsWindow::StartJob(const QString& jobName)
+{
+    fileops::makeDir(dataDir());
+    if (!clientsWindow->Choose())
+        return std::nullopt;
+    NewJob job{clientsWindow->Dbf1->value("_naz_klien"), jobName, clientsWindow->Dbf1->value("_email")};
+    if (const QString e = jobFileNameError(job.client, job.job); !e.isEmpty()) {
+        ui().message(e);
+        return std::nullopt;
+    }
+    const QString path = jobTablePath(job.client, job.job);
+    if (QFileInfo::exists(path)) {
+        ui().message(QStringLiteral("Robota „%1” klienta „%2” już istnieje.").arg(job.job, job.client));
+        return std::nullopt;
+    }
+    const std::optional<QString> started = AskDate(QStringLiteral("Data rozpoczęcia roboty"));
+    if (!started)
+        return std::nullopt;
+    CreateTableFile(dataDir(), jobFileName(job.client, job.job), layouts::JobMaterialTable());
+    try {
+        appendStartedJob(*Dbf1, job.client, job.job, job.email, *started);
+    } catch (...) {
+        // No register row: the new table goes too, so that the job can be started again.
+        fileops::removeFile(path);
+        throw;
+    }
+    return job;
+}
+
+void JobsWindow::ToolButton1Click()
+{
+    const auto name = AskName(QStringLiteral("Nowa robota"), QString());
+    if (name)
+        StartJob(*name);
+}
+
+void JobsWindow::ToolButton2Click()
+{
+    if (listEmpty())
+        return;
+    if (ui().question(QStringLiteral("Czy chcesz usunąć %1 z bazy danych?").arg(Dbf1->value("_naz_rob"))) !=
+        UiServices::Answer::Yes)
+        return;
+    if (isOpenInMainWindow())
+        mainWindow->CloseJob();
+    Dbf1->remove();
+}
+
+void JobsWindow::ToolButton3Click()
+{
+    if (listEmpty())
+        return;
+    if (Dbf1->value("_status") != kStarted) {
+        ui().message(QStringLiteral("Nie można edytować zakończonej roboty"));
+        return;
+    }
+    const auto name = AskName(QStringLiteral("Edycja roboty"), Dbf1->value("_naz_rob"));
+    if (!name)
+        return;
+    const QString oldPath = JobFilePath();
+    if (!clientsWindow->Choose())
+        return;
+    const QString client = clientsWindow->Dbf1->value("_naz_klien");
+    const QString email = clientsWindow->Dbf1->value("_email");
+    if (const QString e = jobFileNameError(client, *name); !e.isEmpty()) {
+        ui().message(e);
+        return;
+    }
+    if (!QFileInfo::exists(oldPath)) {
+        ui().message(QStringLiteral("Brak pliku materiałów roboty: %1").arg(QFileInfo(oldPath).fileName()));
+        return;
+    }
+    const QString newPath = jobTablePath(client, *name);
+    const bool sameFile = QFileInfo(newPath).fileName() == QFileInfo(oldPath).fileName();
+    if (!sameFile && QFileInfo::exists(newPath)) {
+        ui().message(QStringLiteral("Robota „%1” klienta „%2” już istnieje.").arg(*name, client));
+        return;
+    }
+    const bool open = isOpenInMainWindow();
+    // The file and the row as one change, recorded before the first write: after a failure, or
+    // a crash at any step, they agree again (the next start undoes what a crash left half done).
+    TwoStepChange change(journalmsg::renameJob(Dbf1->value("_naz_rob"), Dbf1->value("_naz_klien"), *name, client),
+                         journalmsg::renameUndone());
+    if (!sameFile)
+        change.renameFile(oldPath, newPath);
+    change.editRow(*Dbf1, Dbf1->bookmark(),
+                   {{QStringLiteral("_naz_klien"), client}, {QStringLiteral("_naz_rob"), *name}, {QStringLiteral("_mail_kli"), email}});
+    if (open) {
+        mainWindow->EndSearch();
+        mainWindow->Dbf1->close();
+    }
+    try {
+        change.run();
+    } catch (...) {
+        if (open) {
+            // The job opens where its file is: under its old name unless even the undo failed.
+            const bool moved = !sameFile && !QFileInfo::exists(oldPath) && QFileInfo::exists(newPath);
+            try {
+                mainWindow->ReopenJob(moved ? newPath : oldPath, Dbf1->value("_naz_klien"), Dbf1->value("_naz_rob"));
+            } catch (...) {  // the error of the rename is the one to show
+            }
+        }
+        throw;
+    }
+    if (open)
+        mainWindow->ReopenJob(newPath, client, *name);
+}
+
+void JobsWindow::ToolButton4Click()
+{
+    if (listEmpty() || Dbf1->value("_status") != kStarted)
+        return;
+    if (ui().question(QStringLiteral("Czy chcesz zakończyć i zamknąć robotę? Nie będzie możliwa jakakolwiek edycja dokumentu.")) !=
+        UiServices::Answer::Yes)
+        return;
+    const std::optional<QString> finished = AskDate(QStringLiteral("Data zakończenia roboty"));
+    if (!finished)
+        return;
+    if (isOpenInMainWindow())
+        mainWindow->JobEditable = false;
+    writeFinishedJob(*Dbf1, *finished);
+}

@@ -1,0 +1,38 @@
+// The jobs register "Roboty" over datafile/roboty.dbf, open from start-up to exit: add, delete,
+// rename and finish jobs; also the job chooser of the main window and the works documentation.
+#pragma once
+#include "platform/widgets/RegisterForm.h"
+
+#include <optional>
+
+class JobsWindow : public RegisterForm {
+    Q_OBJECT
+public:
+    explicit JobsWindow(QWidget* parent = nullptr);
+    ~JobsWindow() override;
+
+    QToolButton* ToolButton4 = nullptr;  // "Zakończ robotę"
+
+    struct NewJob {
+        QString client, job, email;
+    };
+    // The common steps of starting a job after its name was given: client chooser, file check,
+    // start-date dialog, the job's table created and its register row appended and posted (it
+    // stays the current row). Empty when the user cancelled or a check refused the job; the
+    // user has then been told why, and nothing was written.
+    std::optional<NewJob> StartJob(const QString& jobName);
+    // The file of the job of the current row, under the program folder.
+    QString JobFilePath() const;
+
+    void FormCreate();
+    void DataSource1DataChange() override;
+    void ToolButton1Click() override;  // add
+    void ToolButton2Click() override;  // delete the register row
+    void ToolButton3Click() override;  // rename (name and client)
+    void ToolButton4Click();           // finish
+
+private:
+    bool isOpenInMainWindow() const;
+};
+
+extern JobsWindow* jobsWindow;

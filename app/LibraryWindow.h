@@ -1,0 +1,16 @@
+// "Biblioteka": opened only from the developer test window.
+#pragma once
+#include <QDialog>
+
+class QPushButton;
+class QToolButton;
+
+class LibraryWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit LibraryWindow(QWidget* parent = nullptr);
+    QPushButton* Button1;
+    QToolButton* SpeedButton1;
+};
+
+extern LibraryWindow* libraryWindow;

@@ -1,0 +1,67 @@
+// Jobs in the main window: new, open, close.
+#include "core/SafeNames.h"
+#include "app/MainWindow.h"
+#include "app/JobsWindow.h"
+#include "platform/widgets/UiServices.h"
+#include "platform/widgets/EntryDialogs.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+void MainWindow::EndSearch()
+{
+    if (!Edit1->text().isEmpty()) {
+        Edit1->clear();
+        Dbf1->setFiltered(false);
+    }
+}
+
+void MainWindow::ReopenJob(const QString& path, const QString& client, const QString& job)
+{
+    Job.open(*Dbf1, path, client, job);
+    setWindowTitle(BaseCaption() + QStringLiteral(" - (") + jobFileName(client, job) + QLatin1Char(')'));
+}
+
+void MainWindow::NewJob()
+{
+    const auto name = AskName(QStringLiteral("Nowa robota"), QString());
+    if (!name)
+        return;
+    EndSearch();
+    const auto job = jobsWindow->StartJob(*name);
+    if (!job)
+        return;
+    ReopenJob(jobTablePath(job->client, job->job), job->client, job->job);
+    setPanelText(5, QStringLiteral("0,00zł"));
+    setPanelText(3, QStringLiteral("0,00zł"));
+    Job.take(*jobsWindow->Dbf1);
+    ComboBox1->setEnabled(false);
+    Edit1->setEnabled(false);
+    Edit1->clear();
+}
+
+void MainWindow::OpenJob()
+{
+    if (!jobsWindow->Choose())
+        return;
+    EndSearch();
+    Dbf1->close();
+    const QString client = jobsWindow->Dbf1->value("_naz_klien");
+    const QString job = jobsWindow->Dbf1->value("_naz_rob");
+    if (const QString e = jobFileNameError(client, job); !e.isEmpty()) {
+        ui().message(e);
+        return;
+    }
+    ReopenJob(jobsWindow->JobFilePath(), client, job);
+    Job.take(*jobsWindow->Dbf1);
+    ShowTotals();
+    Dbf1->last();
+}
+
+void MainWindow::CloseJob()
+{
+    EndSearch();
+    Dbf1->close();
+    setPanelText(5, QStringLiteral("0,00zł"));
+    setPanelText(3, QStringLiteral("0,00zł"));
+}

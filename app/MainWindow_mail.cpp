@@ -1,0 +1,12 @@
+// The material list by e-mail, and the public address for the built-in account's footer.
+#include "platform/mail/MailSender.h"
+#include "app/MaterialListMail.h"
+#include "app/MainWindow.h"
+#include "app/JobsWindow.h"
+
+void MainWindow::ToolButton28Click()
+{
+    SendMaterialListMail(*jobsWindow->Dbf1, *Dbf1, panelText(3), panelText(5));
+}
+
+QString MainWindow::GetPublicIP() { return publicIpAddress(); }

@@ -1,0 +1,30 @@
+// The material list on paper and as PDF (lrfs/zestawienie.lrf).
+#include "platform/widgets/ReportOutput.h"
+#include "app/MainWindow.h"
+
+namespace {
+const QString kTemplate = QStringLiteral("lrfs/zestawienie.lrf");
+}
+
+std::optional<QString> MainWindow::frReport1GetValue(const QString& name) const
+{
+    if (name == QLatin1String("dla"))
+        return JobName;
+    if (name == QLatin1String("brutto"))
+        return panelText(5);
+    if (name == QLatin1String("netto"))
+        return panelText(3);
+    return std::nullopt;
+}
+
+void MainWindow::ToolButton11Click()
+{
+    showReportPreview(frReport1, kTemplate, JobName);
+}
+
+void MainWindow::MenuItem5Click() { ToolButton11Click(); }
+
+void MainWindow::MenuItem34Click()
+{
+    ExportReportToPdf(frReport1, SaveDialog1, kTemplate);
+}

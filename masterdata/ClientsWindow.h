@@ -1,0 +1,17 @@
+// Clients: the register "Klienci" over datafile/klienci.dbf, open from start-up to exit; the
+// client chooser of jobs, invoices, offers and switchboards.
+#pragma once
+#include "platform/widgets/RegisterForm.h"
+
+class ClientsWindow : public RegisterForm {
+    Q_OBJECT
+public:
+    explicit ClientsWindow(QWidget* parent = nullptr);
+    ~ClientsWindow() override;
+
+    // SearchMode: 0 searches _nip, 1 _naz_klien (1 after start-up, as the setup chooses).
+    void FormCreate();
+    void EditClient() { EditRecord(); }
+};
+
+extern ClientsWindow* clientsWindow;

@@ -1,0 +1,78 @@
+#include "masterdata/ServicesWindow.h"
+
+#include "platform/data/ProgramDir.h"
+#include "masterdata/ServiceEditor.h"
+#include "platform/data/Dataset.h"
+
+#include <QLineEdit>
+
+ServicesWindow* servicesWindow = nullptr;
+
+namespace {
+RegisterSetup servicesSetup()
+{
+    RegisterSetup s;
+    s.objectName = QStringLiteral("ServicesWindow");
+    s.caption = QStringLiteral("Usługi");
+    const auto left = Qt::AlignLeft | Qt::AlignVCenter;
+    const auto right = Qt::AlignRight | Qt::AlignVCenter;
+    s.columns = {{QStringLiteral("_service"), QStringLiteral("Nazwa usługi"), left, 420},
+                 {QStringLiteral("_cena_nett"), QStringLiteral("Cena netto"), right, 110},
+                 {QStringLiteral("_vat"), QStringLiteral("Stawka VAT"), right, 90},
+                 {QStringLiteral("_cena_brut"), QStringLiteral("Cena brutto"), right, 110}};
+    s.addHint = QStringLiteral("Dodaj usługę");
+    s.deleteHint = QStringLiteral("Usuń usługę");
+    s.editHint = QStringLiteral("Edytuj usługę");
+    s.search = {{QStringLiteral("Nazwa usługi"), QStringLiteral("_service")}};
+    s.deleteField = QStringLiteral("_service");
+    s.editor = [] { return static_cast<FieldEditor*>(serviceEditor); };
+    s.addCaption = QStringLiteral("Dodawanie nowej usługi");
+    s.editCaption = QStringLiteral("Edycja usługi");
+    s.addPresetField = QStringLiteral("_service");
+    s.refilterAfterEdit = false;
+    return s;
+}
+}  // namespace
+
+ServicesWindow::ServicesWindow(QWidget* parent) : RegisterForm(servicesSetup(), parent)
+{
+    FormCreate();
+}
+
+ServicesWindow::~ServicesWindow()
+{
+    if (servicesWindow == this)
+        servicesWindow = nullptr;
+}
+
+void ServicesWindow::FormCreate()
+{
+    openTable(tablePath(catalogue::Table::Services));
+}
+
+void ServicesWindow::FormShow()
+{
+    Edit1->clear();
+}
+
+void ServicesWindow::ToolButton1Click()
+{
+    if (!AddRecord())
+        return;
+    Edit1->clear();
+    Dbf1->last();
+}
+
+ServiceRow ServicesWindow::CurrentService() const
+{
+    return {Dbf1->value(QStringLiteral("_service")), Dbf1->value(QStringLiteral("_cena_nett")),
+            Dbf1->value(QStringLiteral("_vat")), Dbf1->value(QStringLiteral("_cena_brut"))};
+}
+
+std::optional<ServiceRow> ServicesWindow::ChooseService()
+{
+    setWindowTitle(QStringLiteral("Usługi"));
+    if (!Choose())
+        return std::nullopt;
+    return CurrentService();
+}

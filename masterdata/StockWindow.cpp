@@ -1,0 +1,439 @@
+#include "masterdata/StockWindow.h"
+
+#include "platform/widgets/ReportOutput.h"
+#include "platform/data/TableStore.h"
+#include "platform/data/ProgramDir.h"
+#include "masterdata/MaterialEditor.h"
+#include "platform/data/Cp1250.h"
+#include "core/Errors.h"
+#include "platform/widgets/Guard.h"
+#include "platform/data/Counters.h"
+#include "platform/widgets/UiServices.h"
+#include "platform/widgets/Widgets.h"
+#include "platform/widgets/EntryDialogs.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <string_view>
+
+StockWindow* stockWindow = nullptr;
+
+namespace {
+const QString kTemplate = QStringLiteral("lrfs\\magazyn.lrf");
+const QString kReportTitle = QStringLiteral("Wykaz materiałów w magazynie");
+const QString kSearchFields[4] = {QStringLiteral("_nr_kat"), QStringLiteral("_naz_tow"), QStringLiteral("_symbol"),
+                                  QStringLiteral("_kod")};
+
+RegisterSetup stockSetup()
+{
+    constexpr Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
+    constexpr Qt::Alignment centre = Qt::AlignCenter;
+    constexpr Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    RegisterSetup s;
+    s.objectName = QStringLiteral("StockWindow");
+    s.caption = QStringLiteral("Magazyn");
+    s.columns = {{QStringLiteral("_symbol"), QStringLiteral("Symbol"), left, 90},
+                 {QStringLiteral("_nr_kat"), QStringLiteral("Nr.katalogowy"), left, 110},
+                 {QStringLiteral("_kod"), QStringLiteral("Kod kreskowy"), left, 110},
+                 {QStringLiteral("_producent"), QStringLiteral("Producent"), left, 110},
+                 {QStringLiteral("_naz_tow"), QStringLiteral("Nazwa towaru"), left, 280, QColor(0xD3, 0xD3, 0xD3)},
+                 {QStringLiteral("_jm"), QStringLiteral("J.m."), centre, 50},
+                 {QStringLiteral("_ilosc"), QStringLiteral("Ilość"), right, 70},
+                 {QStringLiteral("_cena_nett"), QStringLiteral("Cena netto za j.m."), right, 120},
+                 {QStringLiteral("_st_vat"), QStringLiteral("VAT %"), centre, 55},
+                 {QStringLiteral("_cena_brut"), QStringLiteral("Cena brutto za j.m."), right, 125},
+                 {QStringLiteral("_cenazdnia"), QStringLiteral("Cena z dnia"), left, 90}};
+    s.addHint = QStringLiteral("Dodaj do magazynu");
+    s.deleteHint = QStringLiteral("Usuń z magazynu");
+    s.editHint = QStringLiteral("Edycja");
+    s.search = {{QStringLiteral("Nr. katalogowy"), kSearchFields[0]},
+                {QStringLiteral("Nazwa towaru"), kSearchFields[1]},
+                {QStringLiteral("Symbol/Indeks"), kSearchFields[2]},
+                {QStringLiteral("Kod kreskowy"), kSearchFields[3]}};
+    s.searchMode = 0;
+    s.deleteField = QStringLiteral("_naz_tow");
+    s.deleteQuestion = QStringLiteral("Czy chcesz usunąć %1 z magazynu?");
+    return s;
+}
+
+QAction* menuItem(QMenu* menu, const QString& name, const QString& text)
+{
+    QAction* a = menu->addAction(text);
+    a->setObjectName(name);
+    return a;
+}
+}  // namespace
+
+StockWindow::StockWindow(QWidget* parent) : RegisterForm(stockSetup(), parent)
+{
+    buildStockWindow();
+    connect(Dbf1, &Dataset::afterOpen, this, handler([this] { Dbf1AfterOpen(); }));
+    frReport1.bindDataset(QStringLiteral("frDBDataSet1"), Dbf1);
+    guarded([this] { DataSource1DataChange(); });
+    FormCreate();
+}
+
+StockWindow::~StockWindow()
+{
+    if (stockWindow == this)
+        stockWindow = nullptr;
+}
+
+void StockWindow::buildStockWindow()
+{
+    ToolButton4 = addToolButton(4, QStringLiteral("Drukuj"), QStringLiteral("Drukuj zawartość magazynu"));
+    ToolButton6 = addToolButton(6, QStringLiteral("Informacje"),
+                                QStringLiteral("Znajdź więcej informacji w internecie na temat materiału"));
+    ToolButton8 = addToolButton(8, QStringLiteral("Zapisz zdjęcie"), QStringLiteral("Zapisz zdjęcie towaru"));
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    SearchMenu = PopupMenu1->addMenu(QStringLiteral("Znajdź w internecie"));
+    MenuItem1 = menuItem(SearchMenu, QStringLiteral("MenuItem1"), QStringLiteral("Po numerze katalogowym"));
+    MenuItem2 = menuItem(SearchMenu, QStringLiteral("MenuItem2"), QStringLiteral("Po nazwie materiału"));
+    PopupMenu1->addSeparator();
+    MenuItem5 = menuItem(PopupMenu1, QStringLiteral("MenuItem5"), QStringLiteral("Dodaj do aktualnego stanu w magazynie"));
+    MenuItem6 = menuItem(PopupMenu1, QStringLiteral("MenuItem6"), QStringLiteral("Odejmij od aktualnego stanu w magazynie"));
+    PopupMenu1->addSeparator();
+    MenuItem3 = menuItem(PopupMenu1, QStringLiteral("MenuItem3"), QStringLiteral("Cena zakupu netto"));
+    ToolButton6->setMenu(PopupMenu1);
+    ToolButton6->setPopupMode(QToolButton::InstantPopup);
+    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGrid1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(p)); });
+
+    Panel2 = new QWidget(this);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    Panel2->setFixedWidth(240);
+    auto* side = new QVBoxLayout(Panel2);
+    side->setContentsMargins(0, 0, 0, 0);
+    DBImage1 = new QLabel(Panel2);
+    DBImage1->setObjectName(QStringLiteral("DBImage1"));
+    DBImage1->setFixedSize(236, 236);
+    DBImage1->setAlignment(Qt::AlignCenter);
+    DBImage1->setFrameShape(QFrame::StyledPanel);
+    DBImage1->setAccessibleName(QStringLiteral("Zdjęcie materiału"));
+    side->addWidget(DBImage1);
+    Label2 = headingLabel(QStringLiteral("Opis"), QStringLiteral("Label2"), Panel2);
+    side->addWidget(Label2);
+    Label3 = new QLabel(Panel2);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label3->setWordWrap(true);
+    Label3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label3->setTextFormat(Qt::PlainText);
+    Label3->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    side->addWidget(Label3, 1);
+    BodyLayout->addWidget(Panel2);
+
+    SavePictureDialog1.title = QStringLiteral("Zapisz zdjęcie towaru");
+    SavePictureDialog1.filter =
+        QStringLiteral("Grafika JPEG|*.jpg;*.jpeg|Grafika PNG|*.png|Mapa bitowa|*.bmp");
+
+    connect(ToolButton4, &QToolButton::clicked, this, handler([this] { ToolButton4Click(); }));
+    connect(ToolButton8, &QToolButton::clicked, this, handler([this] { ToolButton8Click(); }));
+    connect(MenuItem1, &QAction::triggered, this, handler([this] { MenuItem1Click(); }));
+    connect(MenuItem2, &QAction::triggered, this, handler([this] { MenuItem2Click(); }));
+    connect(MenuItem5, &QAction::triggered, this, handler([this] { MenuItem5Click(); }));
+    connect(MenuItem6, &QAction::triggered, this, handler([this] { MenuItem6Click(); }));
+    connect(MenuItem3, &QAction::triggered, this, handler([this] { MenuItem3Click(); }));
+    resizeWithinScreen(this, QSize(std::max(1280, sizeHint().width()), 640));
+}
+
+QString StockWindow::CounterFile() const
+{
+    return programPath(catalogue::stockCounterFile());
+}
+
+void StockWindow::FormCreate()
+{
+    openTable(tablePath(catalogue::Table::Stock));
+    UpgradeStockTable();
+}
+
+void StockWindow::Dbf1AfterOpen()
+{
+    for (int i = 0; i < 4; ++i)
+        searchField_[i] = Dbf1->fieldIndex(kSearchFields[i]);
+    Dbf1->last();
+}
+
+void StockWindow::UpgradeStockTable()
+{
+    UpgradeTableLayout(*Dbf1, layouts::stock(), catalogue::table(catalogue::Table::Stock).upgradeTmp, true);
+}
+
+bool StockWindow::Dbf1FilterRecord(const RecordView& row) const
+{
+    // Called for every row at each keystroke: the stored bytes are compared with the search
+    // text in the table's code page, which gives the same case-sensitive substring match as the
+    // decoded texts without decoding them.
+    const int f = searchField_[std::clamp(SearchMode, 0, 3)];
+    if (f < 0)
+        return false;
+    if (Dbf1->table().field(f).type != 'C')
+        return row.value(f).contains(SearchText);
+    if (SearchText != searchFor_) {
+        searchFor_ = SearchText;
+        const auto bytes = Dbf1->table().codePage().encode(SearchText);
+        searchable_ = bytes.has_value();  // a character no row can hold matches nothing
+        searchBytes_ = bytes.value_or(QByteArray());
+    }
+    if (!searchable_)
+        return false;
+    // The leftmost match counts only when it ends before the field's trailing padding (a later
+    // match would end even further right).
+    const QByteArrayView field = row.bytes(f);
+    const std::string_view text(field.data(), static_cast<size_t>(field.size()));
+    const size_t at = text.find(std::string_view(searchBytes_.constData(), static_cast<size_t>(searchBytes_.size())));
+    if (at == std::string_view::npos)
+        return false;
+    size_t len = text.size();
+    while (len > 0 && (text[len - 1] == ' ' || text[len - 1] == '\0'))
+        --len;
+    return at + static_cast<size_t>(searchBytes_.size()) <= len;
+}
+
+void StockWindow::DataSource1DataChange()
+{
+    RegisterForm::DataSource1DataChange();
+    if (!ToolButton4)
+        return;  // the register's own controls only, during construction
+    const bool rows = !listEmpty();
+    auto field = [&](const char* name) { return rows ? Dbf1->value(QString::fromLatin1(name)) : QString(); };
+    ToolButton4->setEnabled(rows);
+    ToolButton6->setEnabled(rows);
+    MenuItem1->setEnabled(!field("_nr_kat").isEmpty());
+    MenuItem2->setEnabled(!field("_naz_tow").isEmpty());
+    MenuItem3->setEnabled(!field("_ce_zak_ne").isEmpty());
+    // Quantities can be changed only on a row.
+    MenuItem5->setEnabled(rows);
+    MenuItem6->setEnabled(rows);
+    Label3->setText(field("_opis"));
+    showPicture();
+}
+
+StockPicture StockWindow::CurrentPicture() const
+{
+    if (listEmpty() || !Dbf1->hasField(QStringLiteral("_graphic")))
+        return {};
+    return pictureFromBlob(Dbf1->blob(QStringLiteral("_graphic")));
+}
+
+void StockWindow::showPicture()
+{
+    const StockPicture picture = CurrentPicture();
+    ToolButton8->setEnabled(!picture.isNull());
+    const QImage image = picture.image();
+    if (image.isNull()) {
+        DBImage1->clear();
+        return;
+    }
+    const QSize room = DBImage1->contentsRect().size();
+    QPixmap pixmap = QPixmap::fromImage(image);
+    if (pixmap.width() > room.width() || pixmap.height() > room.height())
+        pixmap = pixmap.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    DBImage1->setPixmap(pixmap);
+}
+
+// For other windows.
+
+void StockWindow::ResetSearch()
+{
+    {
+        // One pass over the table: the box's own change handler would filter twice first.
+        const QSignalBlocker quiet(Edit1);
+        Edit1->clear();
+    }
+    SearchText.clear();
+    Dbf1->setFiltered(false);
+}
+
+bool StockWindow::ChooseMaterial(const QString& key)
+{
+    ResetSearch();
+    if (!key.isEmpty())
+        Dbf1->locate(QStringLiteral("_klucz"), key);
+    return Choose();
+}
+
+bool StockWindow::FindMaterial(const QString& key)
+{
+    ResetSearch();
+    return Dbf1->locate(QStringLiteral("_klucz"), key);
+}
+
+Decimal StockWindow::Quantity() const
+{
+    return readDecimal(Dbf1->value(QStringLiteral("_ilosc")));
+}
+
+void StockWindow::SetQuantity(Decimal quantity)
+{
+    if (listEmpty())
+        throw TableError(QStringLiteral("Brak materiału w magazynie."));
+    writeRow(false, [&] { Dbf1->setValue(QStringLiteral("_ilosc"), formatQuantity(quantity)); });
+}
+
+// Add and edit.
+
+void StockWindow::restoreSearch(Dataset::Bookmark keep)
+{
+    ApplySearchFilter();
+    if (keep >= 0)
+        Dbf1->gotoBookmark(keep);
+    Edit1->setCursorPosition(static_cast<int>(Edit1->text().size()));
+}
+
+void StockWindow::ToolButton1Click()
+{
+    materialEditor->setWindowTitle(kAddMaterialCaption);
+    SearchMode = 1;
+    ComboBox1->setCurrentIndex(1);
+    Dbf1->setFiltered(false);
+    materialEditor->PresetForAdd();
+    for (;;) {
+        const int result = ui().showModal(materialEditor);
+        // However the editor was closed, the list follows the search box again, and the box is
+        // emptied (the editor's name preview may have left the filter on).
+        Edit1->clear();
+        restoreSearch(-1);
+        if (result != mrOK)
+            return;
+
+        // A missing or unreadable counter file reads as 0: the keys in the table keep the next one new.
+        const qint64 n = nextStockNumber(readCounter(CounterFile(), QStringLiteral("MN")).no, Dbf1->table());
+        // A row that could not be written: the error is shown and the editor opens again with
+        // what was typed.
+        if (!writeFromEditor(true, [&] {
+                Dbf1->setValue(QStringLiteral("_klucz"), stockKey(n));
+                materialEditor->SaveTo(*Dbf1);
+            }))
+            continue;
+        Dbf1->last();
+        // The counter is written only after the row is in the table. The next key is also
+        // found from the table, so a counter that could not be saved costs no key.
+        try {
+            writeCounter(CounterFile(), QStringLiteral("MN"), usedCounter(n, 0, 0), NumberRestart::Never);
+        } catch (const std::exception& e) {
+            throw AppError(QStringLiteral("Materiał „%1” został dodany do magazynu z kluczem %2; nie dodawaj go ponownie. "
+                                          "Nie udało się tylko zapisać licznika kluczy (%3); następny materiał i tak "
+                                          "dostanie nowy klucz.")
+                               .arg(Dbf1->value(QStringLiteral("_naz_tow")), stockKey(n), errorText(e)));
+        }
+        return;
+    }
+}
+
+void StockWindow::ToolButton3Click()
+{
+    EditStockMaterial();
+}
+
+void StockWindow::EditStockMaterial()
+{
+    if (listEmpty())
+        return;
+    const Dataset::Bookmark row = Dbf1->bookmark();
+    materialEditor->setWindowTitle(kEditMaterialCaption);
+    materialEditor->SetPicture(CurrentPicture());
+    materialEditor->LoadFrom(*Dbf1);
+    while (ui().showModal(materialEditor) == mrOK) {
+        // The editor may have switched the filter, which moves the cursor: write the row it showed.
+        if (!Dbf1->gotoBookmark(row)) {
+            Dbf1->setFiltered(false);
+            if (!Dbf1->gotoBookmark(row))
+                throw TableError(QStringLiteral("Edytowany materiał nie jest już w magazynie."));
+        }
+        // A failed write shows its error and opens the editor again with what was typed.
+        if (writeFromEditor(false, [&] { materialEditor->SaveTo(*Dbf1); }))
+            break;
+    }
+    restoreSearch(row);
+}
+
+// Print, picture, web search, quantities, purchase price.
+
+void StockWindow::ToolButton4Click()
+{
+    showReportPreview(frReport1, kTemplate, kReportTitle);
+}
+
+void StockWindow::ToolButton8Click()
+{
+    const StockPicture picture = CurrentPicture();
+    if (picture.isNull())
+        return;
+    SavePictureDialog1.defaultExt = picture.format == "png" ? QStringLiteral(".png") : QStringLiteral(".jpg");
+    SavePictureDialog1.fileName.clear();
+    if (!SavePictureDialog1.execute())
+        return;
+    const QString path = SavePictureDialog1.fileName;
+    if (QFileInfo::exists(path) &&
+        ui().question(QStringLiteral("Plik o nazwie ") + QDir::toNativeSeparators(path) + QStringLiteral(" już istnieje.") +
+                      QChar(13) + QStringLiteral("Czy chcesz go zamienić?")) != UiServices::Answer::Yes)
+        return;
+    savePictureFile(picture, path);
+}
+
+void StockWindow::MenuItem1Click()
+{
+    if (listEmpty())
+        return;
+    const QString text = Dbf1->value(QStringLiteral("_nr_kat"));
+    if (!text.isEmpty())
+        openAddress(webSearchUrl(text));
+}
+
+void StockWindow::MenuItem2Click()
+{
+    if (listEmpty())
+        return;
+    const QString text = Dbf1->value(QStringLiteral("_naz_tow"));
+    if (!text.isEmpty())
+        openAddress(webSearchUrl(text));
+}
+
+void StockWindow::MenuItem5Click()
+{
+    if (listEmpty())
+        return;
+    const auto added = AskQuantity(QStringLiteral("Ilość przyjmowanego materiału do magazynu"), QStringLiteral("0"));
+    if (!added)
+        return;
+    const QString now = raisedQuantity(Dbf1->value(QStringLiteral("_ilosc")), *added);
+    writeRow(false, [&] { Dbf1->setValue(QStringLiteral("_ilosc"), now); });
+}
+
+void StockWindow::MenuItem6Click()
+{
+    if (listEmpty())
+        return;
+    const auto removed = AskQuantity(QStringLiteral("Ilość usuwanego materiału z magazynu"), QStringLiteral("0"));
+    if (!removed)
+        return;
+    const QString stock = Dbf1->value(QStringLiteral("_ilosc"));
+    const auto left = loweredQuantity(stock, *removed);
+    if (!left) {
+        ui().message(tooMuchRemovedMessage(stock));
+        return;
+    }
+    writeRow(false, [&] { Dbf1->setValue(QStringLiteral("_ilosc"), *left); });
+}
+
+void StockWindow::MenuItem3Click()
+{
+    if (listEmpty())
+        return;
+    ui().message(QStringLiteral("Cena zakupu netto: ") + Dbf1->value(QStringLiteral("_ce_zak_ne")) +
+                 QStringLiteral("zł za ") + Dbf1->value(QStringLiteral("_jm")));
+}

@@ -1,0 +1,32 @@
+// The date dialog with a month calendar (start and end dates of jobs). The calendar is set to
+// the current date once, at start-up, and never reset: each showing starts from the date the
+// last one left. Use: set the caption, show it through ui().showModal(dateDialog), and on mrOK read
+// DateText() ("dd.MM.yyyy"). Enter or a double click on a day is OK.
+#pragma once
+#include <QDate>
+#include <QDialog>
+
+class QCalendarWidget;
+class QLabel;
+class QPushButton;
+
+class DateDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit DateDialog(QWidget* parent = nullptr);
+    ~DateDialog() override;
+
+    QLabel* Label1 = nullptr;  // "Data", the calendar's caption
+    QCalendarWidget* Calendar1 = nullptr;
+    QPushButton* Button1 = nullptr;  // "&OK"
+    QPushButton* Button2 = nullptr;  // "&Anuluj"
+
+    QDate Date() const;
+    QString DateText() const;  // short-date text "dd.MM.yyyy"
+
+    void FormCreate();
+
+    void reject() override;  // Esc and the close box: modal result 2
+};
+
+extern DateDialog* dateDialog;

@@ -1,0 +1,34 @@
+// The memo dialog: a multi-line text of at most MaxLength characters under a caption the caller
+// sets ("Uwagi do oferty" at first). Callers use AskMemo (platform/widgets/EntryDialogs.h), which sets
+// the caption, the caller's own limit and the text, shows it and gives the text on OK. Caption
+// and text stay as the last caller left them. Typing, pasting or setting more than MaxLength
+// characters keeps only the first MaxLength of them.
+#pragma once
+#include <QDialog>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+class MemoDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit MemoDialog(QWidget* parent = nullptr);
+    ~MemoDialog() override;
+
+    QLabel* Label1 = nullptr;  // "Treść", the memo's caption
+    QPlainTextEdit* Memo1 = nullptr;
+    QPushButton* Button1 = nullptr;  // "&OK"
+    QPushButton* Button2 = nullptr;  // "&Anuluj"
+
+    int MaxLength = 500;
+
+    QString Text() const;
+    void SetText(const QString& text);
+
+    void Memo1Change();
+
+    void reject() override;  // Esc and the close box: modal result 2
+};
+
+extern MemoDialog* memoDialog;

@@ -1,0 +1,68 @@
+#include "protocols/InstrumentPicker.h"
+
+#include "core/Measurements.h"
+#include "platform/widgets/UiServices.h"
+#include "platform/widgets/Widgets.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+InstrumentPicker* instrumentPicker = nullptr;
+
+InstrumentPicker::InstrumentPicker(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("InstrumentPicker"));
+    setWindowTitle(QStringLiteral("Dostępne przyrządy pomiarowe"));
+    auto* box = new QVBoxLayout(this);
+    for (int i = 0; i < 5; ++i) {
+        CheckBox[i] = new QCheckBox(this);
+        CheckBox[i]->setObjectName(QStringLiteral("CheckBox%1").arg(i + 1));
+        CheckBox[i]->setMinimumWidth(360);
+        box->addWidget(CheckBox[i]);
+    }
+    QHBoxLayout* buttons = okCancelRow(this, Button1, Button2);
+    Button1->setText(QStringLiteral("OK"));
+    Button2->setText(QStringLiteral("Anuluj"));
+    box->addLayout(buttons);
+    box->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+InstrumentPicker::~InstrumentPicker()
+{
+    if (instrumentPicker == this)
+        instrumentPicker = nullptr;
+}
+
+void InstrumentPicker::Prepare(const QStringList& instruments)
+{
+    instruments_ = instruments;
+    while (instruments_.size() < 5)
+        instruments_ << QString();
+    for (int i = 0; i < 5; ++i) {
+        QCheckBox* c = CheckBox[i];
+        c->setEnabled(false);
+        c->setChecked(false);
+        const QString text = instruments_[i];
+        if (text.isEmpty()) {
+            c->setText(QStringLiteral("Brak"));
+        } else {
+            c->setText(QString(text).replace(QLatin1Char('&'), QStringLiteral("&&")));
+            c->setEnabled(true);
+        }
+        c->setAccessibleName(text.isEmpty() ? QStringLiteral("Brak") : text);
+    }
+    CheckBox[0]->setFocus();
+}
+
+QString InstrumentPicker::Result() const
+{
+    QStringList ticked;
+    for (int i = 0; i < 5; ++i)
+        if (CheckBox[i]->isChecked())
+            ticked << instruments_[i];
+    return joinInstruments(ticked);
+}
+
+void InstrumentPicker::reject() { done(mrCancel); }

@@ -1,0 +1,68 @@
+// One point of the shock-protection test by automatic disconnection: breaker, type, rated
+// current In, disconnection current Ia = k x In, measured loop impedance Zs and its limit
+// Za = 230 V / Ia (while type and In are chosen Za is computed and what is typed into it is put
+// back silently). Warns when Zs exceeds Za (never refuses). For a new point "Losowo" fills an
+// unmeasured Zs with a random value from the range of ZsRangeDialog. Serves the shock-protection lists
+// of both protocol editors.
+#pragma once
+#include "platform/widgets/PointDialog.h"
+
+#include <random>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QToolButton;
+
+inline const QString kLoopWarning = QStringLiteral(
+    "Wartość impedancji pętli zwarcia [Zs L-N] nie może być większa od dopuszczalnej wartości impedancji pętli "
+    "zwarcia [Za]");
+inline const QString kBadRangeMessage =
+    QStringLiteral("Zakres losowania Zs L-N jest nieprawidłowy. Popraw go przyciskiem obok pola „Losowo”.");
+
+class LoopImpedancePointDialog : public PointDialog {
+    Q_OBJECT
+public:
+    explicit LoopImpedancePointDialog(QWidget* parent = nullptr);
+    ~LoopImpedancePointDialog() override;
+
+    QLineEdit* Edit1 = nullptr;      // "Badany punkt"
+    QComboBox* ComboBox1 = nullptr;  // "Wyłącznik" (editable)
+    QComboBox* ComboBox2 = nullptr;  // "Typ"
+    QComboBox* ComboBox4 = nullptr;  // "In"
+    QLineEdit* Edit3 = nullptr;      // Ia
+    QLineEdit* Edit4 = nullptr;      // Zs
+    QLineEdit* Edit5 = nullptr;      // Za
+    QComboBox* ComboBox3 = nullptr;  // "Ocena"
+    QCheckBox* CheckBox1 = nullptr;  // "Losowo"
+    QToolButton* SpeedButton1 = nullptr;  // the random range
+    QToolButton* SpeedButton2 = nullptr;  // the last point's name
+
+    int TripFactor = 0;
+    int RatedCurrent = 0;
+    bool Editing = false;
+    QString LastPoint;
+
+    // The caller's preparation of a new point (after the fields were cleared) and of an
+    // existing one (after they were loaded).
+    void PrepareNew();
+    void PrepareEdit();
+
+    void UpdateOkButton() override;  // UpdateLimit
+    void UpdateLimit();
+    void TypeOrCurrentChosen();
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+    // Seeds the random source (tests).
+    void SeedRandom(unsigned seed) { random_.seed(seed); }
+
+protected:
+    void fieldEntered(QWidget* w) override;
+    void okAccepted() override;
+
+private:
+    void warnWhenAboveLimit();
+    std::mt19937 random_{std::random_device{}()};
+};
+
+extern LoopImpedancePointDialog* loopImpedancePointDialog;

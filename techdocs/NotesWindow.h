@@ -1,0 +1,57 @@
+// The notes window "Notatki" over notatki/notatki.dbf (title and memo text), open from start-up
+// to exit: a navigator, the list of titles edited in place, the text of the current note.
+//
+// Contract:
+// - "Nowa notatka" (Insert in the list) starts a new note at the end of the list and opens its
+//   title for typing; a new note nobody wrote into is dropped, never stored as an empty row.
+// - "Usuń notatkę" (Delete in the list, also the navigator's delete) asks
+//   "Czy chcesz usunąć notatkę <tytuł> z bazy danych?" and deletes only on Yes; the row is
+//   marked deleted, the table is not packed. Insert and Delete are note commands only while
+//   the list has the focus, never while a title or a text is being typed.
+// - OK stores a title or text still being edited; Anuluj, Esc and the close box drop it.
+//   A character the table cannot store is refused with a message and the window stays open.
+// - A table that cannot be opened is reported once at start; the window then shows what is
+//   wrong (ProblemLabel) and offers no note command.
+#pragma once
+#include <QDialog>
+
+class Dataset;
+class DbGrid;
+class DbMemo;
+class DbNavigator;
+class QAction;
+class QMenu;
+class QLabel;
+class QPushButton;
+class QSplitter;
+
+class NotesWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit NotesWindow(QWidget* parent = nullptr);
+    ~NotesWindow() override;
+
+    Dataset* Dbf1 = nullptr;
+    QLabel* ProblemLabel = nullptr;  // shown only while the table cannot be opened
+    DbNavigator* DBNavigator1 = nullptr;
+    DbGrid* DBGrid1 = nullptr;
+    QSplitter* Splitter1 = nullptr;
+    DbMemo* DBMemo1 = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QAction* MenuItem1 = nullptr;  // "Nowa notatka"
+    QAction* MenuItem2 = nullptr;  // "Usuń notatkę"
+    QPushButton* Button1 = nullptr;  // "OK"
+    QPushButton* Button2 = nullptr;  // "Anuluj"
+
+    void FormCreate();
+    void MenuItem1Click();
+    void MenuItem2Click();
+    void DataSource1DataChange();
+    // OK: the pending edits stored; false (window stays) when something was refused.
+    bool SaveEdits();
+
+    void done(int r) override;
+    void reject() override;
+};
+
+extern NotesWindow* notesWindow;

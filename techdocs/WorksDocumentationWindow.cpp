@@ -1,0 +1,500 @@
+#include "techdocs/WorksDocumentationWindow.h"
+
+#include "core/Catalogue.h"
+#include "core/DocumentNumbers.h"
+#include "core/Errors.h"
+#include "core/SafeNames.h"
+#include "platform/data/FieldCaptions.h"
+#include "platform/widgets/EntryDialogs.h"
+#include "platform/widgets/FileCopy.h"
+#include "platform/data/ChangeJournal.h"
+#include "platform/data/FileOps.h"
+#include "platform/data/JournalMessages.h"
+#include "platform/widgets/Guard.h"
+#include "platform/widgets/OpenDocument.h"
+#include "platform/widgets/UiServices.h"
+#include "platform/widgets/CopyProgressWindow.h"
+#include "platform/widgets/FolderChooser.h"
+#include "platform/widgets/Widgets.h"
+#include "techdocs/ImageViewer.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSplitter>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+WorksDocumentationWindow* worksDocumentationWindow = nullptr;
+
+namespace layouts {
+TableLayout DocumentationFileTable()
+{
+    return {{QStringLiteral("_numer"), FieldType::Char, 100}, {QStringLiteral("_doc_name"), FieldType::Char, 100}};
+}
+}  // namespace layouts
+
+namespace {
+// The window's texts.
+namespace msg {
+const QString kCaption = QStringLiteral("Dokumentacja robót elektrycznych");
+const QString kFullCaption =
+    QStringLiteral("Dokumentacja robót elektrycznych (kliknij podwójnie, żeby powrócić do normalnego widoku)");
+const QString kExists = QStringLiteral("Plik o podanej nazwie już istnieje");
+const QString kCopied = QStringLiteral("Kopiowanie pliku ukończone.");
+const QString kImported = QStringLiteral("Kopiowanie plików ukończone. Możesz usunąć folder źródłowy");
+const QString kCopying = QStringLiteral("Kopiowanie plików...");
+const QString kCannotOpen = QStringLiteral("Nie można otworzyć pliku.");
+const QString kNameCaption = QStringLiteral("Nazwa dokumentu");
+const QString kDeleteDocumentation = QStringLiteral("Czy chcesz usunąć dokumentację dla %1 %2?");
+const QString kDeleteDocument = QStringLiteral("Czy chcesz usunąć dokument %1?");
+const QString kSkipped = QStringLiteral("Plik „%1” nie został dodany: %2");
+const QString kZoomInLimit = QStringLiteral("Obrazu nie można bardziej powiększyć.");
+const QString kZoomOutLimit = QStringLiteral("Obrazu nie można bardziej pomniejszyć.");
+}  // namespace msg
+
+constexpr int kDocNameWidth = 100;
+
+// Empty when `name` may name a document (and its file) in a list in `codePage`; otherwise the
+// Polish reason.
+QString documentNameError(const QString& name, const CodePage& codePage)
+{
+    const QString e = fileBaseNameError(name, QStringLiteral("nazwa dokumentu"));
+    if (!e.isEmpty())
+        return e;
+    return unstorableTextMessage(codePage, msg::kNameCaption, name, kDocNameWidth);
+}
+
+// A step that undoes a failed command; its own failure is not reported over the first one.
+template <class F>
+void undo(F&& f)
+{
+    try {
+        f();
+    } catch (...) {
+    }
+}
+
+// A plain copy: the bytes go into a new file beside `target`, which then takes its name.
+void copyPlain(const QString& source, const QString& target)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        throw FileError(QStringLiteral("Nie można otworzyć pliku: %1").arg(QDir::toNativeSeparators(source)));
+    const QByteArray bytes = in.readAll();
+    if (in.error() != QFileDevice::NoError)
+        throw FileError(QStringLiteral("Błąd odczytu pliku: %1").arg(QDir::toNativeSeparators(source)));
+    fileops::writeFileAtomic(target, bytes);
+}
+
+// The JPG files of `folder` (any letter case of the extension), in name order.
+QFileInfoList jpgFiles(const QString& folder)
+{
+    QFileInfoList out;
+    for (const QFileInfo& fi : QDir(folder).entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase))
+        if (fi.suffix().compare(QLatin1String("jpg"), Qt::CaseInsensitive) == 0)
+            out << fi;
+    return out;
+}
+
+DocumentRegisterSetup documentationSetup()
+{
+    DocumentRegisterSetup s;
+    s.objectName = QStringLiteral("WorksDocumentationWindow");
+    s.caption = msg::kCaption;
+    const catalogue::TableEntry& table = catalogue::table(catalogue::Table::Documentation);
+    s.kind = {table.folder, table.file, QStringLiteral("_numer"),
+              QStringLiteral("DE"),           catalogue::documentationCounterFile(),           QStringLiteral("DN")};
+    s.registerHeading = QStringLiteral("&Lista robót elektrycznych");
+    s.linesHeading = QStringLiteral("&Zawartość dokumentów roboty elektrycznej");
+    const auto left = Qt::AlignLeft | Qt::AlignVCenter;
+    s.registerColumns = {{QStringLiteral("_nazwa_inw"), QStringLiteral("Nazwa (imię i nazwisko) inwestora"), left, 280},
+                         {QStringLiteral("_naz_rob"), QStringLiteral("Nazwa roboty"), left, 250}};
+    s.lineColumns = {{QStringLiteral("_doc_name"), QStringLiteral("Nazwa dokumentu"), left, 500}};
+    s.lineLayout = layouts::DocumentationFileTable();
+    s.search.columns = {{QStringLiteral("Nazwa inwestora"), QStringLiteral("_nazwa_inw")},
+                        {QStringLiteral("Nazwa roboty"), QStringLiteral("_naz_rob")}};
+    s.search.mode = 1;
+    s.search.objectName = QStringLiteral("Panel2");
+    s.search.headingName = QStringLiteral("Label3");
+    s.search.columnCaption = QStringLiteral("&Szukaj w");
+    s.search.boxCaption = QStringLiteral("&Tekst");
+    s.search.columnFirst = true;
+    return s;
+}
+}  // namespace
+
+// Marks the window busy for the length of a long command (copy, import); the controls follow
+// at its start and at its end, on every path.
+struct BusyScope {
+    explicit BusyScope(WorksDocumentationWindow* f) : form(f)
+    {
+        guard.emplace(form->busy_);
+        form->UpdateControls();
+    }
+    ~BusyScope()
+    {
+        guard.reset();
+        form->UpdateControls();
+    }
+    WorksDocumentationWindow* form;
+    std::optional<BusyGuard> guard;
+};
+
+WorksDocumentationWindow::WorksDocumentationWindow(QWidget* parent) : DocumentRegisterForm(documentationSetup(), parent)
+{
+    setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
+    setSizeGripEnabled(true);
+
+    ToolButton1 = addToolButton(1, QStringLiteral("Nowa robota"), QStringLiteral("Nowa robota (dokumentacja)"));
+    ToolButton2 = addToolButton(2, QStringLiteral("Usuń robotę"), QStringLiteral("Usuń robotę (dokumentację)"));
+    addSeparator();
+    ToolButton3 = addToolButton(3, QStringLiteral("Dodaj dokument"), QStringLiteral("Dodaj nowy dokument (Tylko pliki jpg)"));
+    ToolButton11 = addToolButton(11, QStringLiteral("Dodaj dokumenty"),
+                                 QStringLiteral("Dodaj do dokumentów całą zawartość folderu (Tylko pliki jpg)"));
+    ToolButton5 = addToolButton(5, QStringLiteral("Usuń dokument"), QStringLiteral("Usuń dokument"));
+    ToolButton6 = addToolButton(6, QStringLiteral("Edycja dokumentu"), QStringLiteral("Edytuj dokument"));
+    addSeparator();
+    ToolButton7 = addToolButton(
+        7, QStringLiteral("Drukuj"),
+        QStringLiteral("Drukuj dokument (Przed wydrukiem odpowiednio pomniejsz lub powiększ wyświetlony obraz)"));
+    ToolButton12 = addToolButton(12, QStringLiteral("Ustawienia drukarki"), QStringLiteral("Ustawienia drukarki"));
+    addSeparator();
+    ToolButton4 = addToolButton(4, QStringLiteral("Powiększ"), QString());
+    ToolButton8 = addToolButton(8, QStringLiteral("Zmniejsz"), QString());
+    ToolButton10 = addToolButton(10, QStringLiteral("Pełny widok"), QStringLiteral("Powiększ zdjęcie do pełnego formularza"));
+    for (QToolButton* b : {ToolButton7, ToolButton12, ToolButton4, ToolButton8})
+        b->setEnabled(false);
+
+    // The lists on the left, the image on the right.
+    Panel1 = Splitter1;
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    ScrollBox1 = new ImageViewer;
+    Splitter2 = new QSplitter(Qt::Horizontal, this);
+    Splitter2->setObjectName(QStringLiteral("Splitter2"));
+    layout()->replaceWidget(Panel1, Splitter2);
+    Splitter2->addWidget(Panel1);
+    Splitter2->addWidget(ScrollBox1);
+    Splitter2->setChildrenCollapsible(false);
+    Splitter2->setStretchFactor(0, 0);
+    Splitter2->setStretchFactor(1, 1);
+    Splitter2->setSizes({570, 1372 - 570});
+
+    // The search under the lists.
+    Panel2 = Search;
+    Label3 = Search->Heading;
+    ComboBox1 = Search->ComboBox1;
+    Edit1 = Search->Edit1;
+    Edit1->setMaxLength(100);
+    // Ctrl+F in the full view brings the lists back with the search.
+    connect(Search, &SearchPanel::showRequested, this, [this] {
+        if (!Panel1->isVisibleTo(this))
+            ToggleFullView();
+    });
+
+    connect(ToolButton1, &QToolButton::clicked, this, handler([this] { ToolButton1Click(); }));
+    connect(ToolButton2, &QToolButton::clicked, this, handler([this] { ToolButton2Click(); }));
+    connect(ToolButton3, &QToolButton::clicked, this, handler([this] { ToolButton3Click(); }));
+    connect(ToolButton11, &QToolButton::clicked, this, handler([this] { ToolButton11Click(); }));
+    connect(ToolButton5, &QToolButton::clicked, this, handler([this] { ToolButton5Click(); }));
+    connect(ToolButton6, &QToolButton::clicked, this, handler([this] { ToolButton6Click(); }));
+    connect(ToolButton7, &QToolButton::clicked, this, handler([this] { ToolButton7Click(); }));
+    connect(ToolButton12, &QToolButton::clicked, this, handler([this] { ToolButton12Click(); }));
+    connect(ToolButton4, &QToolButton::clicked, this, handler([this] { ToolButton4Click(); }));
+    connect(ToolButton8, &QToolButton::clicked, this, handler([this] { ToolButton8Click(); }));
+    connect(ToolButton10, &QToolButton::clicked, this, handler([this] { ToolButton10Click(); }));
+    connect(ScrollBox1, &ImageViewer::fullViewRequested, this, handler([this] { ToggleFullView(); }));
+
+    setRegisterCommands({ToolButton2});
+    setDocumentCommands({ToolButton3, ToolButton11});
+    setLineCommands({ToolButton5, ToolButton6});
+    // The image area beside the lists comes after them in the Tab order, the search last.
+    setTabChain({DBGrid2, ScrollBox1, ComboBox1, Edit1});
+    resizeWithinScreen(this, QSize(1372, 688));
+    FormCreate();
+    DocumentationDir = moduleDir() + QLatin1Char('/');
+}
+
+WorksDocumentationWindow::~WorksDocumentationWindow()
+{
+    if (worksDocumentationWindow == this)
+        worksDocumentationWindow = nullptr;
+}
+
+void WorksDocumentationWindow::UpdateControls()
+{
+    DocumentRegisterForm::UpdateControls();
+    if (busy_.busy()) {
+        for (QToolButton* b : {ToolButton1, ToolButton2, ToolButton3, ToolButton11, ToolButton5, ToolButton6})
+            if (b)
+                b->setEnabled(false);
+    } else if (ToolButton1) {
+        ToolButton1->setEnabled(true);
+    }
+}
+
+void WorksDocumentationWindow::reject()
+{
+    if (busy_.busy())
+        return;  // a copy is running
+    DocumentRegisterForm::reject();
+}
+
+void WorksDocumentationWindow::ToolButton1Click()
+{
+    if (busy_.busy() || !ChooseJob)
+        return;
+    const std::optional<Job> job = ChooseJob();
+    if (!job)
+        return;
+    Edit1->clear();  // the whole register: the new row is shown
+    const QString number = CreateDocument([&](Dataset& d) {
+        d.setValue(QStringLiteral("_nazwa_inw"), job->client);
+        d.setValue(QStringLiteral("_naz_rob"), job->job);
+    });
+    DocumentationDir = documentDir(number);
+}
+
+void WorksDocumentationWindow::ToolButton2Click()
+{
+    if (busy_.busy() || registerEmpty())
+        return;
+    const QString q = msg::kDeleteDocumentation.arg(Dbf1->value(QStringLiteral("_nazwa_inw")),
+                                                    Dbf1->value(QStringLiteral("_naz_rob")));
+    if (ui().question(q) != UiServices::Answer::Yes)
+        return;
+    DeleteCurrentDocument();
+    for (QToolButton* b : {ToolButton7, ToolButton12, ToolButton4, ToolButton8})
+        b->setEnabled(false);
+    ScrollBox1->clear();
+}
+
+void WorksDocumentationWindow::DBGrid1DblClick()
+{
+    if (busy_.busy())
+        return;
+    DocumentationDir = moduleDir() + QLatin1Char('/');
+    OpenCurrentDocument();
+}
+
+void WorksDocumentationWindow::ToolButton3Click()
+{
+    if (busy_.busy() || !documentOpen())
+        return;
+    const QString source = ui().openPicture(QStringLiteral("Wybierz plik JPG"), QString(), QStringLiteral("JPG (*.jpg *.JPG)"));
+    if (source.isEmpty())
+        return;
+    const std::optional<QString> name = AskName(msg::kNameCaption, QString(), kDocNameWidth);
+    if (!name)
+        return;
+    if (const QString e = documentNameError(*name, Dbf2->table().codePage()); !e.isEmpty()) {
+        ui().message(e);
+        return;
+    }
+    CopyTarget = QDir(Document->folder()).filePath(*name + QStringLiteral(".jpg"));
+    if (QFileInfo::exists(CopyTarget)) {
+        ui().message(msg::kExists);
+        return;
+    }
+    BusyScope busy(this);
+    const QString number = Document->number();
+    CopyFileWithProgress(source, CopyTarget);
+    try {
+        writeLine(true, [&](Dataset& d) {
+            d.setValue(QStringLiteral("_numer"), number);
+            d.setValue(QStringLiteral("_doc_name"), *name);
+        });
+    } catch (...) {
+        copyProgressWindow->Finish();
+        undo([&] { fileops::removeFile(CopyTarget); });
+        throw;
+    }
+    copyProgressWindow->Finish();
+    ui().message(msg::kCopied);
+}
+
+void WorksDocumentationWindow::ToolButton11Click()
+{
+    if (busy_.busy() || !documentOpen())
+        return;
+    folderChooser->DirectoryEdit1->clear();
+    if (ui().showModal(folderChooser) != mrOK)
+        return;
+    const QString sourceDir = folderChooser->Folder();
+    const QString folder = Document->folder();
+    const QString number = Document->number();
+    BusyScope busy(this);
+    const QFileInfoList files = jpgFiles(sourceDir);
+    copyProgressWindow->Start();
+    struct Progress {
+        ~Progress() { copyProgressWindow->Finish(); }
+    } progress;
+    copyProgressWindow->SetText(msg::kCopying);
+    copyProgressWindow->SetMaximum(static_cast<int>(files.size()));
+    copyProgressWindow->SetPosition(0);
+    CopyProgressWindow::ProcessPendingEvents();
+    int copied = 0;
+    for (const QFileInfo& fi : files) {
+        const QString name = fi.completeBaseName();
+        if (const QString e = documentNameError(name, Dbf2->table().codePage()); !e.isEmpty()) {
+            ui().message(msg::kSkipped.arg(fi.fileName(), e));
+            continue;
+        }
+        CopyTarget = QDir(folder).filePath(name + QStringLiteral(".jpg"));
+        if (QFileInfo::exists(CopyTarget)) {
+            ui().message(msg::kExists);
+            continue;
+        }
+        copyPlain(fi.filePath(), CopyTarget);
+        try {
+            writeLine(true, [&](Dataset& d) {
+                d.setValue(QStringLiteral("_numer"), number);
+                d.setValue(QStringLiteral("_doc_name"), name);
+            });
+        } catch (...) {
+            undo([&] { fileops::removeFile(CopyTarget); });
+            throw;
+        }
+        copyProgressWindow->SetPosition(++copied);
+        CopyProgressWindow::ProcessPendingEvents();
+    }
+    copyProgressWindow->Finish();
+    ui().message(msg::kImported);
+}
+
+QString WorksDocumentationWindow::documentImage(QString* problem) const
+{
+    const QString number = Dbf2->value(QStringLiteral("_numer"));
+    if (!parseYearlyNumber(kind().prefix, number)) {
+        *problem = docmsg::kBadNumber.arg(number);
+        return {};
+    }
+    return QDir(documentDir(number)).filePath(Dbf2->value(QStringLiteral("_doc_name")) + QStringLiteral(".jpg"));
+}
+
+void WorksDocumentationWindow::ToolButton6Click()
+{
+    if (busy_.busy() || !documentHasLines())
+        return;
+    const QString old = Dbf2->value(QStringLiteral("_doc_name"));
+    QString problem;
+    RenameSource = documentImage(&problem);
+    if (!problem.isEmpty()) {
+        ui().message(problem);
+        return;
+    }
+    const std::optional<QString> name = AskName(msg::kNameCaption, old, kDocNameWidth);
+    if (!name)
+        return;
+    if (const QString e = documentNameError(*name, Dbf2->table().codePage()); !e.isEmpty()) {
+        ui().message(e);
+        return;
+    }
+    CopyTarget = QFileInfo(RenameSource).dir().filePath(*name + QStringLiteral(".jpg"));
+    if (QFileInfo::exists(CopyTarget)) {
+        ui().message(msg::kExists);
+        return;
+    }
+    if (!documentOpen())
+        throw TableError(QStringLiteral("Żaden dokument nie jest otwarty."));
+    // The file and its row as one change: after a failure, or a crash at any step, they agree.
+    TwoStepChange change(journalmsg::renameDocumentationPicture(old, *name, Dbf2->value(QStringLiteral("_numer"))),
+                         journalmsg::renameUndone());
+    change.renameFile(RenameSource, CopyTarget);
+    change.editRow(*Dbf2, Dbf2->bookmark(), {{QStringLiteral("_doc_name"), *name}});
+    change.run();
+}
+
+void WorksDocumentationWindow::ToolButton5Click()
+{
+    if (busy_.busy() || !documentHasLines())
+        return;
+    if (ui().question(msg::kDeleteDocument.arg(Dbf2->value(QStringLiteral("_doc_name")))) != UiServices::Answer::Yes)
+        return;
+    Dbf2->remove();
+}
+
+void WorksDocumentationWindow::DBGrid2DblClick()
+{
+    if (!documentHasLines())
+        return;
+    QString problem;
+    const QString path = documentImage(&problem);
+    if (!problem.isEmpty()) {
+        ui().message(problem);
+        return;
+    }
+    if (!ScrollBox1->showFile(path)) {
+        ui().message(msg::kCannotOpen);
+        return;
+    }
+    ToolButton12->setEnabled(true);
+    ToolButton4->setEnabled(true);
+    ToolButton8->setEnabled(true);
+    ToolButton7->setEnabled(false);  // until a zoom step or the printer setup finds it fits
+}
+
+void WorksDocumentationWindow::zoom(double factor)
+{
+    const ZoomStep step = ScrollBox1->zoom(factor);
+    if (step.refused) {
+        if (ScrollBox1->hasPicture())
+            ui().message(factor > 1 ? msg::kZoomInLimit : msg::kZoomOutLimit);
+        return;
+    }
+    if (!step.snapped)
+        ToolButton7->setEnabled(ScrollBox1->fitFactor() >= 1);
+}
+
+void WorksDocumentationWindow::ToolButton4Click() { zoom(kZoomIn); }
+void WorksDocumentationWindow::ToolButton8Click() { zoom(kZoomOut); }
+
+void WorksDocumentationWindow::ToolButton7Click()
+{
+    ScrollBox1->print();
+}
+
+void WorksDocumentationWindow::ToolButton12Click()
+{
+    if (!ui().printerDialog())
+        return;
+    ToolButton7->setEnabled(ScrollBox1->fitFactor() >= 1);
+}
+
+bool WorksDocumentationWindow::switchPanels()
+{
+    const bool show = !Panel1->isVisibleTo(this);
+    ToolBar1->setVisible(show);
+    Panel1->setVisible(show);
+    Panel2->setVisible(show);
+    return show;
+}
+
+void WorksDocumentationWindow::ToolButton10Click()
+{
+    switchPanels();
+    setWindowTitle(msg::kFullCaption);
+}
+
+void WorksDocumentationWindow::ToggleFullView()
+{
+    setWindowTitle(switchPanels() ? msg::kCaption : msg::kFullCaption);
+}
+
+void WorksDocumentationWindow::keyPressEvent(QKeyEvent* e)
+{
+    // Esc in the full view brings the lists back; the window stays.
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier && !Panel1->isVisibleTo(this)) {
+        ToggleFullView();
+        e->accept();
+        return;
+    }
+    DocumentRegisterForm::keyPressEvent(e);
+}

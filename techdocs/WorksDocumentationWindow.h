@@ -1,0 +1,96 @@
+// The works documentation "Dokumentacja robót elektrycznych": a register of numbered
+// documentations per job (dokumentacja/dokumentacja.dbf, numbers DE<n>-<yyyy>, counter dn.ini),
+// the open documentation's list of JPG documents (dokumentacja/<numer>/<numer>.dbf with the
+// images beside it) and the image viewer on the right (zoom, drag, full view, print).
+//
+// Contract (besides the document register window's own):
+// - Files go into the open documentation's folder and rows into its list, whatever register
+//   row is selected; moving to another register row closes the list.
+// - Adding: the file is copied first (under a temporary name, then renamed), then its row is
+//   written; a failed row removes the copy. Renaming: the file first, then the row; a failed
+//   row renames the file back. Typed and imported names go through the safe-name rule and
+//   must fit the 100-character field.
+// - Import: every "*.jpg" file of the chosen folder (any letter case), in name order, stored
+//   as "<name>.jpg"; a name that exists, is too long or cannot be stored is skipped with a
+//   message and the import goes on.
+// - While a copy or an import runs, no other command of the window starts and the window
+//   does not close.
+// - Esc in the full view returns to the normal view; elsewhere it closes the window (in a
+//   search box holding text it empties the box).
+// - Deleting a document or a documentation removes its row (and the documentation's own
+//   table, then its folder when empty); image files stay on disk.
+#pragma once
+#include "platform/widgets/BusyGuard.h"
+#include "platform/widgets/DocumentRegisterForm.h"
+
+#include <functional>
+#include <optional>
+
+class ImageViewer;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QSplitter;
+
+namespace layouts {
+TableLayout DocumentationFileTable();
+}
+
+class WorksDocumentationWindow : public DocumentRegisterForm {
+    Q_OBJECT
+public:
+    explicit WorksDocumentationWindow(QWidget* parent = nullptr);
+    ~WorksDocumentationWindow() override;
+
+    // The job a new documentation is made for; set by the program to the jobs register's
+    // chooser. Nothing when the user cancelled.
+    struct Job {
+        QString client, job;
+    };
+    std::function<std::optional<Job>()> ChooseJob;
+
+    QToolButton *ToolButton1 = nullptr, *ToolButton2 = nullptr, *ToolButton3 = nullptr, *ToolButton11 = nullptr,
+                *ToolButton5 = nullptr, *ToolButton6 = nullptr, *ToolButton7 = nullptr, *ToolButton12 = nullptr,
+                *ToolButton4 = nullptr, *ToolButton8 = nullptr, *ToolButton10 = nullptr;
+    QWidget* Panel1 = nullptr;  // the lists
+    QWidget* Panel2 = nullptr;  // the search (the shared search panel)
+    QSplitter* Splitter2 = nullptr;  // lists | image
+    ImageViewer* ScrollBox1 = nullptr;
+    QLabel* Label3 = nullptr;  // "Wyszukiwanie"
+    QComboBox* ComboBox1 = nullptr;
+    QLineEdit* Edit1 = nullptr;
+
+    QString RenameSource, CopyTarget, DocumentationDir;
+
+    bool Busy() const { return busy_.busy(); }
+
+    void ToolButton1Click();   // new documentation
+    void ToolButton2Click();   // delete the current documentation
+    void DBGrid1DblClick() override;
+    void ToolButton3Click();   // add one document
+    void ToolButton11Click();  // add a folder's documents
+    void ToolButton6Click();   // rename the current document
+    void ToolButton5Click();   // delete the current document
+    void DBGrid2DblClick() override;  // show the current document
+    void ToolButton4Click();   // zoom in
+    void ToolButton8Click();   // zoom out
+    void ToolButton7Click();   // print
+    void ToolButton12Click();  // printer setup
+    void ToolButton10Click();  // full view
+    void ToggleFullView();     // double clicks and the popup item
+    void UpdateControls() override;
+
+    void reject() override;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void zoom(double factor);
+    bool switchPanels();
+    QString documentImage(QString* problem) const;
+    BusyFlag busy_;
+    friend struct BusyScope;
+};
+
+extern WorksDocumentationWindow* worksDocumentationWindow;

@@ -1,0 +1,204 @@
+// The invoice editor: one invoice's header in edit fields, its lines from faktury_d.dbf (open
+// from start-up to exit) and its totals per VAT rate. The register (InvoicesWindow) fills it, shows it
+// modally ("Nowa faktura" / "Szczegóły faktury") and writes the header; the editor writes only
+// lines, each posted at once.
+//
+// Contract:
+// - Lines belong to the invoice whose number equals `_no_fakt` exactly; an empty number shows
+//   no line at all (so nothing can ever act on the lines of every invoice).
+// - RecalcInvoiceTotals sums the shown lines exactly per rate 0..100 (core/LineAmounts.h); a
+//   line whose rate or amounts do not read is left out with a message naming it. While such a
+//   line is on the invoice, printing, PDF and mail are refused with a message naming it
+//   (TotalsComplete): nothing goes out with totals that are not the sums of its lines.
+// - "&OK" is enabled exactly while the number, place, buyer name, address, postcode and town
+//   hold text and the invoice has a line. OK refuses (message, editor open) a text a table
+//   cannot store, then runs AcceptHeader (the register's write); false keeps the editor open
+//   with everything typed.
+// - The kind box is enabled only for a new invoice without lines; choosing a kind renumbers
+//   the invoice from NextInvoiceNo / NextProformaNo of NumberMonth / NumberYear.
+// - Payment term: the term (0..9999 days) sets the due date from the issue date; with
+//   EditorReady a changed issue or due date sets the term, and a due date before the issue date
+//   gives kPaymentTermMessage and exchanges the two dates.
+// - LinesChanged is set by every line added, edited or deleted; NumberUsed when the invoice
+//   left the program (printed from the preview, saved as PDF, mailed; a preview closed without
+//   printing is not leaving). The register resets both.
+// - A new invoice is stored the moment it first leaves the program, before anything goes out:
+//   StoreOnLeaving (the register) writes its header whole, with every field shown, beside its
+//   lines, which are in their table already; the editor then goes on with that stored invoice
+//   (StoredWhenLeft: its kind and number stay, OK updates it). A text a table cannot hold, or a
+//   header that cannot be written, throws before anything leaves.
+// - Such an invoice closed without OK (Anuluj, Esc, the close box) asks keepLeftInvoiceQuestion
+//   (Tak the default): Tak stores it as OK does (and when it cannot be stored the editor stays
+//   open with everything typed), Nie closes it for the register to remove, a closed question
+//   leaves the editor open.
+// - While the invoice has a stored row, SendStatusToRow (the register) writes each send status
+//   to it as the mail goes, as well as into InvoiceSendStatus.
+// - A lines table that cannot be opened is reported once at start; the editor then shows what
+//   is wrong (ProblemLabel) and offers no line command and no OK.
+#pragma once
+#include "core/LineAmounts.h"
+#include "platform/report/Report.h"
+#include "platform/widgets/SaveDialog.h"
+#include "trade/SellerData.h"
+
+#include <QDialog>
+#include <QString>
+#include <functional>
+
+class Dataset;
+class DateEdit;
+class DbGrid;
+class QAction;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QToolBar;
+class QToolButton;
+
+class InvoiceEditor : public QDialog {
+    Q_OBJECT
+public:
+    explicit InvoiceEditor(QWidget* parent = nullptr);
+    ~InvoiceEditor() override;
+
+    Dataset* Dbf1 = nullptr;  // faktury_d.dbf, filtered to the shown invoice
+    DbGrid* DBGrid2 = nullptr;
+    QLabel* ProblemLabel = nullptr;  // shown only while the lines table cannot be opened
+    QToolBar* ToolBar1 = nullptr;
+    QToolButton* ToolButton1 = nullptr;  // "Dodaj"
+    QToolButton* ToolButton2 = nullptr;  // "Usuń"
+    QToolButton* ToolButton3 = nullptr;  // "Edytuj"
+    QToolButton* ToolButton4 = nullptr;  // "Drukuj"
+    QToolButton* ToolButton7 = nullptr;  // "Zapisz do PDF"
+    QToolButton* ToolButton6 = nullptr;  // "Wyślij"
+    QMenu* PopupMenu1 = nullptr;
+    QAction* MenuItem1 = nullptr;  // "Oryginał"
+    QAction* MenuItem2 = nullptr;  // "Kopia"
+
+    QComboBox* ComboBox1 = nullptr;  // "Rodzaj faktury"
+    QLineEdit* Edit1 = nullptr;      // "Numer faktury" (read-only)
+    DateEdit* DateEdit1 = nullptr;   // "Data sprzedaży"
+    DateEdit* DateEdit2 = nullptr;   // "Data wystawienia"
+    QLineEdit* Edit2 = nullptr;      // "Miejsce wystawienia"
+    QLineEdit* Edit3 = nullptr;      // "Nazwa"
+    QToolButton* SpeedButton1 = nullptr;  // buyer from the clients
+    QLineEdit* Edit4 = nullptr;      // "Adres"
+    QLineEdit* Edit5 = nullptr;      // "Kod pocztowy"
+    QLineEdit* Edit6 = nullptr;      // "Poczta"
+    QLineEdit* Edit7 = nullptr;      // "NIP"
+    QComboBox* ComboBox2 = nullptr;  // "Sposób płatności"
+    DateEdit* DateEdit3 = nullptr;   // "Termin płatności"
+    QLineEdit* Edit10 = nullptr;     // term in days
+    QLineEdit* Edit8 = nullptr;      // "Nazwa banku"
+    QLineEdit* Edit9 = nullptr;      // "Numer konta bankowego"
+    QLabel* Label21 = nullptr;       // net total
+    QLabel* Label19 = nullptr;       // VAT total
+    QLabel* Label17 = nullptr;       // gross total
+    QComboBox* ComboBox3 = nullptr;  // "Status płatności"
+    QPushButton* Button1 = nullptr;  // "&OK"
+    QPushButton* Button2 = nullptr;  // "&Anuluj"
+
+    RateTotals RateSums;
+    bool EditorReady = false;
+    QString BuyerEmail;
+    QString InvoiceSendStatus;
+    QString MailText;  // the message text typed for the invoice's mail
+    QString InvoiceLineFilter;
+    // Numbering state of a new invoice, set by the register.
+    bool NewInvoiceMode = false;
+    qint64 NextInvoiceNo = 1;
+    qint64 NextProformaNo = 1;
+    int NumberMonth = 1;
+    int NumberYear = 2000;
+    bool LinesChanged = false;
+    bool NumberUsed = false;
+    bool StoredWhenLeft = false;  // a new invoice stored when it first left, not yet confirmed
+    std::function<bool()> AcceptHeader;
+    std::function<void()> StoreOnLeaving;
+    std::function<void(const QString&)> SendStatusToRow;
+    // The invoice leaves the program now (printed, saved as PDF, mailed): a new one is stored
+    // first (see the contract); throws when it cannot be, and then nothing may leave.
+    void MarkNumberUsed();
+    // The first message that refuses a header text a table cannot store; empty when none.
+    QString unstorableHeaderText() const;
+
+    int kind() const;
+    QString kindCode() const;
+
+    // The register's fill of a new invoice: kind 0, the number F<NextInvoiceNo>, the place and
+    // bank data of the seller, dates today, term 0, cash, "Nie zapłacona", buyer empty.
+    void PrepareNewInvoice(const SellerData& seller, const QDate& today);
+    // The register's fill from a stored header row (the current row of `head`).
+    void LoadInvoice(const Dataset& head);
+    // Writes every header field into the row being changed in `head`; `_no_fakt` only with
+    // `withNumber` (new invoices).
+    void SaveHeader(Dataset& head, bool withNumber) const;
+
+    void RecalcInvoiceTotals();
+    // True when every shown line reads; otherwise "<refused>: pozycja „…” …" is shown.
+    bool TotalsComplete(const QString& refused) const;
+    void FilterInvoiceLines();
+    void UpdateOkButton();
+    void EditInvoiceLine();
+    void CheckPaymentTerm();
+    void DataSource1DataChange();
+    void ComboBox1Change();
+    void ComboBox2Select();
+    void Edit10Change();
+    void SpeedButton1Click();
+    void ToolButton1Click();  // add a line
+    void ToolButton2Click();  // delete the current line
+    void ToolButton3Click() { EditInvoiceLine(); }
+    void DBGrid2DblClick();
+
+    // Printing and PDF (InvoiceEditor_print.cpp). The templates are lrfs/<kind>.lrf (preview and print:
+    // original and copy), lrfs/<kind>org.lrf and lrfs/<kind>kop.lrf, kind = faktura,
+    // fakturavat, proforma, proformavat. For the VAT kinds datafile/faktury_in.dbf holds one
+    // row per rate with a net sum above zero while the report runs and is removed on every
+    // path, errors included. A PDF (and the mail's attachment) marks the invoice as having left
+    // the program (MarkNumberUsed) before it is written; a preview only when the user prints
+    // from it, before the pages go out.
+    Report frReport1;
+    Dataset* Dbf2 = nullptr;  // faktury_in.dbf during a report run
+    SaveDialog SaveDialog1;
+    enum class Copy { Print, Original, Kopia };
+    static QString TemplateFile(int kind, Copy copy);
+    QString ProposedPdfName() const;  // "Faktura VAT " + buyer, cleaned for a file name
+    void ToolButton4Click();            // preview (print from there)
+    void MenuItem1Click();              // PDF "Oryginał"
+    void MenuItem2Click();              // PDF "Kopia"
+    void SaveInvoicePdfOriginal(const QString& path);
+    void SaveInvoicePdfCopy(const QString& path);
+    void CreateInvoicePdfForMail(const QString& path);
+    std::optional<QString> frReport1GetValue(const QString& name) const;
+
+    // "Wyślij" (InvoiceEditor_mail.cpp): the invoice as faktura.pdf ("Oryginał") to BuyerEmail.
+    void ToolButton6Click();
+    bool AskInvoiceMailText();            // the memo dialog "Treść wiadomości e-mail" (MailText)
+    QStringList BuildInvoiceMailBody() const;  // MailText escaped, line breaks as <br>
+    void frReport1EnterRect(ReportView& view) const;
+
+    void done(int r) override;
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void buildWindow();
+    QStringList missingForOk() const;  // captions of the empty required fields
+    // The header's typed texts with their captions, as they are checked before they are stored.
+    std::vector<std::pair<QString, QLineEdit*>> storedTexts() const;
+    void setTerm(int days);
+    QString invoiceNumberText(int kind) const;
+    void wirePrinting();
+    void wireMail();
+    void runReport(Copy copy, const QString& pdfPath);  // empty path: preview
+    SellerData printSeller_;
+    bool checking_ = false;
+};
+
+extern InvoiceEditor* invoiceEditor;

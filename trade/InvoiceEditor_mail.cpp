@@ -1,0 +1,80 @@
+// The invoice editor's "Wyślij": the invoice as faktura.pdf to the buyer, through the one
+// document mail path (platform/widgets/DocumentMail.h): the address is checked first, then the
+// questions and the message text, and only then the PDF is made; it is removed on every path.
+// The send status is held in the editor (InvoiceSendStatus, stored with the header on OK) and,
+// while the invoice has a stored row, written to that row as the mail goes.
+#include "trade/InvoiceEditor.h"
+
+#include "platform/widgets/DocumentMail.h"
+#include "platform/widgets/EntryDialogs.h"
+#include "platform/widgets/Guard.h"
+#include "platform/widgets/UiServices.h"
+
+#include <QToolButton>
+
+namespace {
+const QString kMemoCaption = QStringLiteral("Treść wiadomości e-mail");
+const QString kMemoPreset = QStringLiteral("W załączniku przesyłam fakturę. Pozdrawiam.");
+}  // namespace
+
+void InvoiceEditor::wireMail()
+{
+    connect(ToolButton6, &QToolButton::clicked, this, handler([this] { ToolButton6Click(); }));
+}
+
+bool InvoiceEditor::AskInvoiceMailText()
+{
+    const std::optional<QString> typed = AskMemo(kMemoCaption, kMemoPreset, kMailTextLength);
+    if (typed)
+        MailText = *typed;
+    return typed.has_value();
+}
+
+QStringList InvoiceEditor::BuildInvoiceMailBody() const
+{
+    QString text = htmlEscape(MailText);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+    QStringList lines = mailBodyStart();
+    lines << QStringLiteral("<p>") + text + QStringLiteral("</p>");
+    AppendMailSignature(lines);
+    return lines;
+}
+
+void InvoiceEditor::ToolButton6Click()
+{
+    if (Dbf1->isEmpty())
+        return;
+    if (!TotalsComplete(QStringLiteral("Faktury nie można wysłać")))
+        return;
+    const QString to = BuyerEmail;
+    DocumentMail m;
+    m.recipient = to;
+    m.confirm = [this, to] {
+        if (InvoiceSendStatus == QStringLiteral("Wysłana")) {
+            if (ui().question(QStringLiteral("Faktura została już wysłana na adres ") + to +
+                              QStringLiteral(" Czy chcesz wysłać ją ponownie na: ") + to + QStringLiteral("?")) !=
+                UiServices::Answer::Yes)
+                return false;
+            return AskInvoiceMailText();
+        }
+        if (!AskInvoiceMailText())
+            return false;
+        return ui().question(QStringLiteral("Czy chcesz wysłać fakturę na aders: ") + to + QStringLiteral("?")) ==
+               UiServices::Answer::Yes;
+    };
+    m.subject = QStringLiteral("Faktura");
+    m.body = [this] { return BuildInvoiceMailBody(); };
+    m.makeAttachment = [this](const QString& path) { CreateInvoicePdfForMail(path); };
+    m.attachmentName = QStringLiteral("faktura.pdf");
+    m.noAttachmentMessage = QStringLiteral("Brak pliku \"Faktura.pdf\" do wysłania");
+    m.status.write = [this](const QString& s) {
+        InvoiceSendStatus = s;
+        if (SendStatusToRow)
+            SendStatusToRow(s);  // a stored invoice keeps its status in its own row as it goes
+    };
+    m.status.sending = QStringLiteral("Wysyłanie faktury...");
+    m.status.sent = QStringLiteral("Wysłana");
+    m.status.failed = QStringLiteral("Nie wysłana");
+    m.status.statusWindow = true;
+    sendDocumentMail(m);
+}

@@ -1,0 +1,341 @@
+#include "trade/InvoicesWindow.h"
+
+#include "core/DocumentNumbers.h"
+#include "core/Errors.h"
+#include "platform/data/Counters.h"
+#include "platform/data/Dataset.h"
+#include "platform/widgets/DocumentMail.h"
+#include "platform/widgets/DocumentRegister.h"
+#include "platform/widgets/Guard.h"
+#include "platform/data/ProgramDir.h"
+#include "platform/widgets/TableProblem.h"
+#include "platform/data/TableStore.h"
+#include "platform/widgets/UiServices.h"
+#include "trade/InvoiceKinds.h"
+#include "trade/SellerData.h"
+#include "trade/InvoiceEditor.h"
+#include "platform/widgets/Widgets.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSet>
+#include <QToolButton>
+
+InvoicesWindow* invoicesWindow = nullptr;
+
+namespace {
+const QString kCounterSection = QStringLiteral("FN");
+
+RegisterSetup invoicesSetup()
+{
+    RegisterSetup s;
+    s.objectName = QStringLiteral("InvoicesWindow");
+    s.caption = QStringLiteral("Faktury");
+    const auto left = Qt::AlignLeft | Qt::AlignVCenter;
+    const auto right = Qt::AlignRight | Qt::AlignVCenter;
+    s.columns = {{QStringLiteral("_type"), QStringLiteral("Typ faktury"), left, 80},
+                 {QStringLiteral("_no_fakt"), QStringLiteral("Numer faktury"), left, 105},
+                 {QStringLiteral("_data_wyst"), QStringLiteral("Data wystawienia"), left, 110},
+                 {QStringLiteral("_nip"), QStringLiteral("NIP"), left, 110},
+                 {QStringLiteral("_naz_klien"), QStringLiteral("Imię i nazwisko lub nazwa"), left, 155},
+                 {QStringLiteral("_netto"), QStringLiteral("Wartość netto"), right, 105},
+                 {QStringLiteral("_vat"), QStringLiteral("VAT"), right, 80},
+                 {QStringLiteral("_brutto"), QStringLiteral("Wartość brutto"), right, 110},
+                 {QStringLiteral("_sp_zap"), QStringLiteral("Sposób zapłaty"), left, 105},
+                 {QStringLiteral("_status"), QStringLiteral("Status płatności"), left, 125},
+                 {QStringLiteral("_stat_send"), QStringLiteral("Status wysyłki"), left, 110}};
+    s.addHint = QStringLiteral("Utwórz nową fakturę");
+    s.deleteHint = QStringLiteral("Szczegóły faktury");
+    s.editHint = QStringLiteral("Usuń fakturę");
+    s.search = {{QStringLiteral("NIP"), QStringLiteral("_nip")},
+                {QStringLiteral("Nr. faktury"), QStringLiteral("_no_fakt")},
+                {QStringLiteral("Data wystawienia"), QStringLiteral("_data_wyst")},
+                {QStringLiteral("Nazwa klienta/firmy"), QStringLiteral("_naz_klien")}};
+    s.searchMode = 0;
+    return s;
+}
+}  // namespace
+
+InvoicesWindow::InvoicesWindow(QWidget* parent) : RegisterForm(invoicesSetup(), parent)
+{
+    ToolButton1->setText(QStringLiteral("Nowa faktura"));
+    ToolButton1->setAccessibleName(ToolButton1->text());
+    ToolButton2->setText(QStringLiteral("Szczegóły"));
+    ToolButton2->setAccessibleName(ToolButton2->text());
+    ToolButton3->setText(QStringLiteral("Usuń"));
+    ToolButton3->setAccessibleName(ToolButton3->text());
+    ToolButton5 = addToolButton(5, QStringLiteral("Status"), QStringLiteral("Zmień status płatności"));
+    PopupMenu1 = new QMenu(this);
+    MenuItem1 = PopupMenu1->addAction(QStringLiteral("Nie zapłacona"));
+    MenuItem2 = PopupMenu1->addAction(QStringLiteral("Zapłacona"));
+    ToolButton5->setMenu(PopupMenu1);
+    ToolButton5->setPopupMode(QToolButton::InstantPopup);
+    connect(MenuItem1, &QAction::triggered, this, handler([this] { SetPaymentStatus(QStringLiteral("Nie zapłacona")); }));
+    connect(MenuItem2, &QAction::triggered, this, handler([this] { SetPaymentStatus(QStringLiteral("Zapłacona")); }));
+    resizeWithinScreen(this, QSize(1300, 600));
+    FormCreate();
+}
+
+InvoicesWindow::~InvoicesWindow()
+{
+    if (invoicesWindow == this)
+        invoicesWindow = nullptr;
+}
+
+void InvoicesWindow::FormCreate()
+{
+    openTable(tablePath(catalogue::Table::InvoiceHeads));
+    // Tables of the older layout (numbers of 12 characters) are widened, every row kept.
+    UpgradeTableLayout(*Dbf1, layouts::invoiceHeads(), catalogue::table(catalogue::Table::InvoiceHeads).upgradeTmp, false);
+    NewInvoiceMode = false;
+    SearchMode = 0;
+    guarded([this] { RemoveHeaderlessLines(); });
+    Dbf1->last();
+}
+
+void InvoicesWindow::showEvent(QShowEvent* e)
+{
+    RegisterForm::showEvent(e);
+    guarded([this] { RemoveHeaderlessLines(); });
+}
+
+void InvoicesWindow::RemoveHeaderlessLines()
+{
+    if (!invoiceEditor || !invoiceEditor->Dbf1->active() || !Dbf1->active())
+        return;
+    const DbfTable& heads = Dbf1->table();
+    const int headNumber = heads.fieldIndex(QStringLiteral("_no_fakt"));
+    QSet<QString> numbers;
+    for (int rec = 0; rec < heads.recordCount(); ++rec)
+        if (!heads.isDeleted(rec))
+            numbers.insert(heads.text(rec, headNumber));
+    // The editor is open while it is shown or while its modal session runs (its OK is wired).
+    const bool editorOpen = invoiceEditor->isVisible() || invoiceEditor->AcceptHeader;
+    const QString open = editorOpen ? invoiceEditor->Edit1->text() : QString();
+    DbfTable& lines = invoiceEditor->Dbf1->table();
+    const int lineNumber = lines.fieldIndex(QStringLiteral("_no_fakt"));
+    bool removed = false;
+    for (int rec = 0; rec < lines.recordCount(); ++rec) {
+        if (lines.isDeleted(rec))
+            continue;
+        const QString n = lines.text(rec, lineNumber);
+        if (numbers.contains(n) || (!open.isEmpty() && n == open))
+            continue;
+        lines.setDeleted(rec, true);
+        removed = true;
+    }
+    if (removed)
+        invoiceEditor->Dbf1->refresh();
+}
+
+void InvoicesWindow::DataSource1DataChange()
+{
+    RegisterForm::DataSource1DataChange();
+    if (ToolButton5)
+        ToolButton5->setEnabled(!listEmpty());
+}
+
+QString InvoicesWindow::CounterPath(int kind) const { return programDir() + invoiceCounterFile(kind); }
+
+void InvoicesWindow::ComputeNextNumbers(const QDate& day)
+{
+    const int m = day.month(), y = day.year();
+    auto next = [&](int kindA, int kindB) {
+        std::vector<qint64> taken;
+        for (int k : {kindA, kindB}) {
+            const QString prefix = invoiceKindCode(k);
+            for (qint64 n : takenInvoiceNumbers(Dbf1->table(), QStringLiteral("_no_fakt"), prefix, m, y, false))
+                taken.push_back(n);
+            for (qint64 n : takenInvoiceNumbers(invoiceEditor->Dbf1->table(), QStringLiteral("_no_fakt"), prefix, m, y, true))
+                taken.push_back(n);
+        }
+        return nextDocumentNumber(readCounter(CounterPath(kindA), kCounterSection), NumberRestart::Monthly, y, m, taken);
+    };
+    NextInvoiceNo = next(KindInvoice, KindVatInvoice);
+    NextProformaNo = next(KindProforma, KindVatProforma);
+}
+
+void InvoicesWindow::writeCounterOf(int kind)
+{
+    const qint64 n = isProformaKind(kind) ? invoiceEditor->NextProformaNo : invoiceEditor->NextInvoiceNo;
+    writeCounter(CounterPath(kind), kCounterSection, usedCounter(n, invoiceEditor->NumberYear, invoiceEditor->NumberMonth),
+                 NumberRestart::Monthly);
+}
+
+void InvoicesWindow::writeCounterOfStored()
+{
+    try {
+        writeCounterOf(invoiceEditor->kind());
+    } catch (const std::exception& e) {
+        // The invoice is in the table: only the counter is missing, and the number is safe.
+        ui().error(docmsg::kInvoiceCounterNotWritten.arg(invoiceEditor->Edit1->text(), errorText(e)));
+    }
+}
+
+bool InvoicesWindow::writeNewHeader()
+{
+    try {
+        Dbf1->writeRow(true, [this] { invoiceEditor->SaveHeader(*Dbf1, true); });
+    } catch (const std::exception& e) {
+        reportHandlerError(e);
+        return false;  // the editor stays open with everything typed
+    }
+    // The invoice exists; its counter follows.
+    writeCounterOfStored();
+    return true;
+}
+
+bool InvoicesWindow::writeHeaderAt(Dataset::Bookmark row)
+{
+    try {
+        if (!Dbf1->gotoBookmark(row) && !Dbf1->locateAny(QStringLiteral("_no_fakt"), invoiceEditor->Edit1->text()))
+            throw TableError(QStringLiteral("Nie znaleziono faktury %1 w rejestrze.").arg(invoiceEditor->Edit1->text()));
+        Dbf1->writeRow(false, [this] { invoiceEditor->SaveHeader(*Dbf1, false); });
+    } catch (const std::exception& e) {
+        reportHandlerError(e);
+        return false;  // the editor stays open with everything typed
+    }
+    return true;
+}
+
+void InvoicesWindow::storeLeavingInvoice()
+{
+    // The lines are in their table already; the header, written whole in one row, makes the
+    // invoice. An error here goes on to the caller: nothing leaves the program then.
+    Dbf1->writeRow(true, [this] { invoiceEditor->SaveHeader(*Dbf1, true); });
+    storedRow_ = Dbf1->bookmark();
+    NewInvoiceMode = false;
+    invoiceEditor->AcceptHeader = [this] { return writeHeaderAt(storedRow_); };
+    invoiceEditor->SendStatusToRow = sendStatusTo(storedRow_);
+    writeCounterOfStored();
+}
+
+void InvoicesWindow::removeStoredInvoice()
+{
+    // The header first, kept as a deleted row (its number stays used), then the lines.
+    if (Dbf1->gotoBookmark(storedRow_) || Dbf1->locateAny(QStringLiteral("_no_fakt"), invoiceEditor->Edit1->text()))
+        Dbf1->remove();
+    deleteShownLines();
+}
+
+std::function<void(const QString&)> InvoicesWindow::sendStatusTo(Dataset::Bookmark row)
+{
+    return statusInRow(*Dbf1, row, QStringLiteral("_stat_send"), QStringLiteral("Wysyłanie faktury...")).write;
+}
+
+void InvoicesWindow::deleteShownLines()
+{
+    if (invoiceEditor->Edit1->text().isEmpty())
+        return;
+    Dataset& lines = *invoiceEditor->Dbf1;
+    lines.disableControls();
+    try {
+        while (!lines.isEmpty()) {
+            lines.first();
+            lines.remove();
+        }
+    } catch (...) {
+        lines.enableControls();
+        throw;
+    }
+    lines.enableControls();
+}
+
+void InvoicesWindow::ToolButton1Click()
+{
+    // Without its lines table no invoice can be stored: said now, before anything is typed.
+    if (!invoiceEditor->Dbf1->active())
+        throw TableError(tableProblem(*invoiceEditor->Dbf1));
+    const QDate today = Today();
+    invoiceEditor->EditorReady = false;
+    NewInvoiceMode = true;
+    ComputeNextNumbers(today);
+    invoiceEditor->NextInvoiceNo = NextInvoiceNo;
+    invoiceEditor->NextProformaNo = NextProformaNo;
+    invoiceEditor->NumberMonth = today.month();
+    invoiceEditor->NumberYear = today.year();
+    invoiceEditor->PrepareNewInvoice(sellerData(), today);
+    invoiceEditor->EditorReady = true;
+    storedRow_ = -1;
+    invoiceEditor->AcceptHeader = [this] { return writeNewHeader(); };
+    invoiceEditor->StoreOnLeaving = [this] { storeLeavingInvoice(); };
+    invoiceEditor->SendStatusToRow = nullptr;
+    const int result = ui().showModal(invoiceEditor);
+    invoiceEditor->AcceptHeader = nullptr;
+    invoiceEditor->StoreOnLeaving = nullptr;
+    invoiceEditor->SendStatusToRow = nullptr;
+    const bool stored = invoiceEditor->StoredWhenLeft;
+    if (result == mrOK) {
+        Edit1->clear();
+        ApplySearchFilter();
+        if (!stored || !Dbf1->gotoBookmark(storedRow_))
+            Dbf1->last();
+    } else if (stored) {
+        removeStoredInvoice();  // left the program, and the user said not to keep it
+    } else {
+        deleteShownLines();
+    }
+    for (QLabel* l : {invoiceEditor->Label21, invoiceEditor->Label19, invoiceEditor->Label17})
+        l->setText(QStringLiteral("0,00"));
+}
+
+void InvoicesWindow::ToolButton2Click()
+{
+    if (!listEmpty())
+        ShowInvoiceDetails();
+}
+
+void InvoicesWindow::DBGrid1DblClick()
+{
+    if (!listEmpty())
+        ShowInvoiceDetails();
+}
+
+void InvoicesWindow::ShowInvoiceDetails()
+{
+    invoiceEditor->EditorReady = false;
+    NewInvoiceMode = false;
+    const Dataset::Bookmark row = Dbf1->bookmark();
+    invoiceEditor->LoadInvoice(*Dbf1);
+    invoiceEditor->EditorReady = true;
+    invoiceEditor->AcceptHeader = [this, row] { return writeHeaderAt(row); };
+    invoiceEditor->SendStatusToRow = sendStatusTo(row);
+    const int result = ui().showModal(invoiceEditor);
+    invoiceEditor->AcceptHeader = nullptr;
+    invoiceEditor->SendStatusToRow = nullptr;
+    if (result != mrOK && invoiceEditor->LinesChanged && Dbf1->gotoBookmark(row)) {
+        // The lines were posted at once: the header's totals follow them whatever closed the editor.
+        Dbf1->writeRow(false, [] {
+            invoicesWindow->Dbf1->setValue(QStringLiteral("_netto"), invoiceEditor->Label21->text());
+            invoicesWindow->Dbf1->setValue(QStringLiteral("_vat"), invoiceEditor->Label19->text());
+            invoicesWindow->Dbf1->setValue(QStringLiteral("_brutto"), invoiceEditor->Label17->text());
+        });
+    }
+    if (!Edit1->text().isEmpty())
+        ApplySearchFilter();
+    Edit1->setCursorPosition(Edit1->text().size());
+    for (QLabel* l : {invoiceEditor->Label21, invoiceEditor->Label19, invoiceEditor->Label17})
+        l->setText(QStringLiteral("0,00"));
+}
+
+void InvoicesWindow::ToolButton3Click()
+{
+    if (listEmpty())
+        return;
+    const QString number = Dbf1->value(QStringLiteral("_no_fakt"));
+    invoiceEditor->Edit1->setText(number);  // the editor shows this invoice's lines
+    if (ui().question(QStringLiteral("Czy chcesz usunąć fakturę numer ") + number +
+                      QStringLiteral(" z listy faktur?")) != UiServices::Answer::Yes)
+        return;
+    Dbf1->remove();
+    deleteShownLines();
+}
+
+void InvoicesWindow::SetPaymentStatus(const QString& status)
+{
+    if (listEmpty())
+        return;
+    Dbf1->writeRow(false, [&] { Dbf1->setValue(QStringLiteral("_status"), status); });
+}

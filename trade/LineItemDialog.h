@@ -1,0 +1,113 @@
+// The line-item dialog of invoices (caller code 8) and offers (caller code 32): one priced line
+// with its name, unit, quantity, net unit price, net value, VAT rate, VAT amount and gross
+// value, kept consistent in exact money (core/LineAmounts.h). It writes no table: the caller
+// prepares it, shows it through ui().showModal(lineItemDialog) and on mrOK reads Line().
+//
+// Contract:
+// - PrepareAdd/PrepareEdit set the caption, the caller code, the name's width (255 for invoice
+//   lines, 100 for offer lines) and every field, without computing anything: an edited line
+//   shows exactly what is stored, and VatAmount starts as the stored VAT ("0,00" for a new
+//   line). The gross unit price Edit2 is "0,00" and disabled; Edit4, Edit6 and Edit7 enabled.
+// - Entry side: entering the quantity, the net unit price or the rate by the user's own move
+//   (Tab, mouse, short-cut) makes the net side active; entering the gross value the gross side.
+//   The side stays active after the dialog closes. A change then recomputes: net side
+//   lineFromNet(quantity, unit price, rate) into Edit5, Edit7 and VatAmount (gross = the shown
+//   net + the shown VAT); gross side lineFromGross(gross, rate, quantity) into Edit5, Edit4 and
+//   VatAmount (the typed gross stays, VAT = gross - the shown net). What the caller stores adds
+//   up: Edit5 + VatAmount == Edit7 after either computation.
+//   A field that is not a number (",", "1,2,3") computes nothing. While the rate field holds
+//   a rate the dialog refuses (a stored line's or a service's "150" from older data), no gross
+//   value and no VAT amount are shown (empty, never a gross worked out some other way), and OK
+//   stays disabled; a typed rate above 100 is refused by the rate field with the program's one
+//   wording for a bad rate, naming it.
+// - OK is enabled exactly while the name and the unit hold text and the quantity, the net unit
+//   price, the net value, the rate and the gross value read as numbers; OK writes the money
+//   fields back as money ("12" -> "12,00") and refuses (message, dialog stays open) a name or
+//   unit with a character a table cannot store.
+// - "Usługi" (SpeedButton1) fills the line from a chosen service: caller 8, or 32 with
+//   OfferKind 1 (gross offer): name, rate and net unit price, net side active, computed at
+//   once; caller 32 with OfferKind 0 (net offer): name, rate and the gross unit price Edit2,
+//   whose rule sets the gross value (quantity times gross unit price) and the net value, net
+//   unit price and VAT from it as the gross side does, whichever side is active.
+#pragma once
+#include <QDialog>
+#include <QString>
+
+class Dataset;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+// One line as the dialog gives it (texts as stored).
+struct LineItem {
+    QString name;       // Edit1
+    QString unit;       // ComboBox1
+    QString quantity;   // Edit3
+    QString unitNet;    // Edit4
+    QString unitGross;  // Edit2
+    QString net;        // Edit5
+    QString rate;       // Edit6
+    QString vat;        // VatAmount
+    QString gross;      // Edit7
+};
+
+// The current row of a line table as a line (its gross unit price is left empty).
+LineItem storedLineItem(const Dataset& row);
+// Sets the current row's name, unit, quantity, net unit price, net value, rate, VAT and gross
+// value from `line` (the row being written).
+void writeLineItem(Dataset& row, const LineItem& line);
+
+class LineItemDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit LineItemDialog(QWidget* parent = nullptr);
+    ~LineItemDialog() override;
+
+    enum { InvoiceCaller = 8, OfferCaller = 32 };
+
+    QLineEdit* Edit1 = nullptr;      // "Nazwa usługi"
+    QComboBox* ComboBox1 = nullptr;  // "J.m."
+    QLineEdit* Edit3 = nullptr;      // "Ilość"
+    QLineEdit* Edit4 = nullptr;      // "Cena za j.m. netto"
+    QLineEdit* Edit2 = nullptr;      // "Cena za j.m. brutto"
+    QLineEdit* Edit5 = nullptr;      // "Wartość netto" (computed)
+    QLineEdit* Edit6 = nullptr;      // "Stawka podatku VAT" %
+    QLineEdit* Edit7 = nullptr;      // "Wartość brutto"
+    QToolButton* SpeedButton1 = nullptr;  // the services chooser
+    QPushButton* Button1 = nullptr;  // "&OK"
+    QPushButton* Button2 = nullptr;  // "&Anuluj"
+
+    int CallerCode = InvoiceCaller;
+    int OfferKind = 1;  // set by the offers window before a code-32 use: 0 net offer, 1 gross offer
+    QString VatAmount;
+    bool NetEntryActive = false;
+    bool GrossEntryActive = false;
+
+    void PrepareAdd(const QString& caption, int callerCode, int nameWidth);
+    void PrepareEdit(const QString& caption, int callerCode, int nameWidth, const LineItem& stored);
+    LineItem Line() const;
+
+    void ComputeLineFromNet();
+    void ComputeLineFromGross();
+    void GrossUnitRule();  // Edit7 := Edit2 x Edit3
+    void UpdateOkButton();
+    void SpeedButton1Click();
+
+    void done(int r) override;
+    void reject() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void prepare(const QString& caption, int callerCode, int nameWidth);
+    // True while the rate field holds no rate the dialog takes (older data: "150").
+    bool rateRefused() const;
+    // The gross value and the VAT amount emptied: nothing computed from a refused rate shows.
+    void showNoGross();
+    bool filling_ = false;  // fields set by code that must not recompute
+};
+
+extern LineItemDialog* lineItemDialog;

@@ -1,0 +1,484 @@
+#include "trade/OffersWindow.h"
+
+#include "core/Catalogue.h"
+#include "core/LineAmounts.h"
+#include "core/Money.h"
+#include "masterdata/StockLedger.h"
+#include "masterdata/ClientsWindow.h"
+#include "masterdata/StockWindow.h"
+#include "platform/widgets/DocumentMail.h"
+#include "platform/widgets/Guard.h"
+#include "platform/mail/MailBody.h"
+#include "platform/mail/MailSender.h"
+#include "platform/widgets/OpenDocument.h"
+#include "platform/widgets/ReportOutput.h"
+#include "platform/widgets/UiServices.h"
+#include "platform/widgets/MemoDialog.h"
+#include "platform/widgets/Widgets.h"
+#include "trade/SellerData.h"
+#include "trade/TradeLayouts.h"
+#include "trade/TradeTexts.h"
+#include "trade/LineItemDialog.h"
+#include "platform/widgets/EntryDialogs.h"
+
+#include <QDate>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QToolButton>
+
+OffersWindow* offersWindow = nullptr;
+
+namespace {
+const QString kMaterial = QStringLiteral("TOWAR");
+const QString kService = QStringLiteral("USLUGA");
+const QString kZero = QStringLiteral("0,00");
+constexpr int kOfferNameWidth = 80;   // _naz_ofer
+constexpr int kRemarksWidth = 255;    // _remarks as stored
+constexpr int kLineNameWidth = 200;   // _naz_tow of an offer line
+
+DocumentRegisterSetup offersSetup()
+{
+    DocumentRegisterSetup s;
+    s.objectName = QStringLiteral("OffersWindow");
+    s.caption = QStringLiteral("Wyceny dla klienta");
+    const catalogue::TableEntry& table = catalogue::table(catalogue::Table::Offers);
+    s.kind = {table.folder, table.file, QStringLiteral("_ofk_numer"),
+              QStringLiteral("O"),      catalogue::offersCounterFile(),     QStringLiteral("ON")};
+    s.registerHeading = QStringLiteral("&Lista wycen");
+    s.linesHeading = QStringLiteral("&Zawartość oferty");
+    const auto left = Qt::AlignLeft | Qt::AlignVCenter;
+    const auto right = Qt::AlignRight | Qt::AlignVCenter;
+    s.registerColumns = {{QStringLiteral("_date"), QStringLiteral("Data"), left, 90},
+                         {QStringLiteral("_ofk_numer"), QStringLiteral("Nr. wyceny"), left, 100},
+                         {QStringLiteral("_naz_klien"), QStringLiteral("Wycena dla"), left, 260},
+                         {QStringLiteral("_naz_ofer"), QStringLiteral("Nazwa wyceny"), left, 240},
+                         {QStringLiteral("_mail_kli"), QStringLiteral("E-mail"), left, 200},
+                         {QStringLiteral("_status"), QStringLiteral("Status wysyłki"), left, 130}};
+    s.lineColumns = {{QStringLiteral("_naz_tow"), QStringLiteral("Nazwa materiału/usługi"), left, 330},
+                     {QStringLiteral("_jm"), QStringLiteral("J.m."), Qt::AlignCenter, 50},
+                     {QStringLiteral("_ilosc"), QStringLiteral("Ilość"), right, 70},
+                     {QStringLiteral("_jm_netto"), QStringLiteral("Cena netto za j.m."), right, 130},
+                     {QStringLiteral("_wart_nett"), QStringLiteral("Wartość netto"), right, 110},
+                     {QStringLiteral("_st_podat"), QStringLiteral("VAT %"), Qt::AlignCenter, 60},
+                     {QStringLiteral("_wart_pod"), QStringLiteral("Wartość podatku"), right, 120},
+                     {QStringLiteral("_wart_brut"), QStringLiteral("Wartość brutto"), right, 110}};
+    s.lineLayout = layouts::OfferLineTable();
+    return s;
+}
+
+// The name dialog limited to the offer name's 80 characters; a character a table cannot store
+// is refused and the dialog shown again with the typed text.
+std::optional<QString> askOfferName(const QString& caption, QString text)
+{
+    for (;;) {
+        const std::optional<QString> name = AskName(caption, text, kOfferNameWidth);
+        if (!name || checkStorableText(QStringLiteral("Nazwa wyceny"), *name))
+            return name;
+        text = *name;
+    }
+}
+
+LineItem storedService(const Dataset& line)
+{
+    LineItem li = storedLineItem(line);
+    li.unitGross = kZero;
+    return li;
+}
+}  // namespace
+
+OffersWindow::OffersWindow(QWidget* parent) : DocumentRegisterForm(offersSetup(), parent)
+{
+    buildOfferWindow();
+    frReport1.bindDataset(QStringLiteral("frDBDataSet1"), Dbf2);
+    frReport1.onGetValue = [this](const QString& name) { return frReport1GetValue(name); };
+    FormCreate();
+}
+
+OffersWindow::~OffersWindow()
+{
+    if (offersWindow == this)
+        offersWindow = nullptr;
+}
+
+void OffersWindow::buildOfferWindow()
+{
+    ToolButton1 = addToolButton(1, QStringLiteral("Nowa wycena"), QStringLiteral("Nowa wycena dla klienta"));
+    ToolButton2 = addToolButton(2, QStringLiteral("Usuń wycenę"), QStringLiteral("Usuń wycenę"));
+    ToolButton8 = addToolButton(8, QStringLiteral("Edytuj wycenę"), QStringLiteral("Edytuj wycenę"));
+    ToolButton10 = addToolButton(10, QStringLiteral("Uwagi"), QStringLiteral("Uwagi do wyceny"));
+    ToolButton5 = addToolButton(5, QStringLiteral("Drukuj"), QStringLiteral("Drukuj wycenę"));
+    ToolButton6 = addToolButton(6, QStringLiteral("Wyślij wycenę"), QStringLiteral("Wyślij wycenę dla klienta"));
+    addSeparator();
+    ToolButton3 = addToolButton(3, QStringLiteral("Dodaj do wyceny"), QStringLiteral("Dodaj do wyceny materiał lub usługę"));
+    ToolButton4 = addToolButton(4, QStringLiteral("Usuń z wyceny"), QStringLiteral("Usuń z wyceny"));
+    ToolButton7 = addToolButton(7, QStringLiteral("Edytuj pozycję w wycenie"), QStringLiteral("Edytuj pozycję w wycenie"));
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    MenuItem1 = PopupMenu1->addAction(QStringLiteral("BRUTTO - z VAT"));
+    MenuItem2 = PopupMenu1->addAction(QStringLiteral("NETTO - bez Vat"));
+    PopupMenu2 = new QMenu(this);
+    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+    MenuItem3 = PopupMenu2->addAction(QStringLiteral("Materiał do wykonania roboty elektrycznej"));
+    MenuItem4 = PopupMenu2->addAction(QStringLiteral("Usługę za robotę"));
+    ToolButton3->setMenu(PopupMenu2);
+    ToolButton3->setPopupMode(QToolButton::InstantPopup);
+
+    connect(ToolButton1, &QToolButton::clicked, this, handler([this] { ToolButton1Click(); }));
+    connect(ToolButton2, &QToolButton::clicked, this, handler([this] { ToolButton2Click(); }));
+    connect(ToolButton8, &QToolButton::clicked, this, handler([this] { ToolButton8Click(); }));
+    connect(ToolButton10, &QToolButton::clicked, this, handler([this] { ToolButton10Click(); }));
+    connect(ToolButton5, &QToolButton::clicked, this, handler([this] { ToolButton5Click(); }));
+    connect(ToolButton6, &QToolButton::clicked, this, handler([this] { ToolButton6Click(); }));
+    connect(ToolButton4, &QToolButton::clicked, this, handler([this] { ToolButton4Click(); }));
+    connect(ToolButton7, &QToolButton::clicked, this, handler([this] { ToolButton7Click(); }));
+    connect(MenuItem1, &QAction::triggered, this, handler([this] { MenuItem1Click(); }));
+    connect(MenuItem2, &QAction::triggered, this, handler([this] { MenuItem2Click(); }));
+    connect(MenuItem3, &QAction::triggered, this, handler([this] { MenuItem3Click(); }));
+    connect(MenuItem4, &QAction::triggered, this, handler([this] { MenuItem4Click(); }));
+
+    // The totals panel "Razem" under the lines.
+    auto* box = new QGroupBox(QStringLiteral("Razem"), this);
+    box->setObjectName(QStringLiteral("GroupBox1"));
+    auto* row = new QHBoxLayout(box);
+    // A screen reader reads each value as its amount, the caption as its description.
+    auto total = [&](const char* name, const QString& caption, const QString& description, bool bold) {
+        auto* value = amountLabel(QString::fromLatin1(name), description, box);
+        auto* label = new QLabel(caption, box);
+        if (bold) {
+            QFont f = value->font();
+            f.setBold(true);
+            value->setFont(f);
+            label->setFont(f);
+        }
+        row->addWidget(label);
+        row->addWidget(value);
+        row->addSpacing(16);
+        return value;
+    };
+    row->addStretch(1);
+    Label21 = total("Label21", QStringLiteral("Netto"), QStringLiteral("Razem netto"), false);
+    Label19 = total("Label19", QStringLiteral("VAT"), QStringLiteral("Razem VAT"), false);
+    Label17 = total("Label17", QStringLiteral("Brutto"), QStringLiteral("Razem brutto"), true);
+    LinesLayout->addWidget(box);
+
+    setRegisterCommands({ToolButton2, ToolButton8, ToolButton10});
+    setDocumentCommands({ToolButton3});
+    setLineCommands({ToolButton4, ToolButton7, ToolButton5});
+}
+
+void OffersWindow::UpdateControls()
+{
+    DocumentRegisterForm::UpdateControls();
+    if (ToolButton6)
+        ToolButton6->setEnabled(documentHasLines() && !documentValue(QStringLiteral("_mail_kli")).isEmpty());
+}
+
+void OffersWindow::setTotals(const QString& net, const QString& vat, const QString& gross)
+{
+    Label21->setText(net);
+    Label19->setText(vat);
+    Label17->setText(gross);
+}
+
+void OffersWindow::DocumentOpened()
+{
+    RecalcOfferTotals();
+}
+
+void OffersWindow::DocumentClosed()
+{
+    setTotals(kZero, kZero, kZero);
+}
+
+void OffersWindow::RecalcOfferTotals()
+{
+    if (!documentOpen()) {
+        setTotals(kZero, kZero, kZero);
+        return;
+    }
+    const DocumentTotals totals = storedLineTotals(*Dbf2);
+    const RateSum all = totals.sums().total();
+    setTotals(formatMoney(all.net), formatMoney(all.vat), formatMoney(all.gross));
+    if (!totals.complete())
+        ui().message(totals.notCountedMessage(QStringLiteral("wyceny")));
+}
+
+bool OffersWindow::TotalsComplete(const QString& refused) const
+{
+    return linesCountable(*Dbf2, refused);
+}
+
+void OffersWindow::NewOffer(int kind)
+{
+    OfferKind = kind;
+    const std::optional<QString> name = askOfferName(QStringLiteral("Nazwa wyceny"), QString());
+    if (!name)
+        return;
+    if (!clientsWindow->Choose())
+        return;
+    Dataset* c = clientsWindow->Dbf1;
+    const QStringList clientFields = {QStringLiteral("_naz_klien"), QStringLiteral("_adres"), QStringLiteral("_kod"),
+                                      QStringLiteral("_poczta"), QStringLiteral("_nip")};
+    QStringList client;
+    for (const QString& f : clientFields)
+        client << c->value(f);
+    const QString mail = c->value(QStringLiteral("_email"));
+    CreateDocument([&](Dataset& r) {
+        r.setValue(QStringLiteral("_date"), QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
+        for (int i = 0; i < clientFields.size(); ++i)
+            r.setValue(clientFields[i], client[i]);
+        r.setValue(QStringLiteral("_naz_ofer"), *name);
+        r.setValue(QStringLiteral("_mail_kli"), mail);
+        r.setValue(QStringLiteral("_oferta"), QString::number(kind));
+        r.setValue(QStringLiteral("_status"), QStringLiteral("Nie wysłane"));
+    });
+}
+
+// The stock's current row and a quantity into the current line (a new one when `append`):
+// the price and rate are read and the amounts computed before anything is written.
+bool OffersWindow::writeMaterialLine(bool append)
+{
+    const std::optional<Decimal> asked = AskQuantity(QStringLiteral("Podaj ilość"));
+    if (!asked)
+        return false;
+    const Decimal quantity = *asked;
+    Dataset* stock = stockWindow->Dbf1;
+    const QString unitText = stock->value(QStringLiteral("_cena_nett"));
+    const Decimal unitNet = materialNetPrice(*stock);
+    const int rate = materialVatPercent(*stock);
+    const LineAmounts a = lineFromNet(quantity, unitNet, rate);
+    const QString key = stock->value(QStringLiteral("_klucz"));
+    const QString name = stock->value(QStringLiteral("_naz_tow"));
+    const QString unit = stock->value(QStringLiteral("_jm"));
+    writeLine(append, [&](Dataset& line) {
+        line.setValue(QStringLiteral("_klucz"), key);
+        line.setValue(QStringLiteral("_ofk_numer"), QString());
+        line.setValue(QStringLiteral("_rodzaj"), kMaterial);
+        line.setValue(QStringLiteral("_naz_tow"), name);
+        line.setValue(QStringLiteral("_jm"), unit);
+        line.setValue(QStringLiteral("_ilosc"), formatQuantity(quantity));
+        line.setValue(QStringLiteral("_jm_netto"), unitText);
+        line.setValue(QStringLiteral("_wart_nett"), formatMoney(a.net));
+        line.setValue(QStringLiteral("_st_podat"), QString::number(rate));
+        line.setValue(QStringLiteral("_wart_pod"), formatMoney(a.vat));
+        line.setValue(QStringLiteral("_wart_brut"), formatMoney(a.gross));
+    });
+    return true;
+}
+
+void OffersWindow::MenuItem3Click()
+{
+    if (!documentOpen())
+        return;
+    if (!stockWindow->ChooseMaterial())
+        return;
+    if (writeMaterialLine(true))
+        RecalcOfferTotals();
+}
+
+void OffersWindow::MenuItem4Click()
+{
+    if (!documentOpen())
+        return;
+    writeServiceLine(true);
+}
+
+void OffersWindow::writeServiceLine(bool append)
+{
+    OfferKind = documentValue(QStringLiteral("_oferta")).toInt();
+    lineItemDialog->OfferKind = OfferKind;
+    if (append)
+        lineItemDialog->PrepareAdd(QStringLiteral("Dodaj usługę do wyceny"), LineItemDialog::OfferCaller, kLineNameWidth);
+    else
+        lineItemDialog->PrepareEdit(QStringLiteral("Edytuj usługę do wyceny"), LineItemDialog::OfferCaller, kLineNameWidth, storedService(*Dbf2));
+    if (ui().showModal(lineItemDialog) != mrOK)
+        return;
+    const LineItem li = lineItemDialog->Line();
+    const QString number = Document->number();
+    writeLine(append, [&](Dataset& line) {
+        line.setValue(QStringLiteral("_ofk_numer"), number);
+        if (append)
+            line.setValue(QStringLiteral("_rodzaj"), kService);
+        writeLineItem(line, li);
+    });
+    RecalcOfferTotals();
+}
+
+void OffersWindow::ToolButton7Click()
+{
+    if (!documentHasLines())
+        return;
+    const QString kind = Dbf2->value(QStringLiteral("_rodzaj"));
+    if (kind == kMaterial) {
+        if (!stockWindow->ChooseMaterial(Dbf2->value(QStringLiteral("_klucz"))))
+            return;
+        if (writeMaterialLine(false))
+            RecalcOfferTotals();
+        return;
+    }
+    if (kind == kService)
+        writeServiceLine(false);
+}
+
+void OffersWindow::DBGrid2DblClick()
+{
+    if (documentHasLines())
+        ToolButton7Click();
+}
+
+void OffersWindow::ToolButton4Click()
+{
+    if (!documentHasLines())
+        return;
+    const QString q = QStringLiteral("Czy chcesz usunąć ") + Dbf2->value(QStringLiteral("_naz_tow")) + QStringLiteral(" z wykazu wycen?");
+    if (ui().question(q) != UiServices::Answer::Yes)
+        return;
+    Dbf2->remove();
+    RecalcOfferTotals();
+}
+
+void OffersWindow::ToolButton8Click()
+{
+    if (registerEmpty())
+        return;
+    const std::optional<QString> name = askOfferName(QStringLiteral("Edycja wyceny"), Dbf1->value(QStringLiteral("_naz_ofer")));
+    if (!name)
+        return;
+    if (!clientsWindow->Choose())
+        return;
+    Dataset* c = clientsWindow->Dbf1;
+    const QStringList fields = {QStringLiteral("_naz_klien"), QStringLiteral("_adres"), QStringLiteral("_kod"),
+                                QStringLiteral("_poczta"), QStringLiteral("_nip")};
+    QStringList client;
+    for (const QString& f : fields)
+        client << c->value(f);
+    const QString mail = c->value(QStringLiteral("_email"));
+    Dbf1->writeRow(false, [&] {
+        for (int i = 0; i < fields.size(); ++i)
+            Dbf1->setValue(fields[i], client[i]);
+        Dbf1->setValue(QStringLiteral("_naz_ofer"), *name);
+        Dbf1->setValue(QStringLiteral("_mail_kli"), mail);
+    });
+}
+
+void OffersWindow::ToolButton2Click()
+{
+    if (registerEmpty())
+        return;
+    const QString q = QStringLiteral("Czy chcesz usunąć wycenę numer ") + Dbf1->value(QStringLiteral("_ofk_numer")) +
+                      QStringLiteral(" z listy wycen? \r\rUsunięta zostanie również cała jej zawartość.");
+    if (ui().question(q) != UiServices::Answer::Yes)
+        return;
+    DeleteCurrentDocument();
+    setTotals(kZero, kZero, kZero);
+}
+
+void OffersWindow::ToolButton10Click()
+{
+    if (registerEmpty())
+        return;
+    QString text = Dbf1->value(QStringLiteral("_remarks"));
+    // A character a table cannot store is refused and the memo shown again with the text.
+    for (;;) {
+        const std::optional<QString> typed = AskMemo(QStringLiteral("Uwagi do wyceny"), text, kRemarksWidth);
+        if (!typed)
+            return;
+        text = *typed;
+        if (!checkStorableText(QStringLiteral("Uwagi"), text))
+            continue;
+        Dbf1->writeRow(false, [&] { Dbf1->setValue(QStringLiteral("_remarks"), text); });
+        return;
+    }
+}
+
+void OffersWindow::ToolButton5Click()
+{
+    if (!documentHasLines())
+        return;
+    if (!TotalsComplete(QStringLiteral("Wyceny nie można wydrukować")))
+        return;
+    showReportPreview(frReport1, QStringLiteral("lrfs/oferta.lrf"), QStringLiteral("Wycena usługowa"));
+}
+
+std::optional<QString> OffersWindow::frReport1GetValue(const QString& name) const
+{
+    static const QHash<QString, QString> offerFields = {
+        {QStringLiteral("_ofk_kli"), QStringLiteral("_naz_klien")}, {QStringLiteral("_ofk_adres"), QStringLiteral("_adres")},
+        {QStringLiteral("_ofk_kod"), QStringLiteral("_kod")},       {QStringLiteral("_ofk_poczta"), QStringLiteral("_poczta")},
+        {QStringLiteral("_ofk_nip"), QStringLiteral("_nip")},       {QStringLiteral("_uwagi"), QStringLiteral("_remarks")},
+        {QStringLiteral("nr"), QStringLiteral("_ofk_numer")},       {QStringLiteral("na"), QStringLiteral("_naz_ofer")},
+        {QStringLiteral("data"), QStringLiteral("_date")}};
+    if (const auto it = offerFields.find(name); it != offerFields.end())
+        return documentValue(it.value());
+    if (name == QLatin1String("netto"))
+        return Label21->text();
+    if (name == QLatin1String("podatek"))
+        return Label19->text();
+    if (name == QLatin1String("brutto"))
+        return Label17->text();
+    const SellerData s = sellerData();
+    const QHash<QString, QString> firm = {{QStringLiteral("_nazwa"), s.name},   {QStringLiteral("_adres"), s.street},
+                                          {QStringLiteral("_numer"), s.houseNo}, {QStringLiteral("_kod"), s.code},
+                                          {QStringLiteral("_poczta"), s.post},   {QStringLiteral("_nip"), s.nip},
+                                          {QStringLiteral("_bank"), s.bank},     {QStringLiteral("_n_konta"), s.account}};
+    if (const auto it = firm.find(name); it != firm.end())
+        return it.value();
+    return std::nullopt;
+}
+
+QStringList OffersWindow::BuildOfferMailBody() const
+{
+    const QString right = QStringLiteral("<td align=\"right\">");
+    const QString centre = QStringLiteral("<td align=\"center\">");
+    MailDocumentPart part;
+    part.heading = QStringLiteral("Wycena z dnia ") + documentValue(QStringLiteral("_date")) + QStringLiteral(" nr: ") +
+                   Document->number() + QStringLiteral(" Dla: ") + documentValue(QStringLiteral("_naz_klien")) +
+                   QStringLiteral(" Na: ") + documentValue(QStringLiteral("_naz_ofer"));
+    part.columns = {{QStringLiteral("Nazwa usługi"), QStringLiteral("_naz_tow")},
+                    {QStringLiteral("J.m."), QStringLiteral("_jm"), centre},
+                    {QStringLiteral("Ilość"), QStringLiteral("_ilosc"), right},
+                    {QStringLiteral("Cena netto za j.m."), QStringLiteral("_jm_netto"), right},
+                    {QStringLiteral("Wartość netto"), QStringLiteral("_wart_nett"), right},
+                    {QStringLiteral("VAT %"), QStringLiteral("_st_podat"), centre},
+                    {QStringLiteral("Wartość podatku"), QStringLiteral("_wart_pod"), right},
+                    {QStringLiteral("Wartość brutto"), QStringLiteral("_wart_brut"), right}};
+    part.totals = {{}, {}, {}, {QStringLiteral("Razem:")}, {Label21->text()}, {}, {Label19->text()}, {Label17->text()}};
+    part.trailing = {QStringLiteral("<p style=\"text-indent: 50px;\">") + htmlParagraph(documentValue(QStringLiteral("_remarks"))) +
+                     QStringLiteral("</p>")};
+    QStringList lines = mailBodyStart();
+    lines << buildMailDocumentPart(part, *Dbf2);
+    AppendMailSignature(lines);
+    return lines;
+}
+
+void OffersWindow::ToolButton6Click()
+{
+    if (!documentHasLines())
+        return;
+    if (!TotalsComplete(QStringLiteral("Wyceny nie można wysłać")))
+        return;
+    const QString number = Document->number();
+    const QString address = documentValue(QStringLiteral("_mail_kli"));
+    DocumentMail mail;
+    mail.recipient = address;
+    mail.confirm = [this, number, address] {
+        const QString q = documentValue(QStringLiteral("_status")) == QStringLiteral("Wysłane")
+                              ? QStringLiteral("Wycena nr: ") + number +
+                                    QStringLiteral(" została już wysłana. Czy chcesz wysłać ją ponownie na adres e-mail: ") +
+                                    address + QStringLiteral("?")
+                              : QStringLiteral("Czy chcesz wysłać wycenę nr ") + number + QStringLiteral(" na adres e-mail: ") +
+                                    address + QStringLiteral("?");
+        return ui().question(q) == UiServices::Answer::Yes;
+    };
+    mail.subject = QStringLiteral("Wycena na ") + documentValue(QStringLiteral("_naz_ofer"));
+    mail.body = [this] { return BuildOfferMailBody(); };
+    mail.status = statusInRow(*Dbf1, Document->row(), QStringLiteral("_status"), QStringLiteral("Wysyłanie wyceny..."));
+    mail.successMessage =
+        QStringLiteral("Wycena została wysłana. Można powiadomić odbiorcę, że wycena może być w folderze SPAM.");
+    sendDocumentMail(mail);
+}
