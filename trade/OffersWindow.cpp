@@ -93,8 +93,8 @@ LineItem storedService(const Dataset& line)
 OffersWindow::OffersWindow(QWidget* parent) : DocumentRegisterForm(offersSetup(), parent)
 {
     buildOfferWindow();
-    frReport1.bindDataset(QStringLiteral("frDBDataSet1"), Dbf2);
-    frReport1.onGetValue = [this](const QString& name) { return frReport1GetValue(name); };
+    report.bindDataset(QStringLiteral("frDBDataSet1"), Dbf2);
+    report.onGetValue = [this](const QString& name) { return reportValue(name); };
     FormCreate();
 }
 
@@ -106,44 +106,44 @@ OffersWindow::~OffersWindow()
 
 void OffersWindow::buildOfferWindow()
 {
-    ToolButton1 = addToolButton(1, QStringLiteral("Nowa wycena"), QStringLiteral("Nowa wycena dla klienta"));
-    ToolButton2 = addToolButton(2, QStringLiteral("Usuń wycenę"), QStringLiteral("Usuń wycenę"));
-    ToolButton8 = addToolButton(8, QStringLiteral("Edytuj wycenę"), QStringLiteral("Edytuj wycenę"));
-    ToolButton10 = addToolButton(10, QStringLiteral("Uwagi"), QStringLiteral("Uwagi do wyceny"));
-    ToolButton5 = addToolButton(5, QStringLiteral("Drukuj"), QStringLiteral("Drukuj wycenę"));
-    ToolButton6 = addToolButton(6, QStringLiteral("Wyślij wycenę"), QStringLiteral("Wyślij wycenę dla klienta"));
+    newButton = addToolButton(1, QStringLiteral("Nowa wycena"), QStringLiteral("Nowa wycena dla klienta"));
+    deleteButton = addToolButton(2, QStringLiteral("Usuń wycenę"), QStringLiteral("Usuń wycenę"));
+    editButton = addToolButton(8, QStringLiteral("Edytuj wycenę"), QStringLiteral("Edytuj wycenę"));
+    remarksButton = addToolButton(10, QStringLiteral("Uwagi"), QStringLiteral("Uwagi do wyceny"));
+    printButton = addToolButton(5, QStringLiteral("Drukuj"), QStringLiteral("Drukuj wycenę"));
+    sendButton = addToolButton(6, QStringLiteral("Wyślij wycenę"), QStringLiteral("Wyślij wycenę dla klienta"));
     addSeparator();
-    ToolButton3 = addToolButton(3, QStringLiteral("Dodaj do wyceny"), QStringLiteral("Dodaj do wyceny materiał lub usługę"));
-    ToolButton4 = addToolButton(4, QStringLiteral("Usuń z wyceny"), QStringLiteral("Usuń z wyceny"));
-    ToolButton7 = addToolButton(7, QStringLiteral("Edytuj pozycję w wycenie"), QStringLiteral("Edytuj pozycję w wycenie"));
+    addLineButton = addToolButton(3, QStringLiteral("Dodaj do wyceny"), QStringLiteral("Dodaj do wyceny materiał lub usługę"));
+    removeLineButton = addToolButton(4, QStringLiteral("Usuń z wyceny"), QStringLiteral("Usuń z wyceny"));
+    editLineButton = addToolButton(7, QStringLiteral("Edytuj pozycję w wycenie"), QStringLiteral("Edytuj pozycję w wycenie"));
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    MenuItem1 = PopupMenu1->addAction(QStringLiteral("BRUTTO - z VAT"));
-    MenuItem2 = PopupMenu1->addAction(QStringLiteral("NETTO - bez Vat"));
-    PopupMenu2 = new QMenu(this);
-    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    MenuItem3 = PopupMenu2->addAction(QStringLiteral("Materiał do wykonania roboty elektrycznej"));
-    MenuItem4 = PopupMenu2->addAction(QStringLiteral("Usługę za robotę"));
-    ToolButton3->setMenu(PopupMenu2);
-    ToolButton3->setPopupMode(QToolButton::InstantPopup);
+    offerKindMenu = new QMenu(this);
+    offerKindMenu->setObjectName(QStringLiteral("offerKindMenu"));
+    grossOfferAction = offerKindMenu->addAction(QStringLiteral("BRUTTO - z VAT"));
+    netOfferAction = offerKindMenu->addAction(QStringLiteral("NETTO - bez Vat"));
+    addLineMenu = new QMenu(this);
+    addLineMenu->setObjectName(QStringLiteral("addLineMenu"));
+    addMaterialAction = addLineMenu->addAction(QStringLiteral("Materiał do wykonania roboty elektrycznej"));
+    addServiceAction = addLineMenu->addAction(QStringLiteral("Usługę za robotę"));
+    addLineButton->setMenu(addLineMenu);
+    addLineButton->setPopupMode(QToolButton::InstantPopup);
 
-    connect(ToolButton1, &QToolButton::clicked, this, handler([this] { ToolButton1Click(); }));
-    connect(ToolButton2, &QToolButton::clicked, this, handler([this] { ToolButton2Click(); }));
-    connect(ToolButton8, &QToolButton::clicked, this, handler([this] { ToolButton8Click(); }));
-    connect(ToolButton10, &QToolButton::clicked, this, handler([this] { ToolButton10Click(); }));
-    connect(ToolButton5, &QToolButton::clicked, this, handler([this] { ToolButton5Click(); }));
-    connect(ToolButton6, &QToolButton::clicked, this, handler([this] { ToolButton6Click(); }));
-    connect(ToolButton4, &QToolButton::clicked, this, handler([this] { ToolButton4Click(); }));
-    connect(ToolButton7, &QToolButton::clicked, this, handler([this] { ToolButton7Click(); }));
-    connect(MenuItem1, &QAction::triggered, this, handler([this] { MenuItem1Click(); }));
-    connect(MenuItem2, &QAction::triggered, this, handler([this] { MenuItem2Click(); }));
-    connect(MenuItem3, &QAction::triggered, this, handler([this] { MenuItem3Click(); }));
-    connect(MenuItem4, &QAction::triggered, this, handler([this] { MenuItem4Click(); }));
+    connect(newButton, &QToolButton::clicked, this, handler([this] { addOffer(); }));
+    connect(deleteButton, &QToolButton::clicked, this, handler([this] { deleteOffer(); }));
+    connect(editButton, &QToolButton::clicked, this, handler([this] { changeNameAndClient(); }));
+    connect(remarksButton, &QToolButton::clicked, this, handler([this] { editRemarks(); }));
+    connect(printButton, &QToolButton::clicked, this, handler([this] { printOffer(); }));
+    connect(sendButton, &QToolButton::clicked, this, handler([this] { sendOffer(); }));
+    connect(removeLineButton, &QToolButton::clicked, this, handler([this] { removeLine(); }));
+    connect(editLineButton, &QToolButton::clicked, this, handler([this] { editLine(); }));
+    connect(grossOfferAction, &QAction::triggered, this, handler([this] { addGrossOffer(); }));
+    connect(netOfferAction, &QAction::triggered, this, handler([this] { addNetOffer(); }));
+    connect(addMaterialAction, &QAction::triggered, this, handler([this] { addMaterialLine(); }));
+    connect(addServiceAction, &QAction::triggered, this, handler([this] { addServiceLine(); }));
 
     // The totals panel "Razem" under the lines.
     auto* box = new QGroupBox(QStringLiteral("Razem"), this);
-    box->setObjectName(QStringLiteral("GroupBox1"));
+    box->setObjectName(QStringLiteral("totalsBox"));
     auto* row = new QHBoxLayout(box);
     // A screen reader reads each value as its amount, the caption as its description.
     auto total = [&](const char* name, const QString& caption, const QString& description, bool bold) {
@@ -161,28 +161,28 @@ void OffersWindow::buildOfferWindow()
         return value;
     };
     row->addStretch(1);
-    Label21 = total("Label21", QStringLiteral("Netto"), QStringLiteral("Razem netto"), false);
-    Label19 = total("Label19", QStringLiteral("VAT"), QStringLiteral("Razem VAT"), false);
-    Label17 = total("Label17", QStringLiteral("Brutto"), QStringLiteral("Razem brutto"), true);
+    totalNetLabel = total("totalNetLabel", QStringLiteral("Netto"), QStringLiteral("Razem netto"), false);
+    totalVatLabel = total("totalVatLabel", QStringLiteral("VAT"), QStringLiteral("Razem VAT"), false);
+    totalGrossLabel = total("totalGrossLabel", QStringLiteral("Brutto"), QStringLiteral("Razem brutto"), true);
     LinesLayout->addWidget(box);
 
-    setRegisterCommands({ToolButton2, ToolButton8, ToolButton10});
-    setDocumentCommands({ToolButton3});
-    setLineCommands({ToolButton4, ToolButton7, ToolButton5});
+    setRegisterCommands({deleteButton, editButton, remarksButton});
+    setDocumentCommands({addLineButton});
+    setLineCommands({removeLineButton, editLineButton, printButton});
 }
 
 void OffersWindow::UpdateControls()
 {
     DocumentRegisterForm::UpdateControls();
-    if (ToolButton6)
-        ToolButton6->setEnabled(documentHasLines() && !documentValue(QStringLiteral("_mail_kli")).isEmpty());
+    if (sendButton)
+        sendButton->setEnabled(documentHasLines() && !documentValue(QStringLiteral("_mail_kli")).isEmpty());
 }
 
 void OffersWindow::setTotals(const QString& net, const QString& vat, const QString& gross)
 {
-    Label21->setText(net);
-    Label19->setText(vat);
-    Label17->setText(gross);
+    totalNetLabel->setText(net);
+    totalVatLabel->setText(vat);
+    totalGrossLabel->setText(gross);
 }
 
 void OffersWindow::DocumentOpened()
@@ -271,7 +271,7 @@ bool OffersWindow::writeMaterialLine(bool append)
     return true;
 }
 
-void OffersWindow::MenuItem3Click()
+void OffersWindow::addMaterialLine()
 {
     if (!documentOpen())
         return;
@@ -281,7 +281,7 @@ void OffersWindow::MenuItem3Click()
         RecalcOfferTotals();
 }
 
-void OffersWindow::MenuItem4Click()
+void OffersWindow::addServiceLine()
 {
     if (!documentOpen())
         return;
@@ -309,7 +309,7 @@ void OffersWindow::writeServiceLine(bool append)
     RecalcOfferTotals();
 }
 
-void OffersWindow::ToolButton7Click()
+void OffersWindow::editLine()
 {
     if (!documentHasLines())
         return;
@@ -328,10 +328,10 @@ void OffersWindow::ToolButton7Click()
 void OffersWindow::DBGrid2DblClick()
 {
     if (documentHasLines())
-        ToolButton7Click();
+        editLine();
 }
 
-void OffersWindow::ToolButton4Click()
+void OffersWindow::removeLine()
 {
     if (!documentHasLines())
         return;
@@ -342,7 +342,7 @@ void OffersWindow::ToolButton4Click()
     RecalcOfferTotals();
 }
 
-void OffersWindow::ToolButton8Click()
+void OffersWindow::changeNameAndClient()
 {
     if (registerEmpty())
         return;
@@ -366,7 +366,7 @@ void OffersWindow::ToolButton8Click()
     });
 }
 
-void OffersWindow::ToolButton2Click()
+void OffersWindow::deleteOffer()
 {
     if (registerEmpty())
         return;
@@ -378,7 +378,7 @@ void OffersWindow::ToolButton2Click()
     setTotals(kZero, kZero, kZero);
 }
 
-void OffersWindow::ToolButton10Click()
+void OffersWindow::editRemarks()
 {
     if (registerEmpty())
         return;
@@ -396,16 +396,16 @@ void OffersWindow::ToolButton10Click()
     }
 }
 
-void OffersWindow::ToolButton5Click()
+void OffersWindow::printOffer()
 {
     if (!documentHasLines())
         return;
     if (!TotalsComplete(QStringLiteral("Wyceny nie można wydrukować")))
         return;
-    showReportPreview(frReport1, QStringLiteral("lrfs/oferta.lrf"), QStringLiteral("Wycena usługowa"));
+    showReportPreview(report, QStringLiteral("lrfs/oferta.lrf"), QStringLiteral("Wycena usługowa"));
 }
 
-std::optional<QString> OffersWindow::frReport1GetValue(const QString& name) const
+std::optional<QString> OffersWindow::reportValue(const QString& name) const
 {
     static const QHash<QString, QString> offerFields = {
         {QStringLiteral("_ofk_kli"), QStringLiteral("_naz_klien")}, {QStringLiteral("_ofk_adres"), QStringLiteral("_adres")},
@@ -416,11 +416,11 @@ std::optional<QString> OffersWindow::frReport1GetValue(const QString& name) cons
     if (const auto it = offerFields.find(name); it != offerFields.end())
         return documentValue(it.value());
     if (name == QLatin1String("netto"))
-        return Label21->text();
+        return totalNetLabel->text();
     if (name == QLatin1String("podatek"))
-        return Label19->text();
+        return totalVatLabel->text();
     if (name == QLatin1String("brutto"))
-        return Label17->text();
+        return totalGrossLabel->text();
     const SellerData s = sellerData();
     const QHash<QString, QString> firm = {{QStringLiteral("_nazwa"), s.name},   {QStringLiteral("_adres"), s.street},
                                           {QStringLiteral("_numer"), s.houseNo}, {QStringLiteral("_kod"), s.code},
@@ -447,7 +447,7 @@ QStringList OffersWindow::BuildOfferMailBody() const
                     {QStringLiteral("VAT %"), QStringLiteral("_st_podat"), centre},
                     {QStringLiteral("Wartość podatku"), QStringLiteral("_wart_pod"), right},
                     {QStringLiteral("Wartość brutto"), QStringLiteral("_wart_brut"), right}};
-    part.totals = {{}, {}, {}, {QStringLiteral("Razem:")}, {Label21->text()}, {}, {Label19->text()}, {Label17->text()}};
+    part.totals = {{}, {}, {}, {QStringLiteral("Razem:")}, {totalNetLabel->text()}, {}, {totalVatLabel->text()}, {totalGrossLabel->text()}};
     part.trailing = {QStringLiteral("<p style=\"text-indent: 50px;\">") + htmlParagraph(documentValue(QStringLiteral("_remarks"))) +
                      QStringLiteral("</p>")};
     QStringList lines = mailBodyStart();
@@ -456,7 +456,7 @@ QStringList OffersWindow::BuildOfferMailBody() const
     return lines;
 }
 
-void OffersWindow::ToolButton6Click()
+void OffersWindow::sendOffer()
 {
     if (!documentHasLines())
         return;

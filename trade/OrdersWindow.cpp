@@ -70,9 +70,9 @@ OrdersWindow::OrdersWindow(QWidget* parent) : WholesalerDocumentForm(ordersSetup
     buildToolBar();
     // Wide enough that no command of the tool bar hides behind its overflow arrow.
     resizeWithinScreen(this, QSize(qMax(width(), ToolBar1->sizeHint().width() + 40), height()));
-    setLineCommands({ToolButton4, ToolButton7, ToolButton5, ToolButton9});
-    frReport1.bindDataset(QStringLiteral("frDBDataSet1"), Dbf2);
-    frReport1.onGetValue = [this](const QString& name) { return frReport1GetValue(name); };
+    setLineCommands({removeLineButton, editLineButton, addToStockButton, printButton});
+    report.bindDataset(QStringLiteral("frDBDataSet1"), Dbf2);
+    report.onGetValue = [this](const QString& name) { return reportValue(name); };
     FormCreate();
 }
 
@@ -84,28 +84,28 @@ OrdersWindow::~OrdersWindow()
 
 void OrdersWindow::addDocumentButtons()
 {
-    ToolButton9 = addToolButton(9, QStringLiteral("Drukuj"), QStringLiteral("Drukuj zamówienie"));
-    connect(ToolButton9, &QToolButton::clicked, this, handler([this] { ToolButton9Click(); }));
+    printButton = addToolButton(9, QStringLiteral("Drukuj"), QStringLiteral("Drukuj zamówienie"));
+    connect(printButton, &QToolButton::clicked, this, handler([this] { printOrder(); }));
 }
 
 void OrdersWindow::addLineButtons()
 {
-    ToolButton5 = addToolButton(5, QStringLiteral("Dodaj do magazynu"),
-                                QStringLiteral("Dodaj do magazynu jeżeli zamówienie zostało zrealizowane"));
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    MenuItem1 = PopupMenu1->addAction(QStringLiteral("Pojedynczo (zaznaczone)"));
-    MenuItem1->setObjectName(QStringLiteral("MenuItem1"));
-    MenuItem2 = PopupMenu1->addAction(QStringLiteral("Wszystko (całe zamówienie)"));
-    MenuItem2->setObjectName(QStringLiteral("MenuItem2"));
-    ToolButton5->setMenu(PopupMenu1);
-    ToolButton5->setPopupMode(QToolButton::InstantPopup);
-    connect(MenuItem1, &QAction::triggered, this, handler([this] { MenuItem1Click(); }));
-    connect(MenuItem2, &QAction::triggered, this, handler([this] { MenuItem2Click(); }));
+    addToStockButton = addToolButton(5, QStringLiteral("Dodaj do magazynu"),
+                                     QStringLiteral("Dodaj do magazynu jeżeli zamówienie zostało zrealizowane"));
+    addToStockMenu = new QMenu(this);
+    addToStockMenu->setObjectName(QStringLiteral("addToStockMenu"));
+    bookSelectedAction = addToStockMenu->addAction(QStringLiteral("Pojedynczo (zaznaczone)"));
+    bookSelectedAction->setObjectName(QStringLiteral("bookSelectedAction"));
+    bookAllAction = addToStockMenu->addAction(QStringLiteral("Wszystko (całe zamówienie)"));
+    bookAllAction->setObjectName(QStringLiteral("bookAllAction"));
+    addToStockButton->setMenu(addToStockMenu);
+    addToStockButton->setPopupMode(QToolButton::InstantPopup);
+    connect(bookSelectedAction, &QAction::triggered, this, handler([this] { bookSelectedLine(); }));
+    connect(bookAllAction, &QAction::triggered, this, handler([this] { bookAllLines(); }));
 }
 
 // Print, like the mail, takes the number and date from the open order's own row.
-std::optional<QString> OrdersWindow::frReport1GetValue(const QString& name) const
+std::optional<QString> OrdersWindow::reportValue(const QString& name) const
 {
     if (name == QLatin1String("ORDER"))
         return documentValue(QStringLiteral("_zam_numer"));
@@ -128,11 +128,11 @@ std::optional<QString> OrdersWindow::frReport1GetValue(const QString& name) cons
     return std::nullopt;
 }
 
-void OrdersWindow::ToolButton9Click()
+void OrdersWindow::printOrder()
 {
     if (!documentHasLines())
         return;
-    showReportPreview(frReport1, QStringLiteral("lrfs/zamówienie.lrf"), QStringLiteral("Zamówienie do hurtowni elektrycznej"));
+    showReportPreview(report, QStringLiteral("lrfs/zamówienie.lrf"), QStringLiteral("Zamówienie do hurtowni elektrycznej"));
 }
 
 bool OrdersWindow::mayBook() const
@@ -162,7 +162,7 @@ bool OrdersWindow::bookCurrentLine()
     return true;
 }
 
-void OrdersWindow::MenuItem1Click()
+void OrdersWindow::bookSelectedLine()
 {
     if (!documentHasLines() || !mayBook())
         return;
@@ -173,7 +173,7 @@ void OrdersWindow::MenuItem1Click()
     bookCurrentLine();
 }
 
-void OrdersWindow::MenuItem2Click()
+void OrdersWindow::bookAllLines()
 {
     if (!documentHasLines() || !mayBook())
         return;

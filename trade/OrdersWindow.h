@@ -15,17 +15,17 @@ public:
     explicit OrdersWindow(QWidget* parent = nullptr);
     ~OrdersWindow() override;
 
-    QToolButton* ToolButton9 = nullptr;  // "Drukuj"
-    QToolButton* ToolButton5 = nullptr;  // "Dodaj do magazynu" (PopupMenu1)
-    QMenu* PopupMenu1 = nullptr;
-    QAction* MenuItem1 = nullptr;  // "Pojedynczo (zaznaczone)"
-    QAction* MenuItem2 = nullptr;  // "Wszystko (całe zamówienie)"
-    Report frReport1;              // frDBDataSet1 over the open order's lines
+    QToolButton* printButton = nullptr;
+    QToolButton* addToStockButton = nullptr;  // opens addToStockMenu
+    QMenu* addToStockMenu = nullptr;
+    QAction* bookSelectedAction = nullptr;
+    QAction* bookAllAction = nullptr;
+    Report report;  // frDBDataSet1 over the open order's lines
 
-    void ToolButton9Click();  // print the open order
-    std::optional<QString> frReport1GetValue(const QString& name) const;
-    void MenuItem1Click();  // book the current line into the stock
-    void MenuItem2Click();  // book every line whose material is in the stock
+    void printOrder();
+    std::optional<QString> reportValue(const QString& name) const;
+    void bookSelectedLine();  // book the current line into the stock
+    void bookAllLines();  // book every line whose material is in the stock
 
 protected:
     void addDocumentButtons() override;

@@ -42,26 +42,26 @@ WholesalerDocumentForm::WholesalerDocumentForm(DocumentRegisterSetup setup, Whol
 
 void WholesalerDocumentForm::buildToolBar()
 {
-    ToolButton1 = addToolButton(1, texts_.newCaption, texts_.newHint);
-    ToolButton2 = addToolButton(2, texts_.deleteCaption, texts_.deleteHint);
-    ToolButton8 = addToolButton(8, texts_.editCaption, texts_.editHint);
+    newButton = addToolButton(1, texts_.newCaption, texts_.newHint);
+    deleteButton = addToolButton(2, texts_.deleteCaption, texts_.deleteHint);
+    editButton = addToolButton(8, texts_.editCaption, texts_.editHint);
     addDocumentButtons();
-    ToolButton6 = addToolButton(6, texts_.sendCaption, texts_.sendHint);
+    sendButton = addToolButton(6, texts_.sendCaption, texts_.sendHint);
     addSeparator();
-    ToolButton3 = addToolButton(3, texts_.addCaption, texts_.addHint);
-    ToolButton4 = addToolButton(4, texts_.removeCaption, texts_.removeHint);
-    ToolButton7 = addToolButton(7, texts_.editLineCaption, texts_.editLineHint);
+    addLineButton = addToolButton(3, texts_.addCaption, texts_.addHint);
+    removeLineButton = addToolButton(4, texts_.removeCaption, texts_.removeHint);
+    editLineButton = addToolButton(7, texts_.editLineCaption, texts_.editLineHint);
     addLineButtons();
-    connect(ToolButton1, &QToolButton::clicked, this, handler([this] { ToolButton1Click(); }));
-    connect(ToolButton2, &QToolButton::clicked, this, handler([this] { ToolButton2Click(); }));
-    connect(ToolButton8, &QToolButton::clicked, this, handler([this] { ToolButton8Click(); }));
-    connect(ToolButton6, &QToolButton::clicked, this, handler([this] { ToolButton6Click(); }));
-    connect(ToolButton3, &QToolButton::clicked, this, handler([this] { ToolButton3Click(); }));
-    connect(ToolButton4, &QToolButton::clicked, this, handler([this] { ToolButton4Click(); }));
-    connect(ToolButton7, &QToolButton::clicked, this, handler([this] { ToolButton7Click(); }));
-    setRegisterCommands({ToolButton2, ToolButton8});
-    setDocumentCommands({ToolButton3});
-    setLineCommands({ToolButton4, ToolButton7});
+    connect(newButton, &QToolButton::clicked, this, handler([this] { newDocument(); }));
+    connect(deleteButton, &QToolButton::clicked, this, handler([this] { deleteDocument(); }));
+    connect(editButton, &QToolButton::clicked, this, handler([this] { changeWholesaler(); }));
+    connect(sendButton, &QToolButton::clicked, this, handler([this] { sendDocument(); }));
+    connect(addLineButton, &QToolButton::clicked, this, handler([this] { addLine(); }));
+    connect(removeLineButton, &QToolButton::clicked, this, handler([this] { removeLine(); }));
+    connect(editLineButton, &QToolButton::clicked, this, handler([this] { editLine(); }));
+    setRegisterCommands({deleteButton, editButton});
+    setDocumentCommands({addLineButton});
+    setLineCommands({removeLineButton, editLineButton});
 }
 
 void WholesalerDocumentForm::UpdateControls()
@@ -69,11 +69,11 @@ void WholesalerDocumentForm::UpdateControls()
     DocumentRegisterForm::UpdateControls();
     // The recipient is the open document's own: an edit that gives its row an address
     // enables the button at once.
-    if (ToolButton6)
-        ToolButton6->setEnabled(documentHasLines() && !documentValue(QStringLiteral("_mail_hand")).isEmpty());
+    if (sendButton)
+        sendButton->setEnabled(documentHasLines() && !documentValue(QStringLiteral("_mail_hand")).isEmpty());
 }
 
-void WholesalerDocumentForm::ToolButton1Click()
+void WholesalerDocumentForm::newDocument()
 {
     if (!wholesalersWindow->Choose())
         return;
@@ -89,7 +89,7 @@ void WholesalerDocumentForm::ToolButton1Click()
     });
 }
 
-void WholesalerDocumentForm::ToolButton2Click()
+void WholesalerDocumentForm::deleteDocument()
 {
     if (registerEmpty())
         return;
@@ -99,7 +99,7 @@ void WholesalerDocumentForm::ToolButton2Click()
     DeleteCurrentDocument();
 }
 
-void WholesalerDocumentForm::ToolButton3Click()
+void WholesalerDocumentForm::addLine()
 {
     if (!documentOpen())
         return;
@@ -118,7 +118,7 @@ void WholesalerDocumentForm::ToolButton3Click()
     });
 }
 
-void WholesalerDocumentForm::ToolButton7Click()
+void WholesalerDocumentForm::editLine()
 {
     if (!documentHasLines())
         return;
@@ -145,10 +145,10 @@ void WholesalerDocumentForm::ToolButton7Click()
 void WholesalerDocumentForm::DBGrid2DblClick()
 {
     if (documentHasLines())
-        ToolButton7Click();
+        editLine();
 }
 
-void WholesalerDocumentForm::ToolButton4Click()
+void WholesalerDocumentForm::removeLine()
 {
     if (!documentHasLines())
         return;
@@ -157,7 +157,7 @@ void WholesalerDocumentForm::ToolButton4Click()
     Dbf2->remove();
 }
 
-void WholesalerDocumentForm::ToolButton8Click()
+void WholesalerDocumentForm::changeWholesaler()
 {
     if (registerEmpty())
         return;
@@ -187,7 +187,7 @@ QStringList WholesalerDocumentForm::BuildMailBody() const
     return lines;
 }
 
-void WholesalerDocumentForm::ToolButton6Click()
+void WholesalerDocumentForm::sendDocument()
 {
     if (!documentHasLines())
         return;

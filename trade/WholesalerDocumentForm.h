@@ -15,13 +15,13 @@ class QToolButton;
 
 struct WholesalerDocumentTexts {
     // Tool buttons (caption, hint).
-    QString newCaption, newHint;          // ToolButton1
-    QString deleteCaption, deleteHint;    // ToolButton2
-    QString editCaption, editHint;        // ToolButton8
-    QString sendCaption, sendHint;        // ToolButton6
-    QString addCaption, addHint;          // ToolButton3
-    QString removeCaption, removeHint;    // ToolButton4
-    QString editLineCaption, editLineHint;  // ToolButton7
+    QString newCaption, newHint;          // newButton
+    QString deleteCaption, deleteHint;    // deleteButton
+    QString editCaption, editHint;        // editButton
+    QString sendCaption, sendHint;        // sendButton
+    QString addCaption, addHint;          // addLineButton
+    QString removeCaption, removeHint;    // removeLineButton
+    QString editLineCaption, editLineHint;  // editLineButton
     // Questions: %1 := the number or the line's material name.
     QString deleteQuestion;      // "Czy chcesz usunąć zamówienie numer %1 z listy zamówień?"
     QString removeLineQuestion;  // "Czy chcesz usunąć z zamówienia %1"
@@ -46,25 +46,25 @@ class WholesalerDocumentForm : public DocumentRegisterForm {
 public:
     WholesalerDocumentForm(DocumentRegisterSetup setup, WholesalerDocumentTexts texts, QWidget* parent = nullptr);
 
-    QToolButton* ToolButton1 = nullptr;  // new
-    QToolButton* ToolButton2 = nullptr;  // delete the current document
-    QToolButton* ToolButton8 = nullptr;  // change the current document's wholesaler
-    QToolButton* ToolButton6 = nullptr;  // send
-    QToolButton* ToolButton3 = nullptr;  // add a line
-    QToolButton* ToolButton4 = nullptr;  // remove the current line
-    QToolButton* ToolButton7 = nullptr;  // edit the current line
+    QToolButton* newButton = nullptr;
+    QToolButton* deleteButton = nullptr;
+    QToolButton* editButton = nullptr;  // changes the current document's wholesaler
+    QToolButton* sendButton = nullptr;
+    QToolButton* addLineButton = nullptr;
+    QToolButton* removeLineButton = nullptr;
+    QToolButton* editLineButton = nullptr;
 
     const WholesalerDocumentTexts& texts() const { return texts_; }
 
-    void ToolButton1Click();  // new document for a chosen wholesaler
-    void ToolButton2Click();  // delete the current register row (question first)
-    void ToolButton3Click();  // add a line from the stock
-    void ToolButton4Click();  // remove the current line (question first)
-    void ToolButton7Click();  // edit the current line
-    void ToolButton8Click();  // another wholesaler for the current register row
+    void newDocument();  // new document for a chosen wholesaler
+    void deleteDocument();  // delete the current register row (question first)
+    void addLine();  // add a line from the stock
+    void removeLine();  // remove the current line (question first)
+    void editLine();
+    void changeWholesaler();  // another wholesaler for the current register row
     // Sends the open document to its representative: the question, then the mail with the
     // send status in the document's own row; no message on success.
-    void ToolButton6Click();
+    void sendDocument();
     // The mail body: the open document's date and number, a table of its lines.
     QStringList BuildMailBody() const;
     void DBGrid2DblClick() override;

@@ -137,7 +137,7 @@ protected:
                 wholesalersWindow->Button1->click();
                 return -1;
             });
-            ordersWindow->ToolButton1->click();
+            ordersWindow->newButton->click();
         }
         for (const Line& l : lines)
             ordersWindow->Dbf2->writeRow(true, [&] {
@@ -148,7 +148,7 @@ protected:
                 ordersWindow->Dbf2->setValue("_ilosc", l.qty);
             });
         ordersWindow->UpdateControls();
-        return preview("Zamówienie do hurtowni elektrycznej", [] { ordersWindow->ToolButton9->click(); });
+        return preview("Zamówienie do hurtowni elektrycznej", [] { ordersWindow->printButton->click(); });
     }
 
     // A new offer of `lines` for the client, printed from its preview.
@@ -161,7 +161,7 @@ protected:
                 EXPECT_TRUE(clientsWindow->Dbf1->locate("_naz_klien", "FIRMA A/S"));
                 return pressOk(d);
             });
-            offersWindow->ToolButton1->click();
+            offersWindow->newButton->click();
         }
         for (const Line& l : lines)
             offersWindow->Dbf2->writeRow(true, [&] {
@@ -177,7 +177,7 @@ protected:
             });
         offersWindow->RecalcOfferTotals();
         offersWindow->UpdateControls();
-        return preview("Wycena usługowa", [] { offersWindow->ToolButton5->click(); });
+        return preview("Wycena usługowa", [] { offersWindow->printButton->click(); });
     }
 
     // A new invoice of kind `kind` (0 F, 1 FV, 2 FP, 3 FPV) numbered `number`, holding `lines`.

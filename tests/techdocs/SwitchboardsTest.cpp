@@ -786,7 +786,7 @@ TEST_F(SwitchboardsTest, TheMailTextTakesItsOwnLimitAfterTheOfferRemarks)
             EXPECT_EQ(memoDialog->Text(), QString(255, 'x'));
             return cancelDialog(d);
         });
-        offersWindow->ToolButton10->click();
+        offersWindow->remarksButton->click();
     }
     addClient("NOWAK ANNA", "Anna@X.pl");
     create("NOWAK ANNA", "DOM", "RG-1");

@@ -204,7 +204,7 @@ TEST_F(AmountsAddUpTest, OfferLinesAddUpInTheWindowTheTableThePdfAndTheMail)
         return pressOk(d);
     });
     s.expectModal("ClientsWindow", pressOk);
-    offersWindow->ToolButton1->click();
+    offersWindow->newButton->click();
     for (const auto& [key, quantity] : {std::pair{"MAG-1-MAG", "1,5"}, std::pair{"MAG-2-MAG", "4,3"}}) {
         const QString k = key, q = quantity;
         s.expectModal("StockWindow", [k](QDialog* d) {
@@ -215,15 +215,15 @@ TEST_F(AmountsAddUpTest, OfferLinesAddUpInTheWindowTheTableThePdfAndTheMail)
             quantityDialog->Edit1->setText(q);
             return pressOk(d);
         });
-        offersWindow->MenuItem3->trigger();
+        offersWindow->addMaterialAction->trigger();
     }
     typeLineItem(s, {"MONTAZ", "KPL.", {{&LineItemDialog::Edit3, "0,5"}, {&LineItemDialog::Edit4, "19,99"}, {&LineItemDialog::Edit6, "23"}},
                      "10,00", "2,30", "12,30"});
-    offersWindow->MenuItem4->trigger();
+    offersWindow->addServiceAction->trigger();
     EXPECT_TRUE(s.done());
 
     // The window.
-    const QStringList totals = {offersWindow->Label21->text(), offersWindow->Label19->text(), offersWindow->Label17->text()};
+    const QStringList totals = {offersWindow->totalNetLabel->text(), offersWindow->totalVatLabel->text(), offersWindow->totalGrossLabel->text()};
     EXPECT_EQ(totals, QStringList({"309,19", "71,12", "380,31"}));
 
     // The table.
@@ -236,7 +236,7 @@ TEST_F(AmountsAddUpTest, OfferLinesAddUpInTheWindowTheTableThePdfAndTheMail)
 
     // The printout.
     s.expectPreview("Wycena usługowa", [this](const PreparedReport& r) { r.writePdf(path("o.pdf")); });
-    offersWindow->ToolButton5->click();
+    offersWindow->printButton->click();
     keepPdf(path("o.pdf"), "offer-amounts.pdf");
     const QString pdf = pdfText(path("o.pdf")).simplified();
     for (const char* want : {"297,68 23 68,47 366,15", "1,51 23 0,35 1,86", "10,00 23 2,30 12,30", "309,19", "71,12",
@@ -246,7 +246,7 @@ TEST_F(AmountsAddUpTest, OfferLinesAddUpInTheWindowTheTableThePdfAndTheMail)
     // The mail.
     s.expectQuestion("Czy chcesz wysłać wycenę nr " + n + " na adres e-mail: jan@kowalski.test?", UiServices::Answer::Yes);
     s.expectMessage("Wycena została wysłana. Można powiadomić odbiorcę, że wycena może być w folderze SPAM.");
-    offersWindow->ToolButton6->click();
+    offersWindow->sendButton->click();
     ASSERT_EQ(server.messageCount(), 1);
     const QString html = mailHtml(server);
     const QString cell = "<td align=\"right\">%1</td>\r\n<td align=\"center\">23</td>\r\n<td align=\"right\">%2</td>\r\n"

@@ -108,7 +108,7 @@ protected:
         return {l["_ilosc"].toString(), l["_jm_netto"].toString(), l["_wart_nett"].toString(), l["_st_podat"].toString(),
                 l["_wart_pod"].toString(), l["_wart_brut"].toString()};
     }
-    static QStringList totals() { return {offersWindow->Label21->text(), offersWindow->Label19->text(), offersWindow->Label17->text()}; }
+    static QStringList totals() { return {offersWindow->totalNetLabel->text(), offersWindow->totalVatLabel->text(), offersWindow->totalGrossLabel->text()}; }
 };
 
 }  // namespace
@@ -122,7 +122,7 @@ TEST_F(OffersTest, OfferWithMaterialAndServiceLinesTotalsAndPrint)
 
     ScriptedUi s;
     newOffer(s, "KUCHNIA", "JAN KOWALSKI");
-    offersWindow->ToolButton1->click();
+    offersWindow->newButton->click();
     ASSERT_EQ(offersWindow->Document->number(), num(1));
     EXPECT_EQ(readCounter(path("oferty/on.ini"), "ON"), (CounterValues{1, kYear, 0}));
     QJsonObject row = registerRows()[0].toObject();
@@ -136,9 +136,9 @@ TEST_F(OffersTest, OfferWithMaterialAndServiceLinesTotalsAndPrint)
     EXPECT_EQ(totals(), QStringList({"0,00", "0,00", "0,00"}));
 
     material(s, "MAG-1-MAG", "3");
-    offersWindow->MenuItem3->trigger();
+    offersWindow->addMaterialAction->trigger();
     material(s, "MAG-2-MAG", "1,40");
-    offersWindow->MenuItem3->trigger();
+    offersWindow->addMaterialAction->trigger();
     // The service from the gross side: 100,00 @ 8.
     s.expectModal("LineItemDialog", [](QDialog* d) {
         EXPECT_EQ(d->windowTitle(), "Dodaj usługę do wyceny");
@@ -152,7 +152,7 @@ TEST_F(OffersTest, OfferWithMaterialAndServiceLinesTotalsAndPrint)
         EXPECT_EQ(lineItemDialog->VatAmount, "7,41");
         return pressOk(d);
     });
-    offersWindow->MenuItem4->trigger();
+    offersWindow->addServiceAction->trigger();
 
     QJsonArray l = lines(num(1));
     ASSERT_EQ(l.size(), 3);
@@ -174,13 +174,13 @@ TEST_F(OffersTest, OfferWithMaterialAndServiceLinesTotalsAndPrint)
         memoDialog->SetText("Termin realizacji: 2 tygodnie.\nCeny ważne 30 dni.");
         return pressOk(d);
     });
-    offersWindow->ToolButton10->click();
+    offersWindow->remarksButton->click();
     EXPECT_EQ(registerRows()[0].toObject()["_remarks"].toString(), "Termin realizacji: 2 tygodnie.\nCeny ważne 30 dni.");
 
     // Print.
     installTemplate("oferta.lrf");
     s.expectPreview("Wycena usługowa", [this](const PreparedReport& r) { r.writePdf(path("o.pdf")); });
-    offersWindow->ToolButton5->click();
+    offersWindow->printButton->click();
     keepPdf(path("o.pdf"), "offer.pdf");
     const QString pdf = pdfText(path("o.pdf"));
     for (const QString& t : {QString("WYCENA nr ") + num(1), QString("KUCHNIA"), QString("JAN KOWALSKI"),
@@ -191,32 +191,32 @@ TEST_F(OffersTest, OfferWithMaterialAndServiceLinesTotalsAndPrint)
 
     // Moving to another row closes the offer: totals back to zero, line commands off.
     newOffer(s, "ŁAZIENKA", "BEZ ADRESU");
-    offersWindow->ToolButton1->click();
+    offersWindow->newButton->click();
     EXPECT_EQ(offersWindow->Document->number(), num(2));
-    EXPECT_FALSE(offersWindow->ToolButton6->isEnabled());
+    EXPECT_FALSE(offersWindow->sendButton->isEnabled());
     offersWindow->DBGrid1->setFocus();
     QTest::keyClick(offersWindow->DBGrid1, Qt::Key_Up);
     EXPECT_FALSE(offersWindow->Document->isOpen());
     EXPECT_EQ(totals(), QStringList({"0,00", "0,00", "0,00"}));
-    EXPECT_FALSE(offersWindow->ToolButton5->isEnabled());
-    EXPECT_FALSE(offersWindow->ToolButton3->isEnabled());
+    EXPECT_FALSE(offersWindow->printButton->isEnabled());
+    EXPECT_FALSE(offersWindow->addLineButton->isEnabled());
     QTest::keyClick(offersWindow->DBGrid1, Qt::Key_Return);
     EXPECT_EQ(totals(), QStringList({"124,00", "14,64", "138,64"}));
-    EXPECT_TRUE(offersWindow->ToolButton6->isEnabled());
+    EXPECT_TRUE(offersWindow->sendButton->isEnabled());
 }
 
 TEST_F(OffersTest, LineAmountsEditsAndDeletion)
 {
     ScriptedUi s;
     newOffer(s, "GARAŻ", "JAN KOWALSKI");
-    offersWindow->ToolButton1->click();
+    offersWindow->newButton->click();
     // A rate of 100 is 100 %: VAT equals the net value, gross twice the net.
     material(s, "MAG-3-MAG", "2");
-    offersWindow->MenuItem3->trigger();
+    offersWindow->addMaterialAction->trigger();
     EXPECT_EQ(amounts(lines(num(1))[0].toObject()), QStringList({"2", "5,00", "10,00", "100", "10,00", "20,00"}));
     // A quantity typed 2,50 is stored in its shortest form.
     material(s, "MAG-1-MAG", "2,50");
-    offersWindow->MenuItem3->trigger();
+    offersWindow->addMaterialAction->trigger();
     EXPECT_EQ(lines(num(1))[1].toObject()["_ilosc"].toString(), "2,5");
     EXPECT_EQ(totals(), QStringList({"35,00", "15,75", "50,75"}));
 
@@ -228,28 +228,28 @@ TEST_F(OffersTest, LineAmountsEditsAndDeletion)
         return pressOk(d);
     });
     s.expectModal("QuantityDialog", cancelDialog);
-    offersWindow->ToolButton7->click();
+    offersWindow->editLineButton->click();
     EXPECT_EQ(lines(num(1))[1].toObject()["_klucz"].toString(), "MAG-1-MAG");
     material(s, "MAG-2-MAG", "10");
-    offersWindow->ToolButton7->click();
+    offersWindow->editLineButton->click();
     EXPECT_EQ(amounts(lines(num(1))[1].toObject()), QStringList({"10", "1,01", "10,10", "23", "2,32", "12,42"}));
 
     // A stock price that is not a number: a message, no line appended.
     stockWindow->writeRow(false, [] { stockWindow->Dbf1->setValue("_cena_nett", "abc"); });
     material(s, "MAG-2-MAG", "1");
     s.expectError("");
-    offersWindow->MenuItem3->trigger();
+    offersWindow->addMaterialAction->trigger();
     EXPECT_EQ(lines(num(1)).size(), 2);
 
     // Deleting a line, then the offer.
     s.expectQuestion("Czy chcesz usunąć MATERIAŁ ZE STAWKĄ 100 z wykazu wycen?", UiServices::Answer::Yes);
     offersWindow->Dbf2->first();
-    offersWindow->ToolButton4->click();
+    offersWindow->removeLineButton->click();
     EXPECT_EQ(totals(), QStringList({"10,10", "2,32", "12,42"}));
     s.expectQuestion("Czy chcesz usunąć wycenę numer " + num(1) +
                          " z listy wycen? \r\rUsunięta zostanie również cała jej zawartość.",
                      UiServices::Answer::Yes);
-    offersWindow->ToolButton2->click();
+    offersWindow->deleteButton->click();
     EXPECT_TRUE(registerRows().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(path("oferty/" + num(1))));
     EXPECT_EQ(totals(), QStringList({"0,00", "0,00", "0,00"}));
@@ -259,9 +259,9 @@ TEST_F(OffersTest, EditingNameAndClientKeepsNumberLinesAndRemarks)
 {
     ScriptedUi s;
     newOffer(s, "KUCHNIA", "BEZ ADRESU");
-    offersWindow->ToolButton1->click();
+    offersWindow->newButton->click();
     material(s, "MAG-1-MAG", "1");
-    offersWindow->MenuItem3->trigger();
+    offersWindow->addMaterialAction->trigger();
     s.expectModal("NameDialog", [](QDialog* d) {
         EXPECT_EQ(d->windowTitle(), "Edycja wyceny");
         EXPECT_EQ(nameDialog->Edit1->text(), "KUCHNIA");
@@ -272,13 +272,13 @@ TEST_F(OffersTest, EditingNameAndClientKeepsNumberLinesAndRemarks)
         EXPECT_TRUE(clientsWindow->Dbf1->locate("_naz_klien", "JAN KOWALSKI"));
         return pressOk(d);
     });
-    offersWindow->ToolButton8->click();
+    offersWindow->editButton->click();
     const QJsonObject row = registerRows()[0].toObject();
     EXPECT_EQ(row["_naz_ofer"].toString(), "KUCHNIA I SALON");
     EXPECT_EQ(row["_mail_kli"].toString(), "JAN@KOWALSKI.PL");
     EXPECT_EQ(row["_ofk_numer"].toString(), num(1));
     EXPECT_EQ(lines(num(1)).size(), 1);
-    EXPECT_TRUE(offersWindow->ToolButton6->isEnabled());
+    EXPECT_TRUE(offersWindow->sendButton->isEnabled());
 }
 
 TEST_F(OffersTest, AnOfferNameThatCannotBeStoredIsAskedAgain)
@@ -295,7 +295,7 @@ TEST_F(OffersTest, AnOfferNameThatCannotBeStoredIsAskedAgain)
         return pressOk(d);
     });
     s.expectModal("ClientsWindow", pressOk);
-    offersWindow->ToolButton1->click();
+    offersWindow->newButton->click();
     ASSERT_EQ(registerRows().size(), 1);
     EXPECT_EQ(registerRows()[0].toObject()["_naz_ofer"].toString(), QString::fromUtf8("OPÓR 5 OHM"));
     EXPECT_EQ(nameDialog->Edit1->maxLength(), 32767);
@@ -307,7 +307,7 @@ TEST_F(OffersTest, HostileRemarksRoundTripOrAreRefused)
 {
     ScriptedUi s;
     newOffer(s, "<<<;=KUCHNIA", "JAN KOWALSKI");
-    offersWindow->ToolButton1->click();
+    offersWindow->newButton->click();
     const QString hostile = QString::fromUtf8("<<<FIRMA; a=b \"c\" & 'd' [x] %1 ") + QString(200, 'z');
     s.expectModal("MemoDialog", [&](QDialog* d) {
         memoDialog->SetText(hostile + QString::fromUtf8(" 😀"));
@@ -319,7 +319,7 @@ TEST_F(OffersTest, HostileRemarksRoundTripOrAreRefused)
         memoDialog->SetText(hostile);
         return pressOk(d);
     });
-    offersWindow->ToolButton10->click();
+    offersWindow->remarksButton->click();
     const QJsonObject row = registerRows()[0].toObject();
     EXPECT_EQ(row["_remarks"].toString(), hostile);
     EXPECT_EQ(row["_naz_ofer"].toString(), "<<<;=KUCHNIA");
@@ -347,10 +347,10 @@ TEST_F(OffersTest, LongOfferWrapsLongNamesAndNumbersEveryPage)
     const QString offerName = (QString("REMONT <<< ŁAZIENKI ") + QString(80, 'R')).left(80);
     ScriptedUi s;
     newOffer(s, offerName, QString::fromUtf8(client));
-    offersWindow->ToolButton1->click();
+    offersWindow->newButton->click();
     for (int i = 0; i < 16; ++i) {
         material(s, QString("D-%1").arg(i), "100");
-        offersWindow->MenuItem3->trigger();
+        offersWindow->addMaterialAction->trigger();
     }
     installTemplate("oferta.lrf");
     s.expectPreview("Wycena usługowa", [this](const PreparedReport& r) {
@@ -359,7 +359,7 @@ TEST_F(OffersTest, LongOfferWrapsLongNamesAndNumbersEveryPage)
             EXPECT_TRUE(r.pageText(p).contains(QString("Strona %1 z %2").arg(p + 1).arg(r.pageCount()))) << p;
         r.writePdf(path("o.pdf"));
     });
-    offersWindow->ToolButton5->click();
+    offersWindow->printButton->click();
     keepPdf(path("o.pdf"), "offer.pdf");
     const QString joined = pdfTextJoined(path("o.pdf"));
     auto flat = [](QString t) { return t.remove(QRegularExpression("\\s")); };
@@ -371,7 +371,7 @@ TEST_F(OffersTest, LongOfferWrapsLongNamesAndNumbersEveryPage)
     EXPECT_TRUE(joined.contains("283950,41"));
     for (const QString& total : totals())
         EXPECT_TRUE(joined.contains(total)) << total.toStdString();
-    EXPECT_TRUE(joined.contains("Dozapłatybrutto:" + offersWindow->Label17->text() + "zł"));
+    EXPECT_TRUE(joined.contains("Dozapłatybrutto:" + offersWindow->totalGrossLabel->text() + "zł"));
     EXPECT_FALSE(joined.contains("Tworzenie"));
 }
 
@@ -383,9 +383,9 @@ TEST_F(OffersTest, ALineThatDoesNotReadKeepsTheControlsAndRefusesPrintAndMail)
 {
     ScriptedUi s;
     newOffer(s, "KUCHNIA", "JAN KOWALSKI");
-    offersWindow->ToolButton1->click();
+    offersWindow->newButton->click();
     material(s, "MAG-1-MAG", "3");
-    offersWindow->MenuItem3->trigger();
+    offersWindow->addMaterialAction->trigger();
     offersWindow->writeLine(true, [](Dataset& l) {
         l.setValue("_rodzaj", "USLUGA");
         l.setValue("_naz_tow", "STARA USŁUGA");
@@ -402,7 +402,7 @@ TEST_F(OffersTest, ALineThatDoesNotReadKeepsTheControlsAndRefusesPrintAndMail)
 
     // Opened again as the user does (another row, then back with Enter).
     newOffer(s, "ŁAZIENKA", "JAN KOWALSKI");
-    offersWindow->ToolButton1->click();
+    offersWindow->newButton->click();
     offersWindow->DBGrid1->setFocus();
     QTest::keyClick(offersWindow->DBGrid1, Qt::Key_Up);
     ASSERT_FALSE(offersWindow->Document->isOpen());
@@ -411,29 +411,29 @@ TEST_F(OffersTest, ALineThatDoesNotReadKeepsTheControlsAndRefusesPrintAndMail)
     EXPECT_TRUE(s.done());
     ASSERT_EQ(offersWindow->Document->number(), num(1));
     EXPECT_EQ(totals(), QStringList({"30,00", "6,90", "36,90"}));
-    for (QToolButton* b : {offersWindow->ToolButton3, offersWindow->ToolButton4, offersWindow->ToolButton5, offersWindow->ToolButton6,
-                           offersWindow->ToolButton7})
+    for (QToolButton* b : {offersWindow->addLineButton, offersWindow->removeLineButton, offersWindow->printButton, offersWindow->sendButton,
+                           offersWindow->editLineButton})
         EXPECT_TRUE(b->isEnabled()) << b->text().toStdString();
 
     s.expectMessage("Wyceny nie można wydrukować: pozycja „STARA USŁUGA” nie została wliczona do sum. " + reason +
                     " Popraw lub usuń tę pozycję.");
-    offersWindow->ToolButton5->click();
+    offersWindow->printButton->click();
     s.expectMessage("Wyceny nie można wysłać: pozycja „STARA USŁUGA” nie została wliczona do sum. " + reason +
                     " Popraw lub usuń tę pozycję.");
-    offersWindow->ToolButton6->click();
+    offersWindow->sendButton->click();
     EXPECT_TRUE(s.done());
 
     // The line removed: the offer prints, its totals the sums of its lines.
     offersWindow->Dbf2->last();
     s.expectQuestion("Czy chcesz usunąć STARA USŁUGA z wykazu wycen?", UiServices::Answer::Yes);
-    offersWindow->ToolButton4->click();
+    offersWindow->removeLineButton->click();
     EXPECT_EQ(totals(), QStringList({"30,00", "6,90", "36,90"}));
     installTemplate("oferta.lrf");
     s.expectPreview("Wycena usługowa", [](const PreparedReport& r) {
         EXPECT_TRUE(r.pageText(0).contains("36,90"));
         EXPECT_FALSE(r.pageText(0).contains("STARA"));
     });
-    offersWindow->ToolButton5->click();
+    offersWindow->printButton->click();
 }
 
 // The register window's controls follow the open document even when the window's own step
@@ -453,21 +453,21 @@ TEST_F(OffersTest, ControlsFollowTheOpenedDocumentEvenWhenTheWindowsOwnStepFails
     w.FormCreate();
     ScriptedUi s;
     newOffer(s, "KUCHNIA", "JAN KOWALSKI");
-    w.ToolButton1->click();
+    w.newButton->click();
     material(s, "MAG-1-MAG", "3");
-    w.MenuItem3->trigger();
+    w.addMaterialAction->trigger();
     newOffer(s, "ŁAZIENKA", "JAN KOWALSKI");
-    w.ToolButton1->click();
+    w.newButton->click();
     w.DBGrid1->setFocus();
     QTest::keyClick(w.DBGrid1, Qt::Key_Up);
     ASSERT_FALSE(w.Document->isOpen());
-    EXPECT_FALSE(w.ToolButton5->isEnabled());
+    EXPECT_FALSE(w.printButton->isEnabled());
     w.fail = true;
     s.expectError("Tabela pozycji jest uszkodzona.");
     QTest::keyClick(w.DBGrid1, Qt::Key_Return);
     EXPECT_TRUE(s.done());
     ASSERT_TRUE(w.Document->isOpen());
-    for (QToolButton* b : {w.ToolButton3, w.ToolButton4, w.ToolButton5, w.ToolButton6, w.ToolButton7})
+    for (QToolButton* b : {w.addLineButton, w.removeLineButton, w.printButton, w.sendButton, w.editLineButton})
         EXPECT_TRUE(b->isEnabled()) << b->text().toStdString();
 }
 
@@ -477,16 +477,16 @@ TEST_F(OffersTest, AScreenReaderReadsTheTotalsAsAmounts)
 {
     ScriptedUi s;
     newOffer(s, "KUCHNIA", "JAN KOWALSKI");
-    offersWindow->ToolButton1->click();
+    offersWindow->newButton->click();
     material(s, "MAG-1-MAG", "3");
-    offersWindow->MenuItem3->trigger();
+    offersWindow->addMaterialAction->trigger();
     const struct {
         QLabel* label;
         const char* amount;
         const char* description;
-    } cases[] = {{offersWindow->Label21, "30,00", "Razem netto"},
-                 {offersWindow->Label19, "6,90", "Razem VAT"},
-                 {offersWindow->Label17, "36,90", "Razem brutto"}};
+    } cases[] = {{offersWindow->totalNetLabel, "30,00", "Razem netto"},
+                 {offersWindow->totalVatLabel, "6,90", "Razem VAT"},
+                 {offersWindow->totalGrossLabel, "36,90", "Razem brutto"}};
     for (const auto& c : cases) {
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(c.label);
         ASSERT_NE(a, nullptr);
@@ -501,7 +501,7 @@ TEST_F(OffersTest, AMaterialWhosePriceOrRateDoesNotReadIsNamed)
 {
     ScriptedUi s;
     newOffer(s, "GARAŻ", "JAN KOWALSKI");
-    offersWindow->ToolButton1->click();
+    offersWindow->newButton->click();
     struct Case {
         const char* field;
         const char* value;
@@ -520,13 +520,13 @@ TEST_F(OffersTest, AMaterialWhosePriceOrRateDoesNotReadIsNamed)
         stockWindow->writeRow(false, [&] { stockWindow->Dbf1->setValue(c.field, c.value); });
         material(s, "MAG-2-MAG", "1");
         s.expectError(c.said);
-        offersWindow->MenuItem3->trigger();
+        offersWindow->addMaterialAction->trigger();
         EXPECT_TRUE(lines(num(1)).isEmpty()) << c.field;
         ASSERT_TRUE(stockWindow->FindMaterial("MAG-2-MAG"));
         stockWindow->writeRow(false, [&] { stockWindow->Dbf1->setValue(c.field, c.good); });
     }
     material(s, "MAG-2-MAG", "1");
-    offersWindow->MenuItem3->trigger();
+    offersWindow->addMaterialAction->trigger();
     EXPECT_EQ(lines(num(1)).size(), 1);
 }
 
@@ -546,7 +546,7 @@ TEST_F(OffersTest, ANamePastedWithALineBreakIsStoredOnOneLine)
         EXPECT_TRUE(clientsWindow->Dbf1->locate("_naz_klien", "BEZ ADRESU"));
         return pressOk(d);
     });
-    offersWindow->ToolButton1->click();
+    offersWindow->newButton->click();
     ASSERT_EQ(registerRows().size(), 1);
     EXPECT_EQ(registerRows()[0].toObject()["_naz_ofer"].toString(), "KUCHNIA I SALON");
 }

@@ -92,7 +92,7 @@ protected:
     {
         ScriptedUi s;
         chooseWholesaler(s, wholesaler);
-        ordersWindow->ToolButton1->click();
+        ordersWindow->newButton->click();
         return ordersWindow->Document->number();
     }
     void addLine(const QString& key, const QString& qty)
@@ -100,7 +100,7 @@ protected:
         ScriptedUi s;
         chooseStock(s, key);
         typeQuantity(s, "", qty);
-        ordersWindow->ToolButton3->click();
+        ordersWindow->addLineButton->click();
     }
 
     QString orderTable(const QString& number) const { return path("zamówienia/" + number + "/" + number + ".dbf"); }
@@ -124,8 +124,8 @@ protected:
     // Every control that acts on the open order.
     std::vector<QWidget*> documentControls() const
     {
-        return {ordersWindow->ToolButton3, ordersWindow->ToolButton4, ordersWindow->ToolButton7, ordersWindow->ToolButton5,
-                ordersWindow->ToolButton9, ordersWindow->ToolButton6};
+        return {ordersWindow->addLineButton, ordersWindow->removeLineButton, ordersWindow->editLineButton, ordersWindow->addToStockButton,
+                ordersWindow->printButton, ordersWindow->sendButton};
     }
 };
 
@@ -135,10 +135,10 @@ TEST_F(OrdersTest, OrderFromWholesalerToBookingIntoTheStock)
 {
     writeCounter("17", QString::number(kYear - 1));
     // Only "Nowe zamówienie" is enabled while the register is empty.
-    EXPECT_TRUE(ordersWindow->ToolButton1->isEnabled());
+    EXPECT_TRUE(ordersWindow->newButton->isEnabled());
     for (QWidget* w : documentControls())
         EXPECT_FALSE(w->isEnabled());
-    EXPECT_FALSE(ordersWindow->ToolButton2->isEnabled());
+    EXPECT_FALSE(ordersWindow->deleteButton->isEnabled());
 
     ASSERT_EQ(newOrder("ELEKTRO-HURT"), num(1));
     EXPECT_TRUE(QFileInfo::exists(orderTable(num(1))));
@@ -172,7 +172,7 @@ TEST_F(OrdersTest, OrderFromWholesalerToBookingIntoTheStock)
     EXPECT_EQ(l[0].toObject()["_nr_kat"].toString(), "KAT-001");
     EXPECT_EQ(l[2].toObject()["_klucz"].toString(), "MAG-1-MAG");
     EXPECT_EQ(stockQty("MAG-1-MAG"), "10");
-    EXPECT_TRUE(ordersWindow->ToolButton6->isEnabled());
+    EXPECT_TRUE(ordersWindow->sendButton->isEnabled());
 
     // Edit the second line: another material, the old quantity offered.
     ordersWindow->Dbf2->moveTo(1);
@@ -185,14 +185,14 @@ TEST_F(OrdersTest, OrderFromWholesalerToBookingIntoTheStock)
             return -1;
         });
         typeQuantity(s, "3", "2");
-        ordersWindow->ToolButton7->click();
+        ordersWindow->editLineButton->click();
     }
     // Remove the third line.
     ordersWindow->Dbf2->moveTo(2);
     {
         ScriptedUi s;
         s.expectQuestion("Czy chcesz usunąć z zamówienia PRZEWÓD YDY 3x2,5", UiServices::Answer::Yes);
-        ordersWindow->ToolButton4->click();
+        ordersWindow->removeLineButton->click();
     }
     l = lines(num(1));
     ASSERT_EQ(l.size(), 2);
@@ -210,15 +210,15 @@ TEST_F(OrdersTest, OrderFromWholesalerToBookingIntoTheStock)
     EXPECT_EQ(ordersWindow->DBGrid2->model()->rowCount(), 0);
     for (QWidget* w : documentControls())
         EXPECT_FALSE(w->isEnabled());
-    EXPECT_TRUE(ordersWindow->ToolButton2->isEnabled());
-    EXPECT_TRUE(ordersWindow->ToolButton8->isEnabled());
+    EXPECT_TRUE(ordersWindow->deleteButton->isEnabled());
+    EXPECT_TRUE(ordersWindow->editButton->isEnabled());
 
     // Enter opens the first order again.
     QTest::keyClick(ordersWindow->DBGrid1, Qt::Key_Return);
     ASSERT_TRUE(ordersWindow->Document->isOpen());
     EXPECT_EQ(ordersWindow->Document->number(), num(1));
     EXPECT_EQ(gridColumn(ordersWindow->DBGrid2, 1), QStringList({"PRZEWÓD YDY 3x2,5", "WYŁĄCZNIK NADPRĄDOWY B16"}));
-    EXPECT_TRUE(ordersWindow->ToolButton6->isEnabled());
+    EXPECT_TRUE(ordersWindow->sendButton->isEnabled());
 
     // Print.
     installTemplate("zamówienie.lrf");
@@ -229,7 +229,7 @@ TEST_F(OrdersTest, OrderFromWholesalerToBookingIntoTheStock)
         s.expectPreview("Zamówienie do hurtowni elektrycznej", [this](const PreparedReport& r) {
             r.writePdf(path("z.pdf"));
         });
-        ordersWindow->ToolButton9->click();
+        ordersWindow->printButton->click();
     }
     keepPdf(path("z.pdf"), "order.pdf");
     const QString pdf = pdfText(path("z.pdf"));
@@ -248,7 +248,7 @@ TEST_F(OrdersTest, OrderFromWholesalerToBookingIntoTheStock)
     {
         ScriptedUi s;
         s.expectMessage("Aby dodać materiał do magazynu, najpierw trzeba wysłać zamówienie.");
-        ordersWindow->MenuItem1->trigger();
+        ordersWindow->bookSelectedAction->trigger();
     }
     ordersWindow->writeDocumentRow([](Dataset& r) { r.setValue("_status", "Wysłane"); });
     // The stock window's search hides the material: booking still finds it.
@@ -256,7 +256,7 @@ TEST_F(OrdersTest, OrderFromWholesalerToBookingIntoTheStock)
     {
         ScriptedUi s;
         s.expectQuestion("Czy chcesz dodać do magazynu PRZEWÓD YDY 3x2,5 z listy zamówienia?", UiServices::Answer::Yes);
-        ordersWindow->MenuItem1->trigger();
+        ordersWindow->bookSelectedAction->trigger();
     }
     EXPECT_EQ(stockQty("MAG-1-MAG"), "12,5");
     l = lines(num(1));
@@ -272,7 +272,7 @@ TEST_F(OrdersTest, OrderFromWholesalerToBookingIntoTheStock)
     {
         ScriptedUi s;
         s.expectQuestion("Czy chcesz dodać do magazynu wszystkie pozycje z zamówienia?", UiServices::Answer::Yes);
-        ordersWindow->MenuItem2->trigger();
+        ordersWindow->bookAllAction->trigger();
     }
     l = lines(num(1));
     ASSERT_EQ(l.size(), 1);
@@ -326,7 +326,7 @@ TEST_F(OrdersTest, MessagesSayWhatHappened)
         chooseWholesaler(s, "ELEKTRO-HURT");
         s.expectError("Dokument " + num(1) + " nie został utworzony: nie można zapisać licznika numerów dokumentów. Nie można");
         fileops::setFaultHook([](fileops::Step, const QString& p) { return p.contains(QStringLiteral("zn.ini")); });
-        ordersWindow->ToolButton1->click();
+        ordersWindow->newButton->click();
         fileops::setFaultHook({});
     }
     EXPECT_TRUE(registerRows().isEmpty());
@@ -343,7 +343,7 @@ TEST_F(OrdersTest, MessagesSayWhatHappened)
         ScriptedUi s;
         s.expectQuestion("Czy chcesz dodać do magazynu wszystkie pozycje z zamówienia?", UiServices::Answer::Yes);
         s.expectError("Materiał „PUSZKA PODTYNKOWA”: ilość „abc” nie jest poprawną liczbą. Popraw ją w magazynie.");
-        ordersWindow->MenuItem2->trigger();
+        ordersWindow->bookAllAction->trigger();
     }
     EXPECT_EQ(stockQty("MAG-1-MAG"), "11");
     ASSERT_EQ(lines(n).size(), 1);
@@ -358,10 +358,10 @@ TEST_F(OrdersTest, DeletedRowsKeepTheirNumbersAndDeletingRemovesTheOrdersFiles)
     {
         ScriptedUi s;
         s.expectQuestion("Czy chcesz usunąć zamówienie numer " + num(2) + " z listy zamówień?", UiServices::Answer::Yes);
-        ordersWindow->ToolButton2->click();
+        ordersWindow->deleteButton->click();
     }
     EXPECT_FALSE(ordersWindow->Document->isOpen());
-    EXPECT_FALSE(ordersWindow->ToolButton3->isEnabled());
+    EXPECT_FALSE(ordersWindow->addLineButton->isEnabled());
     EXPECT_FALSE(QFileInfo::exists(path("zamówienia/" + num(2))));
     ASSERT_EQ(registerRows().size(), 1);
     // The counter file lost: the deleted row still holds its number.
@@ -375,7 +375,7 @@ TEST_F(OrdersTest, DeletedRowsKeepTheirNumbersAndDeletingRemovesTheOrdersFiles)
     {
         ScriptedUi s;
         s.expectQuestion("Czy chcesz usunąć zamówienie numer ..\\keep z listy zamówień?", UiServices::Answer::Yes);
-        ordersWindow->ToolButton2->click();
+        ordersWindow->deleteButton->click();
     }
     EXPECT_TRUE(QFileInfo::exists(path("zamówienia/keep/keep.dbf")));
     ASSERT_EQ(registerRows().size(), 1);
@@ -383,7 +383,7 @@ TEST_F(OrdersTest, DeletedRowsKeepTheirNumbersAndDeletingRemovesTheOrdersFiles)
     {
         ScriptedUi s;
         s.expectQuestion("Czy chcesz usunąć zamówienie numer " + num(1) + " z listy zamówień?", UiServices::Answer::No);
-        ordersWindow->ToolButton2->click();
+        ordersWindow->deleteButton->click();
     }
     EXPECT_EQ(registerRows().size(), 1);
 }
@@ -392,15 +392,15 @@ TEST_F(OrdersTest, SendButtonFollowsTheOpenOrdersOwnAddress)
 {
     newOrder("BEZ POCZTY");
     addLine("MAG-1-MAG", "1");
-    EXPECT_FALSE(ordersWindow->ToolButton6->isEnabled());
+    EXPECT_FALSE(ordersWindow->sendButton->isEnabled());
     {
         ScriptedUi s;
         chooseWholesaler(s, "ELEKTRO-HURT");
-        ordersWindow->ToolButton8->click();
+        ordersWindow->editButton->click();
     }
     EXPECT_EQ(registerRows()[0].toObject()["_mail_hand"].toString(), "JAN@HURT.PL");
     EXPECT_EQ(registerRows()[0].toObject()["_status"].toString(), "Nie wysłane");
-    EXPECT_TRUE(ordersWindow->ToolButton6->isEnabled());
+    EXPECT_TRUE(ordersWindow->sendButton->isEnabled());
     EXPECT_EQ(lines(num(1)).size(), 1);
 }
 
@@ -409,7 +409,7 @@ TEST_F(OrdersTest, CancelledChoicesWriteNothing)
     {
         ScriptedUi s;
         s.expectModal("WholesalersWindow", cancelDialog);
-        ordersWindow->ToolButton1->click();
+        ordersWindow->newButton->click();
     }
     EXPECT_TRUE(registerRows().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(path("zamówienia/zn.ini")));
@@ -418,7 +418,7 @@ TEST_F(OrdersTest, CancelledChoicesWriteNothing)
         ScriptedUi s;
         chooseStock(s, "MAG-1-MAG");
         s.expectModal("QuantityDialog", cancelDialog);
-        ordersWindow->ToolButton3->click();
+        ordersWindow->addLineButton->click();
     }
     EXPECT_TRUE(lines(num(1)).isEmpty());
 }
@@ -451,7 +451,7 @@ TEST_F(OrdersTest, FailedCreationStepsLeaveNothingBehind)
                 chooseWholesaler(s, "ELEKTRO-HURT");
                 s.expectError("");
                 faults::FailStep fail(i, persist);
-                ordersWindow->ToolButton1->click();
+                ordersWindow->newButton->click();
                 EXPECT_TRUE(fail.fired());
             }
             EXPECT_FALSE(ordersWindow->Document->isOpen());
@@ -524,7 +524,7 @@ TEST_F(OrdersTest, LongOrderWrapsLongNamesAndNumbersEveryPage)
                 EXPECT_TRUE(r.pageText(p).contains(QString("Strona %1 z %2").arg(p + 1).arg(r.pageCount()))) << p;
             r.writePdf(path("z.pdf"));
         });
-        ordersWindow->ToolButton9->click();
+        ordersWindow->printButton->click();
     }
     keepPdf(path("z.pdf"), "order.pdf");
     const QString joined = pdfTextJoined(path("z.pdf"));
@@ -553,7 +553,7 @@ TEST_F(OrdersTest, ABookingThatFailsAtAnyFileStepLeavesStockAndLineAsTheyWere)
         s.expectQuestion(question.arg("PRZEWÓD YDY 3x2,5"), UiServices::Answer::Yes);
         ordersWindow->Dbf2->first();
         faults::StepRecorder rec;
-        ordersWindow->MenuItem1->trigger();
+        ordersWindow->bookSelectedAction->trigger();
         steps = rec.count();
         stepList = rec.steps();
     }
@@ -571,7 +571,7 @@ TEST_F(OrdersTest, ABookingThatFailsAtAnyFileStepLeavesStockAndLineAsTheyWere)
             s.expectError(QString());
             ordersWindow->Dbf2->first();
             faults::FailStep fail(n);
-            ordersWindow->MenuItem1->trigger();
+            ordersWindow->bookSelectedAction->trigger();
             EXPECT_TRUE(fail.fired());
         }
         EXPECT_EQ(stockQty("MAG-2-MAG"), "4");
@@ -583,7 +583,7 @@ TEST_F(OrdersTest, ABookingThatFailsAtAnyFileStepLeavesStockAndLineAsTheyWere)
     s.expectQuestion(question.arg("PUSZKA PODTYNKOWA"), UiServices::Answer::Yes);
     ordersWindow->Dbf2->first();
     faults::FailStep fail(steps);
-    ordersWindow->MenuItem1->trigger();
+    ordersWindow->bookSelectedAction->trigger();
     EXPECT_TRUE(fail.fired());
     EXPECT_EQ(stockQty("MAG-2-MAG"), "6");
     EXPECT_TRUE(lines(number).isEmpty());
@@ -601,7 +601,7 @@ void bookFirstLine()
     ordersWindow->Dbf2->first();
     ScriptedUi s;
     s.expectQuestion(kBookQuestion, UiServices::Answer::Yes);
-    ordersWindow->MenuItem1->trigger();
+    ordersWindow->bookSelectedAction->trigger();
 }
 
 }  // namespace
@@ -620,7 +620,7 @@ TEST(CrashChild, OrderBook)
     ScriptedUi s;
     s.expectQuestion(kBookQuestion, UiServices::Answer::Yes);
     faults::crashAtParentsStep();
-    ordersWindow->MenuItem1->trigger();
+    ordersWindow->bookSelectedAction->trigger();
     fileops::setFaultHook({});
     destroyAllForms();
 }

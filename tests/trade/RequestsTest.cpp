@@ -68,9 +68,9 @@ TEST_F(RequestsTest, RequestsHaveTheirOwnNumbersFolderAndSevenFieldLines)
     {
         ScriptedUi s;
         chooseWholesaler(s);
-        ordersWindow->ToolButton1->click();
+        ordersWindow->newButton->click();
         chooseWholesaler(s);
-        valuationRequestsWindow->ToolButton1->click();
+        valuationRequestsWindow->newButton->click();
     }
     const QString w1 = QStringLiteral("W1-%1").arg(kYear);
     EXPECT_EQ(ordersWindow->Document->number(), QStringLiteral("Z1-%1").arg(kYear));
@@ -90,7 +90,7 @@ TEST_F(RequestsTest, RequestsHaveTheirOwnNumbersFolderAndSevenFieldLines)
             return -1;
         });
         typeQuantity(s, "", "2,50");
-        valuationRequestsWindow->ToolButton3->click();
+        valuationRequestsWindow->addLineButton->click();
     }
     const QJsonObject t = QJsonDocument::fromJson(dbfreadJson(table(w1)).toUtf8()).object();
     const QJsonArray fields = t["fields"].toArray();
@@ -117,18 +117,18 @@ TEST_F(RequestsTest, RequestsHaveTheirOwnNumbersFolderAndSevenFieldLines)
             return -1;
         });
         typeQuantity(s, "2,50", "1");
-        valuationRequestsWindow->ToolButton7->click();
+        valuationRequestsWindow->editLineButton->click();
     }
     EXPECT_EQ(tableRows(table(w1))[0].toObject()["_klucz"].toString(), "MAG-2-MAG");
 
     {
         ScriptedUi s;
         s.expectQuestion("Czy chcesz usunąć z prośby o wycenę PUSZKA PODTYNKOWA", UiServices::Answer::Yes);
-        valuationRequestsWindow->ToolButton4->click();
+        valuationRequestsWindow->removeLineButton->click();
         s.expectQuestion("Czy chcesz usunąć prośbę o wycenę numer " + w1 + " z listy wycen?", UiServices::Answer::Yes);
-        valuationRequestsWindow->ToolButton2->click();
+        valuationRequestsWindow->deleteButton->click();
     }
     EXPECT_TRUE(tableRows(path("wyceny/wyceny.dbf")).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(path("wyceny/" + w1)));
-    EXPECT_FALSE(valuationRequestsWindow->ToolButton3->isEnabled());
+    EXPECT_FALSE(valuationRequestsWindow->addLineButton->isEnabled());
 }

@@ -78,7 +78,7 @@ protected:
     {
         ScriptedUi s;
         s.expectModal("WholesalersWindow", pressOk);
-        w->ToolButton1->click();
+        w->newButton->click();
         s.expectModal("StockWindow", [](QDialog* d) {
             EXPECT_TRUE(stockWindow->Dbf1->locate("_klucz", "MAG-1-MAG"));
             return pressOk(d);
@@ -87,7 +87,7 @@ protected:
             quantityDialog->Edit1->setText(qty);
             return pressOk(d);
         });
-        w->ToolButton3->click();
+        w->addLineButton->click();
     }
     // An offer "KUCHNIA" for the client JAN KOWALSKI (address `email`) with 3 of the material at
     // 10,00 net and 23 %, made through the window.
@@ -107,13 +107,13 @@ protected:
             return pressOk(d);
         });
         s.expectModal("ClientsWindow", pressOk);
-        offersWindow->ToolButton1->click();
+        offersWindow->newButton->click();
         s.expectModal("StockWindow", pressOk);
         s.expectModal("QuantityDialog", [](QDialog* d) {
             quantityDialog->Edit1->setText("3");
             return pressOk(d);
         });
-        offersWindow->MenuItem3->trigger();
+        offersWindow->addMaterialAction->trigger();
         EXPECT_TRUE(s.done());
     }
     QString status(const QString& rel, int row = 0) const { return tableRows(path(rel))[row].toObject()["_status"].toString(); }
@@ -130,7 +130,7 @@ TEST_F(TradeMailTest, OrderMailGoesToTheOpenOrdersRepresentative)
     {
         ScriptedUi s;
         s.expectModal("WholesalersWindow", pressOk);
-        ordersWindow->ToolButton1->click();
+        ordersWindow->newButton->click();
     }
     ordersWindow->Dbf1->first();
     ordersWindow->DBGrid1DblClick();
@@ -138,7 +138,7 @@ TEST_F(TradeMailTest, OrderMailGoesToTheOpenOrdersRepresentative)
     {
         ScriptedUi s;
         s.expectQuestion("Czy chcesz wysłać zamówienie nr: " + z1 + "?", UiServices::Answer::Yes);
-        ordersWindow->ToolButton6->click();
+        ordersWindow->sendButton->click();
         EXPECT_TRUE(s.done());  // no success box
     }
     ASSERT_EQ(server.messageCount(), 1);
@@ -161,7 +161,7 @@ TEST_F(TradeMailTest, OrderMailGoesToTheOpenOrdersRepresentative)
         ScriptedUi s;
         s.expectQuestion("Zamówienie materiałów " + z1 + " zostało już wysłane. Czy chcesz wysłać je ponownie?",
                          UiServices::Answer::No);
-        ordersWindow->ToolButton6->click();
+        ordersWindow->sendButton->click();
     }
     EXPECT_EQ(server.messageCount(), 1);
 }
@@ -175,7 +175,7 @@ TEST_F(TradeMailTest, RequestMailWithTheBuiltInAccountAndAFailedLogin)
     {
         ScriptedUi s;
         s.expectQuestion("Czy chcesz wysłać prośbę o wycenę nr: " + w1 + "?", UiServices::Answer::Yes);
-        valuationRequestsWindow->ToolButton6->click();
+        valuationRequestsWindow->sendButton->click();
     }
     ASSERT_EQ(server.messageCount(), 1);
     const QJsonObject msg = server.message()["message"].toObject();
@@ -198,7 +198,7 @@ TEST_F(TradeMailTest, RequestMailWithTheBuiltInAccountAndAFailedLogin)
         s.expectQuestion("Prośba o wycenę nr: " + w1 + " została już wysłana. Czy chcesz wysłać ją ponownie?",
                          UiServices::Answer::Yes);
         s.expectMessage("Błąd logowania. Sprawdź ustawienia.");
-        valuationRequestsWindow->ToolButton6->click();
+        valuationRequestsWindow->sendButton->click();
     }
     EXPECT_EQ(status("wyceny/wyceny.dbf"), "Nie wysłane");
 }
@@ -213,11 +213,11 @@ TEST_F(TradeMailTest, OfferMailHasEscapedRowsTotalsAndRemarks)
         memoDialog->SetText("Termin: 2 tygodnie\nCeny <netto> & brutto");
         return pressOk(d);
     });
-    offersWindow->ToolButton10->click();
+    offersWindow->remarksButton->click();
     const QString o1 = QStringLiteral("O1-%1").arg(kYear);
     s.expectQuestion("Czy chcesz wysłać wycenę nr " + o1 + " na adres e-mail: Jan@Kowalski.PL?", UiServices::Answer::Yes);
     s.expectMessage("Wycena została wysłana. Można powiadomić odbiorcę, że wycena może być w folderze SPAM.");
-    offersWindow->ToolButton6->click();
+    offersWindow->sendButton->click();
     ASSERT_EQ(server.messageCount(), 1);
     const QJsonObject m = server.message();
     EXPECT_EQ(m["rcpt_tos"].toArray(), QJsonArray{"jan@kowalski.pl"});
@@ -237,7 +237,7 @@ TEST_F(TradeMailTest, OfferMailHasEscapedRowsTotalsAndRemarks)
     // Sent already: the re-send question; "Nie" sends nothing.
     s.expectQuestion("Wycena nr: " + o1 + " została już wysłana. Czy chcesz wysłać ją ponownie na adres e-mail: Jan@Kowalski.PL?",
                      UiServices::Answer::No);
-    offersWindow->ToolButton6->click();
+    offersWindow->sendButton->click();
     EXPECT_TRUE(s.done());
     EXPECT_EQ(server.messageCount(), 1);
 }
@@ -253,7 +253,7 @@ TEST_F(TradeMailTest, ABadRecipientIsRefusedBeforeAnyQuestion)
     {
         ScriptedUi s;
         s.expectMessage("Brak adresu e-mail lub jest niepoprawny.");
-        ordersWindow->ToolButton6->click();
+        ordersWindow->sendButton->click();
         EXPECT_TRUE(s.done());
     }
     EXPECT_EQ(status("zamówienia/zamówienia.dbf"), "Nie wysłane");
@@ -261,7 +261,7 @@ TEST_F(TradeMailTest, ABadRecipientIsRefusedBeforeAnyQuestion)
     makeOffer("JAN@KOWALSKI.PL\r\nBCC: X@Y.PL");
     ScriptedUi s;
     s.expectMessage("Brak adresu e-mail lub jest niepoprawny.");
-    offersWindow->ToolButton6->click();
+    offersWindow->sendButton->click();
     EXPECT_TRUE(s.done());
     EXPECT_EQ(server.messageCount(), 0);
     EXPECT_EQ(server.mailCommandCount(), 0);
