@@ -64,42 +64,42 @@ public:
     explicit InvoiceEditor(QWidget* parent = nullptr);
     ~InvoiceEditor() override;
 
-    Dataset* Dbf1 = nullptr;  // faktury_d.dbf, filtered to the shown invoice
-    DbGrid* DBGrid2 = nullptr;
+    Dataset* linesTable = nullptr;  // faktury_d.dbf, filtered to the shown invoice
+    DbGrid* linesGrid = nullptr;
     QLabel* ProblemLabel = nullptr;  // shown only while the lines table cannot be opened
-    QToolBar* ToolBar1 = nullptr;
-    QToolButton* ToolButton1 = nullptr;  // "Dodaj"
-    QToolButton* ToolButton2 = nullptr;  // "Usuń"
-    QToolButton* ToolButton3 = nullptr;  // "Edytuj"
-    QToolButton* ToolButton4 = nullptr;  // "Drukuj"
-    QToolButton* ToolButton7 = nullptr;  // "Zapisz do PDF"
-    QToolButton* ToolButton6 = nullptr;  // "Wyślij"
-    QMenu* PopupMenu1 = nullptr;
-    QAction* MenuItem1 = nullptr;  // "Oryginał"
-    QAction* MenuItem2 = nullptr;  // "Kopia"
+    QToolBar* toolBar = nullptr;
+    QToolButton* addLineButton = nullptr;
+    QToolButton* deleteLineButton = nullptr;
+    QToolButton* editLineButton = nullptr;
+    QToolButton* printButton = nullptr;
+    QToolButton* pdfButton = nullptr;
+    QToolButton* sendButton = nullptr;
+    QMenu* pdfMenu = nullptr;
+    QAction* pdfOriginalAction = nullptr;
+    QAction* pdfCopyAction = nullptr;
 
-    QComboBox* ComboBox1 = nullptr;  // "Rodzaj faktury"
-    QLineEdit* Edit1 = nullptr;      // "Numer faktury" (read-only)
-    DateEdit* DateEdit1 = nullptr;   // "Data sprzedaży"
-    DateEdit* DateEdit2 = nullptr;   // "Data wystawienia"
-    QLineEdit* Edit2 = nullptr;      // "Miejsce wystawienia"
-    QLineEdit* Edit3 = nullptr;      // "Nazwa"
-    QToolButton* SpeedButton1 = nullptr;  // buyer from the clients
-    QLineEdit* Edit4 = nullptr;      // "Adres"
-    QLineEdit* Edit5 = nullptr;      // "Kod pocztowy"
-    QLineEdit* Edit6 = nullptr;      // "Poczta"
-    QLineEdit* Edit7 = nullptr;      // "NIP"
-    QComboBox* ComboBox2 = nullptr;  // "Sposób płatności"
-    DateEdit* DateEdit3 = nullptr;   // "Termin płatności"
-    QLineEdit* Edit10 = nullptr;     // term in days
-    QLineEdit* Edit8 = nullptr;      // "Nazwa banku"
-    QLineEdit* Edit9 = nullptr;      // "Numer konta bankowego"
-    QLabel* Label21 = nullptr;       // net total
-    QLabel* Label19 = nullptr;       // VAT total
-    QLabel* Label17 = nullptr;       // gross total
-    QComboBox* ComboBox3 = nullptr;  // "Status płatności"
-    QPushButton* Button1 = nullptr;  // "&OK"
-    QPushButton* Button2 = nullptr;  // "&Anuluj"
+    QComboBox* kindCombo = nullptr;
+    QLineEdit* numberEdit = nullptr;
+    DateEdit* saleDateEdit = nullptr;
+    DateEdit* issueDateEdit = nullptr;
+    QLineEdit* issuePlaceEdit = nullptr;
+    QLineEdit* buyerNameEdit = nullptr;
+    QToolButton* chooseBuyerButton = nullptr;
+    QLineEdit* buyerAddressEdit = nullptr;
+    QLineEdit* buyerPostcodeEdit = nullptr;
+    QLineEdit* buyerTownEdit = nullptr;
+    QLineEdit* buyerNipEdit = nullptr;
+    QComboBox* paymentMethodCombo = nullptr;
+    DateEdit* dueDateEdit = nullptr;
+    QLineEdit* termDaysEdit = nullptr;
+    QLineEdit* bankNameEdit = nullptr;
+    QLineEdit* bankAccountEdit = nullptr;
+    QLabel* totalNetLabel = nullptr;
+    QLabel* totalVatLabel = nullptr;
+    QLabel* totalGrossLabel = nullptr;
+    QComboBox* paymentStatusCombo = nullptr;
+    QPushButton* okButton = nullptr;
+    QPushButton* cancelButton = nullptr;
 
     RateTotals RateSums;
     bool EditorReady = false;
@@ -144,15 +144,15 @@ public:
     void UpdateOkButton();
     void EditInvoiceLine();
     void CheckPaymentTerm();
-    void DataSource1DataChange();
-    void ComboBox1Change();
-    void ComboBox2Select();
-    void Edit10Change();
-    void SpeedButton1Click();
-    void ToolButton1Click();  // add a line
-    void ToolButton2Click();  // delete the current line
-    void ToolButton3Click() { EditInvoiceLine(); }
-    void DBGrid2DblClick();
+    void updateLineCommands();
+    void renumberForKind();
+    void applyPaymentMethod();
+    void applyPaymentTerm();
+    void chooseBuyer();
+    void addLine();
+    void deleteCurrentLine();
+    void editCurrentLine() { EditInvoiceLine(); }
+    void editLineOnDoubleClick();
 
     // Printing and PDF (InvoiceEditor_print.cpp). The templates are lrfs/<kind>.lrf (preview and print:
     // original and copy), lrfs/<kind>org.lrf and lrfs/<kind>kop.lrf, kind = faktura,
@@ -161,25 +161,25 @@ public:
     // path, errors included. A PDF (and the mail's attachment) marks the invoice as having left
     // the program (MarkNumberUsed) before it is written; a preview only when the user prints
     // from it, before the pages go out.
-    Report frReport1;
-    Dataset* Dbf2 = nullptr;  // faktury_in.dbf during a report run
-    SaveDialog SaveDialog1;
+    Report report;
+    Dataset* rateSummaryTable = nullptr;  // faktury_in.dbf during a report run
+    SaveDialog pdfSaveDialog;
     enum class Copy { Print, Original, Kopia };
     static QString TemplateFile(int kind, Copy copy);
     QString ProposedPdfName() const;  // "Faktura VAT " + buyer, cleaned for a file name
-    void ToolButton4Click();            // preview (print from there)
-    void MenuItem1Click();              // PDF "Oryginał"
-    void MenuItem2Click();              // PDF "Kopia"
+    void printInvoice();  // preview (print from there)
+    void saveOriginalPdf();
+    void saveCopyPdf();
     void SaveInvoicePdfOriginal(const QString& path);
     void SaveInvoicePdfCopy(const QString& path);
     void CreateInvoicePdfForMail(const QString& path);
-    std::optional<QString> frReport1GetValue(const QString& name) const;
+    std::optional<QString> reportValue(const QString& name) const;
 
     // "Wyślij" (InvoiceEditor_mail.cpp): the invoice as faktura.pdf ("Oryginał") to BuyerEmail.
-    void ToolButton6Click();
+    void sendInvoice();
     bool AskInvoiceMailText();            // the memo dialog "Treść wiadomości e-mail" (MailText)
     QStringList BuildInvoiceMailBody() const;  // MailText escaped, line breaks as <br>
-    void frReport1EnterRect(ReportView& view) const;
+    void showCompanyLogo(ReportView& view) const;
 
     void done(int r) override;
     void reject() override;

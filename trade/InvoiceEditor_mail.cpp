@@ -19,7 +19,7 @@ const QString kMemoPreset = QStringLiteral("W załączniku przesyłam fakturę. 
 
 void InvoiceEditor::wireMail()
 {
-    connect(ToolButton6, &QToolButton::clicked, this, handler([this] { ToolButton6Click(); }));
+    connect(sendButton, &QToolButton::clicked, this, handler([this] { sendInvoice(); }));
 }
 
 bool InvoiceEditor::AskInvoiceMailText()
@@ -40,9 +40,9 @@ QStringList InvoiceEditor::BuildInvoiceMailBody() const
     return lines;
 }
 
-void InvoiceEditor::ToolButton6Click()
+void InvoiceEditor::sendInvoice()
 {
-    if (Dbf1->isEmpty())
+    if (linesTable->isEmpty())
         return;
     if (!TotalsComplete(QStringLiteral("Faktury nie można wysłać")))
         return;

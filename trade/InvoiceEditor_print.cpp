@@ -48,17 +48,17 @@ public:
             if (QFileInfo::exists(path_))
                 fileops::removeFile(path_);
             CreateTableFile(dir, kSummaryFile, summaryLayout());
-            f_.Dbf2->setFilePath(path_);
-            f_.Dbf2->open();
+            f_.rateSummaryTable->setFilePath(path_);
+            f_.rateSummaryTable->open();
             f_.RecalcInvoiceTotals();
             for (const RateSum& r : f_.RateSums.rows())
-                f_.Dbf2->writeRow(true, [&] {
-                    f_.Dbf2->setValue(QStringLiteral("_wn"), formatMoney(r.net));
-                    f_.Dbf2->setValue(QStringLiteral("_sp"), QString::number(r.rate));
-                    f_.Dbf2->setValue(QStringLiteral("_wp"), formatMoney(r.vat));
-                    f_.Dbf2->setValue(QStringLiteral("_wb"), formatMoney(r.gross));
+                f_.rateSummaryTable->writeRow(true, [&] {
+                    f_.rateSummaryTable->setValue(QStringLiteral("_wn"), formatMoney(r.net));
+                    f_.rateSummaryTable->setValue(QStringLiteral("_sp"), QString::number(r.rate));
+                    f_.rateSummaryTable->setValue(QStringLiteral("_wp"), formatMoney(r.vat));
+                    f_.rateSummaryTable->setValue(QStringLiteral("_wb"), formatMoney(r.gross));
                 });
-            f_.Dbf2->first();
+            f_.rateSummaryTable->first();
         } catch (...) {
             end();
             throw;
@@ -75,7 +75,7 @@ private:
             return;
         active_ = false;
         try {
-            f_.Dbf2->close();
+            f_.rateSummaryTable->close();
             if (QFileInfo::exists(path_))
                 fileops::removeFile(path_);
         } catch (...) {
@@ -111,16 +111,16 @@ KindTexts kindTexts(int kind)
 
 void InvoiceEditor::wirePrinting()
 {
-    Dbf2 = new Dataset(this);
-    frReport1.bindDataset(QStringLiteral("frDBDataSet1"), Dbf1);
-    frReport1.bindDataset(QStringLiteral("frDBDataSet2"), Dbf2);
-    frReport1.onGetValue = [this](const QString& name) { return frReport1GetValue(name); };
-    frReport1.onEnterRect = [this](ReportView& v) { frReport1EnterRect(v); };
-    SaveDialog1.filter = QStringLiteral("PDF|*.pdf");
-    SaveDialog1.defaultExt = QStringLiteral(".pdf");
-    connect(ToolButton4, &QToolButton::clicked, this, handler([this] { ToolButton4Click(); }));
-    connect(MenuItem1, &QAction::triggered, this, handler([this] { MenuItem1Click(); }));
-    connect(MenuItem2, &QAction::triggered, this, handler([this] { MenuItem2Click(); }));
+    rateSummaryTable = new Dataset(this);
+    report.bindDataset(QStringLiteral("frDBDataSet1"), linesTable);
+    report.bindDataset(QStringLiteral("frDBDataSet2"), rateSummaryTable);
+    report.onGetValue = [this](const QString& name) { return reportValue(name); };
+    report.onEnterRect = [this](ReportView& v) { showCompanyLogo(v); };
+    pdfSaveDialog.filter = QStringLiteral("PDF|*.pdf");
+    pdfSaveDialog.defaultExt = QStringLiteral(".pdf");
+    connect(printButton, &QToolButton::clicked, this, handler([this] { printInvoice(); }));
+    connect(pdfOriginalAction, &QAction::triggered, this, handler([this] { saveOriginalPdf(); }));
+    connect(pdfCopyAction, &QAction::triggered, this, handler([this] { saveCopyPdf(); }));
 }
 
 QString InvoiceEditor::TemplateFile(int kind, Copy copy)
@@ -131,75 +131,75 @@ QString InvoiceEditor::TemplateFile(int kind, Copy copy)
 
 QString InvoiceEditor::ProposedPdfName() const
 {
-    return cleanProposedFileName(QString::fromLatin1(kindTexts(kind()).pdfPrefix) + Edit3->text());
+    return cleanProposedFileName(QString::fromLatin1(kindTexts(kind()).pdfPrefix) + buyerNameEdit->text());
 }
 
 void InvoiceEditor::runReport(Copy copy, const QString& pdfPath)
 {
-    if (Dbf1->isEmpty())
+    if (linesTable->isEmpty())
         return;  // nothing is printed without a line
     if (!TotalsComplete(pdfPath.isEmpty() ? QStringLiteral("Faktury nie można wydrukować")
                                           : kNoPdf))
         return;
     printSeller_ = sellerData();
-    const Dataset::Bookmark current = Dbf1->bookmark();
+    const Dataset::Bookmark current = linesTable->bookmark();
     {
         RateSummary summary(*this);
         if (!isVatKind(kind()))
             RecalcInvoiceTotals();
         if (pdfPath.isEmpty()) {
             // Only a print from the preview sends the invoice out; a preview alone does not.
-            showReportPreview(frReport1, TemplateFile(kind(), copy), QString::fromLatin1(kindTexts(kind()).title),
+            showReportPreview(report, TemplateFile(kind(), copy), QString::fromLatin1(kindTexts(kind()).title),
                               [this] {
                                   MarkNumberUsed();
                                   return true;
                               });
         } else {
             MarkNumberUsed();
-            writeReportPdf(frReport1, TemplateFile(kind(), copy), pdfPath);
+            writeReportPdf(report, TemplateFile(kind(), copy), pdfPath);
         }
     }
-    Dbf1->gotoBookmark(current);
+    linesTable->gotoBookmark(current);
 }
 
-void InvoiceEditor::ToolButton4Click() { runReport(Copy::Print, {}); }
+void InvoiceEditor::printInvoice() { runReport(Copy::Print, {}); }
 
-void InvoiceEditor::MenuItem1Click()
+void InvoiceEditor::saveOriginalPdf()
 {
-    if (Dbf1->isEmpty() || !TotalsComplete(kNoPdf))
+    if (linesTable->isEmpty() || !TotalsComplete(kNoPdf))
         return;
-    SaveDialog1.fileName = ProposedPdfName();
-    if (SaveDialog1.execute())
-        SaveInvoicePdfOriginal(SaveDialog1.fileName);
+    pdfSaveDialog.fileName = ProposedPdfName();
+    if (pdfSaveDialog.execute())
+        SaveInvoicePdfOriginal(pdfSaveDialog.fileName);
 }
 
-void InvoiceEditor::MenuItem2Click()
+void InvoiceEditor::saveCopyPdf()
 {
-    if (Dbf1->isEmpty() || !TotalsComplete(kNoPdf))
+    if (linesTable->isEmpty() || !TotalsComplete(kNoPdf))
         return;
-    SaveDialog1.fileName = ProposedPdfName();
-    if (SaveDialog1.execute())
-        SaveInvoicePdfCopy(SaveDialog1.fileName);
+    pdfSaveDialog.fileName = ProposedPdfName();
+    if (pdfSaveDialog.execute())
+        SaveInvoicePdfCopy(pdfSaveDialog.fileName);
 }
 
 void InvoiceEditor::SaveInvoicePdfOriginal(const QString& path) { runReport(Copy::Original, path); }
 void InvoiceEditor::SaveInvoicePdfCopy(const QString& path) { runReport(Copy::Kopia, path); }
 void InvoiceEditor::CreateInvoicePdfForMail(const QString& path) { runReport(Copy::Original, path); }
 
-std::optional<QString> InvoiceEditor::frReport1GetValue(const QString& name) const
+std::optional<QString> InvoiceEditor::reportValue(const QString& name) const
 {
     const SellerData& s = printSeller_;
     const int k = kind();
     const bool vat = isVatKind(k);
     auto words = [](const QString& total) { return AmountInWords(readDecimal(total)); };
     if (name == QLatin1String("MIEJSCE"))
-        return Edit2->text();
+        return issuePlaceEdit->text();
     if (name == QLatin1String("DATA"))
-        return DateEdit1->dateText();
+        return saleDateEdit->dateText();
     if (name == QLatin1String("DATA_WYSTAWIENIA"))
-        return DateEdit2->dateText();
+        return issueDateEdit->dateText();
     if (name == QLatin1String("F_NUMER"))
-        return Edit1->text();
+        return numberEdit->text();
     if (name == QLatin1String("NAZWA_FIRMY"))
         return s.name;
     if (name == QLatin1String("ADRES"))
@@ -213,41 +213,41 @@ std::optional<QString> InvoiceEditor::frReport1GetValue(const QString& name) con
     if (name == QLatin1String("REGON"))
         return s.regon;
     if (name == QLatin1String("BANK"))
-        return Edit8->text();
+        return bankNameEdit->text();
     if (name == QLatin1String("NR_KONTA"))
-        return Edit9->text();
+        return bankAccountEdit->text();
     if (name == QLatin1String("NABYWCA"))
-        return Edit3->text();
+        return buyerNameEdit->text();
     if (name == QLatin1String("ADRES_NAB"))
-        return Edit4->text();
+        return buyerAddressEdit->text();
     if (name == QLatin1String("KOD_NAB"))
-        return Edit5->text();
+        return buyerPostcodeEdit->text();
     if (name == QLatin1String("POCZTA_NAB"))
-        return Edit6->text();
+        return buyerTownEdit->text();
     if (name == QLatin1String("NIP_NAB"))
-        return Edit7->text();
+        return buyerNipEdit->text();
     if (name == QLatin1String("TERMIN"))
-        return Edit10->text();
+        return termDaysEdit->text();
     if (name == QLatin1String("DATA_TERMIN"))
-        return DateEdit3->dateText();
+        return dueDateEdit->dateText();
     if (name == QLatin1String("SPOSOB_PLATNOSCI"))
-        return ComboBox2->currentText();
+        return paymentMethodCombo->currentText();
     if (name == QLatin1String("GOTOWKA"))
-        return ComboBox2->currentIndex() == 0 ? QStringLiteral("Zapłacono gotówką") : QString();
+        return paymentMethodCombo->currentIndex() == 0 ? QStringLiteral("Zapłacono gotówką") : QString();
     if (name == QLatin1String("_RAZEM") && !vat)
-        return Label21->text() + QStringLiteral("zł");
+        return totalNetLabel->text() + QStringLiteral("zł");
     if (name == QLatin1String("_R_NETTO") && vat)
-        return Label21->text();
+        return totalNetLabel->text();
     if (name == QLatin1String("_R_PODATEK") && vat)
-        return Label19->text();
+        return totalVatLabel->text();
     if (name == QLatin1String("_R_BRUTTO") && vat)
-        return Label17->text();
+        return totalGrossLabel->text();
     if (name == QLatin1String("_SLOWNIE"))
-        return words(vat ? Label17->text() : Label21->text());
+        return words(vat ? totalGrossLabel->text() : totalNetLabel->text());
     return std::nullopt;
 }
 
-void InvoiceEditor::frReport1EnterRect(ReportView& view) const
+void InvoiceEditor::showCompanyLogo(ReportView& view) const
 {
     applyCompanyLogo(view, {QStringLiteral("Picture1"), QStringLiteral("Picture2")});
 }

@@ -66,14 +66,14 @@ InvoicesWindow::InvoicesWindow(QWidget* parent) : RegisterForm(invoicesSetup(), 
     ToolButton2->setAccessibleName(ToolButton2->text());
     ToolButton3->setText(QStringLiteral("Usuń"));
     ToolButton3->setAccessibleName(ToolButton3->text());
-    ToolButton5 = addToolButton(5, QStringLiteral("Status"), QStringLiteral("Zmień status płatności"));
-    PopupMenu1 = new QMenu(this);
-    MenuItem1 = PopupMenu1->addAction(QStringLiteral("Nie zapłacona"));
-    MenuItem2 = PopupMenu1->addAction(QStringLiteral("Zapłacona"));
-    ToolButton5->setMenu(PopupMenu1);
-    ToolButton5->setPopupMode(QToolButton::InstantPopup);
-    connect(MenuItem1, &QAction::triggered, this, handler([this] { SetPaymentStatus(QStringLiteral("Nie zapłacona")); }));
-    connect(MenuItem2, &QAction::triggered, this, handler([this] { SetPaymentStatus(QStringLiteral("Zapłacona")); }));
+    statusButton = addToolButton(5, QStringLiteral("Status"), QStringLiteral("Zmień status płatności"));
+    statusMenu = new QMenu(this);
+    unpaidAction = statusMenu->addAction(QStringLiteral("Nie zapłacona"));
+    paidAction = statusMenu->addAction(QStringLiteral("Zapłacona"));
+    statusButton->setMenu(statusMenu);
+    statusButton->setPopupMode(QToolButton::InstantPopup);
+    connect(unpaidAction, &QAction::triggered, this, handler([this] { SetPaymentStatus(QStringLiteral("Nie zapłacona")); }));
+    connect(paidAction, &QAction::triggered, this, handler([this] { SetPaymentStatus(QStringLiteral("Zapłacona")); }));
     resizeWithinScreen(this, QSize(1300, 600));
     FormCreate();
 }
@@ -103,7 +103,7 @@ void InvoicesWindow::showEvent(QShowEvent* e)
 
 void InvoicesWindow::RemoveHeaderlessLines()
 {
-    if (!invoiceEditor || !invoiceEditor->Dbf1->active() || !Dbf1->active())
+    if (!invoiceEditor || !invoiceEditor->linesTable->active() || !Dbf1->active())
         return;
     const DbfTable& heads = Dbf1->table();
     const int headNumber = heads.fieldIndex(QStringLiteral("_no_fakt"));
@@ -113,8 +113,8 @@ void InvoicesWindow::RemoveHeaderlessLines()
             numbers.insert(heads.text(rec, headNumber));
     // The editor is open while it is shown or while its modal session runs (its OK is wired).
     const bool editorOpen = invoiceEditor->isVisible() || invoiceEditor->AcceptHeader;
-    const QString open = editorOpen ? invoiceEditor->Edit1->text() : QString();
-    DbfTable& lines = invoiceEditor->Dbf1->table();
+    const QString open = editorOpen ? invoiceEditor->numberEdit->text() : QString();
+    DbfTable& lines = invoiceEditor->linesTable->table();
     const int lineNumber = lines.fieldIndex(QStringLiteral("_no_fakt"));
     bool removed = false;
     for (int rec = 0; rec < lines.recordCount(); ++rec) {
@@ -127,14 +127,14 @@ void InvoicesWindow::RemoveHeaderlessLines()
         removed = true;
     }
     if (removed)
-        invoiceEditor->Dbf1->refresh();
+        invoiceEditor->linesTable->refresh();
 }
 
 void InvoicesWindow::DataSource1DataChange()
 {
     RegisterForm::DataSource1DataChange();
-    if (ToolButton5)
-        ToolButton5->setEnabled(!listEmpty());
+    if (statusButton)
+        statusButton->setEnabled(!listEmpty());
 }
 
 QString InvoicesWindow::CounterPath(int kind) const { return programDir() + invoiceCounterFile(kind); }
@@ -148,7 +148,7 @@ void InvoicesWindow::ComputeNextNumbers(const QDate& day)
             const QString prefix = invoiceKindCode(k);
             for (qint64 n : takenInvoiceNumbers(Dbf1->table(), QStringLiteral("_no_fakt"), prefix, m, y, false))
                 taken.push_back(n);
-            for (qint64 n : takenInvoiceNumbers(invoiceEditor->Dbf1->table(), QStringLiteral("_no_fakt"), prefix, m, y, true))
+            for (qint64 n : takenInvoiceNumbers(invoiceEditor->linesTable->table(), QStringLiteral("_no_fakt"), prefix, m, y, true))
                 taken.push_back(n);
         }
         return nextDocumentNumber(readCounter(CounterPath(kindA), kCounterSection), NumberRestart::Monthly, y, m, taken);
@@ -170,7 +170,7 @@ void InvoicesWindow::writeCounterOfStored()
         writeCounterOf(invoiceEditor->kind());
     } catch (const std::exception& e) {
         // The invoice is in the table: only the counter is missing, and the number is safe.
-        ui().error(docmsg::kInvoiceCounterNotWritten.arg(invoiceEditor->Edit1->text(), errorText(e)));
+        ui().error(docmsg::kInvoiceCounterNotWritten.arg(invoiceEditor->numberEdit->text(), errorText(e)));
     }
 }
 
@@ -190,8 +190,8 @@ bool InvoicesWindow::writeNewHeader()
 bool InvoicesWindow::writeHeaderAt(Dataset::Bookmark row)
 {
     try {
-        if (!Dbf1->gotoBookmark(row) && !Dbf1->locateAny(QStringLiteral("_no_fakt"), invoiceEditor->Edit1->text()))
-            throw TableError(QStringLiteral("Nie znaleziono faktury %1 w rejestrze.").arg(invoiceEditor->Edit1->text()));
+        if (!Dbf1->gotoBookmark(row) && !Dbf1->locateAny(QStringLiteral("_no_fakt"), invoiceEditor->numberEdit->text()))
+            throw TableError(QStringLiteral("Nie znaleziono faktury %1 w rejestrze.").arg(invoiceEditor->numberEdit->text()));
         Dbf1->writeRow(false, [this] { invoiceEditor->SaveHeader(*Dbf1, false); });
     } catch (const std::exception& e) {
         reportHandlerError(e);
@@ -215,7 +215,7 @@ void InvoicesWindow::storeLeavingInvoice()
 void InvoicesWindow::removeStoredInvoice()
 {
     // The header first, kept as a deleted row (its number stays used), then the lines.
-    if (Dbf1->gotoBookmark(storedRow_) || Dbf1->locateAny(QStringLiteral("_no_fakt"), invoiceEditor->Edit1->text()))
+    if (Dbf1->gotoBookmark(storedRow_) || Dbf1->locateAny(QStringLiteral("_no_fakt"), invoiceEditor->numberEdit->text()))
         Dbf1->remove();
     deleteShownLines();
 }
@@ -227,9 +227,9 @@ std::function<void(const QString&)> InvoicesWindow::sendStatusTo(Dataset::Bookma
 
 void InvoicesWindow::deleteShownLines()
 {
-    if (invoiceEditor->Edit1->text().isEmpty())
+    if (invoiceEditor->numberEdit->text().isEmpty())
         return;
-    Dataset& lines = *invoiceEditor->Dbf1;
+    Dataset& lines = *invoiceEditor->linesTable;
     lines.disableControls();
     try {
         while (!lines.isEmpty()) {
@@ -246,8 +246,8 @@ void InvoicesWindow::deleteShownLines()
 void InvoicesWindow::ToolButton1Click()
 {
     // Without its lines table no invoice can be stored: said now, before anything is typed.
-    if (!invoiceEditor->Dbf1->active())
-        throw TableError(tableProblem(*invoiceEditor->Dbf1));
+    if (!invoiceEditor->linesTable->active())
+        throw TableError(tableProblem(*invoiceEditor->linesTable));
     const QDate today = Today();
     invoiceEditor->EditorReady = false;
     NewInvoiceMode = true;
@@ -277,7 +277,7 @@ void InvoicesWindow::ToolButton1Click()
     } else {
         deleteShownLines();
     }
-    for (QLabel* l : {invoiceEditor->Label21, invoiceEditor->Label19, invoiceEditor->Label17})
+    for (QLabel* l : {invoiceEditor->totalNetLabel, invoiceEditor->totalVatLabel, invoiceEditor->totalGrossLabel})
         l->setText(QStringLiteral("0,00"));
 }
 
@@ -308,15 +308,15 @@ void InvoicesWindow::ShowInvoiceDetails()
     if (result != mrOK && invoiceEditor->LinesChanged && Dbf1->gotoBookmark(row)) {
         // The lines were posted at once: the header's totals follow them whatever closed the editor.
         Dbf1->writeRow(false, [] {
-            invoicesWindow->Dbf1->setValue(QStringLiteral("_netto"), invoiceEditor->Label21->text());
-            invoicesWindow->Dbf1->setValue(QStringLiteral("_vat"), invoiceEditor->Label19->text());
-            invoicesWindow->Dbf1->setValue(QStringLiteral("_brutto"), invoiceEditor->Label17->text());
+            invoicesWindow->Dbf1->setValue(QStringLiteral("_netto"), invoiceEditor->totalNetLabel->text());
+            invoicesWindow->Dbf1->setValue(QStringLiteral("_vat"), invoiceEditor->totalVatLabel->text());
+            invoicesWindow->Dbf1->setValue(QStringLiteral("_brutto"), invoiceEditor->totalGrossLabel->text());
         });
     }
     if (!Edit1->text().isEmpty())
         ApplySearchFilter();
     Edit1->setCursorPosition(Edit1->text().size());
-    for (QLabel* l : {invoiceEditor->Label21, invoiceEditor->Label19, invoiceEditor->Label17})
+    for (QLabel* l : {invoiceEditor->totalNetLabel, invoiceEditor->totalVatLabel, invoiceEditor->totalGrossLabel})
         l->setText(QStringLiteral("0,00"));
 }
 
@@ -325,7 +325,7 @@ void InvoicesWindow::ToolButton3Click()
     if (listEmpty())
         return;
     const QString number = Dbf1->value(QStringLiteral("_no_fakt"));
-    invoiceEditor->Edit1->setText(number);  // the editor shows this invoice's lines
+    invoiceEditor->numberEdit->setText(number);  // the editor shows this invoice's lines
     if (ui().question(QStringLiteral("Czy chcesz usunąć fakturę numer ") + number +
                       QStringLiteral(" z listy faktur?")) != UiServices::Answer::Yes)
         return;

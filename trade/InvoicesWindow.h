@@ -47,10 +47,10 @@ public:
     explicit InvoicesWindow(QWidget* parent = nullptr);
     ~InvoicesWindow() override;
 
-    QToolButton* ToolButton5 = nullptr;  // "Status"
-    QMenu* PopupMenu1 = nullptr;
-    QAction* MenuItem1 = nullptr;  // "Nie zapłacona"
-    QAction* MenuItem2 = nullptr;  // "Zapłacona"
+    QToolButton* statusButton = nullptr;
+    QMenu* statusMenu = nullptr;
+    QAction* unpaidAction = nullptr;
+    QAction* paidAction = nullptr;
 
     bool NewInvoiceMode = false;
     qint64 NextInvoiceNo = 0;

@@ -73,39 +73,39 @@ LineItemDialog::LineItemDialog(QWidget* parent) : QDialog(parent)
             forceUpperCase(e);
         return e;
     };
-    Edit1 = makeEdit("Edit1", {}, true);
-    Edit1->setMinimumWidth(380);
-    Edit1->setMaxLength(255);
-    SpeedButton1 = new QToolButton(this);
-    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    SpeedButton1->setText(QStringLiteral("&Usługi..."));
-    SpeedButton1->setToolTip(QStringLiteral("Wybierz usługę z cennika"));
-    SpeedButton1->setFocusPolicy(Qt::StrongFocus);
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setEditable(true);
-    ComboBox1->addItems({QStringLiteral("SZT."), QStringLiteral("MB."), QStringLiteral("KG.")});
-    ComboBox1->lineEdit()->setMaxLength(kUnitWidth);
-    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
-    Edit3 = makeEdit("Edit3", kDefaultQuantity);
-    Edit4 = makeEdit("Edit4", kZero);
-    Edit2 = makeEdit("Edit2", kZero);
-    Edit5 = makeEdit("Edit5", kZero);
-    Edit6 = makeEdit("Edit6", kDefaultRate);
-    Edit7 = makeEdit("Edit7", kZero);
-    Edit5->setEnabled(false);
-    for (QLineEdit* e : {Edit3, Edit4, Edit2, Edit5, Edit6, Edit7}) {
+    nameEdit = makeEdit("nameEdit", {}, true);
+    nameEdit->setMinimumWidth(380);
+    nameEdit->setMaxLength(255);
+    chooseServiceButton = new QToolButton(this);
+    chooseServiceButton->setObjectName(QStringLiteral("chooseServiceButton"));
+    chooseServiceButton->setText(QStringLiteral("&Usługi..."));
+    chooseServiceButton->setToolTip(QStringLiteral("Wybierz usługę z cennika"));
+    chooseServiceButton->setFocusPolicy(Qt::StrongFocus);
+    unitCombo = new QComboBox(this);
+    unitCombo->setObjectName(QStringLiteral("unitCombo"));
+    unitCombo->setEditable(true);
+    unitCombo->addItems({QStringLiteral("SZT."), QStringLiteral("MB."), QStringLiteral("KG.")});
+    unitCombo->lineEdit()->setMaxLength(kUnitWidth);
+    unitCombo->setInsertPolicy(QComboBox::NoInsert);
+    quantityEdit = makeEdit("quantityEdit", kDefaultQuantity);
+    unitNetEdit = makeEdit("unitNetEdit", kZero);
+    unitGrossEdit = makeEdit("unitGrossEdit", kZero);
+    netValueEdit = makeEdit("netValueEdit", kZero);
+    vatRateEdit = makeEdit("vatRateEdit", kDefaultRate);
+    grossValueEdit = makeEdit("grossValueEdit", kZero);
+    netValueEdit->setEnabled(false);
+    for (QLineEdit* e : {quantityEdit, unitNetEdit, unitGrossEdit, netValueEdit, vatRateEdit, grossValueEdit}) {
         e->setAlignment(Qt::AlignRight);
         e->setMaxLength(kAmountWidth);
         e->setMaximumWidth(140);
     }
-    Edit6->setMaxLength(3);
-    quantityField(Edit3, kDefaultQuantity);
-    amountField(Edit4);
-    amountField(Edit2);
-    amountField(Edit5);
-    vatField(Edit6, kDefaultRate);
-    amountField(Edit7);
+    vatRateEdit->setMaxLength(3);
+    quantityField(quantityEdit, kDefaultQuantity);
+    amountField(unitNetEdit);
+    amountField(unitGrossEdit);
+    amountField(netValueEdit);
+    vatField(vatRateEdit, kDefaultRate);
+    amountField(grossValueEdit);
 
     auto* grid = new QGridLayout;
     int row = 0;
@@ -118,38 +118,38 @@ LineItemDialog::LineItemDialog(QWidget* parent) : QDialog(parent)
             grid->addWidget(extra, row, 2);
         ++row;
     };
-    addRow(Edit1, QStringLiteral("&Nazwa usługi"), {}, SpeedButton1);
-    addRow(ComboBox1, QStringLiteral("&J.m."), {});
-    addRow(Edit3, QStringLiteral("&Ilość"), {});
-    addRow(Edit4, QStringLiteral("Cena za j.m. ne&tto"), QStringLiteral("zł"));
-    addRow(Edit2, QStringLiteral("Cena za j.m. &brutto"), QStringLiteral("zł"));
-    addRow(Edit5, QStringLiteral("Wartość netto"), QStringLiteral("zł"));
-    addRow(Edit6, QStringLiteral("&Stawka podatku VAT"), QStringLiteral("%"));
-    addRow(Edit7, QStringLiteral("&Wartość brutto"), QStringLiteral("zł"));
+    addRow(nameEdit, QStringLiteral("&Nazwa usługi"), {}, chooseServiceButton);
+    addRow(unitCombo, QStringLiteral("&J.m."), {});
+    addRow(quantityEdit, QStringLiteral("&Ilość"), {});
+    addRow(unitNetEdit, QStringLiteral("Cena za j.m. ne&tto"), QStringLiteral("zł"));
+    addRow(unitGrossEdit, QStringLiteral("Cena za j.m. &brutto"), QStringLiteral("zł"));
+    addRow(netValueEdit, QStringLiteral("Wartość netto"), QStringLiteral("zł"));
+    addRow(vatRateEdit, QStringLiteral("&Stawka podatku VAT"), QStringLiteral("%"));
+    addRow(grossValueEdit, QStringLiteral("&Wartość brutto"), QStringLiteral("zł"));
     grid->setColumnStretch(1, 1);
 
-    QHBoxLayout* buttons = okCancelRow(this, Button1, Button2, false);
+    QHBoxLayout* buttons = okCancelRow(this, okButton, cancelButton, false);
     auto* main = new QVBoxLayout(this);
     main->addLayout(grid);
     main->addLayout(buttons);
     main->setSizeConstraint(QLayout::SetFixedSize);
 
-    setTabOrder(Edit1, SpeedButton1);
-    setTabOrder(SpeedButton1, ComboBox1);
-    setTabOrder(ComboBox1, Edit3);
-    setTabOrder(Edit3, Edit4);
-    setTabOrder(Edit4, Edit2);
-    setTabOrder(Edit2, Edit6);
-    setTabOrder(Edit6, Edit7);
-    setTabOrder(Edit7, Button1);
-    setTabOrder(Button1, Button2);
+    setTabOrder(nameEdit, chooseServiceButton);
+    setTabOrder(chooseServiceButton, unitCombo);
+    setTabOrder(unitCombo, quantityEdit);
+    setTabOrder(quantityEdit, unitNetEdit);
+    setTabOrder(unitNetEdit, unitGrossEdit);
+    setTabOrder(unitGrossEdit, vatRateEdit);
+    setTabOrder(vatRateEdit, grossValueEdit);
+    setTabOrder(grossValueEdit, okButton);
+    setTabOrder(okButton, cancelButton);
 
-    for (QLineEdit* e : {Edit3, Edit4, Edit6, Edit7})
+    for (QLineEdit* e : {quantityEdit, unitNetEdit, vatRateEdit, grossValueEdit})
         e->installEventFilter(this);
 
-    connect(Edit1, &QLineEdit::textChanged, this, handler([this] { UpdateOkButton(); }));
-    connect(ComboBox1, &QComboBox::currentTextChanged, this, handler([this] { UpdateOkButton(); }));
-    connect(NumberField::of(Edit3), &NumberField::changed, this, handler([this] {
+    connect(nameEdit, &QLineEdit::textChanged, this, handler([this] { UpdateOkButton(); }));
+    connect(unitCombo, &QComboBox::currentTextChanged, this, handler([this] { UpdateOkButton(); }));
+    connect(NumberField::of(quantityEdit), &NumberField::changed, this, handler([this] {
                 UpdateOkButton();
                 if (filling_)
                     return;
@@ -158,12 +158,12 @@ LineItemDialog::LineItemDialog(QWidget* parent) : QDialog(parent)
                 else
                     GrossUnitRule();
             }));
-    connect(NumberField::of(Edit4), &NumberField::changed, this, handler([this] {
+    connect(NumberField::of(unitNetEdit), &NumberField::changed, this, handler([this] {
                 UpdateOkButton();
                 if (!filling_ && NetEntryActive)
                     ComputeLineFromNet();
             }));
-    connect(NumberField::of(Edit6), &NumberField::changed, this, handler([this] {
+    connect(NumberField::of(vatRateEdit), &NumberField::changed, this, handler([this] {
                 UpdateOkButton();
                 if (filling_)
                     return;
@@ -172,18 +172,18 @@ LineItemDialog::LineItemDialog(QWidget* parent) : QDialog(parent)
                 else if (rateRefused())
                     showNoGross();
             }));
-    connect(NumberField::of(Edit7), &NumberField::changed, this, handler([this] {
+    connect(NumberField::of(grossValueEdit), &NumberField::changed, this, handler([this] {
                 UpdateOkButton();
                 if (!filling_ && GrossEntryActive)
                     ComputeLineFromGross();
             }));
-    connect(NumberField::of(Edit5), &NumberField::changed, this, handler([this] { UpdateOkButton(); }));
-    connect(NumberField::of(Edit2), &NumberField::changed, this, handler([this] {
+    connect(NumberField::of(netValueEdit), &NumberField::changed, this, handler([this] { UpdateOkButton(); }));
+    connect(NumberField::of(unitGrossEdit), &NumberField::changed, this, handler([this] {
                 UpdateOkButton();
                 if (!filling_)
                     GrossUnitRule();
             }));
-    connect(SpeedButton1, &QToolButton::clicked, this, handler([this] { SpeedButton1Click(); }));
+    connect(chooseServiceButton, &QToolButton::clicked, this, handler([this] { chooseService(); }));
 }
 
 LineItemDialog::~LineItemDialog()
@@ -196,26 +196,26 @@ void LineItemDialog::prepare(const QString& caption, int callerCode, int nameWid
 {
     setWindowTitle(caption);
     CallerCode = callerCode;
-    Edit1->setMaxLength(nameWidth);
-    Edit2->setEnabled(false);
-    Edit4->setEnabled(true);
-    Edit6->setEnabled(true);
-    Edit7->setEnabled(true);
+    nameEdit->setMaxLength(nameWidth);
+    unitGrossEdit->setEnabled(false);
+    unitNetEdit->setEnabled(true);
+    vatRateEdit->setEnabled(true);
+    grossValueEdit->setEnabled(true);
 }
 
 void LineItemDialog::PrepareAdd(const QString& caption, int callerCode, int nameWidth)
 {
     prepare(caption, callerCode, nameWidth);
     filling_ = true;
-    Edit1->clear();
-    ComboBox1->setCurrentIndex(-1);
-    ComboBox1->setEditText(QString());
-    Edit2->setText(kZero);
-    Edit3->setText(kDefaultQuantity);
-    Edit4->setText(kZero);
-    Edit5->setText(kZero);
-    Edit6->setText(kDefaultRate);
-    Edit7->setText(kZero);
+    nameEdit->clear();
+    unitCombo->setCurrentIndex(-1);
+    unitCombo->setEditText(QString());
+    unitGrossEdit->setText(kZero);
+    quantityEdit->setText(kDefaultQuantity);
+    unitNetEdit->setText(kZero);
+    netValueEdit->setText(kZero);
+    vatRateEdit->setText(kDefaultRate);
+    grossValueEdit->setText(kZero);
     VatAmount = kZero;
     filling_ = false;
     UpdateOkButton();
@@ -225,16 +225,16 @@ void LineItemDialog::PrepareEdit(const QString& caption, int callerCode, int nam
 {
     prepare(caption, callerCode, nameWidth);
     filling_ = true;
-    Edit1->setText(stored.name);
-    const int unitIndex = ComboBox1->findText(stored.unit);
-    ComboBox1->setCurrentIndex(unitIndex);
-    ComboBox1->setEditText(stored.unit);
-    Edit3->setText(stored.quantity);
-    Edit4->setText(stored.unitNet);
-    Edit2->setText(kZero);
-    Edit5->setText(stored.net);
-    Edit6->setText(stored.rate);
-    Edit7->setText(stored.gross);
+    nameEdit->setText(stored.name);
+    const int unitIndex = unitCombo->findText(stored.unit);
+    unitCombo->setCurrentIndex(unitIndex);
+    unitCombo->setEditText(stored.unit);
+    quantityEdit->setText(stored.quantity);
+    unitNetEdit->setText(stored.unitNet);
+    unitGrossEdit->setText(kZero);
+    netValueEdit->setText(stored.net);
+    vatRateEdit->setText(stored.rate);
+    grossValueEdit->setText(stored.gross);
     VatAmount = stored.vat.isEmpty() ? kZero : stored.vat;
     if (rateRefused())
         showNoGross();  // a gross stored for a rate the dialog refuses is not shown as one
@@ -244,81 +244,81 @@ void LineItemDialog::PrepareEdit(const QString& caption, int callerCode, int nam
 
 LineItem LineItemDialog::Line() const
 {
-    return {Edit1->text(), ComboBox1->currentText(), Edit3->text(), Edit4->text(), Edit2->text(),
-            Edit5->text(),  Edit6->text(),            VatAmount,     Edit7->text()};
+    return {nameEdit->text(), unitCombo->currentText(), quantityEdit->text(), unitNetEdit->text(), unitGrossEdit->text(),
+            netValueEdit->text(),  vatRateEdit->text(),            VatAmount,     grossValueEdit->text()};
 }
 
 void LineItemDialog::ComputeLineFromNet()
 {
-    const auto q = parseDecimal(Edit3->text());
-    const auto u = parseDecimal(Edit4->text());
+    const auto q = parseDecimal(quantityEdit->text());
+    const auto u = parseDecimal(unitNetEdit->text());
     if (!q || !u)
         return;  // not a number (yet): nothing is computed
-    const auto v = parseVatPercent(Edit6->text());
+    const auto v = parseVatPercent(vatRateEdit->text());
     if (!v) {
         // The net does not depend on the rate; a rate the dialog refuses gives no gross.
-        Edit5->setText(formatMoney(lineFromNet(*q, *u, 0).net));
+        netValueEdit->setText(formatMoney(lineFromNet(*q, *u, 0).net));
         showNoGross();
         return;
     }
     const LineAmounts a = lineFromNet(*q, *u, *v);
     VatAmount = formatMoney(a.vat);
-    Edit5->setText(formatMoney(a.net));
-    Edit7->setText(formatMoney(a.gross));
+    netValueEdit->setText(formatMoney(a.net));
+    grossValueEdit->setText(formatMoney(a.gross));
 }
 
 void LineItemDialog::ComputeLineFromGross()
 {
-    const auto g = parseDecimal(Edit7->text());
-    const auto v = parseVatPercent(Edit6->text());
-    const auto q = parseDecimal(Edit3->text());
+    const auto g = parseDecimal(grossValueEdit->text());
+    const auto v = parseVatPercent(vatRateEdit->text());
+    const auto q = parseDecimal(quantityEdit->text());
     if (!g || !v || !q)
         return;
     const LineAmounts a = lineFromGross(*g, *v, *q);
     VatAmount = formatMoney(a.vat);
-    Edit5->setText(formatMoney(a.net));
-    Edit4->setText(formatMoney(a.unitNet));
+    netValueEdit->setText(formatMoney(a.net));
+    unitNetEdit->setText(formatMoney(a.unitNet));
 }
 
 void LineItemDialog::GrossUnitRule()
 {
-    const auto unitGross = parseDecimal(Edit2->text());
-    const auto q = parseDecimal(Edit3->text());
+    const auto unitGross = parseDecimal(unitGrossEdit->text());
+    const auto q = parseDecimal(quantityEdit->text());
     if (!unitGross || !q)
         return;
     if (rateRefused()) {
         showNoGross();
         return;
     }
-    Edit7->setText(formatMoney(mulTrunc(*unitGross, *q)));
+    grossValueEdit->setText(formatMoney(mulTrunc(*unitGross, *q)));
     // The gross value set here is a typed gross: the net and the VAT follow from it (the change
-    // of Edit7 did that already while the gross side is active), so the line adds up.
+    // of grossValueEdit did that already while the gross side is active), so the line adds up.
     if (!GrossEntryActive) {
         const QScopedValueRollback<bool> quiet(filling_, true);  // no net-side recompute in turn
         ComputeLineFromGross();
     }
 }
 
-bool LineItemDialog::rateRefused() const { return !parseVatPercent(Edit6->text()); }
+bool LineItemDialog::rateRefused() const { return !parseVatPercent(vatRateEdit->text()); }
 
 void LineItemDialog::showNoGross()
 {
     const QScopedValueRollback<bool> quiet(filling_, true);
     VatAmount.clear();
-    NumberField::of(Edit7)->showEmpty();
+    NumberField::of(grossValueEdit)->showEmpty();
 }
 
 void LineItemDialog::UpdateOkButton()
 {
-    if (!Button1)
+    if (!okButton)
         return;
-    bool ok = !Edit1->text().isEmpty() && !ComboBox1->currentText().isEmpty();
-    for (QLineEdit* e : {Edit3, Edit4, Edit5, Edit6, Edit7})
+    bool ok = !nameEdit->text().isEmpty() && !unitCombo->currentText().isEmpty();
+    for (QLineEdit* e : {quantityEdit, unitNetEdit, netValueEdit, vatRateEdit, grossValueEdit})
         ok = ok && fieldValid(e);
-    Button1->setEnabled(ok);
+    okButton->setEnabled(ok);
 }
 
-void LineItemDialog::SpeedButton1Click()
+void LineItemDialog::chooseService()
 {
     if (!servicesWindow)
         return;
@@ -328,27 +328,27 @@ void LineItemDialog::SpeedButton1Click()
     if (CallerCode == InvoiceCaller || (CallerCode == OfferCaller && OfferKind == 1)) {
         NetEntryActive = true;
         GrossEntryActive = false;
-        Edit1->setText(service->name);
-        Edit6->setText(service->vat);
-        Edit4->setText(service->net);
+        nameEdit->setText(service->name);
+        vatRateEdit->setText(service->vat);
+        unitNetEdit->setText(service->net);
     } else if (CallerCode == OfferCaller) {
-        Edit1->setText(service->name);
-        Edit6->setText(service->vat);
-        Edit2->setText(service->gross);
+        nameEdit->setText(service->name);
+        vatRateEdit->setText(service->vat);
+        unitGrossEdit->setText(service->gross);
     }
 }
 
 void LineItemDialog::done(int r)
 {
     if (r == mrOK) {
-        if (!Button1->isEnabled())
+        if (!okButton->isEnabled())
             return;
-        if (!checkStorableText(QStringLiteral("Nazwa usługi"), Edit1->text()) ||
-            !checkStorableText(QStringLiteral("J.m."), ComboBox1->currentText()))
+        if (!checkStorableText(QStringLiteral("Nazwa usługi"), nameEdit->text()) ||
+            !checkStorableText(QStringLiteral("J.m."), unitCombo->currentText()))
             return;
         // Confirmed straight from a field (Enter): the amounts as money, as they are stored.
         filling_ = true;
-        for (QLineEdit* e : {Edit4, Edit7}) {
+        for (QLineEdit* e : {unitNetEdit, grossValueEdit}) {
             const QString money = formatMoney(*parseDecimal(e->text()));
             if (money != e->text())
                 e->setText(money);
@@ -363,17 +363,17 @@ void LineItemDialog::reject() { done(mrCancel); }
 bool LineItemDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusIn && userMove(static_cast<QFocusEvent*>(event)->reason())) {
-        if (watched == Edit3) {
-            if (Edit4->isEnabled() != Edit2->isEnabled()) {
+        if (watched == quantityEdit) {
+            if (unitNetEdit->isEnabled() != unitGrossEdit->isEnabled()) {
                 NetEntryActive = true;
                 GrossEntryActive = false;
             }
-            if (!Edit4->isEnabled())
+            if (!unitNetEdit->isEnabled())
                 NetEntryActive = GrossEntryActive = false;
-        } else if (watched == Edit4 || watched == Edit6) {
+        } else if (watched == unitNetEdit || watched == vatRateEdit) {
             NetEntryActive = true;
             GrossEntryActive = false;
-        } else if (watched == Edit7) {
+        } else if (watched == grossValueEdit) {
             NetEntryActive = false;
             GrossEntryActive = true;
         }
@@ -384,5 +384,5 @@ bool LineItemDialog::eventFilter(QObject* watched, QEvent* event)
 void LineItemDialog::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    Edit1->setFocus(Qt::OtherFocusReason);
+    nameEdit->setFocus(Qt::OtherFocusReason);
 }

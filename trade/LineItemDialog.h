@@ -7,14 +7,16 @@
 // - PrepareAdd/PrepareEdit set the caption, the caller code, the name's width (255 for invoice
 //   lines, 100 for offer lines) and every field, without computing anything: an edited line
 //   shows exactly what is stored, and VatAmount starts as the stored VAT ("0,00" for a new
-//   line). The gross unit price Edit2 is "0,00" and disabled; Edit4, Edit6 and Edit7 enabled.
+//   line). The gross unit price (unitGrossEdit) is "0,00" and disabled; the net unit price,
+//   the rate and the gross value are enabled.
 // - Entry side: entering the quantity, the net unit price or the rate by the user's own move
 //   (Tab, mouse, short-cut) makes the net side active; entering the gross value the gross side.
 //   The side stays active after the dialog closes. A change then recomputes: net side
-//   lineFromNet(quantity, unit price, rate) into Edit5, Edit7 and VatAmount (gross = the shown
-//   net + the shown VAT); gross side lineFromGross(gross, rate, quantity) into Edit5, Edit4 and
-//   VatAmount (the typed gross stays, VAT = gross - the shown net). What the caller stores adds
-//   up: Edit5 + VatAmount == Edit7 after either computation.
+//   lineFromNet(quantity, unit price, rate) into netValueEdit, grossValueEdit and VatAmount
+//   (gross = the shown net + the shown VAT); gross side lineFromGross(gross, rate, quantity)
+//   into netValueEdit, unitNetEdit and VatAmount (the typed gross stays, VAT = gross - the
+//   shown net). What the caller stores adds up: netValueEdit + VatAmount == grossValueEdit
+//   after either computation.
 //   A field that is not a number (",", "1,2,3") computes nothing. While the rate field holds
 //   a rate the dialog refuses (a stored line's or a service's "150" from older data), no gross
 //   value and no VAT amount are shown (empty, never a gross worked out some other way), and OK
@@ -24,11 +26,11 @@
 //   price, the net value, the rate and the gross value read as numbers; OK writes the money
 //   fields back as money ("12" -> "12,00") and refuses (message, dialog stays open) a name or
 //   unit with a character a table cannot store.
-// - "Usługi" (SpeedButton1) fills the line from a chosen service: caller 8, or 32 with
+// - "Usługi" (chooseServiceButton) fills the line from a chosen service: caller 8, or 32 with
 //   OfferKind 1 (gross offer): name, rate and net unit price, net side active, computed at
-//   once; caller 32 with OfferKind 0 (net offer): name, rate and the gross unit price Edit2,
-//   whose rule sets the gross value (quantity times gross unit price) and the net value, net
-//   unit price and VAT from it as the gross side does, whichever side is active.
+//   once; caller 32 with OfferKind 0 (net offer): name, rate and the gross unit price
+//   (unitGrossEdit), whose rule sets the gross value (quantity times gross unit price) and the
+//   net value, net unit price and VAT from it as the gross side does, whichever side is active.
 #pragma once
 #include <QDialog>
 #include <QString>
@@ -41,15 +43,15 @@ class QToolButton;
 
 // One line as the dialog gives it (texts as stored).
 struct LineItem {
-    QString name;       // Edit1
-    QString unit;       // ComboBox1
-    QString quantity;   // Edit3
-    QString unitNet;    // Edit4
-    QString unitGross;  // Edit2
-    QString net;        // Edit5
-    QString rate;       // Edit6
+    QString name;       // nameEdit
+    QString unit;       // unitCombo
+    QString quantity;   // quantityEdit
+    QString unitNet;    // unitNetEdit
+    QString unitGross;  // unitGrossEdit
+    QString net;        // netValueEdit
+    QString rate;       // vatRateEdit
     QString vat;        // VatAmount
-    QString gross;      // Edit7
+    QString gross;      // grossValueEdit
 };
 
 // The current row of a line table as a line (its gross unit price is left empty).
@@ -66,17 +68,17 @@ public:
 
     enum { InvoiceCaller = 8, OfferCaller = 32 };
 
-    QLineEdit* Edit1 = nullptr;      // "Nazwa usługi"
-    QComboBox* ComboBox1 = nullptr;  // "J.m."
-    QLineEdit* Edit3 = nullptr;      // "Ilość"
-    QLineEdit* Edit4 = nullptr;      // "Cena za j.m. netto"
-    QLineEdit* Edit2 = nullptr;      // "Cena za j.m. brutto"
-    QLineEdit* Edit5 = nullptr;      // "Wartość netto" (computed)
-    QLineEdit* Edit6 = nullptr;      // "Stawka podatku VAT" %
-    QLineEdit* Edit7 = nullptr;      // "Wartość brutto"
-    QToolButton* SpeedButton1 = nullptr;  // the services chooser
-    QPushButton* Button1 = nullptr;  // "&OK"
-    QPushButton* Button2 = nullptr;  // "&Anuluj"
+    QLineEdit* nameEdit = nullptr;
+    QComboBox* unitCombo = nullptr;
+    QLineEdit* quantityEdit = nullptr;
+    QLineEdit* unitNetEdit = nullptr;
+    QLineEdit* unitGrossEdit = nullptr;
+    QLineEdit* netValueEdit = nullptr;
+    QLineEdit* vatRateEdit = nullptr;
+    QLineEdit* grossValueEdit = nullptr;
+    QToolButton* chooseServiceButton = nullptr;
+    QPushButton* okButton = nullptr;
+    QPushButton* cancelButton = nullptr;
 
     int CallerCode = InvoiceCaller;
     int OfferKind = 1;  // set by the offers window before a code-32 use: 0 net offer, 1 gross offer
@@ -90,9 +92,9 @@ public:
 
     void ComputeLineFromNet();
     void ComputeLineFromGross();
-    void GrossUnitRule();  // Edit7 := Edit2 x Edit3
+    void GrossUnitRule();  // grossValueEdit := unitGrossEdit x quantityEdit
     void UpdateOkButton();
-    void SpeedButton1Click();
+    void chooseService();
 
     void done(int r) override;
     void reject() override;

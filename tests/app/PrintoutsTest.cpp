@@ -191,28 +191,28 @@ protected:
         seller.name = "ELEKTRO-MONT JAN KOWALSKI";
         invoiceEditor->PrepareNewInvoice(seller, QDate(2026, 3, 12));
         invoiceEditor->EditorReady = true;
-        invoiceEditor->ComboBox1->setCurrentIndex(kind);
-        invoiceEditor->ComboBox1Change();
-        invoiceEditor->Edit1->setText(number);
-        invoiceEditor->Edit3->setText("FIRMA A/S");
-        invoiceEditor->Dbf1->setFiltered(false);
-        while (invoiceEditor->Dbf1->recordCount() > 0) {
-            invoiceEditor->Dbf1->first();
-            invoiceEditor->Dbf1->remove();
+        invoiceEditor->kindCombo->setCurrentIndex(kind);
+        invoiceEditor->renumberForKind();
+        invoiceEditor->numberEdit->setText(number);
+        invoiceEditor->buyerNameEdit->setText("FIRMA A/S");
+        invoiceEditor->linesTable->setFiltered(false);
+        while (invoiceEditor->linesTable->recordCount() > 0) {
+            invoiceEditor->linesTable->first();
+            invoiceEditor->linesTable->remove();
         }
         for (const Line& l : lines)
-            invoiceEditor->Dbf1->writeRow(true, [&] {
-                invoiceEditor->Dbf1->setValue("_type", invoiceEditor->kindCode());
-                invoiceEditor->Dbf1->setValue("_no_fakt", invoiceEditor->Edit1->text());
-                invoiceEditor->Dbf1->setValue("_naz_tow", l.name);
-                invoiceEditor->Dbf1->setValue("_jm", "SZT.");
-                invoiceEditor->Dbf1->setValue("_ilosc", l.qty);
-                invoiceEditor->Dbf1->setValue("_jm_netto", l.price);
-                invoiceEditor->Dbf1->setValue("_jm_brutto", "0,00");
-                invoiceEditor->Dbf1->setValue("_wart_nett", l.net);
-                invoiceEditor->Dbf1->setValue("_st_podat", l.rate);
-                invoiceEditor->Dbf1->setValue("_wart_pod", l.vat);
-                invoiceEditor->Dbf1->setValue("_wart_brut", l.gross);
+            invoiceEditor->linesTable->writeRow(true, [&] {
+                invoiceEditor->linesTable->setValue("_type", invoiceEditor->kindCode());
+                invoiceEditor->linesTable->setValue("_no_fakt", invoiceEditor->numberEdit->text());
+                invoiceEditor->linesTable->setValue("_naz_tow", l.name);
+                invoiceEditor->linesTable->setValue("_jm", "SZT.");
+                invoiceEditor->linesTable->setValue("_ilosc", l.qty);
+                invoiceEditor->linesTable->setValue("_jm_netto", l.price);
+                invoiceEditor->linesTable->setValue("_jm_brutto", "0,00");
+                invoiceEditor->linesTable->setValue("_wart_nett", l.net);
+                invoiceEditor->linesTable->setValue("_st_podat", l.rate);
+                invoiceEditor->linesTable->setValue("_wart_pod", l.vat);
+                invoiceEditor->linesTable->setValue("_wart_brut", l.gross);
             });
         invoiceEditor->FilterInvoiceLines();
         invoiceEditor->RecalcInvoiceTotals();
@@ -276,8 +276,8 @@ TEST_F(PrintoutsTest, EveryNumberIsOneWholeWordInsideItsColumn)
             SCOPED_TRACE(QStringLiteral("faktura %1, %2").arg(numbers[kind], v->what).toStdString());
             invoice(kind, numbers[kind], v->lines);
             const bool withVat = kind % 2 == 1;
-            ASSERT_EQ(invoiceEditor->Label21->text().toStdString(), v->net.toStdString());
-            ASSERT_EQ(invoiceEditor->Label17->text().toStdString(), v->gross.toStdString());
+            ASSERT_EQ(invoiceEditor->totalNetLabel->text().toStdString(), v->net.toStdString());
+            ASSERT_EQ(invoiceEditor->totalGrossLabel->text().toStdString(), v->gross.toStdString());
             Placement at;
             for (const Line& l : v->lines) {
                 if (withVat) {
@@ -297,7 +297,7 @@ TEST_F(PrintoutsTest, EveryNumberIsOneWholeWordInsideItsColumn)
                 phrases << "Razem do zapłaty: " + v->net + "zł";
             }
             const QString title = QStringList{"Faktura", "Faktura Vat", "Proforma", "Proforma Vat"}[kind];
-            expectNumbersWhole(preview(title, [] { invoiceEditor->ToolButton4->click(); }), at, 2, phrases);
+            expectNumbersWhole(preview(title, [] { invoiceEditor->printButton->click(); }), at, 2, phrases);
             invoiceEditor->SaveInvoicePdfOriginal(path("oryginal.pdf"));
             expectNumbersWhole(path("oryginal.pdf"), at, 1, phrases);
             invoiceEditor->SaveInvoicePdfCopy(path("kopia.pdf"));

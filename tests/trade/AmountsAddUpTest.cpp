@@ -93,14 +93,14 @@ void typeLineItem(ScriptedUi& ui, const Typed& t)
 {
     ui.expectModal("LineItemDialog", [t](QDialog* d) {
         showActive(lineItemDialog);
-        QTest::keyClicks(lineItemDialog->Edit1, t.name);
-        lineItemDialog->ComboBox1->setEditText(t.unit);
+        QTest::keyClicks(lineItemDialog->nameEdit, t.name);
+        lineItemDialog->unitCombo->setEditText(t.unit);
         for (const auto& [field, text] : t.fields)
             typeInto(lineItemDialog->*field, text);
-        EXPECT_EQ(lineItemDialog->Edit5->text().toStdString(), t.net) << t.name;
+        EXPECT_EQ(lineItemDialog->netValueEdit->text().toStdString(), t.net) << t.name;
         EXPECT_EQ(lineItemDialog->VatAmount.toStdString(), t.vat) << t.name;
-        EXPECT_EQ(formatMoney(readDecimal(lineItemDialog->Edit7->text())).toStdString(), t.gross) << t.name;
-        expectAddsUp(lineItemDialog->Edit5->text(), lineItemDialog->VatAmount, lineItemDialog->Edit7->text(), std::string("dialog ") + t.name);
+        EXPECT_EQ(formatMoney(readDecimal(lineItemDialog->grossValueEdit->text())).toStdString(), t.gross) << t.name;
+        expectAddsUp(lineItemDialog->netValueEdit->text(), lineItemDialog->VatAmount, lineItemDialog->grossValueEdit->text(), std::string("dialog ") + t.name);
         return pressOk(d);
     });
 }
@@ -117,32 +117,32 @@ TEST_F(AmountsAddUpTest, InvoiceLinesAddUpInTheWindowTheTableThePdfAndTheMail)
     invoiceEditor->NumberYear = 2026;
     invoiceEditor->PrepareNewInvoice(seller, QDate(2026, 3, 12));
     invoiceEditor->EditorReady = true;
-    invoiceEditor->ComboBox1->setCurrentIndex(1);  // "Faktura VAT": the per-rate summary prints too
-    invoiceEditor->ComboBox1Change();
-    invoiceEditor->Edit3->setText("FIRMA A/S");
-    invoiceEditor->Edit4->setText("UL. POLNA 1");
-    invoiceEditor->Edit5->setText("00-950");
-    invoiceEditor->Edit6->setText("WARSZAWA");
+    invoiceEditor->kindCombo->setCurrentIndex(1);  // "Faktura VAT": the per-rate summary prints too
+    invoiceEditor->renumberForKind();
+    invoiceEditor->buyerNameEdit->setText("FIRMA A/S");
+    invoiceEditor->buyerAddressEdit->setText("UL. POLNA 1");
+    invoiceEditor->buyerPostcodeEdit->setText("00-950");
+    invoiceEditor->buyerTownEdit->setText("WARSZAWA");
     invoiceEditor->BuyerEmail = "biuro@firma.test";
     showActive(invoiceEditor);
 
     const Typed typed[] = {
-        {"PRZEWOD", "MB.", {{&LineItemDialog::Edit3, "1,5"}, {&LineItemDialog::Edit4, "198,45"}}, "297,68", "68,47", "366,15"},
-        {"ZLACZKA", "SZT.", {{&LineItemDialog::Edit3, "4,3"}, {&LineItemDialog::Edit4, "0,35"}}, "1,51", "0,35", "1,86"},
-        {"OSPRZET", "SZT.", {{&LineItemDialog::Edit3, "2,75"}, {&LineItemDialog::Edit4, "12,07"}, {&LineItemDialog::Edit6, "8"}}, "33,19", "2,66", "35,85"},
-        {"LISTWA", "MB.", {{&LineItemDialog::Edit6, "8"}, {&LineItemDialog::Edit7, "100"}}, "92,59", "7,41", "100,00"},
+        {"PRZEWOD", "MB.", {{&LineItemDialog::quantityEdit, "1,5"}, {&LineItemDialog::unitNetEdit, "198,45"}}, "297,68", "68,47", "366,15"},
+        {"ZLACZKA", "SZT.", {{&LineItemDialog::quantityEdit, "4,3"}, {&LineItemDialog::unitNetEdit, "0,35"}}, "1,51", "0,35", "1,86"},
+        {"OSPRZET", "SZT.", {{&LineItemDialog::quantityEdit, "2,75"}, {&LineItemDialog::unitNetEdit, "12,07"}, {&LineItemDialog::vatRateEdit, "8"}}, "33,19", "2,66", "35,85"},
+        {"LISTWA", "MB.", {{&LineItemDialog::vatRateEdit, "8"}, {&LineItemDialog::grossValueEdit, "100"}}, "92,59", "7,41", "100,00"},
     };
     for (const Typed& t : typed) {
         ScriptedUi ui;
         typeLineItem(ui, t);
-        invoiceEditor->ToolButton1->click();
+        invoiceEditor->addLineButton->click();
         EXPECT_TRUE(ui.done());
     }
 
     // The window.
-    EXPECT_EQ(invoiceEditor->Label21->text(), "424,97");
-    EXPECT_EQ(invoiceEditor->Label19->text(), "78,89");
-    EXPECT_EQ(invoiceEditor->Label17->text(), "503,86");
+    EXPECT_EQ(invoiceEditor->totalNetLabel->text(), "424,97");
+    EXPECT_EQ(invoiceEditor->totalVatLabel->text(), "78,89");
+    EXPECT_EQ(invoiceEditor->totalGrossLabel->text(), "503,86");
     for (int rate : {8, 23}) {
         const RateSum& r = invoiceEditor->RateSums.at(rate);
         expectAddsUp(formatMoney(r.net), formatMoney(r.vat), formatMoney(r.gross), "rate " + std::to_string(rate));
@@ -168,7 +168,7 @@ TEST_F(AmountsAddUpTest, InvoiceLinesAddUpInTheWindowTheTableThePdfAndTheMail)
         ScriptedUi ui;
         ui.expectModal("MemoDialog", pressOk);
         ui.expectQuestion("Czy chcesz wysłać fakturę na aders: biuro@firma.test?", UiServices::Answer::Yes);
-        invoiceEditor->ToolButton6Click();
+        invoiceEditor->sendInvoice();
         EXPECT_TRUE(ui.done());
     }
     ASSERT_EQ(server.messageCount(), 1);
@@ -217,7 +217,7 @@ TEST_F(AmountsAddUpTest, OfferLinesAddUpInTheWindowTheTableThePdfAndTheMail)
         });
         offersWindow->addMaterialAction->trigger();
     }
-    typeLineItem(s, {"MONTAZ", "KPL.", {{&LineItemDialog::Edit3, "0,5"}, {&LineItemDialog::Edit4, "19,99"}, {&LineItemDialog::Edit6, "23"}},
+    typeLineItem(s, {"MONTAZ", "KPL.", {{&LineItemDialog::quantityEdit, "0,5"}, {&LineItemDialog::unitNetEdit, "19,99"}, {&LineItemDialog::vatRateEdit, "23"}},
                      "10,00", "2,30", "12,30"});
     offersWindow->addServiceAction->trigger();
     EXPECT_TRUE(s.done());

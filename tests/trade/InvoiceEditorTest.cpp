@@ -31,9 +31,9 @@ bool okEnabled(QDialog* d) { return d->findChild<QPushButton*>("Button1")->isEna
 void typeLine(const QString& name, const QString& unit)
 {
     showActive(lineItemDialog);
-    EXPECT_EQ(QApplication::focusWidget(), lineItemDialog->Edit1);
-    QTest::keyClicks(lineItemDialog->Edit1, name);
-    lineItemDialog->ComboBox1->setEditText(unit);
+    EXPECT_EQ(QApplication::focusWidget(), lineItemDialog->nameEdit);
+    QTest::keyClicks(lineItemDialog->nameEdit, name);
+    lineItemDialog->unitCombo->setEditText(unit);
 }
 }  // namespace
 
@@ -62,12 +62,12 @@ TEST_F(InvoiceEditorTest, NewInvoiceWithBuyerThreeLinesEditAndDelete)
 {
     addClient("123-456-78-90", "FIRMA A/S", "UL. POLNA 1", "00-950", "WARSZAWA", "BIURO@FIRMA.PL");
     addService("POMIAR INSTALACJI", "200,00", "23", "246,00");
-    EXPECT_EQ(invoiceEditor->Edit1->text(), "F1\\3\\2026");
-    EXPECT_EQ(invoiceEditor->Edit2->text(), "UL. DŁUGA");
-    EXPECT_FALSE(invoiceEditor->Edit8->isEnabled());
-    EXPECT_EQ(invoiceEditor->Edit9->text(), "12 3456 7890");
-    EXPECT_TRUE(invoiceEditor->ComboBox1->isEnabled());
-    EXPECT_FALSE(invoiceEditor->Button1->isEnabled());
+    EXPECT_EQ(invoiceEditor->numberEdit->text(), "F1\\3\\2026");
+    EXPECT_EQ(invoiceEditor->issuePlaceEdit->text(), "UL. DŁUGA");
+    EXPECT_FALSE(invoiceEditor->bankNameEdit->isEnabled());
+    EXPECT_EQ(invoiceEditor->bankAccountEdit->text(), "12 3456 7890");
+    EXPECT_TRUE(invoiceEditor->kindCombo->isEnabled());
+    EXPECT_FALSE(invoiceEditor->okButton->isEnabled());
     showActive(invoiceEditor);
 
     ScriptedUi ui;
@@ -76,28 +76,28 @@ TEST_F(InvoiceEditorTest, NewInvoiceWithBuyerThreeLinesEditAndDelete)
         EXPECT_EQ(d->windowTitle(), "Klienci");
         return pressOk(d);
     });
-    invoiceEditor->SpeedButton1->click();
-    EXPECT_EQ(invoiceEditor->Edit3->text(), "FIRMA A/S");
-    EXPECT_EQ(invoiceEditor->Edit7->text(), "123-456-78-90");
-    EXPECT_EQ(invoiceEditor->Edit6->text(), "WARSZAWA");
+    invoiceEditor->chooseBuyerButton->click();
+    EXPECT_EQ(invoiceEditor->buyerNameEdit->text(), "FIRMA A/S");
+    EXPECT_EQ(invoiceEditor->buyerNipEdit->text(), "123-456-78-90");
+    EXPECT_EQ(invoiceEditor->buyerTownEdit->text(), "WARSZAWA");
     EXPECT_EQ(invoiceEditor->BuyerEmail, "BIURO@FIRMA.PL");
 
     // Line 1 from a service: name, rate and net price, computed at once.
     ui.expectModal("LineItemDialog", [&](QDialog* d) {
         EXPECT_EQ(d->windowTitle(), "Dodaj usługę do faktury");
         EXPECT_EQ(lineItemDialog->VatAmount, "0,00");
-        EXPECT_EQ(lineItemDialog->Edit3->text(), "1");
-        EXPECT_EQ(lineItemDialog->Edit6->text(), "23");
-        EXPECT_FALSE(lineItemDialog->Edit2->isEnabled());
+        EXPECT_EQ(lineItemDialog->quantityEdit->text(), "1");
+        EXPECT_EQ(lineItemDialog->vatRateEdit->text(), "23");
+        EXPECT_FALSE(lineItemDialog->unitGrossEdit->isEnabled());
         EXPECT_FALSE(okEnabled(d));
         showActive(d);
-        lineItemDialog->SpeedButton1->click();
-        EXPECT_EQ(lineItemDialog->Edit1->text(), "POMIAR INSTALACJI");
-        EXPECT_EQ(lineItemDialog->Edit4->text(), "200,00");
-        EXPECT_EQ(lineItemDialog->Edit5->text(), "200,00");
-        EXPECT_EQ(lineItemDialog->Edit7->text(), "246,00");
+        lineItemDialog->chooseServiceButton->click();
+        EXPECT_EQ(lineItemDialog->nameEdit->text(), "POMIAR INSTALACJI");
+        EXPECT_EQ(lineItemDialog->unitNetEdit->text(), "200,00");
+        EXPECT_EQ(lineItemDialog->netValueEdit->text(), "200,00");
+        EXPECT_EQ(lineItemDialog->grossValueEdit->text(), "246,00");
         EXPECT_EQ(lineItemDialog->VatAmount, "46,00");
-        lineItemDialog->ComboBox1->setEditText("SZT.");
+        lineItemDialog->unitCombo->setEditText("SZT.");
         EXPECT_TRUE(okEnabled(d));
         return pressOk(d);
     });
@@ -105,64 +105,64 @@ TEST_F(InvoiceEditorTest, NewInvoiceWithBuyerThreeLinesEditAndDelete)
         EXPECT_EQ(d->windowTitle(), "Usługi");
         return pressOk(d);
     });
-    invoiceEditor->ToolButton1->click();
-    EXPECT_FALSE(invoiceEditor->ComboBox1->isEnabled());
+    invoiceEditor->addLineButton->click();
+    EXPECT_FALSE(invoiceEditor->kindCombo->isEnabled());
 
     // Line 2 from the net side: 2,5 x 10 @ 23.
     ui.expectModal("LineItemDialog", [&](QDialog* d) {
         typeLine("MONTAZ GNIAZDA", "SZT.");
-        typeInto(lineItemDialog->Edit3, "2,5");
-        typeInto(lineItemDialog->Edit4, "10");
-        EXPECT_EQ(lineItemDialog->Edit5->text(), "25,00");
-        EXPECT_EQ(lineItemDialog->Edit7->text(), "30,75");
+        typeInto(lineItemDialog->quantityEdit, "2,5");
+        typeInto(lineItemDialog->unitNetEdit, "10");
+        EXPECT_EQ(lineItemDialog->netValueEdit->text(), "25,00");
+        EXPECT_EQ(lineItemDialog->grossValueEdit->text(), "30,75");
         EXPECT_EQ(lineItemDialog->VatAmount, "5,75");
         return pressOk(d);
     });
-    invoiceEditor->ToolButton1->click();
+    invoiceEditor->addLineButton->click();
 
     // Line 3 from the gross side: 100,00 @ 8.
     ui.expectModal("LineItemDialog", [&](QDialog* d) {
         typeLine("LISTWA", "MB.");
-        typeInto(lineItemDialog->Edit6, "8");
-        typeInto(lineItemDialog->Edit7, "100");
-        EXPECT_EQ(lineItemDialog->Edit5->text(), "92,59");
-        EXPECT_EQ(lineItemDialog->Edit4->text(), "92,59");
+        typeInto(lineItemDialog->vatRateEdit, "8");
+        typeInto(lineItemDialog->grossValueEdit, "100");
+        EXPECT_EQ(lineItemDialog->netValueEdit->text(), "92,59");
+        EXPECT_EQ(lineItemDialog->unitNetEdit->text(), "92,59");
         EXPECT_EQ(lineItemDialog->VatAmount, "7,41");
-        EXPECT_EQ(lineItemDialog->Edit7->text(), "100");
+        EXPECT_EQ(lineItemDialog->grossValueEdit->text(), "100");
         return pressOk(d);
     });
-    invoiceEditor->ToolButton1->click();
-    EXPECT_EQ(invoiceEditor->Label21->text(), "317,59");
-    EXPECT_EQ(invoiceEditor->Label19->text(), "59,16");
-    EXPECT_EQ(invoiceEditor->Label17->text(), "376,75");
+    invoiceEditor->addLineButton->click();
+    EXPECT_EQ(invoiceEditor->totalNetLabel->text(), "317,59");
+    EXPECT_EQ(invoiceEditor->totalVatLabel->text(), "59,16");
+    EXPECT_EQ(invoiceEditor->totalGrossLabel->text(), "376,75");
     EXPECT_EQ(formatMoney(invoiceEditor->RateSums.at(8).gross), "100,00");
     EXPECT_EQ(formatMoney(invoiceEditor->RateSums.at(23).net), "225,00");
-    EXPECT_TRUE(invoiceEditor->Button1->isEnabled());
+    EXPECT_TRUE(invoiceEditor->okButton->isEnabled());
 
     // Edit line 2: the stored values come back; quantity 3 recomputes from the net side.
-    invoiceEditor->Dbf1->moveTo(1);
+    invoiceEditor->linesTable->moveTo(1);
     ui.expectModal("LineItemDialog", [&](QDialog* d) {
         EXPECT_EQ(d->windowTitle(), "Edytuj usługę na fakturze");
-        EXPECT_EQ(lineItemDialog->Edit1->text(), "MONTAZ GNIAZDA");
-        EXPECT_EQ(lineItemDialog->Edit3->text(), "2,5");
-        EXPECT_EQ(lineItemDialog->Edit4->text(), "10,00");
-        EXPECT_EQ(lineItemDialog->Edit5->text(), "25,00");
-        EXPECT_EQ(lineItemDialog->Edit7->text(), "30,75");
+        EXPECT_EQ(lineItemDialog->nameEdit->text(), "MONTAZ GNIAZDA");
+        EXPECT_EQ(lineItemDialog->quantityEdit->text(), "2,5");
+        EXPECT_EQ(lineItemDialog->unitNetEdit->text(), "10,00");
+        EXPECT_EQ(lineItemDialog->netValueEdit->text(), "25,00");
+        EXPECT_EQ(lineItemDialog->grossValueEdit->text(), "30,75");
         EXPECT_EQ(lineItemDialog->VatAmount, "5,75");
         showActive(d);
-        typeInto(lineItemDialog->Edit3, "3");
-        EXPECT_EQ(lineItemDialog->Edit7->text(), "36,90");
+        typeInto(lineItemDialog->quantityEdit, "3");
+        EXPECT_EQ(lineItemDialog->grossValueEdit->text(), "36,90");
         return pressOk(d);
     });
-    invoiceEditor->ToolButton3->click();
+    invoiceEditor->editLineButton->click();
 
     // Delete line 3 after the question.
-    invoiceEditor->Dbf1->moveTo(2);
+    invoiceEditor->linesTable->moveTo(2);
     ui.expectQuestion("Czy chcesz usunąć LISTWA z wykazu materiałów roboty?", UiServices::Answer::Yes);
-    invoiceEditor->ToolButton2->click();
-    EXPECT_EQ(invoiceEditor->Label21->text(), "230,00");
-    EXPECT_EQ(invoiceEditor->Label19->text(), "52,90");
-    EXPECT_EQ(invoiceEditor->Label17->text(), "282,90");
+    invoiceEditor->deleteLineButton->click();
+    EXPECT_EQ(invoiceEditor->totalNetLabel->text(), "230,00");
+    EXPECT_EQ(invoiceEditor->totalVatLabel->text(), "52,90");
+    EXPECT_EQ(invoiceEditor->totalGrossLabel->text(), "282,90");
     EXPECT_TRUE(invoiceEditor->LinesChanged);
 
     const QJsonArray rows = tableRows(lines());
@@ -189,33 +189,33 @@ TEST_F(InvoiceEditorTest, NewInvoiceWithBuyerThreeLinesEditAndDelete)
 TEST_F(InvoiceEditorTest, KindChangesOnlyWithoutLinesAndRenumbers)
 {
     invoiceEditor->NextProformaNo = 4;
-    invoiceEditor->ComboBox1->setCurrentIndex(3);
-    invoiceEditor->ComboBox1Change();
-    EXPECT_EQ(invoiceEditor->Edit1->text(), "FPV4\\3\\2026");
+    invoiceEditor->kindCombo->setCurrentIndex(3);
+    invoiceEditor->renumberForKind();
+    EXPECT_EQ(invoiceEditor->numberEdit->text(), "FPV4\\3\\2026");
     ScriptedUi ui;
     ui.expectModal("LineItemDialog", [](QDialog* d) {
-        lineItemDialog->Edit1->setText("USLUGA");
-        lineItemDialog->ComboBox1->setEditText("SZT.");
+        lineItemDialog->nameEdit->setText("USLUGA");
+        lineItemDialog->unitCombo->setEditText("SZT.");
         return pressOk(d);
     });
-    invoiceEditor->ToolButton1Click();
-    EXPECT_FALSE(invoiceEditor->ComboBox1->isEnabled());
+    invoiceEditor->addLine();
+    EXPECT_FALSE(invoiceEditor->kindCombo->isEnabled());
     EXPECT_EQ(tableRows(lines())[0].toObject()["_type"].toString(), "FPV");
     ui.expectQuestion("Czy chcesz usunąć USLUGA z wykazu materiałów roboty?", UiServices::Answer::Yes);
-    invoiceEditor->ToolButton2Click();
-    EXPECT_TRUE(invoiceEditor->ComboBox1->isEnabled());
-    EXPECT_FALSE(invoiceEditor->ToolButton4->isEnabled());
+    invoiceEditor->deleteCurrentLine();
+    EXPECT_TRUE(invoiceEditor->kindCombo->isEnabled());
+    EXPECT_FALSE(invoiceEditor->printButton->isEnabled());
     // A stored invoice keeps its kind, even with every line gone.
     invoiceEditor->NewInvoiceMode = false;
-    invoiceEditor->DataSource1DataChange();
-    EXPECT_FALSE(invoiceEditor->ComboBox1->isEnabled());
+    invoiceEditor->updateLineCommands();
+    EXPECT_FALSE(invoiceEditor->kindCombo->isEnabled());
 }
 
 TEST_F(InvoiceEditorTest, LinesBelongToTheirNumberExactlyAndAnEmptyNumberShowsNone)
 {
     auto add = [](const char* number, const char* name) {
         Dataset other;
-        other.setFilePath(invoiceEditor->Dbf1->filePath());
+        other.setFilePath(invoiceEditor->linesTable->filePath());
         other.open();
         other.writeRow(true, [&] {
             other.setValue("_no_fakt", number);
@@ -230,66 +230,66 @@ TEST_F(InvoiceEditorTest, LinesBelongToTheirNumberExactlyAndAnEmptyNumberShowsNo
     add("F11\\3\\2026", "B");
     add("XF1\\3\\2026X", "C");
     add("", "D");
-    invoiceEditor->Dbf1->close();
-    invoiceEditor->Dbf1->open();
+    invoiceEditor->linesTable->close();
+    invoiceEditor->linesTable->open();
     invoiceEditor->FilterInvoiceLines();
-    ASSERT_EQ(invoiceEditor->Dbf1->recordCount(), 1);
-    EXPECT_EQ(invoiceEditor->Dbf1->value("_naz_tow"), "A");
-    invoiceEditor->Edit1->clear();
-    EXPECT_EQ(invoiceEditor->Dbf1->recordCount(), 0);
+    ASSERT_EQ(invoiceEditor->linesTable->recordCount(), 1);
+    EXPECT_EQ(invoiceEditor->linesTable->value("_naz_tow"), "A");
+    invoiceEditor->numberEdit->clear();
+    EXPECT_EQ(invoiceEditor->linesTable->recordCount(), 0);
 }
 
 TEST_F(InvoiceEditorTest, PaymentTermAndDueDateFollowEachOther)
 {
     invoiceEditor->EditorReady = false;
-    invoiceEditor->DateEdit2->setDate(QDate(2026, 3, 1));
+    invoiceEditor->issueDateEdit->setDate(QDate(2026, 3, 1));
     invoiceEditor->EditorReady = true;
     ScriptedUi ui;
-    invoiceEditor->Edit10->setText("14");
-    EXPECT_EQ(invoiceEditor->DateEdit3->date(), QDate(2026, 3, 15));
-    invoiceEditor->DateEdit3->setDate(QDate(2026, 3, 10));
-    EXPECT_EQ(invoiceEditor->Edit10->text(), "9");
+    invoiceEditor->termDaysEdit->setText("14");
+    EXPECT_EQ(invoiceEditor->dueDateEdit->date(), QDate(2026, 3, 15));
+    invoiceEditor->dueDateEdit->setDate(QDate(2026, 3, 10));
+    EXPECT_EQ(invoiceEditor->termDaysEdit->text(), "9");
     // The same date again changes nothing and asks nothing.
-    invoiceEditor->DateEdit3->setDate(QDate(2026, 3, 10));
-    EXPECT_EQ(invoiceEditor->Edit10->text(), "9");
+    invoiceEditor->dueDateEdit->setDate(QDate(2026, 3, 10));
+    EXPECT_EQ(invoiceEditor->termDaysEdit->text(), "9");
     // A due date before the issue date: the message, then the dates exchanged.
-    invoiceEditor->DateEdit2->setDate(QDate(2026, 3, 10));
-    EXPECT_EQ(invoiceEditor->Edit10->text(), "0");
+    invoiceEditor->issueDateEdit->setDate(QDate(2026, 3, 10));
+    EXPECT_EQ(invoiceEditor->termDaysEdit->text(), "0");
     ui.expectMessage("Termin płatności nie może być wcześniejszy niż data wystawienia dokumentu");
-    invoiceEditor->DateEdit3->setDate(QDate(2026, 3, 3));
-    EXPECT_EQ(invoiceEditor->DateEdit2->date(), QDate(2026, 3, 3));
-    EXPECT_EQ(invoiceEditor->DateEdit3->date(), QDate(2026, 3, 10));
-    EXPECT_EQ(invoiceEditor->Edit10->text(), "7");
+    invoiceEditor->dueDateEdit->setDate(QDate(2026, 3, 3));
+    EXPECT_EQ(invoiceEditor->issueDateEdit->date(), QDate(2026, 3, 3));
+    EXPECT_EQ(invoiceEditor->dueDateEdit->date(), QDate(2026, 3, 10));
+    EXPECT_EQ(invoiceEditor->termDaysEdit->text(), "7");
     // An emptied term is 0; the term takes at most four digits.
-    invoiceEditor->Edit10->clear();
-    EXPECT_EQ(invoiceEditor->Edit10->text(), "0");
-    EXPECT_EQ(invoiceEditor->DateEdit3->date(), QDate(2026, 3, 3));
-    EXPECT_EQ(invoiceEditor->Edit10->maxLength(), 4);
+    invoiceEditor->termDaysEdit->clear();
+    EXPECT_EQ(invoiceEditor->termDaysEdit->text(), "0");
+    EXPECT_EQ(invoiceEditor->dueDateEdit->date(), QDate(2026, 3, 3));
+    EXPECT_EQ(invoiceEditor->termDaysEdit->maxLength(), 4);
 }
 
 TEST_F(InvoiceEditorTest, AStoredLineThatDoesNotReadGivesAMessageNotACrash)
 {
-    invoiceEditor->Dbf1->writeRow(true, [] {
-        invoiceEditor->Dbf1->setValue("_no_fakt", "F1\\3\\2026");
-        invoiceEditor->Dbf1->setValue("_naz_tow", "DOBRA");
-        invoiceEditor->Dbf1->setValue("_st_podat", "23");
-        invoiceEditor->Dbf1->setValue("_wart_nett", "10,00");
-        invoiceEditor->Dbf1->setValue("_wart_pod", "2,30");
-        invoiceEditor->Dbf1->setValue("_wart_brut", "12,30");
+    invoiceEditor->linesTable->writeRow(true, [] {
+        invoiceEditor->linesTable->setValue("_no_fakt", "F1\\3\\2026");
+        invoiceEditor->linesTable->setValue("_naz_tow", "DOBRA");
+        invoiceEditor->linesTable->setValue("_st_podat", "23");
+        invoiceEditor->linesTable->setValue("_wart_nett", "10,00");
+        invoiceEditor->linesTable->setValue("_wart_pod", "2,30");
+        invoiceEditor->linesTable->setValue("_wart_brut", "12,30");
     });
-    invoiceEditor->Dbf1->writeRow(true, [] {
-        invoiceEditor->Dbf1->setValue("_no_fakt", "F1\\3\\2026");
-        invoiceEditor->Dbf1->setValue("_naz_tow", "ZLA");
-        invoiceEditor->Dbf1->setValue("_st_podat", "150");
-        invoiceEditor->Dbf1->setValue("_wart_nett", "1,00");
-        invoiceEditor->Dbf1->setValue("_wart_pod", "1,50");
-        invoiceEditor->Dbf1->setValue("_wart_brut", "2,50");
+    invoiceEditor->linesTable->writeRow(true, [] {
+        invoiceEditor->linesTable->setValue("_no_fakt", "F1\\3\\2026");
+        invoiceEditor->linesTable->setValue("_naz_tow", "ZLA");
+        invoiceEditor->linesTable->setValue("_st_podat", "150");
+        invoiceEditor->linesTable->setValue("_wart_nett", "1,00");
+        invoiceEditor->linesTable->setValue("_wart_pod", "1,50");
+        invoiceEditor->linesTable->setValue("_wart_brut", "2,50");
     });
     ScriptedUi ui;
     ui.expectMessage("Pozycja „ZLA” nie została wliczona do sum faktury. Nieprawidłowa stawka VAT „150”. Stawka VAT musi być "
                      "liczbą całkowitą od 0 do 100.");
     invoiceEditor->RecalcInvoiceTotals();
-    EXPECT_EQ(invoiceEditor->Label17->text(), "12,30");
+    EXPECT_EQ(invoiceEditor->totalGrossLabel->text(), "12,30");
 }
 
 TEST_F(InvoiceEditorTest, LineDialogRefusesWhatIsNotANumberAndKeepsTheWidths)
@@ -297,38 +297,38 @@ TEST_F(InvoiceEditorTest, LineDialogRefusesWhatIsNotANumberAndKeepsTheWidths)
     ScriptedUi ui;
     ui.expectModal("LineItemDialog", [&](QDialog* d) {
         typeLine("KABEL", "MB.");
-        EXPECT_EQ(lineItemDialog->Edit1->maxLength(), 255);
-        EXPECT_EQ(lineItemDialog->ComboBox1->lineEdit()->maxLength(), 20);
-        typeInto(lineItemDialog->Edit4, "12");
-        EXPECT_EQ(lineItemDialog->Edit7->text(), "14,76");
+        EXPECT_EQ(lineItemDialog->nameEdit->maxLength(), 255);
+        EXPECT_EQ(lineItemDialog->unitCombo->lineEdit()->maxLength(), 20);
+        typeInto(lineItemDialog->unitNetEdit, "12");
+        EXPECT_EQ(lineItemDialog->grossValueEdit->text(), "14,76");
         EXPECT_TRUE(okEnabled(d));
         // A lone comma computes nothing and OK waits.
-        lineItemDialog->Edit4->selectAll();
-        QTest::keyClicks(lineItemDialog->Edit4, ",");
-        EXPECT_EQ(lineItemDialog->Edit7->text(), "14,76");
+        lineItemDialog->unitNetEdit->selectAll();
+        QTest::keyClicks(lineItemDialog->unitNetEdit, ",");
+        EXPECT_EQ(lineItemDialog->grossValueEdit->text(), "14,76");
         EXPECT_FALSE(okEnabled(d));
         // Two commas: the message, nothing computed.
         ui.expectMessage("Nieprawidłowy format wpisanej kwoty.");
-        QTest::keyClicks(lineItemDialog->Edit4, "2,");
-        EXPECT_EQ(lineItemDialog->Edit4->text(), ",2,");
+        QTest::keyClicks(lineItemDialog->unitNetEdit, "2,");
+        EXPECT_EQ(lineItemDialog->unitNetEdit->text(), ",2,");
         EXPECT_FALSE(okEnabled(d));
         lineItemDialog->done(mrOK);
         EXPECT_TRUE(d->isVisible());
-        typeInto(lineItemDialog->Edit4, "5");
+        typeInto(lineItemDialog->unitNetEdit, "5");
         // Gross side with quantity 0: the unit price is 0,00, no error.
-        typeInto(lineItemDialog->Edit3, "0");
-        typeInto(lineItemDialog->Edit7, "100");
-        EXPECT_EQ(lineItemDialog->Edit4->text(), "0,00");
-        EXPECT_EQ(lineItemDialog->Edit5->text(), "81,30");
+        typeInto(lineItemDialog->quantityEdit, "0");
+        typeInto(lineItemDialog->grossValueEdit, "100");
+        EXPECT_EQ(lineItemDialog->unitNetEdit->text(), "0,00");
+        EXPECT_EQ(lineItemDialog->netValueEdit->text(), "81,30");
         EXPECT_EQ(lineItemDialog->VatAmount, "18,70");
         // A character no table can store keeps the dialog open.
-        typePolish(lineItemDialog->Edit1, QStringLiteral("Ω"));
+        typePolish(lineItemDialog->nameEdit, QStringLiteral("Ω"));
         ui.expectMessage("Pole „Nazwa usługi” zawiera znak „Ω”, którego nie można zapisać. Usuń go lub zamień.");
-        lineItemDialog->Button1->click();
+        lineItemDialog->okButton->click();
         EXPECT_TRUE(d->isVisible());
         return cancelDialog(d);
     });
-    invoiceEditor->ToolButton1Click();
+    invoiceEditor->addLine();
     EXPECT_EQ(tableRows(lines()).size(), 0);
 }
 
@@ -338,45 +338,45 @@ TEST_F(InvoiceEditorTest, LineDialogRefusesWhatIsNotANumberAndKeepsTheWidths)
 TEST_F(InvoiceEditorTest, ARateTheLineDialogRefusesGivesNoGrossAndIsNamed)
 {
     addService("USLUGA Z BLEDNA STAWKA", "1,00", "150", "1,15");
-    invoiceEditor->Dbf1->writeRow(true, [] {
-        invoiceEditor->Dbf1->setValue("_no_fakt", "F1\\3\\2026");
-        invoiceEditor->Dbf1->setValue("_naz_tow", "ZLA");
-        invoiceEditor->Dbf1->setValue("_jm", "SZT.");
-        invoiceEditor->Dbf1->setValue("_ilosc", "1");
-        invoiceEditor->Dbf1->setValue("_jm_netto", "1,00");
-        invoiceEditor->Dbf1->setValue("_st_podat", "150");
-        invoiceEditor->Dbf1->setValue("_wart_nett", "1,00");
-        invoiceEditor->Dbf1->setValue("_wart_pod", "0,15");
-        invoiceEditor->Dbf1->setValue("_wart_brut", "1,15");
+    invoiceEditor->linesTable->writeRow(true, [] {
+        invoiceEditor->linesTable->setValue("_no_fakt", "F1\\3\\2026");
+        invoiceEditor->linesTable->setValue("_naz_tow", "ZLA");
+        invoiceEditor->linesTable->setValue("_jm", "SZT.");
+        invoiceEditor->linesTable->setValue("_ilosc", "1");
+        invoiceEditor->linesTable->setValue("_jm_netto", "1,00");
+        invoiceEditor->linesTable->setValue("_st_podat", "150");
+        invoiceEditor->linesTable->setValue("_wart_nett", "1,00");
+        invoiceEditor->linesTable->setValue("_wart_pod", "0,15");
+        invoiceEditor->linesTable->setValue("_wart_brut", "1,15");
     });
     showActive(invoiceEditor);
     const struct {
         const char* from;
         QToolButton* command;
-    } cases[] = {{"a stored line", invoiceEditor->ToolButton3}, {"a service", invoiceEditor->ToolButton1}};
+    } cases[] = {{"a stored line", invoiceEditor->editLineButton}, {"a service", invoiceEditor->addLineButton}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.from);
         ScriptedUi ui;
         ui.expectModal("LineItemDialog", [&](QDialog* d) {
             showActive(d);
-            if (c.command == invoiceEditor->ToolButton1) {
+            if (c.command == invoiceEditor->addLineButton) {
                 ui.expectModal("ServicesWindow", [](QDialog* services) { return pressOk(services); });
-                lineItemDialog->SpeedButton1->click();
-                lineItemDialog->ComboBox1->setEditText("SZT.");
+                lineItemDialog->chooseServiceButton->click();
+                lineItemDialog->unitCombo->setEditText("SZT.");
             }
-            EXPECT_EQ(lineItemDialog->Edit6->text(), "150");
-            EXPECT_EQ(lineItemDialog->Edit5->text(), "1,00");
-            EXPECT_EQ(lineItemDialog->Edit7->text(), "");
+            EXPECT_EQ(lineItemDialog->vatRateEdit->text(), "150");
+            EXPECT_EQ(lineItemDialog->netValueEdit->text(), "1,00");
+            EXPECT_EQ(lineItemDialog->grossValueEdit->text(), "");
             EXPECT_FALSE(okEnabled(d));
             // Typed again, the rate is refused by name; a rate the dialog takes computes.
-            tabTo(lineItemDialog->Edit6);
-            lineItemDialog->Edit6->selectAll();
-            QTest::keyClicks(lineItemDialog->Edit6, "15");
+            tabTo(lineItemDialog->vatRateEdit);
+            lineItemDialog->vatRateEdit->selectAll();
+            QTest::keyClicks(lineItemDialog->vatRateEdit, "15");
             ui.expectMessage("Nieprawidłowa stawka VAT „150”. Stawka VAT musi być liczbą całkowitą od 0 do 100.");
-            QTest::keyClicks(lineItemDialog->Edit6, "0");
+            QTest::keyClicks(lineItemDialog->vatRateEdit, "0");
             EXPECT_TRUE(ui.done());
-            EXPECT_EQ(lineItemDialog->Edit6->text(), "15");
-            EXPECT_EQ(lineItemDialog->Edit7->text(), "1,15");
+            EXPECT_EQ(lineItemDialog->vatRateEdit->text(), "15");
+            EXPECT_EQ(lineItemDialog->grossValueEdit->text(), "1,15");
             EXPECT_TRUE(okEnabled(d));
             return cancelDialog(d);
         });
@@ -392,12 +392,12 @@ TEST_F(InvoiceEditorTest, OfferCallerWithNetOfferTakesTheGrossUnitPriceOfAServic
     ui.expectModal("ServicesWindow", [](QDialog* d) { return pressOk(d); });
     lineItemDialog->PrepareAdd("Dodaj usługę do wyceny", LineItemDialog::OfferCaller, 100);
     lineItemDialog->OfferKind = 0;
-    lineItemDialog->Edit3->setText("2");
-    lineItemDialog->SpeedButton1Click();
-    EXPECT_EQ(lineItemDialog->Edit1->text(), "MONTAZ");
-    EXPECT_EQ(lineItemDialog->Edit2->text(), "123,00");
-    EXPECT_EQ(lineItemDialog->Edit7->text(), "246,00");
-    EXPECT_EQ(lineItemDialog->Edit1->maxLength(), 100);
+    lineItemDialog->quantityEdit->setText("2");
+    lineItemDialog->chooseService();
+    EXPECT_EQ(lineItemDialog->nameEdit->text(), "MONTAZ");
+    EXPECT_EQ(lineItemDialog->unitGrossEdit->text(), "123,00");
+    EXPECT_EQ(lineItemDialog->grossValueEdit->text(), "246,00");
+    EXPECT_EQ(lineItemDialog->nameEdit->maxLength(), 100);
 }
 
 // A net offer's service fills the gross unit price: the gross value it gives is a gross like a
@@ -420,13 +420,13 @@ TEST_F(InvoiceEditorTest, AServicesGrossUnitPriceGivesALineThatAddsUp)
             lineItemDialog->OfferKind = 0;
             lineItemDialog->NetEntryActive = netSideActive;
             lineItemDialog->GrossEntryActive = false;
-            lineItemDialog->Edit3->setText(quantity);
-            lineItemDialog->SpeedButton1Click();
+            lineItemDialog->quantityEdit->setText(quantity);
+            lineItemDialog->chooseService();
             const std::string what = std::string(service) + (netSideActive ? " net side" : " no side");
-            EXPECT_EQ(lineItemDialog->Edit7->text().toStdString(), gross) << what;
-            EXPECT_EQ(lineItemDialog->Edit5->text().toStdString(), net) << what;
+            EXPECT_EQ(lineItemDialog->grossValueEdit->text().toStdString(), gross) << what;
+            EXPECT_EQ(lineItemDialog->netValueEdit->text().toStdString(), net) << what;
             EXPECT_EQ(lineItemDialog->VatAmount.toStdString(), vat) << what;
-            EXPECT_EQ(lineItemDialog->Edit4->text().toStdString(), unitNet) << what;
+            EXPECT_EQ(lineItemDialog->unitNetEdit->text().toStdString(), unitNet) << what;
         }
     }
 }

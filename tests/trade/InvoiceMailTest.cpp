@@ -27,17 +27,17 @@ using testmail::kUser;
 
 void addLine()
 {
-    invoiceEditor->Dbf1->writeRow(true, [] {
-        invoiceEditor->Dbf1->setValue("_type", invoiceEditor->kindCode());
-        invoiceEditor->Dbf1->setValue("_no_fakt", invoiceEditor->Edit1->text());
-        invoiceEditor->Dbf1->setValue("_naz_tow", "MONTAŻ ROZDZIELNICY");
-        invoiceEditor->Dbf1->setValue("_jm", "SZT.");
-        invoiceEditor->Dbf1->setValue("_ilosc", "1");
-        invoiceEditor->Dbf1->setValue("_jm_netto", "100,00");
-        invoiceEditor->Dbf1->setValue("_wart_nett", "100,00");
-        invoiceEditor->Dbf1->setValue("_st_podat", "23");
-        invoiceEditor->Dbf1->setValue("_wart_pod", "23,00");
-        invoiceEditor->Dbf1->setValue("_wart_brut", "123,00");
+    invoiceEditor->linesTable->writeRow(true, [] {
+        invoiceEditor->linesTable->setValue("_type", invoiceEditor->kindCode());
+        invoiceEditor->linesTable->setValue("_no_fakt", invoiceEditor->numberEdit->text());
+        invoiceEditor->linesTable->setValue("_naz_tow", "MONTAŻ ROZDZIELNICY");
+        invoiceEditor->linesTable->setValue("_jm", "SZT.");
+        invoiceEditor->linesTable->setValue("_ilosc", "1");
+        invoiceEditor->linesTable->setValue("_jm_netto", "100,00");
+        invoiceEditor->linesTable->setValue("_wart_nett", "100,00");
+        invoiceEditor->linesTable->setValue("_st_podat", "23");
+        invoiceEditor->linesTable->setValue("_wart_pod", "23,00");
+        invoiceEditor->linesTable->setValue("_wart_brut", "123,00");
     });
     invoiceEditor->RecalcInvoiceTotals();
 }
@@ -66,11 +66,11 @@ protected:
         invoiceEditor->NumberYear = 2026;
         invoiceEditor->PrepareNewInvoice(SellerData{}, QDate(2026, 3, 12));
         invoiceEditor->EditorReady = true;
-        invoiceEditor->Edit2->setText("KRAKOW");
-        invoiceEditor->Edit3->setText("FIRMA A/S");
-        invoiceEditor->Edit4->setText("UL. POLNA 1");
-        invoiceEditor->Edit5->setText("00-950");
-        invoiceEditor->Edit6->setText("WARSZAWA");
+        invoiceEditor->issuePlaceEdit->setText("KRAKOW");
+        invoiceEditor->buyerNameEdit->setText("FIRMA A/S");
+        invoiceEditor->buyerAddressEdit->setText("UL. POLNA 1");
+        invoiceEditor->buyerPostcodeEdit->setText("00-950");
+        invoiceEditor->buyerTownEdit->setText("WARSZAWA");
         invoiceEditor->BuyerEmail = email;
         addLine();
     }
@@ -97,7 +97,7 @@ TEST_F(InvoiceMailTest, SendsTheOriginalAsFakturaPdfWithTheEscapedMemo)
         ScriptedUi ui;
         expectMemo(ui, "Dzień dobry <b>&\nPozdrawiam");
         ui.expectQuestion("Czy chcesz wysłać fakturę na aders: Biuro@Firma.TEST?", UiServices::Answer::Yes);
-        invoiceEditor->ToolButton6->click();
+        invoiceEditor->sendButton->click();
     }
     EXPECT_EQ(invoiceEditor->InvoiceSendStatus, "Wysłana");
     EXPECT_EQ(sendStatusDialog->Label1->text(), "Status wysyłania: Wysłana");
@@ -134,7 +134,7 @@ TEST_F(InvoiceMailTest, SendsTheOriginalAsFakturaPdfWithTheEscapedMemo)
                           "Biuro@Firma.TEST?",
                           UiServices::Answer::Yes);
         expectMemo(ui, "Ponownie.");
-        invoiceEditor->ToolButton6Click();
+        invoiceEditor->sendInvoice();
     }
     EXPECT_EQ(server.messageCount(), 2);
     EXPECT_FALSE(leftovers());
@@ -161,7 +161,7 @@ TEST_F(InvoiceMailTest, TheStatusWindowClosesAtOnceOverTheModalEditor)
                                   UiServices::Answer::Yes);
                 expectMemo(ui, "Ponownie.");
             }
-            QTest::mouseClick(invoiceEditor->ToolButton6, Qt::LeftButton);
+            QTest::mouseClick(invoiceEditor->sendButton, Qt::LeftButton);
         }
         ASSERT_TRUE(sendStatusDialog->isVisible());
         EXPECT_EQ(sendStatusDialog->Label1->text(), "Status wysyłania: Wysłana");
@@ -173,7 +173,7 @@ TEST_F(InvoiceMailTest, TheStatusWindowClosesAtOnceOverTheModalEditor)
             QTest::keyClick(QApplication::focusWidget(), how == How::Enter ? Qt::Key_Return : Qt::Key_Escape);
         EXPECT_FALSE(sendStatusDialog->isVisible());
         EXPECT_TRUE(QTest::qWaitForWindowActive(invoiceEditor));
-        EXPECT_EQ(QApplication::focusWidget(), invoiceEditor->ToolButton6);
+        EXPECT_EQ(QApplication::focusWidget(), invoiceEditor->sendButton);
     }
     EXPECT_EQ(server.messageCount(), 3);
     invoiceEditor->hide();
@@ -186,7 +186,7 @@ TEST_F(InvoiceMailTest, NoAddressAFailureOrANoLeaveNoFiles)
     {
         ScriptedUi ui;
         ui.expectMessage("Brak adresu e-mail lub jest niepoprawny.");
-        invoiceEditor->ToolButton6Click();
+        invoiceEditor->sendInvoice();
     }
     EXPECT_FALSE(invoiceEditor->NumberUsed);  // no PDF was made
     EXPECT_EQ(invoiceEditor->InvoiceSendStatus, "");
@@ -195,7 +195,7 @@ TEST_F(InvoiceMailTest, NoAddressAFailureOrANoLeaveNoFiles)
     {
         ScriptedUi ui;
         ui.expectMessage("Brak adresu e-mail lub jest niepoprawny.");
-        invoiceEditor->ToolButton6Click();
+        invoiceEditor->sendInvoice();
     }
     EXPECT_FALSE(invoiceEditor->NumberUsed);
     EXPECT_EQ(invoiceEditor->InvoiceSendStatus, "");
@@ -204,7 +204,7 @@ TEST_F(InvoiceMailTest, NoAddressAFailureOrANoLeaveNoFiles)
         ScriptedUi ui;
         expectMemo(ui, "Tekst");
         ui.expectQuestion("Czy chcesz wysłać fakturę na aders: k@f.test?", UiServices::Answer::No);
-        invoiceEditor->ToolButton6Click();
+        invoiceEditor->sendInvoice();
     }
     EXPECT_FALSE(leftovers());
     EXPECT_EQ(server.messageCount(), 0);
@@ -218,7 +218,7 @@ TEST_F(InvoiceMailTest, NoAddressAFailureOrANoLeaveNoFiles)
         expectMemo(ui, "Tekst");
         ui.expectQuestion("Czy chcesz wysłać fakturę na aders: k@f.test?", UiServices::Answer::Yes);
         ui.expectMessage("Błąd autoryzacji. Sprawdź ustawienia.");
-        invoiceEditor->ToolButton6Click();
+        invoiceEditor->sendInvoice();
     }
     EXPECT_EQ(invoiceEditor->InvoiceSendStatus, "Nie wysłana");
     EXPECT_FALSE(leftovers());
@@ -229,16 +229,16 @@ TEST_F(InvoiceMailTest, TheRegisterStoresTheStatusOnOkAndASentCancelledInvoiceKe
     auto newInvoice = [&](bool ok) {
         ScriptedUi ui;
         ui.expectModal("InvoiceEditor", [&](QDialog* d) {
-            invoiceEditor->Edit2->setText("KRAKOW");
-            invoiceEditor->Edit3->setText("FIRMA A/S");
-            invoiceEditor->Edit4->setText("UL. POLNA 1");
-            invoiceEditor->Edit5->setText("00-950");
-            invoiceEditor->Edit6->setText("WARSZAWA");
+            invoiceEditor->issuePlaceEdit->setText("KRAKOW");
+            invoiceEditor->buyerNameEdit->setText("FIRMA A/S");
+            invoiceEditor->buyerAddressEdit->setText("UL. POLNA 1");
+            invoiceEditor->buyerPostcodeEdit->setText("00-950");
+            invoiceEditor->buyerTownEdit->setText("WARSZAWA");
             invoiceEditor->BuyerEmail = "biuro@firma.test";
             addLine();
             expectMemo(ui, "Tekst");
             ui.expectQuestion("Czy chcesz wysłać fakturę na aders: biuro@firma.test?", UiServices::Answer::Yes);
-            invoiceEditor->ToolButton6Click();
+            invoiceEditor->sendInvoice();
             if (!ok)
                 ui.expectQuestion("Faktura F1\\3\\2026 została wydrukowana, zapisana do PDF lub wysłana. Zachować ją?",
                                   UiServices::Answer::No);
@@ -265,11 +265,11 @@ TEST_F(InvoiceMailTest, AStoredInvoicesSendStatusReachesItsRowAsTheMailGoes)
     {
         ScriptedUi ui;
         ui.expectModal("InvoiceEditor", [&](QDialog* d) {
-            invoiceEditor->Edit2->setText("KRAKOW");
-            invoiceEditor->Edit3->setText("FIRMA A/S");
-            invoiceEditor->Edit4->setText("UL. POLNA 1");
-            invoiceEditor->Edit5->setText("00-950");
-            invoiceEditor->Edit6->setText("WARSZAWA");
+            invoiceEditor->issuePlaceEdit->setText("KRAKOW");
+            invoiceEditor->buyerNameEdit->setText("FIRMA A/S");
+            invoiceEditor->buyerAddressEdit->setText("UL. POLNA 1");
+            invoiceEditor->buyerPostcodeEdit->setText("00-950");
+            invoiceEditor->buyerTownEdit->setText("WARSZAWA");
             invoiceEditor->BuyerEmail = "biuro@firma.test";
             addLine();
             return pressOk(d);
@@ -281,7 +281,7 @@ TEST_F(InvoiceMailTest, AStoredInvoicesSendStatusReachesItsRowAsTheMailGoes)
         ui.expectModal("InvoiceEditor", [&](QDialog* d) {
             expectMemo(ui, "Tekst");
             ui.expectQuestion("Czy chcesz wysłać fakturę na aders: biuro@firma.test?", UiServices::Answer::Yes);
-            invoiceEditor->ToolButton6->click();
+            invoiceEditor->sendButton->click();
             EXPECT_EQ(tableRows(path("datafile/faktury_m.dbf"))[0].toObject()["_stat_send"].toString(), "Wysłana");
             return cancelDialog(d);
         });

@@ -36,18 +36,18 @@ SellerData seller()
 
 void addLine(const char* name, const char* net, const char* rate, const char* vat, const char* gross)
 {
-    invoiceEditor->Dbf1->writeRow(true, [&] {
-        invoiceEditor->Dbf1->setValue("_type", invoiceEditor->kindCode());
-        invoiceEditor->Dbf1->setValue("_no_fakt", invoiceEditor->Edit1->text());
-        invoiceEditor->Dbf1->setValue("_naz_tow", name);
-        invoiceEditor->Dbf1->setValue("_jm", "SZT.");
-        invoiceEditor->Dbf1->setValue("_ilosc", "1");
-        invoiceEditor->Dbf1->setValue("_jm_netto", net);
-        invoiceEditor->Dbf1->setValue("_jm_brutto", "0,00");
-        invoiceEditor->Dbf1->setValue("_wart_nett", net);
-        invoiceEditor->Dbf1->setValue("_st_podat", rate);
-        invoiceEditor->Dbf1->setValue("_wart_pod", vat);
-        invoiceEditor->Dbf1->setValue("_wart_brut", gross);
+    invoiceEditor->linesTable->writeRow(true, [&] {
+        invoiceEditor->linesTable->setValue("_type", invoiceEditor->kindCode());
+        invoiceEditor->linesTable->setValue("_no_fakt", invoiceEditor->numberEdit->text());
+        invoiceEditor->linesTable->setValue("_naz_tow", name);
+        invoiceEditor->linesTable->setValue("_jm", "SZT.");
+        invoiceEditor->linesTable->setValue("_ilosc", "1");
+        invoiceEditor->linesTable->setValue("_jm_netto", net);
+        invoiceEditor->linesTable->setValue("_jm_brutto", "0,00");
+        invoiceEditor->linesTable->setValue("_wart_nett", net);
+        invoiceEditor->linesTable->setValue("_st_podat", rate);
+        invoiceEditor->linesTable->setValue("_wart_pod", vat);
+        invoiceEditor->linesTable->setValue("_wart_brut", gross);
     });
 }
 }  // namespace
@@ -76,13 +76,13 @@ protected:
         invoiceEditor->NumberYear = 2026;
         invoiceEditor->PrepareNewInvoice(seller(), QDate(2026, 3, 12));
         invoiceEditor->EditorReady = true;
-        invoiceEditor->ComboBox1->setCurrentIndex(1);
-        invoiceEditor->ComboBox1Change();
-        invoiceEditor->Edit3->setText("FIRMA A/S");
-        invoiceEditor->Edit4->setText("UL. POLNA 1");
-        invoiceEditor->Edit5->setText("00-950");
-        invoiceEditor->Edit6->setText("WARSZAWA");
-        invoiceEditor->Edit7->setText("525-000-00-00");
+        invoiceEditor->kindCombo->setCurrentIndex(1);
+        invoiceEditor->renumberForKind();
+        invoiceEditor->buyerNameEdit->setText("FIRMA A/S");
+        invoiceEditor->buyerAddressEdit->setText("UL. POLNA 1");
+        invoiceEditor->buyerPostcodeEdit->setText("00-950");
+        invoiceEditor->buyerTownEdit->setText("WARSZAWA");
+        invoiceEditor->buyerNipEdit->setText("525-000-00-00");
         addLine("MONTAŻ ROZDZIELNICY", "100,00", "23", "23,00", "123,00");
         addLine("POMIAR INSTALACJI", "50,00", "23", "11,50", "61,50");
         addLine("KOŁKI", "10,00", "8", "0,80", "10,80");
@@ -116,13 +116,13 @@ TEST_F(InvoicePrintTest, VatInvoicePreviewHasTheSummaryTableThenRemovesIt)
         EXPECT_TRUE(r.pageText(0).contains("ORYGINAŁ"));
         EXPECT_TRUE(r.pageText(1).contains("KOPIA"));
     });
-    invoiceEditor->ToolButton4->click();
+    invoiceEditor->printButton->click();
     EXPECT_FALSE(QFile::exists(summary()));
     EXPECT_TRUE(invoiceEditor->NumberUsed);
-    EXPECT_EQ(invoiceEditor->frReport1GetValue("_R_BRUTTO").value(), "195,30");
-    EXPECT_EQ(invoiceEditor->frReport1GetValue("_SLOWNIE").value(), "sto dziewięćdziesiąt pięć złotych trzydzieści groszy");
-    EXPECT_EQ(invoiceEditor->frReport1GetValue("GOTOWKA").value(), "Zapłacono gotówką");
-    EXPECT_FALSE(invoiceEditor->frReport1GetValue("_RAZEM").has_value());
+    EXPECT_EQ(invoiceEditor->reportValue("_R_BRUTTO").value(), "195,30");
+    EXPECT_EQ(invoiceEditor->reportValue("_SLOWNIE").value(), "sto dziewięćdziesiąt pięć złotych trzydzieści groszy");
+    EXPECT_EQ(invoiceEditor->reportValue("GOTOWKA").value(), "Zapłacono gotówką");
+    EXPECT_FALSE(invoiceEditor->reportValue("_RAZEM").has_value());
 }
 
 TEST_F(InvoicePrintTest, EveryKindAsPdfReadsBackWithPdftotext)
@@ -130,20 +130,20 @@ TEST_F(InvoicePrintTest, EveryKindAsPdfReadsBackWithPdftotext)
     const char* const titles[] = {"Faktura", "Faktura VAT", "Faktura Proforma", "Faktura Proforma VAT"};
     const char* const numbers[] = {"F7\\3\\2026", "FV7\\3\\2026", "FP3\\3\\2026", "FPV3\\3\\2026"};
     for (int k = 0; k < 4; ++k) {
-        invoiceEditor->ComboBox1->setCurrentIndex(k);
-        invoiceEditor->Edit1->setText(numbers[k]);
+        invoiceEditor->kindCombo->setCurrentIndex(k);
+        invoiceEditor->numberEdit->setText(numbers[k]);
         // The lines follow the number (they were written under the VAT number).
-        invoiceEditor->Dbf1->setFiltered(false);
-        invoiceEditor->Dbf1->first();
-        while (!invoiceEditor->Dbf1->atEnd()) {
-            invoiceEditor->Dbf1->writeRow(false, [&] { invoiceEditor->Dbf1->setValue("_no_fakt", numbers[k]); });
-            invoiceEditor->Dbf1->next();
+        invoiceEditor->linesTable->setFiltered(false);
+        invoiceEditor->linesTable->first();
+        while (!invoiceEditor->linesTable->atEnd()) {
+            invoiceEditor->linesTable->writeRow(false, [&] { invoiceEditor->linesTable->setValue("_no_fakt", numbers[k]); });
+            invoiceEditor->linesTable->next();
         }
         invoiceEditor->FilterInvoiceLines();
-        ASSERT_EQ(invoiceEditor->Dbf1->recordCount(), 3);
+        ASSERT_EQ(invoiceEditor->linesTable->recordCount(), 3);
         if (k == 2) {
-            invoiceEditor->ComboBox2->setCurrentIndex(1);
-            invoiceEditor->ComboBox2Select();
+            invoiceEditor->paymentMethodCombo->setCurrentIndex(1);
+            invoiceEditor->applyPaymentMethod();
         }
         const QString pdf = path(QString("kind%1.pdf").arg(k));
         if (k == 3)
@@ -181,16 +181,16 @@ TEST_F(InvoicePrintTest, PdfProposesTheKindAndBuyerAndAnErrorStillRemovesTheSumm
     EXPECT_EQ(invoiceEditor->ProposedPdfName(), "Faktura VAT FIRMA A_S");
     ScriptedUi ui;
     ui.expectSaveFile(path("wybrana.pdf"));
-    invoiceEditor->MenuItem1->trigger();
+    invoiceEditor->pdfOriginalAction->trigger();
     EXPECT_TRUE(pdfText(path("wybrana.pdf")).contains("ORYGINAŁ"));
     // Cancelled: nothing is written.
     ui.expectSaveFile("");
-    invoiceEditor->MenuItem2->trigger();
+    invoiceEditor->pdfCopyAction->trigger();
     // A broken template: the error box, and the summary table is gone all the same.
     QFile::remove(path("lrfs/fakturavatkop.lrf"));
     ui.expectSaveFile(path("kopia.pdf"));
     ui.expectError("Nie znaleziono szablonu wydruku");
-    invoiceEditor->MenuItem2->trigger();
+    invoiceEditor->pdfCopyAction->trigger();
     EXPECT_FALSE(QFile::exists(path("kopia.pdf")));
     EXPECT_FALSE(QFile::exists(summary()));
     // Without logo.jpg nothing fails; with it the logo is placed.
@@ -211,9 +211,9 @@ TEST_F(InvoicePrintTest, LongInvoiceWrapsLongTextsAndNumbersThePagesOfOriginalAn
     const QString place = (QString("MIEJSCOWOŚĆ <<< ") + QString(100, 'M')).left(100);
     const QString buyer = (QString("NABYWCA <<< ŹDŹBŁO; X=Y & Z ") + QString(100, QChar(0x0141))).left(100);
     const QString street = (QString("UL. ") + QString(100, 'U')).left(100);
-    invoiceEditor->Edit2->setText(place);
-    invoiceEditor->Edit3->setText(buyer);
-    invoiceEditor->Edit4->setText(street);
+    invoiceEditor->issuePlaceEdit->setText(place);
+    invoiceEditor->buyerNameEdit->setText(buyer);
+    invoiceEditor->buyerAddressEdit->setText(street);
     QStringList names;
     for (int i = 0; i < 14; ++i) {
         names << (QString("USŁUGA <<< NR %1 ; = ĄĘŚĆŻŹŁÓŃ ").arg(i) + QString(255, 'W')).left(255);
@@ -234,10 +234,10 @@ TEST_F(InvoicePrintTest, LongInvoiceWrapsLongTextsAndNumbersThePagesOfOriginalAn
         EXPECT_TRUE(joined.contains(flat(t))) << t.toStdString();
     for (const QString& n : names)
         EXPECT_TRUE(joined.contains(flat(n))) << n.toStdString();
-    for (const QString& total : {invoiceEditor->Label21->text(), invoiceEditor->Label19->text(), invoiceEditor->Label17->text()})
+    for (const QString& total : {invoiceEditor->totalNetLabel->text(), invoiceEditor->totalVatLabel->text(), invoiceEditor->totalGrossLabel->text()})
         EXPECT_TRUE(joined.contains(total)) << total.toStdString();
-    EXPECT_TRUE(joined.contains(flat("Razem do zapłaty: " + invoiceEditor->Label17->text() + " zł")));
-    EXPECT_TRUE(joined.contains(flat(invoiceEditor->frReport1GetValue("_SLOWNIE").value())));
+    EXPECT_TRUE(joined.contains(flat("Razem do zapłaty: " + invoiceEditor->totalGrossLabel->text() + " zł")));
+    EXPECT_TRUE(joined.contains(flat(invoiceEditor->reportValue("_SLOWNIE").value())));
 
     // The print: the original's pages, then the copy's, each counted from 1.
     ScriptedUi ui;
@@ -249,7 +249,7 @@ TEST_F(InvoicePrintTest, LongInvoiceWrapsLongTextsAndNumbersThePagesOfOriginalAn
             EXPECT_TRUE(r.pageText(p).contains(QString("Strona %1 z %2").arg(p % each + 1).arg(each))) << p;
         }
     });
-    invoiceEditor->ToolButton4->click();
+    invoiceEditor->printButton->click();
 }
 
 // A line that does not read (VAT "150" from older data) is left out of the totals with a
@@ -263,16 +263,16 @@ TEST_F(InvoicePrintTest, ALineThatDoesNotReadRefusesPrintPdfAndMail)
     ScriptedUi ui;
     ui.expectMessage("Pozycja „STARA POZYCJA” nie została wliczona do sum faktury. " + reason);
     invoiceEditor->RecalcInvoiceTotals();
-    EXPECT_EQ(invoiceEditor->Label17->text(), "195,30");
+    EXPECT_EQ(invoiceEditor->totalGrossLabel->text(), "195,30");
     invoiceEditor->BuyerEmail = "biuro@firma.test";
     for (const char* refused : {"Faktury nie można wydrukować", "Faktury nie można zapisać do PDF",
                                 "Faktury nie można zapisać do PDF", "Faktury nie można wysłać"})
         ui.expectMessage(QString::fromUtf8(refused) + ": pozycja „STARA POZYCJA” nie została wliczona do sum. " + reason +
                          " Popraw lub usuń tę pozycję.");
-    invoiceEditor->ToolButton4->click();
-    invoiceEditor->MenuItem1->trigger();
-    invoiceEditor->MenuItem2->trigger();
-    invoiceEditor->ToolButton6->click();
+    invoiceEditor->printButton->click();
+    invoiceEditor->pdfOriginalAction->trigger();
+    invoiceEditor->pdfCopyAction->trigger();
+    invoiceEditor->sendButton->click();
     EXPECT_TRUE(ui.done());
     EXPECT_FALSE(invoiceEditor->NumberUsed);
     EXPECT_FALSE(QFile::exists(summary()));
@@ -294,17 +294,17 @@ TEST_F(InvoicePrintTest, SignaturesStayWithTheTotalOnEveryKindAndLength)
     for (int k = 0; k < 4; ++k) {
         for (int lines : {1, 10, 30, 55}) {
             SCOPED_TRACE(QString("kind %1, %2 lines").arg(k).arg(lines).toStdString());
-            invoiceEditor->ComboBox1->setCurrentIndex(k);
-            invoiceEditor->Edit1->setText(numbers[k]);
-            invoiceEditor->Dbf1->setFiltered(false);
-            while (invoiceEditor->Dbf1->recordCount() > 0) {
-                invoiceEditor->Dbf1->first();
-                invoiceEditor->Dbf1->remove();
+            invoiceEditor->kindCombo->setCurrentIndex(k);
+            invoiceEditor->numberEdit->setText(numbers[k]);
+            invoiceEditor->linesTable->setFiltered(false);
+            while (invoiceEditor->linesTable->recordCount() > 0) {
+                invoiceEditor->linesTable->first();
+                invoiceEditor->linesTable->remove();
             }
             for (int i = 0; i < lines; ++i)
                 addLine(names[i % 5], "100,00", i % 3 == 2 ? "8" : "23", i % 3 == 2 ? "8,00" : "23,00", i % 3 == 2 ? "108,00" : "123,00");
             invoiceEditor->FilterInvoiceLines();
-            ASSERT_EQ(invoiceEditor->Dbf1->recordCount(), lines);
+            ASSERT_EQ(invoiceEditor->linesTable->recordCount(), lines);
             invoiceEditor->RecalcInvoiceTotals();
             const QString pdf = path(QString("faktura-%1-%2.pdf").arg(k).arg(lines));
             invoiceEditor->SaveInvoicePdfOriginal(pdf);

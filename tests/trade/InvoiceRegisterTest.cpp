@@ -34,25 +34,25 @@ struct Line {
 void expectLine(ScriptedUi& ui, const Line& l)
 {
     ui.expectModal("LineItemDialog", [l](QDialog* d) {
-        lineItemDialog->Edit1->setText(l.name);
-        lineItemDialog->ComboBox1->setEditText("SZT.");
+        lineItemDialog->nameEdit->setText(l.name);
+        lineItemDialog->unitCombo->setEditText("SZT.");
         lineItemDialog->NetEntryActive = true;
         lineItemDialog->GrossEntryActive = false;
-        lineItemDialog->Edit3->setText(l.quantity);
-        lineItemDialog->Edit4->setText(l.unitNet);
-        lineItemDialog->Edit6->setText(l.rate);
+        lineItemDialog->quantityEdit->setText(l.quantity);
+        lineItemDialog->unitNetEdit->setText(l.unitNet);
+        lineItemDialog->vatRateEdit->setText(l.rate);
         return pressOk(d);
     });
 }
 
 void fillBuyer(const char* name)
 {
-    if (invoiceEditor->Edit2->text().isEmpty())
-        invoiceEditor->Edit2->setText("KRAKOW");
-    invoiceEditor->Edit3->setText(name);
-    invoiceEditor->Edit4->setText("UL. POLNA 1");
-    invoiceEditor->Edit5->setText("00-950");
-    invoiceEditor->Edit6->setText("WARSZAWA");
+    if (invoiceEditor->issuePlaceEdit->text().isEmpty())
+        invoiceEditor->issuePlaceEdit->setText("KRAKOW");
+    invoiceEditor->buyerNameEdit->setText(name);
+    invoiceEditor->buyerAddressEdit->setText("UL. POLNA 1");
+    invoiceEditor->buyerPostcodeEdit->setText("00-950");
+    invoiceEditor->buyerTownEdit->setText("WARSZAWA");
 }
 
 void addLines(const std::vector<Line>& lines)
@@ -60,7 +60,7 @@ void addLines(const std::vector<Line>& lines)
     for (const Line& l : lines) {
         ScriptedUi inner;
         expectLine(inner, l);
-        invoiceEditor->ToolButton1Click();
+        invoiceEditor->addLine();
     }
 }
 }  // namespace
@@ -85,12 +85,12 @@ protected:
         ui.expectModal("InvoiceEditor", [&](QDialog* d) {
             EXPECT_EQ(d->windowTitle(), "Nowa faktura");
             if (kind != 0) {
-                invoiceEditor->ComboBox1->setCurrentIndex(kind);
-                invoiceEditor->ComboBox1Change();
+                invoiceEditor->kindCombo->setCurrentIndex(kind);
+                invoiceEditor->renumberForKind();
             }
             fillBuyer(buyer);
             addLines(ls);
-            number = invoiceEditor->Edit1->text();
+            number = invoiceEditor->numberEdit->text();
             if (before)
                 before(ui);
             return ok ? pressOk(d) : cancelDialog(d);
@@ -108,9 +108,9 @@ TEST_F(InvoiceRegisterTest, EachKindNumbersFromItsOwnCounterFile)
         ScriptedUi ui;
         ui.expectModal("InvoiceEditor", [&](QDialog* d) {
             for (int k = 0; k < 4; ++k) {
-                invoiceEditor->ComboBox1->setCurrentIndex(k);
-                invoiceEditor->ComboBox1Change();
-                offered << invoiceEditor->Edit1->text();
+                invoiceEditor->kindCombo->setCurrentIndex(k);
+                invoiceEditor->renumberForKind();
+                offered << invoiceEditor->numberEdit->text();
             }
             return cancelDialog(d);
         });
@@ -181,7 +181,7 @@ TEST_F(InvoiceRegisterTest, LostCounterTheTablesKeepTheNextNumberNew)
     invoicesWindow->Dbf1->last();
     invoicesWindow->Dbf1->locate("_no_fakt", "F3\\3\\2026");
     invoicesWindow->Dbf1->remove();
-    invoiceEditor->Dbf1->writeRow(true, [] { invoiceEditor->Dbf1->setValue("_no_fakt", "FV6\\3\\2026"); });
+    invoiceEditor->linesTable->writeRow(true, [] { invoiceEditor->linesTable->setValue("_no_fakt", "FV6\\3\\2026"); });
     invoicesWindow->ComputeNextNumbers(QDate(2026, 3, 12));
     EXPECT_EQ(invoicesWindow->NextInvoiceNo, 7);
 }
@@ -220,7 +220,7 @@ TEST_F(InvoiceRegisterTest, AnInvoiceThatLeftTheProgramIsNeverDroppedWithoutTheU
                           {Close::Escape, A::Closed}};
     auto close = [](QDialog* d, Close how) {
         if (how == Close::Anuluj)
-            QTest::mouseClick(invoiceEditor->Button2, Qt::LeftButton);
+            QTest::mouseClick(invoiceEditor->cancelButton, Qt::LeftButton);
         else if (how == Close::Escape)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         else
@@ -238,19 +238,19 @@ TEST_F(InvoiceRegisterTest, AnInvoiceThatLeftTheProgramIsNeverDroppedWithoutTheU
                 showActive(d);
                 fillBuyer("KLIENT <b>");
                 addLines({{"POMIAR", "1", "100,00", "23"}});
-                number = invoiceEditor->Edit1->text();
+                number = invoiceEditor->numberEdit->text();
                 ui.expectSaveFile(path(QString("f%1.pdf").arg(++pdf)));
-                invoiceEditor->MenuItem1->trigger();  // "Zapisz do PDF" › "Oryginał": the invoice left the program
+                invoiceEditor->pdfOriginalAction->trigger();  // "Zapisz do PDF" › "Oryginał": the invoice left the program
                 EXPECT_TRUE(QFile::exists(path(QString("f%1.pdf").arg(pdf))));
                 ui.expectQuestion("Faktura " + number + " została wydrukowana, zapisana do PDF lub wysłana. Zachować ją?",
                                   c.answer);
-                invoiceEditor->Edit3->setFocus();
+                invoiceEditor->buyerNameEdit->setFocus();
                 close(d, c.how);
                 openAfterQuestion = d->isVisible();
                 if (c.answer == A::Closed) {
                     // No answer: nothing is lost, the user goes on and saves it with OK.
-                    EXPECT_EQ(invoiceEditor->Edit3->text(), "KLIENT <B>");
-                    QTest::mouseClick(invoiceEditor->Button1, Qt::LeftButton);
+                    EXPECT_EQ(invoiceEditor->buyerNameEdit->text(), "KLIENT <B>");
+                    QTest::mouseClick(invoiceEditor->okButton, Qt::LeftButton);
                 }
                 EXPECT_FALSE(d->isVisible());
                 return -1;
@@ -285,16 +285,16 @@ TEST_F(InvoiceRegisterTest, AnInvoiceThatLeftTheProgramIsNeverDroppedWithoutTheU
             showActive(d);
             fillBuyer("");
             addLines({{"POMIAR", "1", "100,00", "23"}});
-            invoiceEditor->Edit5->clear();
+            invoiceEditor->buyerPostcodeEdit->clear();
             invoiceEditor->MarkNumberUsed();
             ui.expectQuestion("Faktura F8\\3\\2026 została wydrukowana, zapisana do PDF lub wysłana. Zachować ją?", A::Yes);
             ui.expectMessage("Faktury nie można zapisać: uzupełnij Nazwa, Kod pocztowy i naciśnij OK.");
-            QTest::mouseClick(invoiceEditor->Button2, Qt::LeftButton);
+            QTest::mouseClick(invoiceEditor->cancelButton, Qt::LeftButton);
             EXPECT_TRUE(d->isVisible());
-            EXPECT_EQ(invoiceEditor->Dbf1->recordCount(), 1);
-            invoiceEditor->Edit3->setText("BETA");
-            invoiceEditor->Edit5->setText("00-001");
-            QTest::mouseClick(invoiceEditor->Button1, Qt::LeftButton);
+            EXPECT_EQ(invoiceEditor->linesTable->recordCount(), 1);
+            invoiceEditor->buyerNameEdit->setText("BETA");
+            invoiceEditor->buyerPostcodeEdit->setText("00-001");
+            QTest::mouseClick(invoiceEditor->okButton, Qt::LeftButton);
             EXPECT_FALSE(d->isVisible());
             return -1;
         });
@@ -319,7 +319,7 @@ TEST_F(InvoiceRegisterTest, ACounterThatCannotBeWrittenAfterTheInvoiceWasStoredS
                                    "numerów faktur; numer jest zapisany w tabeli faktur, więc następna faktura i tak "
                                    "dostanie nowy numer. Nie można")
                                .arg(expected));
-            QTest::mouseClick(invoiceEditor->Button1, Qt::LeftButton);
+            QTest::mouseClick(invoiceEditor->okButton, Qt::LeftButton);
             EXPECT_FALSE(d->isVisible());
             return -1;
         });
@@ -345,17 +345,17 @@ TEST_F(InvoiceRegisterTest, APreviewClosedWithoutPrintingIsNotAPrintout)
             showActive(d);
             fillBuyer("ALFA");
             addLines({{"POMIAR", "1", "100,00", "23"}});
-            number = invoiceEditor->Edit1->text();
+            number = invoiceEditor->numberEdit->text();
             if (printed)
                 ui.expectPreviewPrinted("Faktura");
             else
                 ui.expectPreview("Faktura");
-            QTest::mouseClick(invoiceEditor->ToolButton4, Qt::LeftButton);
+            QTest::mouseClick(invoiceEditor->printButton, Qt::LeftButton);
             if (printed)
                 ui.expectQuestion("Faktura " + number + " została wydrukowana, zapisana do PDF lub wysłana. Zachować ją?",
                                   UiServices::Answer::No);
-            invoiceEditor->Edit3->setFocus();
-            QTest::keyClick(invoiceEditor->Edit3, Qt::Key_Escape);
+            invoiceEditor->buyerNameEdit->setFocus();
+            QTest::keyClick(invoiceEditor->buyerNameEdit, Qt::Key_Escape);
             EXPECT_FALSE(d->isVisible());
             return -1;
         });
@@ -386,19 +386,19 @@ TEST_F(InvoiceRegisterTest, AnInvoiceIsStoredWhenItFirstLeavesAndTheEditorGoesOn
         showActive(d);
         fillBuyer("ALFA");
         addLines({{"POMIAR", "1", "100,00", "23"}});
-        tabTo(invoiceEditor->Edit4);
-        invoiceEditor->Edit4->end(false);
-        typePolish(invoiceEditor->Edit4, QStringLiteral("Ω"));
+        tabTo(invoiceEditor->buyerAddressEdit);
+        invoiceEditor->buyerAddressEdit->end(false);
+        typePolish(invoiceEditor->buyerAddressEdit, QStringLiteral("Ω"));
         ui.expectSaveFile(path("a.pdf"));
         ui.expectError("Pole „Adres” zawiera znak „Ω”, którego nie można zapisać. Usuń go lub zamień.");
-        invoiceEditor->MenuItem1->trigger();
+        invoiceEditor->pdfOriginalAction->trigger();
         EXPECT_FALSE(QFile::exists(path("a.pdf")));
         EXPECT_EQ(tableRows(heads()).size(), 0);
         EXPECT_FALSE(QFile::exists(path("fn.ini")));
 
-        QTest::keyClick(invoiceEditor->Edit4, Qt::Key_Backspace);
+        QTest::keyClick(invoiceEditor->buyerAddressEdit, Qt::Key_Backspace);
         ui.expectSaveFile(path("a.pdf"));
-        invoiceEditor->MenuItem1->trigger();  // "Zapisz do PDF" › "Oryginał"
+        invoiceEditor->pdfOriginalAction->trigger();  // "Zapisz do PDF" › "Oryginał"
         EXPECT_TRUE(QFile::exists(path("a.pdf")));
         QJsonArray h = tableRows(heads());
         EXPECT_EQ(h.size(), 1);
@@ -410,13 +410,13 @@ TEST_F(InvoiceRegisterTest, AnInvoiceIsStoredWhenItFirstLeavesAndTheEditorGoesOn
         EXPECT_EQ(counter("fn.ini"), (CounterValues{1, 2026, 3}));
 
         ui.expectQuestion("Czy chcesz usunąć POMIAR z wykazu materiałów roboty?", UiServices::Answer::Yes);
-        QTest::mouseClick(invoiceEditor->ToolButton2, Qt::LeftButton);
-        EXPECT_FALSE(invoiceEditor->ComboBox1->isEnabled());
+        QTest::mouseClick(invoiceEditor->deleteLineButton, Qt::LeftButton);
+        EXPECT_FALSE(invoiceEditor->kindCombo->isEnabled());
         addLines({{"KABEL", "2", "3,00", "8"}});
-        invoiceEditor->Edit3->setText("ALFA SP. Z O.O.");
+        invoiceEditor->buyerNameEdit->setText("ALFA SP. Z O.O.");
         ui.expectSaveFile(path("b.pdf"));
-        invoiceEditor->MenuItem2->trigger();  // once more, as a copy: still the one invoice
-        QTest::mouseClick(invoiceEditor->Button1, Qt::LeftButton);
+        invoiceEditor->pdfCopyAction->trigger();  // once more, as a copy: still the one invoice
+        QTest::mouseClick(invoiceEditor->okButton, Qt::LeftButton);
         EXPECT_FALSE(d->isVisible());
         return -1;
     });
@@ -452,16 +452,16 @@ TEST_F(InvoiceRegisterTest, DetailsChangeStatusAndDelete)
         ScriptedUi ui;
         ui.expectModal("InvoiceEditor", [](QDialog* d) {
             EXPECT_EQ(d->windowTitle(), "Szczegóły faktury");
-            EXPECT_FALSE(invoiceEditor->ComboBox1->isEnabled());
-            EXPECT_EQ(invoiceEditor->ComboBox1->currentIndex(), 1);
-            EXPECT_EQ(invoiceEditor->Edit1->text(), "FV1\\3\\2026");
-            EXPECT_EQ(invoiceEditor->Dbf1->recordCount(), 2);
-            EXPECT_EQ(invoiceEditor->Label17->text(), "133,80");
-            invoiceEditor->Edit3->setText("ALFA SP. Z O.O.");
-            invoiceEditor->ComboBox2->setCurrentIndex(1);
-            invoiceEditor->ComboBox2Select();
-            EXPECT_TRUE(invoiceEditor->Edit8->isEnabled());
-            invoiceEditor->Edit10->setText("14");
+            EXPECT_FALSE(invoiceEditor->kindCombo->isEnabled());
+            EXPECT_EQ(invoiceEditor->kindCombo->currentIndex(), 1);
+            EXPECT_EQ(invoiceEditor->numberEdit->text(), "FV1\\3\\2026");
+            EXPECT_EQ(invoiceEditor->linesTable->recordCount(), 2);
+            EXPECT_EQ(invoiceEditor->totalGrossLabel->text(), "133,80");
+            invoiceEditor->buyerNameEdit->setText("ALFA SP. Z O.O.");
+            invoiceEditor->paymentMethodCombo->setCurrentIndex(1);
+            invoiceEditor->applyPaymentMethod();
+            EXPECT_TRUE(invoiceEditor->bankNameEdit->isEnabled());
+            invoiceEditor->termDaysEdit->setText("14");
             return pressOk(d);
         });
         invoicesWindow->ToolButton2->click();
@@ -472,16 +472,16 @@ TEST_F(InvoiceRegisterTest, DetailsChangeStatusAndDelete)
     EXPECT_EQ(first["_sp_zap"].toString(), "Przelew");
     EXPECT_EQ(first["_termin"].toString(), "14");
     EXPECT_EQ(first["_data_term"].toString(), "26.03.2026");
-    EXPECT_EQ(invoiceEditor->Label21->text(), "0,00");
+    EXPECT_EQ(invoiceEditor->totalNetLabel->text(), "0,00");
 
     // Details, a line deleted, Anuluj: the line stays deleted and the totals follow it.
     {
         ScriptedUi ui;
         ui.expectModal("InvoiceEditor", [&](QDialog* d) {
-            invoiceEditor->Dbf1->moveTo(1);
+            invoiceEditor->linesTable->moveTo(1);
             ui.expectQuestion("Czy chcesz usunąć KABEL z wykazu materiałów roboty?", UiServices::Answer::Yes);
-            invoiceEditor->ToolButton2Click();
-            invoiceEditor->Edit3->setText("NIE ZAPISANE");
+            invoiceEditor->deleteCurrentLine();
+            invoiceEditor->buyerNameEdit->setText("NIE ZAPISANE");
             return cancelDialog(d);
         });
         invoicesWindow->DBGrid1DblClick();
@@ -492,9 +492,9 @@ TEST_F(InvoiceRegisterTest, DetailsChangeStatusAndDelete)
     EXPECT_EQ(first["_brutto"].toString(), "123,00");
 
     // Payment status from the status menu.
-    invoicesWindow->MenuItem2->trigger();
+    invoicesWindow->paidAction->trigger();
     EXPECT_EQ(tableRows(heads())[0].toObject()["_status"].toString(), "Zapłacona");
-    invoicesWindow->MenuItem1->trigger();
+    invoicesWindow->unpaidAction->trigger();
     EXPECT_EQ(tableRows(heads())[0].toObject()["_status"].toString(), "Nie zapłacona");
 
     // Delete: No keeps everything; Yes removes the header and exactly its lines.
@@ -523,8 +523,8 @@ TEST_F(InvoiceRegisterTest, ThirteenCharacterNumberSavesAndReopens)
     EXPECT_EQ(tableRows(lines())[0].toObject()["_no_fakt"].toString(), "FPV10\\10\\2026");
     ScriptedUi ui;
     ui.expectModal("InvoiceEditor", [](QDialog* d) {
-        EXPECT_EQ(invoiceEditor->Edit1->text(), "FPV10\\10\\2026");
-        EXPECT_EQ(invoiceEditor->Dbf1->recordCount(), 1);
+        EXPECT_EQ(invoiceEditor->numberEdit->text(), "FPV10\\10\\2026");
+        EXPECT_EQ(invoiceEditor->linesTable->recordCount(), 1);
         return cancelDialog(d);
     });
     invoicesWindow->ToolButton2Click();
@@ -601,8 +601,8 @@ TEST(InvoiceTablesUpgrade, TwelveCharacterNumbersAreWidenedEveryRowKept)
         }
     }
     // The editor shows the old invoice's lines.
-    invoiceEditor->Edit1->setText("F1\\3\\2026");
-    EXPECT_EQ(invoiceEditor->Dbf1->recordCount(), 1);
+    invoiceEditor->numberEdit->setText("F1\\3\\2026");
+    EXPECT_EQ(invoiceEditor->linesTable->recordCount(), 1);
     destroyAllForms();
 }
 
@@ -644,8 +644,8 @@ TEST(InvoiceCrash, LinesWithoutAHeaderAreRemovedAtStart)
     {
         ScriptedUi ui;
         ui.expectModal("InvoiceEditor", [](QDialog* d) {
-            EXPECT_EQ(invoiceEditor->Edit1->text(), "F1\\3\\2026");
-            EXPECT_EQ(invoiceEditor->Dbf1->recordCount(), 0);
+            EXPECT_EQ(invoiceEditor->numberEdit->text(), "F1\\3\\2026");
+            EXPECT_EQ(invoiceEditor->linesTable->recordCount(), 0);
             fillBuyer("BETA");
             addLines({{"MONTAZ", "1", "50,00", "23"}});
             return pressOk(d);
@@ -680,20 +680,20 @@ void leaveThenDie(Way way)
     ui.expectModal("InvoiceEditor", [&](QDialog* d) {
         showActive(d);
         fillBuyer("ALFA SP. Z O.O.");
-        invoiceEditor->Edit7->setText("525-000-00-00");
+        invoiceEditor->buyerNipEdit->setText("525-000-00-00");
         invoiceEditor->BuyerEmail = "biuro@alfa.test";
         addLines({{"POMIAR", "1", "100,00", "23"}, {"KABEL", "2", "3,00", "8"}});
         faults::crashAtParentsStep();
         if (way == Way::Pdf) {
             ui.expectSaveFile(pdfOf(dir, way));
-            invoiceEditor->MenuItem1->trigger();  // "Zapisz do PDF" › "Oryginał"
+            invoiceEditor->pdfOriginalAction->trigger();  // "Zapisz do PDF" › "Oryginał"
         } else if (way == Way::Print) {
             ui.expectPreviewPrinted("Faktura", [&](const PreparedReport& r) { r.writePdf(pdfOf(dir, way)); });
-            QTest::mouseClick(invoiceEditor->ToolButton4, Qt::LeftButton);
+            QTest::mouseClick(invoiceEditor->printButton, Qt::LeftButton);
         } else {
             ui.expectModal("MemoDialog", [](QDialog* memo) { return pressOk(memo); });
             ui.expectQuestion("Czy chcesz wysłać fakturę na aders: biuro@alfa.test?", UiServices::Answer::Yes);
-            QTest::mouseClick(invoiceEditor->ToolButton6, Qt::LeftButton);
+            QTest::mouseClick(invoiceEditor->sendButton, Qt::LeftButton);
         }
         EXPECT_TRUE(ui.done());
         QFile(wentOutMark(dir)).open(QIODevice::WriteOnly);
@@ -832,9 +832,9 @@ INSTANTIATE_TEST_SUITE_P(Ways, InvoiceLeftCrash, ::testing::Values(Way::Pdf, Way
 TEST_F(InvoiceRegisterTest, HeaderlessLinesGoExceptThoseOfTheOpenEditor)
 {
     newInvoice(0, "ALFA", {{"A", "1", "1,00", "23"}});
-    invoiceEditor->Dbf1->writeRow(true, [] {  // as a crash left it
-        invoiceEditor->Dbf1->setValue("_no_fakt", "F7\\3\\2026");
-        invoiceEditor->Dbf1->setValue("_naz_tow", "BEZ NAGLOWKA");
+    invoiceEditor->linesTable->writeRow(true, [] {  // as a crash left it
+        invoiceEditor->linesTable->setValue("_no_fakt", "F7\\3\\2026");
+        invoiceEditor->linesTable->setValue("_naz_tow", "BEZ NAGLOWKA");
     });
     const auto liveLines = [this] {
         QStringList numbers;

@@ -145,10 +145,10 @@ TEST_F(OffersTest, OfferWithMaterialAndServiceLinesTotalsAndPrint)
         EXPECT_EQ(lineItemDialog->CallerCode, 32);
         EXPECT_EQ(lineItemDialog->OfferKind, 1);
         showActive(lineItemDialog);
-        QTest::keyClicks(lineItemDialog->Edit1, "MONTAZ <ROZDZIELNICY> & TEST");
-        lineItemDialog->ComboBox1->setEditText("KPL.");
-        typeInto(lineItemDialog->Edit6, "8");
-        typeInto(lineItemDialog->Edit7, "100");
+        QTest::keyClicks(lineItemDialog->nameEdit, "MONTAZ <ROZDZIELNICY> & TEST");
+        lineItemDialog->unitCombo->setEditText("KPL.");
+        typeInto(lineItemDialog->vatRateEdit, "8");
+        typeInto(lineItemDialog->grossValueEdit, "100");
         EXPECT_EQ(lineItemDialog->VatAmount, "7,41");
         return pressOk(d);
     });
