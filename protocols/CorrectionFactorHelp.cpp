@@ -27,21 +27,21 @@ CorrectionFactorHelp::CorrectionFactorHelp(QWidget* parent) : QDialog(parent)
         {"pionowy", "długość 2,5–5 m", "dowolna", "1,2", "1,6", "2,0"},
         {"pionowy", "długość powyżej 5 m", "dowolna", "1,1", "1,2", "1,3"},
     };
-    Image1 = new QTableWidget(7, 6, this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setHorizontalHeaderLabels(head);
-    Image1->verticalHeader()->hide();
-    Image1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    factorsGrid = new QTableWidget(7, 6, this);
+    factorsGrid->setObjectName(QStringLiteral("factorsGrid"));
+    factorsGrid->setHorizontalHeaderLabels(head);
+    factorsGrid->verticalHeader()->hide();
+    factorsGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     for (int r = 0; r < 7; ++r)
         for (int c = 0; c < 6; ++c) {
             auto* item = new QTableWidgetItem(QString::fromUtf8(rows[r][c]));
             if (c >= 3)
                 item->setTextAlignment(Qt::AlignCenter);
-            Image1->setItem(r, c, item);
+            factorsGrid->setItem(r, c, item);
         }
-    Image1->resizeColumnsToContents();
+    factorsGrid->resizeColumnsToContents();
     box->addWidget(new QLabel(QStringLiteral("Współczynnik korekcyjny kg pomiaru rezystancji uziemienia"), this));
-    box->addWidget(Image1);
+    box->addWidget(factorsGrid);
     auto* notes = new QLabel(
         QStringLiteral("sucho – od czerwca do września włącznie, z wyjątkiem trzech dni po długotrwałych opadach;\n"
                        "wilgotno – pozostała część roku z tym samym wyjątkiem, a także po roztopach;\n"

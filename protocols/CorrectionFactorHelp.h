@@ -10,7 +10,7 @@ class CorrectionFactorHelp : public QDialog {
 public:
     explicit CorrectionFactorHelp(QWidget* parent = nullptr);
     ~CorrectionFactorHelp() override;
-    QTableWidget* Image1 = nullptr;
+    QTableWidget* factorsGrid = nullptr;
 };
 
 extern CorrectionFactorHelp* correctionFactorHelp;

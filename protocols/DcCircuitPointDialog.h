@@ -13,12 +13,12 @@ class DcCircuitPointDialog : public PointDialog {
 public:
     explicit DcCircuitPointDialog(QWidget* parent = nullptr);
     ~DcCircuitPointDialog() override;
-    QLineEdit *Edit1 = nullptr, *Edit2 = nullptr, *Edit3 = nullptr, *Edit4 = nullptr, *Edit5 = nullptr;
-    QComboBox* ComboBox1 = nullptr;  // "Ocena"
-    QCheckBox* CheckBox1 = nullptr;  // defaults on
-    QLineEdit* Edit6 = nullptr;      // resistance default
-    QComboBox* ComboBox2 = nullptr;  // Ra default
-    QComboBox* ComboBox3 = nullptr;  // Uiso default
+    QLineEdit *circuitNameEdit = nullptr, *plusPeEdit = nullptr, *minusPeEdit = nullptr, *raEdit = nullptr, *uisoEdit = nullptr;
+    QComboBox* verdictCombo = nullptr;  // "Ocena"
+    QCheckBox* defaultsCheck = nullptr;  // defaults on
+    QLineEdit* resistanceDefaultEdit = nullptr;      // resistance default
+    QComboBox* raDefaultCombo = nullptr;  // Ra default
+    QComboBox* uisoDefaultCombo = nullptr;  // Uiso default
 
 protected:
     void fieldEntered(QWidget* w) override;

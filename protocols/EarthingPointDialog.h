@@ -25,10 +25,10 @@ class EarthingPointDialog : public PointDialog {
 public:
     explicit EarthingPointDialog(QWidget* parent = nullptr);
     ~EarthingPointDialog() override;
-    QLineEdit* Edit[6] = {};  // Edit1 .. Edit5 by number
-    QComboBox* ComboBox1 = nullptr;  // "Ciągłość"
-    QComboBox* ComboBox2 = nullptr;  // "Ocena"
-    QToolButton* SpeedButton1 = nullptr;  // "?"
+    QLineEdit* fieldEdits[6] = {};  // 1 point, 2 Rs, 3 kg, 4 Rs', 5 Ra (0 unused)
+    QComboBox* continuityCombo = nullptr;  // "Ciągłość"
+    QComboBox* verdictCombo = nullptr;  // "Ocena"
+    QToolButton* helpButton = nullptr;  // "?"
 
     void loadFrom(const Dataset& ds) override;
     void clearFields() override;

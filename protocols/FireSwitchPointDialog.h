@@ -11,8 +11,8 @@ class FireSwitchPointDialog : public PointDialog {
 public:
     explicit FireSwitchPointDialog(QWidget* parent = nullptr);
     ~FireSwitchPointDialog() override;
-    QLineEdit* Edit1 = nullptr;
-    QComboBox *ComboBox1 = nullptr, *ComboBox2 = nullptr;
+    QLineEdit* switchNameEdit = nullptr;
+    QComboBox *disconnectionCombo = nullptr, *verdictCombo = nullptr;
 };
 
 extern FireSwitchPointDialog* fireSwitchPointDialog;

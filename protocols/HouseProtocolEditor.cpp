@@ -21,10 +21,10 @@
 HouseProtocolEditor* houseProtocolEditor = nullptr;
 
 namespace {
-const HeaderNames kNames = {"Edit1", "Edit2", "Edit3", "Edit4", "Edit7", "Edit5", "DateEdit1", "DateEdit2",
-                            "Edit10", "Edit9", "Edit11", "Edit12", "Edit13", "Edit14", "Edit6", "Edit8",
-                            "Edit15", "Edit16", "Edit17", "Label15", "SpeedButton7", "SpeedButton8",
-                            "SpeedButton2", "SpeedButton1", "_object", true, "Informacje o sieci"};
+const HeaderNames kNames = {"firmNameEdit", "addressEdit", "postCodeEdit", "postOfficeEdit", "nipEdit", "townEdit", "protocolDateEdit", "measurementDateEdit",
+                            "measurementPlaceEdit", "reasonEdit", "ownersEdit", "objectEdit", "weatherEdit", "instrumentsEdit", "networkSystemEdit", "ratedVoltageEdit",
+                            "frequencyEdit", "touchVoltageEdit", "disconnectionTimeEdit", "numberLabel", "importFirmButton", "importTownButton",
+                            "pickInstrumentsButton", "printButton", "_object", true, "Informacje o sieci"};
 
 Dataset* makeTable(QObject* parent, const char* name)
 {
@@ -46,23 +46,23 @@ HouseProtocolEditor::HouseProtocolEditor(QWidget* parent)
         scope->addWidget(c);
         return c;
     };
-    CheckBox3 = check("CheckBox3", QStringLiteral("Badanie rezystancji izolacji obwodów"));
-    CheckBox4 = check("CheckBox4", QStringLiteral("Badanie skuteczności przeciwporażeniowej"));
-    CheckBox5 = check("CheckBox5", QStringLiteral("Badanie działania wyłączników różnicowoprądowych"));
-    CheckBox7 = check("CheckBox7", QStringLiteral("Badanie rezystancji uziemienia"));
+    insulationCheck = check("insulationCheck", QStringLiteral("Badanie rezystancji izolacji obwodów"));
+    shockProtectionCheck = check("shockProtectionCheck", QStringLiteral("Badanie skuteczności przeciwporażeniowej"));
+    rcdCheck = check("rcdCheck", QStringLiteral("Badanie działania wyłączników różnicowoprądowych"));
+    earthingCheck = check("earthingCheck", QStringLiteral("Badanie rezystancji uziemienia"));
     scope->addStretch();
-    chainScope({CheckBox3, CheckBox4, CheckBox5, CheckBox7});
-    Binding.add(CheckBox3, QStringLiteral("_rio"), QStringLiteral("CHECK_RIO"), CheckBox3->text());
-    Binding.add(CheckBox4, QStringLiteral("_sp"), QStringLiteral("CHECK_SP"), CheckBox4->text());
-    Binding.add(CheckBox5, QStringLiteral("_dwr"), QStringLiteral("CHECK_DWR"), CheckBox5->text());
-    Binding.add(CheckBox7, QStringLiteral("_ru"), QStringLiteral("CHECK_RU"), CheckBox7->text());
-    Binding.add(Memo1, QStringLiteral("_opis"), QStringLiteral("OPIS"), QStringLiteral("Orzeczenie"));
+    chainScope({insulationCheck, shockProtectionCheck, rcdCheck, earthingCheck});
+    Binding.add(insulationCheck, QStringLiteral("_rio"), QStringLiteral("CHECK_RIO"), insulationCheck->text());
+    Binding.add(shockProtectionCheck, QStringLiteral("_sp"), QStringLiteral("CHECK_SP"), shockProtectionCheck->text());
+    Binding.add(rcdCheck, QStringLiteral("_dwr"), QStringLiteral("CHECK_DWR"), rcdCheck->text());
+    Binding.add(earthingCheck, QStringLiteral("_ru"), QStringLiteral("CHECK_RU"), earthingCheck->text());
+    Binding.add(conclusionMemo, QStringLiteral("_opis"), QStringLiteral("OPIS"), QStringLiteral("Orzeczenie"));
 
-    Dbf1Rio = makeTable(this, "Dbf1Rio");
-    Dbf2Sp = makeTable(this, "Dbf2Sp");
-    Dbf3Dwr = makeTable(this, "Dbf3Dwr");
-    Dbf4No = makeTable(this, "Dbf4No");
-    Dbf5Ru = makeTable(this, "Dbf5Ru");
+    insulationTable = makeTable(this, "insulationTable");
+    shockProtectionTable = makeTable(this, "shockProtectionTable");
+    rcdTable = makeTable(this, "rcdTable");
+    noTable = makeTable(this, "noTable");
+    earthingTable = makeTable(this, "earthingTable");
 
     const auto pointQuestion = [](const Dataset& ds) {
         return QStringLiteral("Czy chcesz usunąć badany punkt ") + ds.value(QStringLiteral("_point")) +
@@ -79,16 +79,16 @@ HouseProtocolEditor::HouseProtocolEditor(QWidget* parent)
         s.deleteQuestion = pointQuestion;
         return s;
     };
-    PointListSetup rio = setup("DBGrid1", insulationColumns(QStringLiteral("Badany punkt")), {1, 2, 3, 18, 19},
+    PointListSetup rio = setup("insulationGrid", insulationColumns(QStringLiteral("Badany punkt")), {1, 2, 3, 18, 19},
                                QStringLiteral("Badanie rezystancji obwodów"));
     configureInsulation(rio);
-    PointListSetup sp = setup("DBGrid2", shockColumns(), {4, 5, 6, 20, 21},
+    PointListSetup sp = setup("shockProtectionGrid", shockColumns(), {4, 5, 6, 20, 21},
                               QStringLiteral("Badanie skuteczności przeciwporażeniowej"));
     configureShock(sp);
-    PointListSetup dwr = setup("DBGrid3", rcdColumns(), {7, 8, 9, 23, 24},
+    PointListSetup dwr = setup("rcdGrid", rcdColumns(), {7, 8, 9, 23, 24},
                                QStringLiteral("Badanie działania wyłączników różnicowoprądowych"));
     configureRcd(dwr);
-    PointListSetup ru = setup("DBGrid4", earthingColumns(), {10, 11, 12, 25, 26},
+    PointListSetup ru = setup("earthingGrid", earthingColumns(), {10, 11, 12, 25, 26},
                               QStringLiteral("Badanie rezystancji uziemienia"));
     configureEarthing(ru);
 
@@ -100,21 +100,21 @@ HouseProtocolEditor::HouseProtocolEditor(QWidget* parent)
         l->addWidget(list);
         addListPage(sheet, QString::fromLatin1(name), caption, box);
     };
-    page(List1, rio, Dbf1Rio, TabSheet3, "TabSheet3", QStringLiteral("Badanie rezystancji izolacji obwodów"), CheckBox3);
-    page(List2, sp, Dbf2Sp, TabSheet4, "TabSheet4", QStringLiteral("Badanie skuteczności przeciwporażeniowej"), CheckBox4);
-    page(List3, dwr, Dbf3Dwr, TabSheet5, "TabSheet5", QStringLiteral("Badanie działania wyłączników różnicowoprądowych"),
-         CheckBox5);
-    page(List4, ru, Dbf5Ru, TabSheet7, "TabSheet7", QStringLiteral("Badanie rezystancji uziemienia"), CheckBox7);
-    ToolButton27 = List1->addButton(27, QStringLiteral("Importuj"),
+    page(insulationList, rio, insulationTable, insulationTab, "insulationTab", QStringLiteral("Badanie rezystancji izolacji obwodów"), insulationCheck);
+    page(shockProtectionList, sp, shockProtectionTable, shockProtectionTab, "shockProtectionTab", QStringLiteral("Badanie skuteczności przeciwporażeniowej"), shockProtectionCheck);
+    page(rcdList, dwr, rcdTable, rcdTab, "rcdTab", QStringLiteral("Badanie działania wyłączników różnicowoprądowych"),
+         rcdCheck);
+    page(earthingList, ru, earthingTable, earthingTab, "earthingTab", QStringLiteral("Badanie rezystancji uziemienia"), earthingCheck);
+    importCircuitsButton = insulationList->addButton(27, QStringLiteral("Importuj"),
                                     QStringLiteral("Importuj dane (nazwy obwodów) z rozdzielnicy elektrycznej"));
-    connect(ToolButton27, &QToolButton::clicked, this, handler([this] { ToolButton27Click(); }));
+    connect(importCircuitsButton, &QToolButton::clicked, this, handler([this] { importCircuitNames(); }));
 
-    frReport1.bindDataset(QStringLiteral("frDBDataSet2"), Dbf1Rio);
-    frReport1.bindDataset(QStringLiteral("frDBDataSet3"), Dbf2Sp);
-    frReport1.bindDataset(QStringLiteral("frDBDataSet4"), Dbf3Dwr);
-    frReport1.bindDataset(QStringLiteral("frDBDataSet5"), Dbf5Ru);
-    connect(findChild<QPushButton*>(QStringLiteral("SpeedButton1")), &QPushButton::clicked, this,
-            handler([this] { SpeedButton1Click(); }));
+    report.bindDataset(QStringLiteral("frDBDataSet2"), insulationTable);
+    report.bindDataset(QStringLiteral("frDBDataSet3"), shockProtectionTable);
+    report.bindDataset(QStringLiteral("frDBDataSet4"), rcdTable);
+    report.bindDataset(QStringLiteral("frDBDataSet5"), earthingTable);
+    connect(findChild<QPushButton*>(QStringLiteral("printButton")), &QPushButton::clicked, this,
+            handler([this] { printProtocol(); }));
 }
 
 HouseProtocolEditor::~HouseProtocolEditor()
@@ -126,11 +126,11 @@ HouseProtocolEditor::~HouseProtocolEditor()
 Dataset* HouseProtocolEditor::table(const QString& file) const
 {
     using catalogue::PointTable;
-    const std::pair<PointTable, Dataset*> tables[] = {{PointTable::Insulation, Dbf1Rio},
-                                                      {PointTable::Shock, Dbf2Sp},
-                                                      {PointTable::Rcd, Dbf3Dwr},
-                                                      {PointTable::No, Dbf4No},
-                                                      {PointTable::Earthing, Dbf5Ru}};
+    const std::pair<PointTable, Dataset*> tables[] = {{PointTable::Insulation, insulationTable},
+                                                      {PointTable::Shock, shockProtectionTable},
+                                                      {PointTable::Rcd, rcdTable},
+                                                      {PointTable::No, noTable},
+                                                      {PointTable::Earthing, earthingTable}};
     for (const auto& [t, ds] : tables)
         if (file == catalogue::pointTable(t))
             return ds;
@@ -139,13 +139,13 @@ Dataset* HouseProtocolEditor::table(const QString& file) const
 
 void HouseProtocolEditor::ResetScope()
 {
-    for (QCheckBox* c : {CheckBox3, CheckBox4, CheckBox5, CheckBox7})
+    for (QCheckBox* c : {insulationCheck, shockProtectionCheck, rcdCheck, earthingCheck})
         c->setChecked(false);
-    for (QWidget* p : {TabSheet3, TabSheet4, TabSheet5, TabSheet7})
-        PageControl1->setTabVisible(PageControl1->indexOf(p), false);
+    for (QWidget* p : {insulationTab, shockProtectionTab, rcdTab, earthingTab})
+        pageTabs->setTabVisible(pageTabs->indexOf(p), false);
 }
 
-void HouseProtocolEditor::ToolButton27Click()
+void HouseProtocolEditor::importCircuitNames()
 {
     std::optional<QStringList> descriptions;
     try {
@@ -162,24 +162,24 @@ void HouseProtocolEditor::ToolButton27Click()
     }
     try {
         for (const QString& d : *descriptions)
-            Dbf1Rio->writeRow(true, [&] { Dbf1Rio->setValue(QStringLiteral("_point"), d); });
+            insulationTable->writeRow(true, [&] { insulationTable->setValue(QStringLiteral("_point"), d); });
     } catch (const std::exception& e) {
         ui().message(kSwitchboardNotOpen + QStringLiteral("\n\n") + errorText(e));
     }
 }
 
-void HouseProtocolEditor::SpeedButton1Click()
+void HouseProtocolEditor::printProtocol()
 {
-    frReport1.loadFromFile(reportTemplatePath(QStringLiteral("lrfs/protokół.lrf")));
-    frReport1.setTitle(QStringLiteral("Protokół z przeprowadzonych pomiarów elektrycznych"));
-    const QCheckBox* boxes[4] = {CheckBox3, CheckBox4, CheckBox5, CheckBox7};
+    report.loadFromFile(reportTemplatePath(QStringLiteral("lrfs/protokół.lrf")));
+    report.setTitle(QStringLiteral("Protokół z przeprowadzonych pomiarów elektrycznych"));
+    const QCheckBox* boxes[4] = {insulationCheck, shockProtectionCheck, rcdCheck, earthingCheck};
     for (int i = 0; i < 4; ++i)
         if (!boxes[i]->isChecked())
-            frReport1.clearPage(i + 1);
-    frReport1.showReport();
+            report.clearPage(i + 1);
+    report.showReport();
 }
 
-std::optional<QString> HouseProtocolEditor::frReport1GetValue(const QString& name) const
+std::optional<QString> HouseProtocolEditor::reportValue(const QString& name) const
 {
-    return ProtocolEditor::frReport1GetValue(name);
+    return ProtocolEditor::reportValue(name);
 }

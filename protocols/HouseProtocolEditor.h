@@ -23,21 +23,21 @@ public:
     explicit HouseProtocolEditor(QWidget* parent = nullptr);
     ~HouseProtocolEditor() override;
 
-    QCheckBox *CheckBox3 = nullptr, *CheckBox4 = nullptr, *CheckBox5 = nullptr, *CheckBox7 = nullptr;
-    QWidget *TabSheet3 = nullptr, *TabSheet4 = nullptr, *TabSheet5 = nullptr, *TabSheet7 = nullptr;
-    Dataset *Dbf1Rio = nullptr, *Dbf2Sp = nullptr, *Dbf3Dwr = nullptr, *Dbf4No = nullptr, *Dbf5Ru = nullptr;
-    PointList *List1 = nullptr, *List2 = nullptr, *List3 = nullptr, *List4 = nullptr;
-    QToolButton* ToolButton27 = nullptr;  // "Importuj"
+    QCheckBox *insulationCheck = nullptr, *shockProtectionCheck = nullptr, *rcdCheck = nullptr, *earthingCheck = nullptr;
+    QWidget *insulationTab = nullptr, *shockProtectionTab = nullptr, *rcdTab = nullptr, *earthingTab = nullptr;
+    Dataset *insulationTable = nullptr, *shockProtectionTable = nullptr, *rcdTable = nullptr, *noTable = nullptr, *earthingTable = nullptr;
+    PointList *insulationList = nullptr, *shockProtectionList = nullptr, *rcdList = nullptr, *earthingList = nullptr;
+    QToolButton* importCircuitsButton = nullptr;  // "Importuj"
 
     // The table component of a point table file ("rio.dbf"); nullptr for others.
     Dataset* table(const QString& file) const override;
     // Hides the four list pages and unticks their boxes.
     void ResetScope() override;
-    void Print() override { SpeedButton1Click(); }
+    void Print() override { printProtocol(); }
 
-    void ToolButton27Click();   // circuit names from a switchboard
-    void SpeedButton1Click();   // print
-    std::optional<QString> frReport1GetValue(const QString& name) const override;
+    void importCircuitNames();   // circuit names from a switchboard
+    void printProtocol();   // print
+    std::optional<QString> reportValue(const QString& name) const override;
 };
 
 extern HouseProtocolEditor* houseProtocolEditor;

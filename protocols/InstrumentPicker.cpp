@@ -17,14 +17,14 @@ InstrumentPicker::InstrumentPicker(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Dostępne przyrządy pomiarowe"));
     auto* box = new QVBoxLayout(this);
     for (int i = 0; i < 5; ++i) {
-        CheckBox[i] = new QCheckBox(this);
-        CheckBox[i]->setObjectName(QStringLiteral("CheckBox%1").arg(i + 1));
-        CheckBox[i]->setMinimumWidth(360);
-        box->addWidget(CheckBox[i]);
+        instrumentChecks[i] = new QCheckBox(this);
+        instrumentChecks[i]->setObjectName(QStringLiteral("instrument%1Check").arg(i + 1));
+        instrumentChecks[i]->setMinimumWidth(360);
+        box->addWidget(instrumentChecks[i]);
     }
-    QHBoxLayout* buttons = okCancelRow(this, Button1, Button2);
-    Button1->setText(QStringLiteral("OK"));
-    Button2->setText(QStringLiteral("Anuluj"));
+    QHBoxLayout* buttons = okCancelRow(this, okButton, cancelButton);
+    okButton->setText(QStringLiteral("OK"));
+    cancelButton->setText(QStringLiteral("Anuluj"));
     box->addLayout(buttons);
     box->setSizeConstraint(QLayout::SetFixedSize);
 }
@@ -41,7 +41,7 @@ void InstrumentPicker::Prepare(const QStringList& instruments)
     while (instruments_.size() < 5)
         instruments_ << QString();
     for (int i = 0; i < 5; ++i) {
-        QCheckBox* c = CheckBox[i];
+        QCheckBox* c = instrumentChecks[i];
         c->setEnabled(false);
         c->setChecked(false);
         const QString text = instruments_[i];
@@ -53,14 +53,14 @@ void InstrumentPicker::Prepare(const QStringList& instruments)
         }
         c->setAccessibleName(text.isEmpty() ? QStringLiteral("Brak") : text);
     }
-    CheckBox[0]->setFocus();
+    instrumentChecks[0]->setFocus();
 }
 
 QString InstrumentPicker::Result() const
 {
     QStringList ticked;
     for (int i = 0; i < 5; ++i)
-        if (CheckBox[i]->isChecked())
+        if (instrumentChecks[i]->isChecked())
             ticked << instruments_[i];
     return joinInstruments(ticked);
 }

@@ -15,9 +15,9 @@ public:
     explicit InstrumentPicker(QWidget* parent = nullptr);
     ~InstrumentPicker() override;
 
-    QCheckBox* CheckBox[5] = {};  // CheckBox1 .. CheckBox5
-    QPushButton* Button1 = nullptr;
-    QPushButton* Button2 = nullptr;
+    QCheckBox* instrumentChecks[5] = {};  // in settings order
+    QPushButton* okButton = nullptr;
+    QPushButton* cancelButton = nullptr;
 
     // Every box unticked; a box whose instrument is set shows it (an "&" shown as itself) and
     // can be ticked; an unset one reads "Brak" and stays disabled.

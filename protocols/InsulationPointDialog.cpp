@@ -26,28 +26,28 @@ InsulationPointDialog::InsulationPointDialog(QWidget* parent) : PointDialog(QStr
     setWindowTitle(QStringLiteral("Nowy punkt [Badanie rezystancji obwodów]"));
     PointRows rows{beginRows(), {}};
     QGridLayout* grid = rows.grid;
-    const char* names[15] = {nullptr, "Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Edit7",
-                             "Edit8", "Edit9", "Edit10", "Edit11", "Edit12", "Edit13", "Edit14"};
+    const char* names[15] = {nullptr, "pointNameEdit", "l1l2Edit", "l2l3Edit", "l1l3Edit", "l1nEdit", "l2nEdit", "l3nEdit",
+                             "l1peEdit", "l2peEdit", "l3peEdit", "npeEdit", "resistanceDefaultEdit", "raEdit", "uisoEdit"};
     // The point's box spans the whole width of the rows under it.
     const QString point = QStringLiteral("Badany punkt");
-    Edit[1] = pointEdit(this, names[1]);
-    grid->addWidget(captionFor(Edit[1], point, this), 0, 0);
-    grid->addWidget(Edit[1], 0, 1, 1, 8);
-    rows.controls.push_back({QStringLiteral("_point"), Edit[1], point});
+    fieldEdits[1] = pointEdit(this, names[1]);
+    grid->addWidget(captionFor(fieldEdits[1], point, this), 0, 0);
+    grid->addWidget(fieldEdits[1], 0, 1, 1, 8);
+    rows.controls.push_back({QStringLiteral("_point"), fieldEdits[1], point});
     static const char* labels[10] = {"L1-L2", "L2-L3", "L1-L3", "L1-N", "L2-N", "L3-N", "L1-PE", "L2-PE", "L3-PE", "N-PE"};
     static const char* fields[10] = {"_L1L2", "_L2L3", "_L1L3", "_L1N", "_L2N", "_L3N", "_L1PE", "_L2PE", "_L3PE", "_NPE"};
     for (int i = 0; i < 10; ++i) {
         const int n = i + 2;
-        Edit[n] = pointEdit(this, names[n], true, n == 2 ? QString() : kBetween);
-        rows.add(1 + i / 3, (i % 3) * 3, QString::fromLatin1(fields[i]), Edit[n], QString::fromLatin1(labels[i]),
+        fieldEdits[n] = pointEdit(this, names[n], true, n == 2 ? QString() : kBetween);
+        rows.add(1 + i / 3, (i % 3) * 3, QString::fromLatin1(fields[i]), fieldEdits[n], QString::fromLatin1(labels[i]),
                  QStringLiteral("[MΩ]"));
     }
-    Edit[13] = pointEdit(this, names[13], true, kRaHint);
-    rows.add(4, 3, QStringLiteral("_ra"), Edit[13], QStringLiteral("Ra"), QStringLiteral("[MΩ]"));
-    Edit[14] = pointEdit(this, names[14], true, kUisoHint);
-    rows.add(4, 6, QStringLiteral("_uiso"), Edit[14], QStringLiteral("Uiso"), QStringLiteral("[V]"));
-    ComboBox1 = pointList(this, "ComboBox1", kVerdicts);
-    rows.add(5, 0, QStringLiteral("_ocena"), ComboBox1, QStringLiteral("Ocena"));
+    fieldEdits[13] = pointEdit(this, names[13], true, kRaHint);
+    rows.add(4, 3, QStringLiteral("_ra"), fieldEdits[13], QStringLiteral("Ra"), QStringLiteral("[MΩ]"));
+    fieldEdits[14] = pointEdit(this, names[14], true, kUisoHint);
+    rows.add(4, 6, QStringLiteral("_uiso"), fieldEdits[14], QStringLiteral("Uiso"), QStringLiteral("[V]"));
+    verdictCombo = pointList(this, "verdictCombo", kVerdicts);
+    rows.add(5, 0, QStringLiteral("_ocena"), verdictCombo, QStringLiteral("Ocena"));
 
     auto* line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
@@ -55,16 +55,16 @@ InsulationPointDialog::InsulationPointDialog(QWidget* parent) : PointDialog(QStr
     auto* defaults = new QGridLayout;
     dialogBox()->addLayout(defaults);
     defaults_ = addInsulationDefaults(defaults, this, names[12], QStringLiteral("500"), {kBetween, kRaHint, kUisoHint});
-    CheckBox1 = defaults_.box;
-    Edit[12] = defaults_.resistance;
-    ComboBox2 = defaults_.ra;
-    ComboBox3 = defaults_.uiso;
+    defaultsCheck = defaults_.box;
+    fieldEdits[12] = defaults_.resistance;
+    raDefaultCombo = defaults_.ra;
+    uisoDefaultCombo = defaults_.uiso;
 
 
     endRows(std::move(rows.controls));
 
-    setTabChain({Edit[1], Edit[2], Edit[3], Edit[4], Edit[5], Edit[6], Edit[7], Edit[8], Edit[9], Edit[10], Edit[11],
-                 Edit[13], Edit[14], ComboBox1, CheckBox1, Edit[12], ComboBox2, ComboBox3, Button1, Button2});
+    setTabChain({fieldEdits[1], fieldEdits[2], fieldEdits[3], fieldEdits[4], fieldEdits[5], fieldEdits[6], fieldEdits[7], fieldEdits[8], fieldEdits[9], fieldEdits[10], fieldEdits[11],
+                 fieldEdits[13], fieldEdits[14], verdictCombo, defaultsCheck, fieldEdits[12], raDefaultCombo, uisoDefaultCombo, Button1, Button2});
 }
 
 InsulationPointDialog::~InsulationPointDialog()
@@ -75,6 +75,6 @@ InsulationPointDialog::~InsulationPointDialog()
 
 void InsulationPointDialog::fieldEntered(QWidget* w)
 {
-    defaults_.entered(w, {Edit[2], Edit[3], Edit[4], Edit[5], Edit[6], Edit[7], Edit[8], Edit[9], Edit[10], Edit[11]},
-                      Edit[13], Edit[14]);
+    defaults_.entered(w, {fieldEdits[2], fieldEdits[3], fieldEdits[4], fieldEdits[5], fieldEdits[6], fieldEdits[7], fieldEdits[8], fieldEdits[9], fieldEdits[10], fieldEdits[11]},
+                      fieldEdits[13], fieldEdits[14]);
 }

@@ -16,11 +16,11 @@ public:
     explicit InsulationPointDialog(QWidget* parent = nullptr);
     ~InsulationPointDialog() override;
 
-    QLineEdit* Edit[15] = {};  // Edit1 .. Edit14 by number (Edit12 is the default resistance)
-    QComboBox* ComboBox1 = nullptr;  // "Ocena"
-    QCheckBox* CheckBox1 = nullptr;  // defaults on
-    QComboBox* ComboBox2 = nullptr;  // Ra default
-    QComboBox* ComboBox3 = nullptr;  // Uiso default
+    QLineEdit* fieldEdits[15] = {};  // 1 point, 2 .. 11 the resistances, 12 the default resistance, 13 Ra, 14 Uiso
+    QComboBox* verdictCombo = nullptr;  // "Ocena"
+    QCheckBox* defaultsCheck = nullptr;  // defaults on
+    QComboBox* raDefaultCombo = nullptr;  // Ra default
+    QComboBox* uisoDefaultCombo = nullptr;  // Uiso default
 
 protected:
     void fieldEntered(QWidget* w) override;

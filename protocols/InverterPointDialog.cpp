@@ -18,19 +18,19 @@ InverterPointDialog::InverterPointDialog(QWidget* parent) : PointDialog(QStringL
 {
     setWindowTitle(QStringLiteral("Inwerter fotowoltaiczny"));
     PointRows rows{beginRows(), {}};
-    Edit1 = pointEdit(this, "Edit1");
-    Edit1->setMinimumWidth(260);
-    rows.add(0, 0, QStringLiteral("_producent"), Edit1, QStringLiteral("Producent inwertera"));
-    Edit2 = pointEdit(this, "Edit2");
-    rows.add(1, 0, QStringLiteral("_model"), Edit2, QStringLiteral("Model/Typ"));
-    Edit3 = pointEdit(this, "Edit3", true);
-    rows.add(2, 0, QStringLiteral("_moc"), Edit3, QStringLiteral("Moc znamionowa"), QStringLiteral("kW"));
-    ComboBox1 = pointList(this, "ComboBox1", {QStringLiteral("1x230"), QStringLiteral("3x230/400")});
-    rows.add(3, 0, QStringLiteral("_napiecie"), ComboBox1, QStringLiteral("Napięcie AC"), QStringLiteral("V"));
-    ComboBox2 = pointList(this, "ComboBox2", {"1", "2", "3", "4", "5", "6", "7", "8"});
-    rows.add(4, 0, QStringLiteral("_wejscia"), ComboBox2, QStringLiteral("Ilość wejść MPPT"));
-    ComboBox3 = pointList(this, "ComboBox3", kVerdicts);
-    rows.add(5, 0, QStringLiteral("_ocena"), ComboBox3, QStringLiteral("Ocena"));
+    producerEdit = pointEdit(this, "producerEdit");
+    producerEdit->setMinimumWidth(260);
+    rows.add(0, 0, QStringLiteral("_producent"), producerEdit, QStringLiteral("Producent inwertera"));
+    modelEdit = pointEdit(this, "modelEdit");
+    rows.add(1, 0, QStringLiteral("_model"), modelEdit, QStringLiteral("Model/Typ"));
+    powerEdit = pointEdit(this, "powerEdit", true);
+    rows.add(2, 0, QStringLiteral("_moc"), powerEdit, QStringLiteral("Moc znamionowa"), QStringLiteral("kW"));
+    voltageCombo = pointList(this, "voltageCombo", {QStringLiteral("1x230"), QStringLiteral("3x230/400")});
+    rows.add(3, 0, QStringLiteral("_napiecie"), voltageCombo, QStringLiteral("Napięcie AC"), QStringLiteral("V"));
+    inputsCombo = pointList(this, "inputsCombo", {"1", "2", "3", "4", "5", "6", "7", "8"});
+    rows.add(4, 0, QStringLiteral("_wejscia"), inputsCombo, QStringLiteral("Ilość wejść MPPT"));
+    verdictCombo = pointList(this, "verdictCombo", kVerdicts);
+    rows.add(5, 0, QStringLiteral("_ocena"), verdictCombo, QStringLiteral("Ocena"));
     endRows(PlainButtons, std::move(rows.controls));
 }
 

@@ -11,8 +11,8 @@ class InverterPointDialog : public PointDialog {
 public:
     explicit InverterPointDialog(QWidget* parent = nullptr);
     ~InverterPointDialog() override;
-    QLineEdit *Edit1 = nullptr, *Edit2 = nullptr, *Edit3 = nullptr;
-    QComboBox *ComboBox1 = nullptr, *ComboBox2 = nullptr, *ComboBox3 = nullptr;
+    QLineEdit *producerEdit = nullptr, *modelEdit = nullptr, *powerEdit = nullptr;
+    QComboBox *voltageCombo = nullptr, *inputsCombo = nullptr, *verdictCombo = nullptr;
 };
 
 extern InverterPointDialog* inverterPointDialog;

@@ -26,17 +26,17 @@ public:
     explicit LoopImpedancePointDialog(QWidget* parent = nullptr);
     ~LoopImpedancePointDialog() override;
 
-    QLineEdit* Edit1 = nullptr;      // "Badany punkt"
-    QComboBox* ComboBox1 = nullptr;  // "Wyłącznik" (editable)
-    QComboBox* ComboBox2 = nullptr;  // "Typ"
-    QComboBox* ComboBox4 = nullptr;  // "In"
-    QLineEdit* Edit3 = nullptr;      // Ia
-    QLineEdit* Edit4 = nullptr;      // Zs
-    QLineEdit* Edit5 = nullptr;      // Za
-    QComboBox* ComboBox3 = nullptr;  // "Ocena"
-    QCheckBox* CheckBox1 = nullptr;  // "Losowo"
-    QToolButton* SpeedButton1 = nullptr;  // the random range
-    QToolButton* SpeedButton2 = nullptr;  // the last point's name
+    QLineEdit* pointNameEdit = nullptr;      // "Badany punkt"
+    QComboBox* breakerCombo = nullptr;  // "Wyłącznik" (editable)
+    QComboBox* typeCombo = nullptr;  // "Typ"
+    QComboBox* ratedCurrentCombo = nullptr;  // "In"
+    QLineEdit* tripCurrentEdit = nullptr;      // Ia
+    QLineEdit* loopImpedanceEdit = nullptr;      // Zs
+    QLineEdit* limitEdit = nullptr;      // Za
+    QComboBox* verdictCombo = nullptr;  // "Ocena"
+    QCheckBox* randomCheck = nullptr;  // "Losowo"
+    QToolButton* randomRangeButton = nullptr;  // the random range
+    QToolButton* lastPointButton = nullptr;  // the last point's name
 
     int TripFactor = 0;
     int RatedCurrent = 0;
@@ -51,8 +51,8 @@ public:
     void UpdateOkButton() override;  // UpdateLimit
     void UpdateLimit();
     void TypeOrCurrentChosen();
-    void SpeedButton1Click();
-    void SpeedButton2Click();
+    void editRandomRange();
+    void repeatLastPoint();
     // Seeds the random source (tests).
     void SeedRandom(unsigned seed) { random_.seed(seed); }
 

@@ -67,16 +67,16 @@ InsulationDefaults addInsulationDefaults(QGridLayout* grid, QWidget* owner, cons
 {
     InsulationDefaults d;
     d.box = new QCheckBox(QStringLiteral("Automatycznie wstaw wartość domyślną"), owner);
-    d.box->setObjectName(QStringLiteral("CheckBox1"));
+    d.box->setObjectName(QStringLiteral("defaultsCheck"));
     d.box->setChecked(true);
     grid->addWidget(d.box, 0, 0, 1, 3);
     d.resistance = pointEdit(owner, resistanceName, true, hints.value(0));
     d.resistance->setText(QStringLiteral(">100"));
     placeRow(grid, 1, 0, d.resistance, QStringLiteral("Rezystancja między żyłami"), QStringLiteral("[MΩ]"));
-    d.ra = pointList(owner, "ComboBox2", {QStringLiteral("0,5"), QStringLiteral("1,0")}, true, hints.value(1));
+    d.ra = pointList(owner, "raDefaultCombo", {QStringLiteral("0,5"), QStringLiteral("1,0")}, true, hints.value(1));
     d.ra->setCurrentIndex(1);
     placeRow(grid, 2, 0, d.ra, QStringLiteral("Ra"), QStringLiteral("[MΩ]"));
-    d.uiso = pointList(owner, "ComboBox3", {QStringLiteral("250"), QStringLiteral("500"), QStringLiteral("1000")}, true,
+    d.uiso = pointList(owner, "uisoDefaultCombo", {QStringLiteral("250"), QStringLiteral("500"), QStringLiteral("1000")}, true,
                        hints.value(2));
     d.uiso->setCurrentIndex(d.uiso->findText(uiso));
     placeRow(grid, 3, 0, d.uiso, QStringLiteral("Uiso"), QStringLiteral("[V]"));

@@ -50,7 +50,7 @@ struct InsulationDefaults {
                  QLineEdit* uisoField) const;
 };
 // Adds the group to `grid` (the box on row 0, then the resistance, Ra and Uiso rows), its controls
-// owned by `owner`; `resistanceName` is the resistance edit's designer name, `uiso` the Uiso
+// owned by `owner`; `resistanceName` is the resistance edit's object name, `uiso` the Uiso
 // default at start, `hints` the hints of the resistance, Ra and Uiso rows (none when empty).
 InsulationDefaults addInsulationDefaults(QGridLayout* grid, QWidget* owner, const char* resistanceName,
                                          const QString& uiso, const QStringList& hints = {});

@@ -91,18 +91,18 @@ ProtocolEditor::ProtocolEditor(const QString& objectName, const QString& caption
     setWindowTitle(caption);
     auto* box = new QVBoxLayout(this);
     // The tabs wrap into rows: every list's tab stays in the window, however narrow.
-    PageControl1 = new WrappingTabWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    box->addWidget(PageControl1, 1);
+    pageTabs = new WrappingTabWidget(this);
+    pageTabs->setObjectName(QStringLiteral("pageTabs"));
+    box->addWidget(pageTabs, 1);
 
     // Header page.
-    TabSheet1 = new QWidget;
-    TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
-    PageControl1->addTab(TabSheet1, tabCaption(QStringLiteral("Strona główna protokołu")));
+    headerTab = new QWidget;
+    headerTab->setObjectName(QStringLiteral("headerTab"));
+    pageTabs->addTab(headerTab, tabCaption(QStringLiteral("Strona główna protokołu")));
     // The header scrolls on a screen too small for it; "Drukuj" stays under it in sight.
-    auto* sheet = new QVBoxLayout(TabSheet1);
+    auto* sheet = new QVBoxLayout(headerTab);
     sheet->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(TabSheet1);
+    auto* scroll = new QScrollArea(headerTab);
     scroll->setObjectName(QStringLiteral("HeaderScroll"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
@@ -136,7 +136,7 @@ ProtocolEditor::ProtocolEditor(const QString& objectName, const QString& caption
     // Left column: the contractor, the town, the date and the number.
     auto* left = new QVBoxLayout;
     top->addLayout(left, 1);
-    auto* firm = new QGroupBox(QStringLiteral("Wykonawca"), TabSheet1);
+    auto* firm = new QGroupBox(QStringLiteral("Wykonawca"), headerTab);
     auto* fg = new QGridLayout(firm);
     QLineEdit* firmEdit = row(fg, 0, names_.firm, QStringLiteral("Nazwa firmy"), firm);
     QToolButton* firmButton = importButton(names_.firmButton, kImportHint, firm);
@@ -147,8 +147,8 @@ ProtocolEditor::ProtocolEditor(const QString& objectName, const QString& caption
     row(fg, 4, names_.nip, QStringLiteral("NIP"), firm);
     left->addWidget(firm);
     auto* place = new QGridLayout;
-    row(place, 0, names_.town, QStringLiteral("Miejscowość"), TabSheet1);
-    QToolButton* townButton = importButton(names_.townButton, kImportHint, TabSheet1);
+    row(place, 0, names_.town, QStringLiteral("Miejscowość"), headerTab);
+    QToolButton* townButton = importButton(names_.townButton, kImportHint, headerTab);
     place->addWidget(townButton, 0, 2);
     // The dates are date boxes (stored as the register keeps them, "dd.MM.yyyy"), empty until
     // the user gives them a date.
@@ -158,9 +158,9 @@ ProtocolEditor::ProtocolEditor(const QString& objectName, const QString& caption
         grid->addWidget(captionFor(d, label, owner), r, 0);
         grid->addWidget(d, r, 1, Qt::AlignLeft);
     };
-    dateRow(place, 1, names_.date, QStringLiteral("Data"), TabSheet1);
+    dateRow(place, 1, names_.date, QStringLiteral("Data"), headerTab);
     left->addLayout(place);
-    NumberLabel = new QLabel(TabSheet1);
+    NumberLabel = new QLabel(headerTab);
     NumberLabel->setObjectName(QString::fromLatin1(names_.numberLabel));
     QFont bold = NumberLabel->font();
     bold.setBold(true);
@@ -170,7 +170,7 @@ ProtocolEditor::ProtocolEditor(const QString& objectName, const QString& caption
     left->addStretch();
 
     // Right column: the measurements.
-    auto* info = new QGroupBox(QStringLiteral("Informacje o badaniach"), TabSheet1);
+    auto* info = new QGroupBox(QStringLiteral("Informacje o badaniach"), headerTab);
     auto* ig = new QGridLayout(info);
     dateRow(ig, 0, names_.measDate, QStringLiteral("Data przeprowadzonych badań"), info);
     row(ig, 1, names_.place, QStringLiteral("Miejsce przeprowadzonych badań"), info);
@@ -187,7 +187,7 @@ ProtocolEditor::ProtocolEditor(const QString& objectName, const QString& caption
     // Network data and the scope.
     auto* bottom = new QHBoxLayout;
     page->addLayout(bottom);
-    auto* net = new QGroupBox(QString::fromUtf8(names_.networkGroup), TabSheet1);
+    auto* net = new QGroupBox(QString::fromUtf8(names_.networkGroup), headerTab);
     auto* ng = new QGridLayout(net);
     QLineEdit* network = row(ng, 0, names_.network, QStringLiteral("Układ sieci"), net);
     QLineEdit* voltage = row(ng, 1, names_.voltage, QStringLiteral("Napięcie znamionowe sieci"), net, QStringLiteral("V"));
@@ -213,10 +213,10 @@ ProtocolEditor::ProtocolEditor(const QString& objectName, const QString& caption
     netColumn->addLayout(UnderNetwork);
     netColumn->addStretch();
     bottom->addLayout(netColumn);
-    ScopeGroup = new QGroupBox(TabSheet1);
+    ScopeGroup = new QGroupBox(headerTab);
     bottom->addWidget(ScopeGroup, 1);
     auto* printRow = new QHBoxLayout;
-    auto* print = new QPushButton(QStringLiteral("&Drukuj"), TabSheet1);
+    auto* print = new QPushButton(QStringLiteral("&Drukuj"), headerTab);
     print->setObjectName(QString::fromLatin1(names_.printButton));
     print->setToolTip(QStringLiteral("Drukuj protokół"));
     printRow->addStretch();
@@ -226,20 +226,20 @@ ProtocolEditor::ProtocolEditor(const QString& objectName, const QString& caption
     sheet->addLayout(printRow);
 
     // Conclusion page.
-    TabSheet2 = new QWidget;
-    TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
-    PageControl1->addTab(TabSheet2, QStringLiteral("Orzeczenie"));
-    auto* cp = new QVBoxLayout(TabSheet2);
-    Memo1 = new QPlainTextEdit(TabSheet2);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo1->setTabChangesFocus(true);
-    cp->addWidget(captionFor(Memo1, QStringLiteral("Orzeczenie"), TabSheet2));
-    cp->addWidget(Memo1);
+    conclusionTab = new QWidget;
+    conclusionTab->setObjectName(QStringLiteral("conclusionTab"));
+    pageTabs->addTab(conclusionTab, QStringLiteral("Orzeczenie"));
+    auto* cp = new QVBoxLayout(conclusionTab);
+    conclusionMemo = new QPlainTextEdit(conclusionTab);
+    conclusionMemo->setObjectName(QStringLiteral("conclusionMemo"));
+    conclusionMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    conclusionMemo->setTabChangesFocus(true);
+    cp->addWidget(captionFor(conclusionMemo, QStringLiteral("Orzeczenie"), conclusionTab));
+    cp->addWidget(conclusionMemo);
 
-    QHBoxLayout* buttons = okCancelRow(this, Button1, Button2, false);
-    Button1->setText(QStringLiteral("OK"));
-    Button2->setText(QStringLiteral("Anuluj"));
+    QHBoxLayout* buttons = okCancelRow(this, okButton, cancelButton, false);
+    okButton->setText(QStringLiteral("OK"));
+    cancelButton->setText(QStringLiteral("Anuluj"));
     box->addLayout(buttons);
 
     // The binding: control, register field, report variable, caption.
@@ -288,8 +288,8 @@ ProtocolEditor::ProtocolEditor(const QString& objectName, const QString& caption
     connect(instrumentsButton, &QToolButton::clicked, this, handler([this] { PickInstruments(); }));
     Q_UNUSED(firmEdit);
 
-    frReport1.onGetValue = [this](const QString& name) { return frReport1GetValue(name); };
-    frReport1.onEnterRect = [this](ReportView& v) { frReport1EnterRect(v); };
+    report.onGetValue = [this](const QString& name) { return reportValue(name); };
+    report.onEnterRect = [this](ReportView& v) { adjustReportView(v); };
     setNumber(QString());
     resizeWithinScreen(this, QSize(1000, 720));
 }
@@ -316,7 +316,7 @@ void ProtocolEditor::chainScope(const QList<QWidget*>& controls)
     setTabOrder(prev, findChild<QPushButton*>(QString::fromLatin1(names_.printButton)));
 }
 
-DateEdit* ProtocolEditor::dateEdit1() const { return findChild<DateEdit*>(QString::fromLatin1(names_.date)); }
+DateEdit* ProtocolEditor::protocolDateEdit() const { return findChild<DateEdit*>(QString::fromLatin1(names_.date)); }
 
 void ProtocolEditor::setNumber(const QString& number)
 {
@@ -326,36 +326,36 @@ void ProtocolEditor::setNumber(const QString& number)
 int ProtocolEditor::addListPage(QWidget* page, const QString& objectName, const QString& caption, QCheckBox* box)
 {
     page->setObjectName(objectName);
-    const int index = PageControl1->addTab(page, tabCaption(caption));
-    PageControl1->setTabToolTip(index, caption);
+    const int index = pageTabs->addTab(page, tabCaption(caption));
+    pageTabs->setTabToolTip(index, caption);
     // Wide enough for the tabs of every list shown at once, as far as the screen allows.
     std::vector<int> hidden;
     for (int i = 0; i < index; ++i)
-        if (!PageControl1->isTabVisible(i)) {
+        if (!pageTabs->isTabVisible(i)) {
             hidden.push_back(i);
-            PageControl1->setTabVisible(i, true);
+            pageTabs->setTabVisible(i, true);
         }
-    const int needed = PageControl1->tabBar()->sizeHint().width() + 40;
+    const int needed = pageTabs->tabBar()->sizeHint().width() + 40;
     for (int i : hidden)
-        PageControl1->setTabVisible(i, false);
-    PageControl1->setTabVisible(index, false);
+        pageTabs->setTabVisible(i, false);
+    pageTabs->setTabVisible(index, false);
     if (needed > width())
         resizeWithinScreen(this, QSize(needed, height()));
     connect(box, &QCheckBox::toggled, this, [this, index](bool on) {
-        PageControl1->setTabVisible(index, on);
+        pageTabs->setTabVisible(index, on);
         UpdateOkButton();
     });
     return index;
 }
 
-void ProtocolEditor::selectFirstPage() { PageControl1->setCurrentIndex(0); }
+void ProtocolEditor::selectFirstPage() { pageTabs->setCurrentIndex(0); }
 
 void ProtocolEditor::UpdateOkButton()
 {
     bool any = false;
     for (const QWidget* w : okControls_)
         any = any || !HeaderBinding::textOf(w).isEmpty();
-    Button1->setEnabled(any);
+    okButton->setEnabled(any);
 }
 
 void ProtocolEditor::ResetHeader(const QString& conclusion)
@@ -369,7 +369,7 @@ void ProtocolEditor::ResetHeader(const QString& conclusion)
     const char* net[5] = {names_.network, names_.voltage, names_.frequency, names_.touchVoltage, names_.time};
     for (int i = 0; i < 5; ++i)
         edit(net[i])->setText(QString::fromLatin1(kNetworkDefaults[i]));
-    Memo1->setPlainText(conclusion);
+    conclusionMemo->setPlainText(conclusion);
 }
 
 void ProtocolEditor::ImportFirm()
@@ -395,16 +395,16 @@ void ProtocolEditor::PickInstruments()
         HeaderBinding::setWholeText(edit(names_.instruments), instrumentPicker->Result());
 }
 
-std::optional<QString> ProtocolEditor::frReport1GetValue(const QString& name) const
+std::optional<QString> ProtocolEditor::reportValue(const QString& name) const
 {
     if (name == QLatin1String("NUMER"))
         return NumberLabel->text();
     if (name == QLatin1String("OPIS"))
-        return Memo1->toPlainText();
+        return conclusionMemo->toPlainText();
     return Binding.variable(name);
 }
 
-void ProtocolEditor::frReport1EnterRect(ReportView& view) const
+void ProtocolEditor::adjustReportView(ReportView& view) const
 {
     applyCompanyLogo(view);
     if (view.kind() == ReportView::Kind::Text && view.name() == QLatin1String("Zs"))
@@ -443,7 +443,7 @@ void ProtocolEditor::done(int r)
         ui().question(kDiscardNewProtocolQuestion) != UiServices::Answer::Yes)
         return;
     if (r == mrOK) {
-        if (!Button1->isEnabled())
+        if (!okButton->isEnabled())
             return;
         if (RegisterTable) {
             QWidget* bad = nullptr;
@@ -451,7 +451,7 @@ void ProtocolEditor::done(int r)
             if (!error.isEmpty()) {
                 ui().message(error);
                 if (bad) {
-                    PageControl1->setCurrentWidget(bad == Memo1 ? TabSheet2 : TabSheet1);
+                    pageTabs->setCurrentWidget(bad == conclusionMemo ? conclusionTab : headerTab);
                     bad->setFocus(Qt::OtherFocusReason);
                 }
                 return;

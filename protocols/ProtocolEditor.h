@@ -56,14 +56,14 @@ public:
     ProtocolEditor(const QString& objectName, const QString& caption, const HeaderNames& names,
                    QWidget* parent = nullptr);
 
-    QTabWidget* PageControl1 = nullptr;
-    QWidget* TabSheet1 = nullptr;
-    QWidget* TabSheet2 = nullptr;
-    QPlainTextEdit* Memo1 = nullptr;
-    QLabel* NumberLabel = nullptr;  // Label15 / Label8
-    QPushButton* Button1 = nullptr;
-    QPushButton* Button2 = nullptr;
-    Report frReport1;
+    QTabWidget* pageTabs = nullptr;
+    QWidget* headerTab = nullptr;
+    QWidget* conclusionTab = nullptr;
+    QPlainTextEdit* conclusionMemo = nullptr;
+    QLabel* NumberLabel = nullptr;
+    QPushButton* okButton = nullptr;
+    QPushButton* cancelButton = nullptr;
+    Report report;
 
     HeaderBinding Binding;
     // The register row's table, for the width checks at OK.
@@ -72,7 +72,7 @@ public:
     std::function<void()> OnAccept;
 
     QLineEdit* edit(const char* name) const;
-    DateEdit* dateEdit1() const;
+    DateEdit* protocolDateEdit() const;
     void setNumber(const QString& number);  // "Protokół numer: " + number
 
     void UpdateOkButton();
@@ -81,8 +81,8 @@ public:
     void PickInstruments();    // through InstrumentPicker
 
     // Report variables of the header; nullopt for other names.
-    virtual std::optional<QString> frReport1GetValue(const QString& name) const;
-    void frReport1EnterRect(ReportView& view) const;
+    virtual std::optional<QString> reportValue(const QString& name) const;
+    void adjustReportView(ReportView& view) const;
 
     // The table component of a point table file of this kind ("rio.dbf"); nullptr for others.
     virtual Dataset* table(const QString& file) const = 0;

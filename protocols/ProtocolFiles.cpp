@@ -66,10 +66,10 @@ TableLayout dcFireSwitches() { return withPoint({C("_correct", 50)}); }
 const std::vector<PointTableSpec>& housePointTables()
 {
     static const std::vector<PointTableSpec> t = {
-        {pointTable(PointTable::Insulation), QStringLiteral("Dbf1Rio"), layouts::insulationPoints()},
-        {pointTable(PointTable::Shock), QStringLiteral("Dbf2Sp"), layouts::shockPoints()},
-        {pointTable(PointTable::Rcd), QStringLiteral("Dbf3Dwr"), layouts::rcdPoints()},
-        {pointTable(PointTable::Earthing), QStringLiteral("Dbf5Ru"), layouts::earthingPoints()},
+        {pointTable(PointTable::Insulation), QStringLiteral("insulationTable"), layouts::insulationPoints()},
+        {pointTable(PointTable::Shock), QStringLiteral("shockProtectionTable"), layouts::shockPoints()},
+        {pointTable(PointTable::Rcd), QStringLiteral("rcdTable"), layouts::rcdPoints()},
+        {pointTable(PointTable::Earthing), QStringLiteral("earthingTable"), layouts::earthingPoints()},
     };
     return t;
 }
@@ -77,13 +77,13 @@ const std::vector<PointTableSpec>& housePointTables()
 const std::vector<PointTableSpec>& pvPointTables()
 {
     static const std::vector<PointTableSpec> t = {
-        {pointTable(PointTable::PvInverters), QStringLiteral("Dbf7Inw_pv"), layouts::inverters()},
-        {pointTable(PointTable::PvDcInsulation), QStringLiteral("Dbf1Rio_pv_dc"), layouts::dcInsulationPoints()},
-        {pointTable(PointTable::PvDcFireSwitches), QStringLiteral("Dbf2PPoz_pv_dc"), layouts::dcFireSwitches()},
-        {pointTable(PointTable::PvAcInsulation), QStringLiteral("Dbf3Rio_pv_ac"), layouts::insulationPoints()},
-        {pointTable(PointTable::PvAcShock), QStringLiteral("Dbf4Sp_pv_ac"), layouts::shockPoints()},
-        {pointTable(PointTable::PvAcRcd), QStringLiteral("Dbf5Dwr_pv_ac"), layouts::rcdPoints()},
-        {pointTable(PointTable::PvAcEarthing), QStringLiteral("Dbf6Ru_pv_ac"), layouts::earthingPoints()},
+        {pointTable(PointTable::PvInverters), QStringLiteral("invertersTable"), layouts::inverters()},
+        {pointTable(PointTable::PvDcInsulation), QStringLiteral("dcInsulationTable"), layouts::dcInsulationPoints()},
+        {pointTable(PointTable::PvDcFireSwitches), QStringLiteral("dcFireSwitchesTable"), layouts::dcFireSwitches()},
+        {pointTable(PointTable::PvAcInsulation), QStringLiteral("acInsulationTable"), layouts::insulationPoints()},
+        {pointTable(PointTable::PvAcShock), QStringLiteral("acShockProtectionTable"), layouts::shockPoints()},
+        {pointTable(PointTable::PvAcRcd), QStringLiteral("acRcdTable"), layouts::rcdPoints()},
+        {pointTable(PointTable::PvAcEarthing), QStringLiteral("acEarthingTable"), layouts::earthingPoints()},
     };
     return t;
 }

@@ -11,7 +11,7 @@
 
 struct PointTableSpec {
     QString file;       // "rio.dbf"
-    QString component;  // the editor's table component, "Dbf1Rio"
+    QString component;  // the editor's table component, "insulationTable"
     TableLayout layout;
 };
 

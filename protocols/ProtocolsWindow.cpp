@@ -32,44 +32,44 @@ ProtocolsWindow::ProtocolsWindow(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("ProtocolsWindow"));
     setWindowTitle(QStringLiteral("Protokoły elektryczne"));
-    Dbf1 = new Dataset(this);
-    Dbf1->setObjectName(QStringLiteral("Dbf1"));
-    Dbf2 = new Dataset(this);
-    Dbf2->setObjectName(QStringLiteral("Dbf2"));
+    houseTable = new Dataset(this);
+    houseTable->setObjectName(QStringLiteral("houseTable"));
+    pvTable = new Dataset(this);
+    pvTable->setObjectName(QStringLiteral("pvTable"));
 
     auto* box = new QVBoxLayout(this);
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    box->addWidget(PageControl1, 1);
-    TabSheet1 = buildTab(QStringLiteral("Instalacje elektryczne domu"), ProblemLabel1, ToolBar1, DBGrid1, Dbf1,
-                         QStringLiteral("_object"), 1,
+    kindTabs = new QTabWidget(this);
+    kindTabs->setObjectName(QStringLiteral("kindTabs"));
+    box->addWidget(kindTabs, 1);
+    houseTab = buildTab(QStringLiteral("Instalacje elektryczne domu"), houseProblemLabel, houseToolBar, houseGrid, houseTable,
+                         QStringLiteral("_object"), QStringLiteral("House"),
                          QStringLiteral("Utwórz nowy protokół z pomiarów instalacji elektrycznej "));
-    TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
-    TabSheet2 = buildTab(QStringLiteral("Instalacje z odnawialnych źródeł energii"), ProblemLabel2, ToolBar2, DBGrid2, Dbf2,
-                         QStringLiteral("_obiect"), 4, QStringLiteral("Nowy protokół z instalacji fotowoltaicznej"));
-    TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
-    PageControl1->setTabToolTip(1, QStringLiteral("Fotowoltaika/elektrownie wiatrowe"));
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
+    houseTab->setObjectName(QStringLiteral("houseTab"));
+    pvTab = buildTab(QStringLiteral("Instalacje z odnawialnych źródeł energii"), pvProblemLabel, pvToolBar, pvGrid, pvTable,
+                         QStringLiteral("_obiect"), QStringLiteral("Pv"), QStringLiteral("Nowy protokół z instalacji fotowoltaicznej"));
+    pvTab->setObjectName(QStringLiteral("pvTab"));
+    kindTabs->setTabToolTip(1, QStringLiteral("Fotowoltaika/elektrownie wiatrowe"));
+    houseGrid->setObjectName(QStringLiteral("houseGrid"));
+    pvGrid->setObjectName(QStringLiteral("pvGrid"));
 
-    auto tool = [this](int n) { return findChild<QToolButton*>(QStringLiteral("ToolButton%1").arg(n)); };
-    ToolButton1 = tool(1);
-    ToolButton2 = tool(2);
-    ToolButton3 = tool(3);
-    ToolButton4 = tool(4);
-    ToolButton5 = tool(5);
-    ToolButton6 = tool(6);
-    connect(ToolButton1, &QToolButton::clicked, this, handler([this] { ToolButton1Click(); }));
-    connect(ToolButton2, &QToolButton::clicked, this, handler([this] { ToolButton2Click(); }));
-    connect(ToolButton3, &QToolButton::clicked, this, handler([this] { ToolButton3Click(); }));
-    connect(ToolButton4, &QToolButton::clicked, this, handler([this] { ToolButton4Click(); }));
-    connect(ToolButton5, &QToolButton::clicked, this, handler([this] { ToolButton5Click(); }));
-    connect(ToolButton6, &QToolButton::clicked, this, handler([this] { ToolButton6Click(); }));
-    connect(DBGrid1, &DbGrid::rowDoubleClicked, this, handler([this] { ToolButton3Click(); }));
-    connect(DBGrid1, &DbGrid::enterPressed, this, handler([this] { ToolButton3Click(); }));
-    connect(DBGrid2, &DbGrid::rowDoubleClicked, this, handler([this] { ToolButton6Click(); }));
-    connect(DBGrid2, &DbGrid::enterPressed, this, handler([this] { ToolButton6Click(); }));
-    for (auto [grid, add, del] : {std::tuple{DBGrid1, ToolButton1, ToolButton2}, std::tuple{DBGrid2, ToolButton4, ToolButton5}}) {
+    auto tool = [this](const char* name) { return findChild<QToolButton*>(QString::fromLatin1(name)); };
+    newHouseButton = tool("newHouseButton");
+    deleteHouseButton = tool("deleteHouseButton");
+    openHouseButton = tool("openHouseButton");
+    newPvButton = tool("newPvButton");
+    deletePvButton = tool("deletePvButton");
+    openPvButton = tool("openPvButton");
+    connect(newHouseButton, &QToolButton::clicked, this, handler([this] { newHouseProtocol(); }));
+    connect(deleteHouseButton, &QToolButton::clicked, this, handler([this] { deleteHouseProtocol(); }));
+    connect(openHouseButton, &QToolButton::clicked, this, handler([this] { openHouseProtocol(); }));
+    connect(newPvButton, &QToolButton::clicked, this, handler([this] { newPvProtocol(); }));
+    connect(deletePvButton, &QToolButton::clicked, this, handler([this] { deletePvProtocol(); }));
+    connect(openPvButton, &QToolButton::clicked, this, handler([this] { openPvProtocol(); }));
+    connect(houseGrid, &DbGrid::rowDoubleClicked, this, handler([this] { openHouseProtocol(); }));
+    connect(houseGrid, &DbGrid::enterPressed, this, handler([this] { openHouseProtocol(); }));
+    connect(pvGrid, &DbGrid::rowDoubleClicked, this, handler([this] { openPvProtocol(); }));
+    connect(pvGrid, &DbGrid::enterPressed, this, handler([this] { openPvProtocol(); }));
+    for (auto [grid, add, del] : {std::tuple{houseGrid, newHouseButton, deleteHouseButton}, std::tuple{pvGrid, newPvButton, deletePvButton}}) {
         auto* ins = new QShortcut(QKeySequence(Qt::Key_Insert), grid, nullptr, nullptr, Qt::WidgetShortcut);
         connect(ins, &QShortcut::activated, add, &QToolButton::click);
         auto* rm = new QShortcut(QKeySequence(Qt::Key_Delete), grid, nullptr, nullptr, Qt::WidgetShortcut);
@@ -78,17 +78,17 @@ ProtocolsWindow::ProtocolsWindow(QWidget* parent) : QDialog(parent)
                 b->click();
         });
     }
-    connect(Dbf1, &Dataset::dataChange, this, [this] { DataSource1DataChange(); });
-    connect(Dbf1, &Dataset::afterClose, this, [this] { DataSource1DataChange(); });
-    connect(Dbf2, &Dataset::dataChange, this, [this] { DataSource2DataChange(); });
-    connect(Dbf2, &Dataset::afterClose, this, [this] { DataSource2DataChange(); });
+    connect(houseTable, &Dataset::dataChange, this, [this] { updateHouseButtons(); });
+    connect(houseTable, &Dataset::afterClose, this, [this] { updateHouseButtons(); });
+    connect(pvTable, &Dataset::dataChange, this, [this] { updatePvButtons(); });
+    connect(pvTable, &Dataset::afterClose, this, [this] { updatePvButtons(); });
 
-    QHBoxLayout* buttons = okCancelRow(this, Button1, Button2);
+    QHBoxLayout* buttons = okCancelRow(this, okButton, cancelButton);
     box->addLayout(buttons);
     setFixedSize(1008, 490);
     guarded([this] { FormCreate(); });
-    DataSource1DataChange();
-    DataSource2DataChange();
+    updateHouseButtons();
+    updatePvButtons();
 }
 
 ProtocolsWindow::~ProtocolsWindow()
@@ -98,19 +98,20 @@ ProtocolsWindow::~ProtocolsWindow()
 }
 
 QWidget* ProtocolsWindow::buildTab(const QString& caption, QLabel*& problem, QToolBar*& bar, DbGrid*& grid, Dataset* ds,
-                           const QString& objectField, int firstButton, const QString& newHint)
+                           const QString& objectField, const QString& kind, const QString& newHint)
 {
     auto* page = new QWidget;
     auto* l = new QVBoxLayout(page);
-    problem = tableProblemLabel(page, QStringLiteral("ProblemLabel%1").arg(PageControl1->count() + 1));
+    problem = tableProblemLabel(page, kind.toLower() + QStringLiteral("ProblemLabel"));
     l->addWidget(problem);
     bar = new QToolBar(page);
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    const QString names[3] = {QStringLiteral("new"), QStringLiteral("delete"), QStringLiteral("open")};
     const QString captions[3] = {QStringLiteral("Nowy protokół"), QStringLiteral("Usuń"), QStringLiteral("Edycja")};
     const QString hints[3] = {newHint, QStringLiteral("Usuń protokół"), QStringLiteral("Szczegóły protokołu")};
     for (int i = 0; i < 3; ++i) {
         auto* b = new QToolButton(bar);
-        b->setObjectName(QStringLiteral("ToolButton%1").arg(firstButton + i));
+        b->setObjectName(names[i] + kind + QStringLiteral("Button"));
         b->setText(captions[i]);
         b->setToolTip(hints[i]);
         b->setAccessibleName(captions[i]);
@@ -124,7 +125,7 @@ QWidget* ProtocolsWindow::buildTab(const QString& caption, QLabel*& problem, QTo
                     {objectField, QStringLiteral("Obiekt"), Qt::AlignLeft | Qt::AlignVCenter, 400}});
     l->addWidget(bar);
     l->addWidget(grid, 1);
-    PageControl1->addTab(page, caption);
+    kindTabs->addTab(page, caption);
     return page;
 }
 
@@ -133,15 +134,15 @@ void ProtocolsWindow::FormCreate()
     // A register that cannot be opened leaves its tab showing only what is wrong.
     const auto consequence = [this](int tab) {
         return QStringLiteral("Zakładka „%1” okna „%2” pokaże tylko ten komunikat; pozostałe okna działają.")
-            .arg(PageControl1->tabText(tab), windowTitle());
+            .arg(kindTabs->tabText(tab), windowTitle());
     };
-    openWindowTable(*Dbf1, tablePath(catalogue::Table::Protocols), consequence(0), ProblemLabel1);
-    openWindowTable(*Dbf2, tablePath(catalogue::Table::ProtocolsPv), consequence(1), ProblemLabel2);
+    openWindowTable(*houseTable, tablePath(catalogue::Table::Protocols), consequence(0), houseProblemLabel);
+    openWindowTable(*pvTable, tablePath(catalogue::Table::ProtocolsPv), consequence(1), pvProblemLabel);
 }
 
 ProtocolsWindow::Kind ProtocolsWindow::house() const
 {
-    return {Dbf1,
+    return {houseTable,
             catalogue::table(catalogue::Table::Protocols).folder,
             catalogue::houseConclusionFile(),
             houseProtocolEditor,
@@ -153,7 +154,7 @@ ProtocolsWindow::Kind ProtocolsWindow::house() const
 
 ProtocolsWindow::Kind ProtocolsWindow::pv() const
 {
-    return {Dbf2,
+    return {pvTable,
             catalogue::table(catalogue::Table::ProtocolsPv).folder,
             catalogue::pvConclusionFile(),
             pvProtocolEditor,
@@ -206,7 +207,7 @@ void ProtocolsWindow::NewProtocol(const Kind& k)
 {
     ProtocolEditor* e = k.editor;
     e->setWindowTitle(k.newCaption);
-    e->PageControl1->setCurrentIndex(0);
+    e->pageTabs->setCurrentIndex(0);
     // The conclusion first: a file that cannot be read stops before anything is made.
     const QString conclusion = readConclusionFile(programDir() + k.conclusionFile);
     const QString moduleDir = programDir() + k.folder;
@@ -301,29 +302,29 @@ void ProtocolsWindow::DeleteProtocol(const Kind& k)
         removeProtocolFiles(ProtocolDir, k.files);
 }
 
-void ProtocolsWindow::ToolButton1Click() { NewProtocol(house()); }
-void ProtocolsWindow::ToolButton2Click() { DeleteProtocol(house()); }
-void ProtocolsWindow::ToolButton3Click() { EditProtocol(); }
-void ProtocolsWindow::ToolButton4Click() { NewProtocol(pv()); }
-void ProtocolsWindow::ToolButton5Click() { DeleteProtocol(pv()); }
-void ProtocolsWindow::ToolButton6Click() { EditPvProtocol(); }
+void ProtocolsWindow::newHouseProtocol() { NewProtocol(house()); }
+void ProtocolsWindow::deleteHouseProtocol() { DeleteProtocol(house()); }
+void ProtocolsWindow::openHouseProtocol() { EditProtocol(); }
+void ProtocolsWindow::newPvProtocol() { NewProtocol(pv()); }
+void ProtocolsWindow::deletePvProtocol() { DeleteProtocol(pv()); }
+void ProtocolsWindow::openPvProtocol() { EditPvProtocol(); }
 void ProtocolsWindow::EditProtocol() { OpenProtocol(house()); }
 void ProtocolsWindow::EditPvProtocol() { OpenProtocol(pv()); }
 
-void ProtocolsWindow::DataSource1DataChange()
+void ProtocolsWindow::updateHouseButtons()
 {
-    const bool any = Dbf1->active() && !Dbf1->isEmpty();
-    ToolBar1->setEnabled(Dbf1->active());
-    ToolButton2->setEnabled(any);
-    ToolButton3->setEnabled(any);
+    const bool any = houseTable->active() && !houseTable->isEmpty();
+    houseToolBar->setEnabled(houseTable->active());
+    deleteHouseButton->setEnabled(any);
+    openHouseButton->setEnabled(any);
 }
 
-void ProtocolsWindow::DataSource2DataChange()
+void ProtocolsWindow::updatePvButtons()
 {
-    const bool any = Dbf2->active() && !Dbf2->isEmpty();
-    ToolBar2->setEnabled(Dbf2->active());
-    ToolButton5->setEnabled(any);
-    ToolButton6->setEnabled(any);
+    const bool any = pvTable->active() && !pvTable->isEmpty();
+    pvToolBar->setEnabled(pvTable->active());
+    deletePvButton->setEnabled(any);
+    openPvButton->setEnabled(any);
 }
 
 void ProtocolsWindow::reject() { done(mrCancel); }

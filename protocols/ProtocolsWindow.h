@@ -15,7 +15,7 @@
 // - Delete: asks; on Yes the row, then the protocol's known files, then its folder when empty.
 //   A stored number that is not n-yyyy never becomes a path (only the row goes).
 // - A register table that cannot be opened is reported once at start; its tab then shows what
-//   is wrong (ProblemLabel1/2) and offers no command; the other tab works.
+//   is wrong (houseProblemLabel, pvProblemLabel) and offers no command; the other tab works.
 #pragma once
 #include <QDialog>
 #include <QString>
@@ -38,28 +38,28 @@ public:
     explicit ProtocolsWindow(QWidget* parent = nullptr);
     ~ProtocolsWindow() override;
 
-    QTabWidget* PageControl1 = nullptr;
-    QWidget *TabSheet1 = nullptr, *TabSheet2 = nullptr;
-    QLabel *ProblemLabel1 = nullptr, *ProblemLabel2 = nullptr;  // shown while a register cannot be opened
-    QToolBar *ToolBar1 = nullptr, *ToolBar2 = nullptr;
-    QToolButton *ToolButton1 = nullptr, *ToolButton2 = nullptr, *ToolButton3 = nullptr;
-    QToolButton *ToolButton4 = nullptr, *ToolButton5 = nullptr, *ToolButton6 = nullptr;
-    Dataset *Dbf1 = nullptr, *Dbf2 = nullptr;
-    DbGrid *DBGrid1 = nullptr, *DBGrid2 = nullptr;
-    QPushButton *Button1 = nullptr, *Button2 = nullptr;
+    QTabWidget* kindTabs = nullptr;
+    QWidget *houseTab = nullptr, *pvTab = nullptr;
+    QLabel *houseProblemLabel = nullptr, *pvProblemLabel = nullptr;  // shown while a register cannot be opened
+    QToolBar *houseToolBar = nullptr, *pvToolBar = nullptr;
+    QToolButton *newHouseButton = nullptr, *deleteHouseButton = nullptr, *openHouseButton = nullptr;
+    QToolButton *newPvButton = nullptr, *deletePvButton = nullptr, *openPvButton = nullptr;
+    Dataset *houseTable = nullptr, *pvTable = nullptr;
+    DbGrid *houseGrid = nullptr, *pvGrid = nullptr;
+    QPushButton *okButton = nullptr, *cancelButton = nullptr;
     QString ProtocolDir;
 
     void FormCreate();
-    void ToolButton1Click();  // new house protocol
-    void ToolButton2Click();  // delete the current house protocol
-    void ToolButton3Click();  // open the current house protocol
-    void ToolButton4Click();  // new photovoltaic protocol
-    void ToolButton5Click();
-    void ToolButton6Click();
+    void newHouseProtocol();  // new house protocol
+    void deleteHouseProtocol();  // delete the current house protocol
+    void openHouseProtocol();  // open the current house protocol
+    void newPvProtocol();  // new photovoltaic protocol
+    void deletePvProtocol();
+    void openPvProtocol();
     void EditProtocol();
     void EditPvProtocol();
-    void DataSource1DataChange();
-    void DataSource2DataChange();
+    void updateHouseButtons();
+    void updatePvButtons();
 
     void reject() override;
 
@@ -84,7 +84,7 @@ private:
     QStringList openTables(const Kind& k);
     static QString tablesProblem(const QStringList& problems);
     QWidget* buildTab(const QString& caption, QLabel*& problem, QToolBar*& bar, DbGrid*& grid, Dataset* ds,
-                      const QString& objectField, int firstButton, const QString& newHint);
+                      const QString& objectField, const QString& kind, const QString& newHint);
 };
 
 extern ProtocolsWindow* protocolsWindow;

@@ -16,18 +16,18 @@ public:
     explicit PvProtocolEditor(QWidget* parent = nullptr);
     ~PvProtocolEditor() override;
 
-    QCheckBox* CheckBox[14] = {};  // CheckBox1 .. CheckBox13 by number
-    QComboBox* ComboBox[7] = {};   // ComboBox1 .. ComboBox6: results of the visual checks
-    QWidget* TabSheet[10] = {};    // TabSheet3 .. TabSheet9 by number (the list pages)
-    Dataset *Dbf7Inw_pv = nullptr, *Dbf1Rio_pv_dc = nullptr, *Dbf2PPoz_pv_dc = nullptr, *Dbf3Rio_pv_ac = nullptr,
-            *Dbf4Sp_pv_ac = nullptr, *Dbf5Dwr_pv_ac = nullptr, *Dbf6Ru_pv_ac = nullptr;
-    PointList* List[8] = {};  // by page order: 1 inverters .. 7 earthing
+    QCheckBox* scopeChecks[14] = {};  // 1 .. 6 visual checks, 7 .. 12 measurements, 13 inverters (0 unused)
+    QComboBox* visualResultCombos[7] = {};  // 1 .. 6: results of the visual checks
+    QWidget* listTabs[10] = {};    // 3 .. 9: the list pages, in page order
+    Dataset *invertersTable = nullptr, *dcInsulationTable = nullptr, *dcFireSwitchesTable = nullptr, *acInsulationTable = nullptr,
+            *acShockProtectionTable = nullptr, *acRcdTable = nullptr, *acEarthingTable = nullptr;
+    PointList* pointLists[8] = {};  // by page order: 1 inverters .. 7 earthing
 
     Dataset* table(const QString& file) const override;
     void ResetScope() override;
-    void Print() override { SpeedButton3Click(); }
-    void SpeedButton3Click();
-    std::optional<QString> frReport1GetValue(const QString& name) const override;
+    void Print() override { printProtocol(); }
+    void printProtocol();
+    std::optional<QString> reportValue(const QString& name) const override;
 };
 
 extern PvProtocolEditor* pvProtocolEditor;

@@ -17,14 +17,14 @@ RcdPointDialog::RcdPointDialog(QWidget* parent) : PointDialog(QStringLiteral("Rc
 {
     setWindowTitle(QStringLiteral("Nowy punkt [Badania działania wyłączników różnicowoprądowych]"));
     PointRows rows{beginRows(), {}};
-    Edit[1] = pointEdit(this, "Edit1");
-    Edit[1]->setMinimumWidth(260);
-    rows.add(0, 0, QStringLiteral("_point"), Edit[1], QStringLiteral("Badany punkt"));
-    Edit[8] = pointEdit(this, "Edit8");
-    rows.add(1, 0, QStringLiteral("_rcd"), Edit[8], QStringLiteral("RCD"));
-    ComboBox2 = pointList(this, "ComboBox2", {QStringLiteral("[AC]"), QStringLiteral("[A]"), QStringLiteral("[B]")},
+    fieldEdits[1] = pointEdit(this, "pointNameEdit");
+    fieldEdits[1]->setMinimumWidth(260);
+    rows.add(0, 0, QStringLiteral("_point"), fieldEdits[1], QStringLiteral("Badany punkt"));
+    fieldEdits[8] = pointEdit(this, "rcdEdit");
+    rows.add(1, 0, QStringLiteral("_rcd"), fieldEdits[8], QStringLiteral("RCD"));
+    typeCombo = pointList(this, "typeCombo", {QStringLiteral("[AC]"), QStringLiteral("[A]"), QStringLiteral("[B]")},
                           false, QStringLiteral("Typ wyłącznika różnicowoprądowego"));
-    rows.add(2, 0, QStringLiteral("_typ"), ComboBox2, QStringLiteral("Typ"));
+    rows.add(2, 0, QStringLiteral("_typ"), typeCombo, QStringLiteral("Typ"));
     struct R {
         const char* name;
         const char* field;
@@ -33,27 +33,27 @@ RcdPointDialog::RcdPointDialog(QWidget* parent) : PointDialog(QStringLiteral("Rc
         const char* hint;
     };
     const R table[] = {
-        {"Edit2", "_In", "IΔn", "[mA]", "IΔn [mA] - znamionowy prąd różnicowy"},
-        {"Edit3", "_Ia", "Ia", "[mA]", "Ia [mA] - prąd wyłączenia przy którym było wyłączenie różnicówki"},
-        {"Edit4", "_Ta", "Ta", "[ms]", "Ta [ms] - maksymalny czas zadziałania różnicówki do momentu wyłączenia obwodu"},
-        {"Edit5", "_Trcd", "Trcd", "[ms]", "Trcd [ms] - czas przy którym różnicówka się wyłączyła"},
-        {"Edit6", "_Ud", "Ud", "[V]", "Ud [V] - Dopuszczalne napięcie dla danych warunków środowiskowych"},
-        {"Edit7", "_Rs", "Rs", "[Ω]", "Rs [Ω] - maksymalna rezystancja uziemienia"},
+        {"ratedResidualCurrentEdit", "_In", "IΔn", "[mA]", "IΔn [mA] - znamionowy prąd różnicowy"},
+        {"tripCurrentEdit", "_Ia", "Ia", "[mA]", "Ia [mA] - prąd wyłączenia przy którym było wyłączenie różnicówki"},
+        {"maxTripTimeEdit", "_Ta", "Ta", "[ms]", "Ta [ms] - maksymalny czas zadziałania różnicówki do momentu wyłączenia obwodu"},
+        {"tripTimeEdit", "_Trcd", "Trcd", "[ms]", "Trcd [ms] - czas przy którym różnicówka się wyłączyła"},
+        {"touchVoltageEdit", "_Ud", "Ud", "[V]", "Ud [V] - Dopuszczalne napięcie dla danych warunków środowiskowych"},
+        {"earthResistanceEdit", "_Rs", "Rs", "[Ω]", "Rs [Ω] - maksymalna rezystancja uziemienia"},
     };
     for (int i = 0; i < 6; ++i) {
-        Edit[i + 2] = pointEdit(this, table[i].name, true, QString::fromUtf8(table[i].hint));
-        wholeNumberField(Edit[i + 2]);
-        rows.add(3 + i, 0, QString::fromLatin1(table[i].field), Edit[i + 2], QString::fromUtf8(table[i].label),
+        fieldEdits[i + 2] = pointEdit(this, table[i].name, true, QString::fromUtf8(table[i].hint));
+        wholeNumberField(fieldEdits[i + 2]);
+        rows.add(3 + i, 0, QString::fromLatin1(table[i].field), fieldEdits[i + 2], QString::fromUtf8(table[i].label),
                  QString::fromUtf8(table[i].unit));
     }
-    ComboBox3 = pointList(this, "ComboBox3", {QStringLiteral("Zadziałał"), QStringLiteral("Nie zadziałał")});
-    rows.add(9, 0, QStringLiteral("_kontrola"), ComboBox3, QStringLiteral("Kontrola testu"));
-    ComboBox4 = pointList(this, "ComboBox4", kVerdicts);
-    rows.add(10, 0, QStringLiteral("_ocena"), ComboBox4, QStringLiteral("Ocena"));
+    testCheckCombo = pointList(this, "testCheckCombo", {QStringLiteral("Zadziałał"), QStringLiteral("Nie zadziałał")});
+    rows.add(9, 0, QStringLiteral("_kontrola"), testCheckCombo, QStringLiteral("Kontrola testu"));
+    verdictCombo = pointList(this, "verdictCombo", kVerdicts);
+    rows.add(10, 0, QStringLiteral("_ocena"), verdictCombo, QStringLiteral("Ocena"));
 
 
     endRows(std::move(rows.controls));
-    setTabChain({Edit[1], Edit[8], ComboBox2, Edit[2], Edit[3], Edit[4], Edit[5], Edit[6], Edit[7], ComboBox3, ComboBox4,
+    setTabChain({fieldEdits[1], fieldEdits[8], typeCombo, fieldEdits[2], fieldEdits[3], fieldEdits[4], fieldEdits[5], fieldEdits[6], fieldEdits[7], testCheckCombo, verdictCombo,
                  Button1, Button2});
 }
 

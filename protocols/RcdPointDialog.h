@@ -11,10 +11,10 @@ class RcdPointDialog : public PointDialog {
 public:
     explicit RcdPointDialog(QWidget* parent = nullptr);
     ~RcdPointDialog() override;
-    QLineEdit* Edit[9] = {};  // Edit1 .. Edit8 by number
-    QComboBox* ComboBox2 = nullptr;  // "Typ"
-    QComboBox* ComboBox3 = nullptr;  // "Kontrola testu"
-    QComboBox* ComboBox4 = nullptr;  // "Ocena"
+    QLineEdit* fieldEdits[9] = {};  // 1 point, 2 IΔn, 3 Ia, 4 Ta, 5 Trcd, 6 Ud, 7 Rs, 8 RCD (0 unused)
+    QComboBox* typeCombo = nullptr;  // "Typ"
+    QComboBox* testCheckCombo = nullptr;  // "Kontrola testu"
+    QComboBox* verdictCombo = nullptr;  // "Ocena"
 };
 
 extern RcdPointDialog* rcdPointDialog;

@@ -16,22 +16,22 @@ ZsRangeDialog::ZsRangeDialog(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("ZsRangeDialog"));
     setWindowTitle(QStringLiteral("Ustaw zakres Zs L-N [Ω]"));
     auto* grid = new QGridLayout(this);
-    Edit1 = pointEdit(this, "Edit1");
-    Edit1->setAlignment(Qt::AlignCenter);
-    Edit1->setText(QStringLiteral("0,65"));
-    placeRow(grid, 0, 0, Edit1, QStringLiteral("&Początek"), QStringLiteral("Ω"));
-    Edit2 = pointEdit(this, "Edit2");
-    Edit2->setAlignment(Qt::AlignCenter);
-    Edit2->setText(QStringLiteral("0,92"));
-    placeRow(grid, 1, 0, Edit2, QStringLiteral("&Koniec"), QStringLiteral("Ω"));
-    measurementField(Edit1);
-    measurementField(Edit2);
-    Button1 = new QPushButton(QStringLiteral("OK"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setDefault(true);
-    grid->addWidget(Button1, 2, 0, 1, 3, Qt::AlignRight);
+    rangeStartEdit = pointEdit(this, "rangeStartEdit");
+    rangeStartEdit->setAlignment(Qt::AlignCenter);
+    rangeStartEdit->setText(QStringLiteral("0,65"));
+    placeRow(grid, 0, 0, rangeStartEdit, QStringLiteral("&Początek"), QStringLiteral("Ω"));
+    rangeEndEdit = pointEdit(this, "rangeEndEdit");
+    rangeEndEdit->setAlignment(Qt::AlignCenter);
+    rangeEndEdit->setText(QStringLiteral("0,92"));
+    placeRow(grid, 1, 0, rangeEndEdit, QStringLiteral("&Koniec"), QStringLiteral("Ω"));
+    measurementField(rangeStartEdit);
+    measurementField(rangeEndEdit);
+    okButton = new QPushButton(QStringLiteral("OK"), this);
+    okButton->setObjectName(QStringLiteral("okButton"));
+    okButton->setDefault(true);
+    grid->addWidget(okButton, 2, 0, 1, 3, Qt::AlignRight);
     grid->setSizeConstraint(QLayout::SetFixedSize);
-    connect(Button1, &QPushButton::clicked, this, handler([this] { done(mrOK); }));
+    connect(okButton, &QPushButton::clicked, this, handler([this] { done(mrOK); }));
 }
 
 ZsRangeDialog::~ZsRangeDialog()

@@ -11,9 +11,9 @@ class ZsRangeDialog : public QDialog {
 public:
     explicit ZsRangeDialog(QWidget* parent = nullptr);
     ~ZsRangeDialog() override;
-    QLineEdit* Edit1 = nullptr;  // "Początek"
-    QLineEdit* Edit2 = nullptr;  // "Koniec"
-    QPushButton* Button1 = nullptr;
+    QLineEdit* rangeStartEdit = nullptr;  // "Początek"
+    QLineEdit* rangeEndEdit = nullptr;  // "Koniec"
+    QPushButton* okButton = nullptr;
     void reject() override;
 };
 

@@ -213,7 +213,7 @@ std::vector<Owner> owners()
 QLabel* problemLabelFor(QWidget* owner, const QString& native)
 {
     for (QLabel* l : owner->findChildren<QLabel*>())
-        if (l->objectName().startsWith("ProblemLabel") && l->text().contains(native))
+        if (l->objectName().endsWith("ProblemLabel", Qt::CaseInsensitive) && l->text().contains(native))
             return l;
     return nullptr;
 }
@@ -309,7 +309,7 @@ TEST(DamagedTable, EveryMainTableDamagedOrForeignLeavesTheRestOfTheProgramWorkin
         QLabel* label = problemLabelFor(owner, native);
         ASSERT_NE(label, nullptr);
         EXPECT_FALSE(label->isHidden());
-        for (QToolButton* b : label->parentWidget()->findChildren<QToolButton*>(QRegularExpression("^ToolButton")))
+        for (QToolButton* b : label->parentWidget()->findChildren<QToolButton*>(QRegularExpression("^ToolButton|^(new|delete|open)(House|Pv)Button$")))
             EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString() << " " << b->text().toStdString();
         if (QAction* open = c.owner.command()) {
             // Opened from the main window it shows the same, and raises no message.

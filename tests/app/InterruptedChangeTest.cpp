@@ -189,27 +189,27 @@ void prepareProtocol(const QString&)
 {
     ScriptedUi s;
     s.expectModal("HouseProtocolEditor", [](QDialog* d) {
-        houseProtocolEditor->edit("Edit1")->setText("ELEKTRO-MAX");
-        houseProtocolEditor->CheckBox3->setChecked(true);
+        houseProtocolEditor->edit("firmNameEdit")->setText("ELEKTRO-MAX");
+        houseProtocolEditor->insulationCheck->setChecked(true);
         return pressOk(d);
     });
-    protocolsWindow->ToolButton1Click();
+    protocolsWindow->newHouseProtocol();
     for (const char* p : {"OŚWIETLENIE", "GNIAZDA SALON", "GNIAZDA KUCHNIA"})
-        houseProtocolEditor->Dbf1Rio->writeRow(true, [p] {
-            houseProtocolEditor->Dbf1Rio->setValue("_point", QString::fromUtf8(p));
-            houseProtocolEditor->Dbf1Rio->setValue("_L1PE", QString::fromUtf8(p).left(3));
+        houseProtocolEditor->insulationTable->writeRow(true, [p] {
+            houseProtocolEditor->insulationTable->setValue("_point", QString::fromUtf8(p));
+            houseProtocolEditor->insulationTable->setValue("_L1PE", QString::fromUtf8(p).left(3));
         });
 }
 void movePoint()
 {
     ScriptedUi s;
     s.expectModal("HouseProtocolEditor", [](QDialog* d) {
-        houseProtocolEditor->Dbf1Rio->last();
-        houseProtocolEditor->List1->button(3)->click();
+        houseProtocolEditor->insulationTable->last();
+        houseProtocolEditor->insulationList->button(3)->click();
         return cancelDialog(d);
     });
-    protocolsWindow->Dbf1->first();
-    protocolsWindow->ToolButton3Click();
+    protocolsWindow->houseTable->first();
+    protocolsWindow->openHouseProtocol();
 }
 QString protocolState(const QString& dir)
 {

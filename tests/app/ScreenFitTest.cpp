@@ -140,9 +140,9 @@ TEST(ScreenChild, ProtocolEditorsFit)
     const QString shots = qEnvironmentVariable("ZELVORA_SCREENSHOTS");
     for (ProtocolEditor* e : {static_cast<ProtocolEditor*>(houseProtocolEditor), static_cast<ProtocolEditor*>(pvProtocolEditor)}) {
         SCOPED_TRACE(e->objectName().toStdString());
-        for (QCheckBox* c : e->TabSheet1->findChildren<QCheckBox*>())
+        for (QCheckBox* c : e->headerTab->findChildren<QCheckBox*>())
             c->setChecked(true);
-        e->PageControl1->setCurrentIndex(0);
+        e->pageTabs->setCurrentIndex(0);
         e->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(e));
         const QRect window = e->rect();
@@ -153,7 +153,7 @@ TEST(ScreenChild, ProtocolEditorsFit)
         if (!shots.isEmpty())
             e->grab().save(shots + QLatin1Char('/') + e->objectName() + QStringLiteral("-header.png"));
         int controls = 0;
-        for (QWidget* w : e->TabSheet1->findChildren<QWidget*>()) {
+        for (QWidget* w : e->headerTab->findChildren<QWidget*>()) {
             const bool control = qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w) ||
                                  qobject_cast<QAbstractSpinBox*>(w) ||
                                  (qobject_cast<QLineEdit*>(w) && !qobject_cast<QAbstractSpinBox*>(w->parentWidget()) &&
@@ -174,7 +174,7 @@ TEST(ScreenChild, ProtocolEditorsFit)
             scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
             e->grab().save(shots + QLatin1Char('/') + e->objectName() + QStringLiteral("-header-scrolled.png"));
         }
-        QTabBar* bar = e->PageControl1->tabBar();
+        QTabBar* bar = e->pageTabs->tabBar();
         int tabs = 0;
         for (int i = 0; i < bar->count(); ++i) {
             if (!bar->isTabVisible(i))
@@ -183,7 +183,7 @@ TEST(ScreenChild, ProtocolEditorsFit)
             const QRect t = shownTabRect(bar, i);
             EXPECT_TRUE(window.contains(QRect(bar->mapTo(e, t.topLeft()), t.size()))) << "tab " << bar->tabText(i).toStdString();
         }
-        EXPECT_EQ(tabs, e->PageControl1->count());  // every list shown
+        EXPECT_EQ(tabs, e->pageTabs->count());  // every list shown
         e->hide();
     }
     destroyAllForms();

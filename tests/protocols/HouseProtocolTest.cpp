@@ -39,13 +39,13 @@ protected:
         AppTest::SetUp();
         ScriptedUi ui;
         ui.expectModal("HouseProtocolEditor", [](QDialog* d) {
-            houseProtocolEditor->edit("Edit1")->setText("ELEKTRO-MAX");
-            houseProtocolEditor->edit("Edit11")->setText("KOWALSKI JAN");
-            for (QCheckBox* c : {houseProtocolEditor->CheckBox3, houseProtocolEditor->CheckBox4, houseProtocolEditor->CheckBox5, houseProtocolEditor->CheckBox7})
+            houseProtocolEditor->edit("firmNameEdit")->setText("ELEKTRO-MAX");
+            houseProtocolEditor->edit("ownersEdit")->setText("KOWALSKI JAN");
+            for (QCheckBox* c : {houseProtocolEditor->insulationCheck, houseProtocolEditor->shockProtectionCheck, houseProtocolEditor->rcdCheck, houseProtocolEditor->earthingCheck})
                 c->setChecked(true);
             return pressOk(d);
         });
-        protocolsWindow->ToolButton1Click();
+        protocolsWindow->newHouseProtocol();
         dir_ = path("protokoły/" + numberOf(1) + "/");
     }
     void TearDown() override
@@ -59,19 +59,19 @@ protected:
 
 TEST_F(HouseProtocolTest, InsulationPointsAddEditMoveDelete)
 {
-    PointList* list = houseProtocolEditor->List1;
+    PointList* list = houseProtocolEditor->insulationList;
     EXPECT_FALSE(list->button(1)->isEnabled());
     EXPECT_FALSE(list->button(2)->isEnabled());
     ScriptedUi ui;
     for (const char* name : {"KUCHNIA", "ŁAZIENKA", "SALON"})
         ui.expectModal("InsulationPointDialog", [name](QDialog* d) {
             EXPECT_EQ(d->windowTitle(), "Nowy punkt [Badanie rezystancji obwodów]");
-            EXPECT_EQ(insulationPointDialog->Edit[1]->text(), "");
+            EXPECT_EQ(insulationPointDialog->fieldEdits[1]->text(), "");
             EXPECT_FALSE(insulationPointDialog->Button1->isEnabled());
-            insulationPointDialog->Edit[1]->setText(QString::fromUtf8(name));
-            insulationPointDialog->Edit[2]->setText(">100");
-            insulationPointDialog->Edit[13]->setText("1,0");
-            insulationPointDialog->ComboBox1->setCurrentIndex(0);
+            insulationPointDialog->fieldEdits[1]->setText(QString::fromUtf8(name));
+            insulationPointDialog->fieldEdits[2]->setText(">100");
+            insulationPointDialog->fieldEdits[13]->setText("1,0");
+            insulationPointDialog->verdictCombo->setCurrentIndex(0);
             return pressOk(d);
         });
     for (int i = 0; i < 3; ++i)
@@ -86,7 +86,7 @@ TEST_F(HouseProtocolTest, InsulationPointsAddEditMoveDelete)
     // Up, up (stops at the top), then down: the moved row stays selected.
     list->button(3)->click();
     EXPECT_EQ(column(rows("rio.dbf"), "_point"), QStringList({"KUCHNIA", "SALON", "ŁAZIENKA"}));
-    EXPECT_EQ(houseProtocolEditor->Dbf1Rio->value("_point"), "SALON");
+    EXPECT_EQ(houseProtocolEditor->insulationTable->value("_point"), "SALON");
     list->button(3)->click();
     EXPECT_EQ(column(rows("rio.dbf"), "_point"), QStringList({"SALON", "KUCHNIA", "ŁAZIENKA"}));
     EXPECT_FALSE(list->button(3)->isEnabled());
@@ -94,16 +94,16 @@ TEST_F(HouseProtocolTest, InsulationPointsAddEditMoveDelete)
     EXPECT_EQ(column(rows("rio.dbf"), "_point"), QStringList({"SALON", "KUCHNIA", "ŁAZIENKA"}));
     list->button(4)->click();
     EXPECT_EQ(column(rows("rio.dbf"), "_point"), QStringList({"KUCHNIA", "SALON", "ŁAZIENKA"}));
-    EXPECT_EQ(houseProtocolEditor->Dbf1Rio->value("_point"), "SALON");
+    EXPECT_EQ(houseProtocolEditor->insulationTable->value("_point"), "SALON");
     EXPECT_EQ(rows("rio.dbf")[1].toObject()["_ocena"].toString(), "Pozytywna");  // whole rows move
 
     // Edit (double click path) loads the row; a stored verdict that is no item is kept.
-    houseProtocolEditor->Dbf1Rio->writeRow(false, [] { houseProtocolEditor->Dbf1Rio->setValue("_ocena", "DOBRA"); });
+    houseProtocolEditor->insulationTable->writeRow(false, [] { houseProtocolEditor->insulationTable->setValue("_ocena", "DOBRA"); });
     ui.expectModal("InsulationPointDialog", [](QDialog* d) {
         EXPECT_EQ(d->windowTitle(), "Edycja punktu [Badanie rezystancji obwodów]");
-        EXPECT_EQ(insulationPointDialog->Edit[1]->text(), "SALON");
-        EXPECT_EQ(insulationPointDialog->ComboBox1->currentIndex(), -1);
-        insulationPointDialog->Edit[3]->setText("200");
+        EXPECT_EQ(insulationPointDialog->fieldEdits[1]->text(), "SALON");
+        EXPECT_EQ(insulationPointDialog->verdictCombo->currentIndex(), -1);
+        insulationPointDialog->fieldEdits[3]->setText("200");
         return pressOk(d);
     });
     list->EditPoint();
@@ -113,7 +113,7 @@ TEST_F(HouseProtocolTest, InsulationPointsAddEditMoveDelete)
     // Cancel writes nothing.
     const QByteArray before = fileBytes(dir_ + "rio.dbf");
     ui.expectModal("InsulationPointDialog", [](QDialog* d) {
-        insulationPointDialog->Edit[1]->setText("INNE");
+        insulationPointDialog->fieldEdits[1]->setText("INNE");
         return cancelDialog(d);
     });
     list->EditPoint();
@@ -133,15 +133,15 @@ TEST_F(HouseProtocolTest, ShockRcdAndEarthingPoints)
     ScriptedUi ui;
     ui.expectModal("LoopImpedancePointDialog", [](QDialog* d) {
         EXPECT_EQ(d->windowTitle(), "Nowy punkt [Badanie skuteczności przeciwporażeniowej]");
-        loopImpedancePointDialog->Edit1->setText("GNIAZDA KUCHNIA");
-        loopImpedancePointDialog->ComboBox1->setEditText("S 301");
-        loopImpedancePointDialog->ComboBox2->setCurrentIndex(0);
-        loopImpedancePointDialog->ComboBox4->setCurrentText("16");
-        loopImpedancePointDialog->Edit4->setText("1,20");
-        loopImpedancePointDialog->ComboBox3->setCurrentIndex(0);
+        loopImpedancePointDialog->pointNameEdit->setText("GNIAZDA KUCHNIA");
+        loopImpedancePointDialog->breakerCombo->setEditText("S 301");
+        loopImpedancePointDialog->typeCombo->setCurrentIndex(0);
+        loopImpedancePointDialog->ratedCurrentCombo->setCurrentText("16");
+        loopImpedancePointDialog->loopImpedanceEdit->setText("1,20");
+        loopImpedancePointDialog->verdictCombo->setCurrentIndex(0);
         return pressOk(d);
     });
-    houseProtocolEditor->List2->AddPoint();
+    houseProtocolEditor->shockProtectionList->AddPoint();
     QJsonObject sp = rows("sp.dbf")[0].toObject();
     EXPECT_EQ(sp["_wyl"].toString(), "S 301");
     EXPECT_EQ(sp["_typ"].toString(), "B");
@@ -151,41 +151,41 @@ TEST_F(HouseProtocolTest, ShockRcdAndEarthingPoints)
     EXPECT_EQ(sp["_Za"].toString(), "2,88");
     EXPECT_EQ(sp["_ocena"].toString(), "Poztytwna");
     EXPECT_EQ(loopImpedancePointDialog->LastPoint, "GNIAZDA KUCHNIA");
-    EXPECT_EQ(loopImpedancePointDialog->SpeedButton2->toolTip(), "Ostatni badany punkt: GNIAZDA KUCHNIA");
+    EXPECT_EQ(loopImpedancePointDialog->lastPointButton->toolTip(), "Ostatni badany punkt: GNIAZDA KUCHNIA");
 
     // An imported row with a type and current that are no list items: it starts from zero and
     // keeps the stored texts.
-    houseProtocolEditor->Dbf2Sp->writeRow(true, [] {
-        houseProtocolEditor->Dbf2Sp->setValue("_point", "OŚWIETLENIE");
-        houseProtocolEditor->Dbf2Sp->setValue("_typ", "D");
-        houseProtocolEditor->Dbf2Sp->setValue("_In", "63");
+    houseProtocolEditor->shockProtectionTable->writeRow(true, [] {
+        houseProtocolEditor->shockProtectionTable->setValue("_point", "OŚWIETLENIE");
+        houseProtocolEditor->shockProtectionTable->setValue("_typ", "D");
+        houseProtocolEditor->shockProtectionTable->setValue("_In", "63");
     });
     ui.expectModal("LoopImpedancePointDialog", [](QDialog* d) {
         EXPECT_EQ(loopImpedancePointDialog->TripFactor, 0);
         EXPECT_EQ(loopImpedancePointDialog->RatedCurrent, 0);
         EXPECT_TRUE(loopImpedancePointDialog->Editing);
-        loopImpedancePointDialog->SpeedButton2->click();
-        EXPECT_EQ(loopImpedancePointDialog->Edit1->text(), "GNIAZDA KUCHNIA");
-        loopImpedancePointDialog->Edit1->setText("OŚWIETLENIE");
+        loopImpedancePointDialog->lastPointButton->click();
+        EXPECT_EQ(loopImpedancePointDialog->pointNameEdit->text(), "GNIAZDA KUCHNIA");
+        loopImpedancePointDialog->pointNameEdit->setText("OŚWIETLENIE");
         return pressOk(d);
     });
-    houseProtocolEditor->List2->EditPoint();
+    houseProtocolEditor->shockProtectionList->EditPoint();
     sp = rows("sp.dbf")[1].toObject();
     EXPECT_EQ(sp["_typ"].toString(), "D");
     EXPECT_EQ(sp["_In"].toString(), "63");
 
     ui.expectModal("RcdPointDialog", [](QDialog* d) {
         EXPECT_EQ(d->windowTitle(), "Nowy punkt [Badanie działania wyłączników różnicowoprądowych]");
-        rcdPointDialog->Edit[1]->setText("ŁAZIENKA");
-        rcdPointDialog->Edit[8]->setText("P302 25A");
-        rcdPointDialog->ComboBox2->setCurrentIndex(1);
-        rcdPointDialog->Edit[2]->setText("30");
-        rcdPointDialog->Edit[5]->setText("18");
-        rcdPointDialog->ComboBox3->setCurrentIndex(0);
-        rcdPointDialog->ComboBox4->setCurrentIndex(0);
+        rcdPointDialog->fieldEdits[1]->setText("ŁAZIENKA");
+        rcdPointDialog->fieldEdits[8]->setText("P302 25A");
+        rcdPointDialog->typeCombo->setCurrentIndex(1);
+        rcdPointDialog->fieldEdits[2]->setText("30");
+        rcdPointDialog->fieldEdits[5]->setText("18");
+        rcdPointDialog->testCheckCombo->setCurrentIndex(0);
+        rcdPointDialog->verdictCombo->setCurrentIndex(0);
         return pressOk(d);
     });
-    houseProtocolEditor->List3->AddPoint();
+    houseProtocolEditor->rcdList->AddPoint();
     const QJsonObject dwr = rows("dwr.dbf")[0].toObject();
     EXPECT_EQ(dwr["_rcd"].toString(), "P302 25A");
     EXPECT_EQ(dwr["_typ"].toString(), "[A]");
@@ -194,15 +194,15 @@ TEST_F(HouseProtocolTest, ShockRcdAndEarthingPoints)
 
     ui.expectModal("EarthingPointDialog", [](QDialog* d) {
         EXPECT_EQ(d->windowTitle(), "Nowy punkt [Badanie rezystancji uziemienia]");
-        earthingPointDialog->Edit[1]->setText("UZIOM OTOKOWY");
-        earthingPointDialog->Edit[2]->setText("8,45");
-        earthingPointDialog->Edit[3]->setText("1,1");
+        earthingPointDialog->fieldEdits[1]->setText("UZIOM OTOKOWY");
+        earthingPointDialog->fieldEdits[2]->setText("8,45");
+        earthingPointDialog->fieldEdits[3]->setText("1,1");
         earthingPointDialog->ComputeRsCorrected();
-        earthingPointDialog->Edit[5]->setText("10");
-        earthingPointDialog->ComboBox1->setCurrentIndex(0);
+        earthingPointDialog->fieldEdits[5]->setText("10");
+        earthingPointDialog->continuityCombo->setCurrentIndex(0);
         return pressOk(d);
     });
-    houseProtocolEditor->List4->AddPoint();
+    houseProtocolEditor->earthingList->AddPoint();
     const QJsonObject ru = rows("ru.dbf")[0].toObject();
     EXPECT_EQ(ru["_RsP"].toString(), "9,29");
     EXPECT_EQ(ru["_cont"].toString(), "Tak");
@@ -213,25 +213,25 @@ TEST_F(HouseProtocolTest, ShockRcdAndEarthingPoints)
 TEST_F(HouseProtocolTest, SwapRestoresTheFirstRowWhenTheSecondWriteFails)
 {
     for (const char* p : {"A", "B", "C"})
-        houseProtocolEditor->Dbf1Rio->writeRow(true, [p] {
-            houseProtocolEditor->Dbf1Rio->setValue("_point", p);
-            houseProtocolEditor->Dbf1Rio->setValue("_ra", QString(p) + "1");
+        houseProtocolEditor->insulationTable->writeRow(true, [p] {
+            houseProtocolEditor->insulationTable->setValue("_point", p);
+            houseProtocolEditor->insulationTable->setValue("_ra", QString(p) + "1");
         });
     const QByteArray before = fileBytes(dir_ + "rio.dbf");
     int steps = 0;
     {
         faults::StepRecorder rec;
-        ASSERT_TRUE(swapWithNeighbour(*houseProtocolEditor->Dbf1Rio, -1));
+        ASSERT_TRUE(swapWithNeighbour(*houseProtocolEditor->insulationTable, -1));
         steps = rec.count();
     }
-    ASSERT_TRUE(swapWithNeighbour(*houseProtocolEditor->Dbf1Rio, +1));  // back
+    ASSERT_TRUE(swapWithNeighbour(*houseProtocolEditor->insulationTable, +1));  // back
     EXPECT_EQ(column(rows("rio.dbf"), "_point"), QStringList({"A", "B", "C"}));
     for (int n = 1; n <= steps; ++n) {
         faults::FailStep fail(n);
-        houseProtocolEditor->Dbf1Rio->last();
+        houseProtocolEditor->insulationTable->last();
         ScriptedUi ui;
         ui.expectError("");
-        guarded([] { houseProtocolEditor->List1->MoveUp(); });
+        guarded([] { houseProtocolEditor->insulationList->MoveUp(); });
         EXPECT_TRUE(fail.fired());
         EXPECT_EQ(column(rows("rio.dbf"), "_point"), QStringList({"A", "B", "C"})) << n;
         EXPECT_EQ(column(rows("rio.dbf"), "_ra"), QStringList({"A1", "B1", "C1"})) << n;
@@ -245,18 +245,18 @@ TEST_F(HouseProtocolTest, ImportCircuitNamesFromTheChosenSwitchboard)
     // No switchboard can be opened.
     setSwitchboardChooser({});
     ui.expectMessage(kSwitchboardNotOpen);
-    houseProtocolEditor->ToolButton27->click();
+    houseProtocolEditor->importCircuitsButton->click();
     setSwitchboardChooser([] { return std::optional<QStringList>(QStringList{"KUCHNIA", "", "OŚWIETLENIE"}); });
-    houseProtocolEditor->ToolButton27->click();
-    houseProtocolEditor->ToolButton27->click();
+    houseProtocolEditor->importCircuitsButton->click();
+    houseProtocolEditor->importCircuitsButton->click();
     EXPECT_EQ(column(rows("rio.dbf"), "_point"),
               QStringList({"KUCHNIA", "", "OŚWIETLENIE", "KUCHNIA", "", "OŚWIETLENIE"}));
     EXPECT_EQ(rows("rio.dbf")[0].toObject()["_L1L2"].toString(), "");
     setSwitchboardChooser([] { return std::optional<QStringList>(QStringList{}); });
     ui.expectMessage("Rozdzielnica jest pusta");
-    houseProtocolEditor->ToolButton27->click();
+    houseProtocolEditor->importCircuitsButton->click();
     setSwitchboardChooser([] { return std::optional<QStringList>(); });  // cancelled
-    houseProtocolEditor->ToolButton27->click();
+    houseProtocolEditor->importCircuitsButton->click();
     EXPECT_TRUE(ui.done());
     EXPECT_EQ(rows("rio.dbf").size(), 6);
 }
@@ -266,19 +266,19 @@ TEST_F(HouseProtocolTest, PrintedProtocolLooksLikeOne)
     installTemplate("protokół.lrf");
     ScriptedUi ui;
     ui.expectModal("InsulationPointDialog", [](QDialog* d) {
-        insulationPointDialog->Edit[1]->setText("OBWÓD KUCHNIA");
-        insulationPointDialog->Edit[2]->setText(">100");
-        insulationPointDialog->ComboBox1->setCurrentIndex(0);
+        insulationPointDialog->fieldEdits[1]->setText("OBWÓD KUCHNIA");
+        insulationPointDialog->fieldEdits[2]->setText(">100");
+        insulationPointDialog->verdictCombo->setCurrentIndex(0);
         return pressOk(d);
     });
-    houseProtocolEditor->List1->AddPoint();
-    houseProtocolEditor->Dbf2Sp->writeRow(true, [] {
-        houseProtocolEditor->Dbf2Sp->setValue("_point", "GNIAZDA SALON");
-        houseProtocolEditor->Dbf2Sp->setValue("_Zs", "0,81");
+    houseProtocolEditor->insulationList->AddPoint();
+    houseProtocolEditor->shockProtectionTable->writeRow(true, [] {
+        houseProtocolEditor->shockProtectionTable->setValue("_point", "GNIAZDA SALON");
+        houseProtocolEditor->shockProtectionTable->setValue("_Zs", "0,81");
     });
-    houseProtocolEditor->Memo1->setPlainText("Instalacja nadaje się do eksploatacji.");
-    houseProtocolEditor->CheckBox5->setChecked(false);
-    houseProtocolEditor->edit("Edit13")->setText("POCHMURNO");  // not yet confirmed: printed as it stands
+    houseProtocolEditor->conclusionMemo->setPlainText("Instalacja nadaje się do eksploatacji.");
+    houseProtocolEditor->rcdCheck->setChecked(false);
+    houseProtocolEditor->edit("weatherEdit")->setText("POCHMURNO");  // not yet confirmed: printed as it stands
     const QString pdf = qEnvironmentVariableIsSet("ZELVORA_KEEP_PDF") ? qEnvironmentVariable("ZELVORA_KEEP_PDF") + "/house.pdf" : path("protokol.pdf");
     // The firm's logo goes into the picture named Picture1 on the header page.
     QImage logo(40, 20, QImage::Format_RGB32);
@@ -291,7 +291,7 @@ TEST_F(HouseProtocolTest, PrintedProtocolLooksLikeOne)
             images += item.content == PreparedReport::Item::Content::Image ? 1 : 0;
         EXPECT_EQ(images, 1);
     });
-    houseProtocolEditor->findChild<QPushButton*>("SpeedButton1")->click();
+    houseProtocolEditor->findChild<QPushButton*>("printButton")->click();
     EXPECT_TRUE(ui.done());
     const QString text = pdfText(pdf);
     for (const char* s : {"PROTOKÓŁ", "Protokół numer: ", "ELEKTRO-MAX", "KOWALSKI JAN", "POCHMURNO", "TNC-S",
@@ -310,26 +310,26 @@ TEST_F(HouseProtocolTest, LongTextsWrapAndEveryPageIsNumbered)
     installTemplate("protokół.lrf");
     auto longText = [](const QString& head, QChar fill, int width) { return (head + QString(width, fill)).left(width); };
     const std::vector<std::pair<const char*, QString>> header = {
-        {"Edit1", longText("FIRMA <<< ŻÓŁW & SYN; A=B ", 'F', 100)},
-        {"Edit2", longText("UL. ŁĄKOWA ", 'U', 50)},
-        {"Edit4", longText("POCZTA ", 'P', 50)},
-        {"Edit5", longText("MIEJSCOWOŚĆ ", 'M', 50)},
-        {"Edit10", longText("MIEJSCE BADAŃ <<< ", 'B', 100)},
-        {"Edit9", longText("PRZYCZYNA ", 'C', 100)},
-        {"Edit11", longText("WŁAŚCICIELE <<< ŹDŹBŁO; X=Y ", QChar(0x0141), 100)},
-        {"Edit12", longText("OBIEKT ", 'O', 100)},
-        {"Edit14", longText("MIERNIK ", 'N', 100)},
+        {"firmNameEdit", longText("FIRMA <<< ŻÓŁW & SYN; A=B ", 'F', 100)},
+        {"addressEdit", longText("UL. ŁĄKOWA ", 'U', 50)},
+        {"postOfficeEdit", longText("POCZTA ", 'P', 50)},
+        {"townEdit", longText("MIEJSCOWOŚĆ ", 'M', 50)},
+        {"measurementPlaceEdit", longText("MIEJSCE BADAŃ <<< ", 'B', 100)},
+        {"reasonEdit", longText("PRZYCZYNA ", 'C', 100)},
+        {"ownersEdit", longText("WŁAŚCICIELE <<< ŹDŹBŁO; X=Y ", QChar(0x0141), 100)},
+        {"objectEdit", longText("OBIEKT ", 'O', 100)},
+        {"instrumentsEdit", longText("MIERNIK ", 'N', 100)},
     };
     for (const auto& [name, text] : header)
         houseProtocolEditor->edit(name)->setText(text);
     const QString verdict = "Instalacja nadaje się do eksploatacji.\n" + QString(40, QChar(0x0104)) + " <<< " + QString(300, 'x');
-    houseProtocolEditor->Memo1->setPlainText(verdict);
+    houseProtocolEditor->conclusionMemo->setPlainText(verdict);
     QStringList names;
     for (int i = 0; i < 30; ++i) {
         names << longText(QString("OBWÓD <<< NR %1 ; = ĄĘŚĆŻŹŁÓŃ ").arg(i), 'W', 100);
-        houseProtocolEditor->Dbf1Rio->writeRow(true, [&] {
-            houseProtocolEditor->Dbf1Rio->setValue("_point", names.last());
-            houseProtocolEditor->Dbf1Rio->setValue("_L1L2", ">100");
+        houseProtocolEditor->insulationTable->writeRow(true, [&] {
+            houseProtocolEditor->insulationTable->setValue("_point", names.last());
+            houseProtocolEditor->insulationTable->setValue("_L1L2", ">100");
         });
     }
     ScriptedUi ui;
@@ -338,7 +338,7 @@ TEST_F(HouseProtocolTest, LongTextsWrapAndEveryPageIsNumbered)
         EXPECT_GE(r.pageCount(), 6);
         r.writePdf(pdf);
     });
-    houseProtocolEditor->findChild<QPushButton*>("SpeedButton1")->click();
+    houseProtocolEditor->findChild<QPushButton*>("printButton")->click();
     ASSERT_TRUE(ui.done());
     keepPdf(pdf, "house-long.pdf");
     const QStringList pages = pdfText(pdf).split('\f');
@@ -363,15 +363,15 @@ TEST_F(HouseProtocolTest, UnmeasuredLoopImpedancePrintsEmpty)
     ScriptedUi ui;
     for (const char* point : {"GNIAZDA KUCHNIA", "GNIAZDA SALON"}) {
         ui.expectModal("LoopImpedancePointDialog", [&](QDialog* d) {
-            loopImpedancePointDialog->Edit1->setText(point);
-            loopImpedancePointDialog->ComboBox1->setEditText("S 301");
-            loopImpedancePointDialog->ComboBox2->setCurrentIndex(0);
-            loopImpedancePointDialog->ComboBox4->setCurrentText("16");
+            loopImpedancePointDialog->pointNameEdit->setText(point);
+            loopImpedancePointDialog->breakerCombo->setEditText("S 301");
+            loopImpedancePointDialog->typeCombo->setCurrentIndex(0);
+            loopImpedancePointDialog->ratedCurrentCombo->setCurrentText("16");
             if (QString(point).endsWith("SALON"))
-                loopImpedancePointDialog->Edit4->setText("0,81");
+                loopImpedancePointDialog->loopImpedanceEdit->setText("0,81");
             return pressOk(d);
         });
-        houseProtocolEditor->List2->AddPoint();
+        houseProtocolEditor->shockProtectionList->AddPoint();
     }
     ASSERT_TRUE(ui.done());
     EXPECT_EQ(rows("sp.dbf")[0].toObject()["_Zs"].toString(), "0,00");
@@ -380,7 +380,7 @@ TEST_F(HouseProtocolTest, UnmeasuredLoopImpedancePrintsEmpty)
 
     const QString pdf = path("zs.pdf");
     ui.expectPreview("Protokół z przeprowadzonych pomiarów elektrycznych", [&](const PreparedReport& r) { r.writePdf(pdf); });
-    houseProtocolEditor->findChild<QPushButton*>("SpeedButton1")->click();
+    houseProtocolEditor->findChild<QPushButton*>("printButton")->click();
     ASSERT_TRUE(ui.done());
     keepPdf(pdf, "house-zs.pdf");
     const PdfLayout layout = pdfLayout(pdf);

@@ -41,12 +41,12 @@ TEST_F(NewProtocolDiscardTest, HousePointEnteredAsksFirst)
         ui.expectModal("HouseProtocolEditor", [&](QDialog* d) {
             showActive(d);
             ui.expectModal("InsulationPointDialog", [](QDialog* p) {
-                insulationPointDialog->Edit[1]->setText("KUCHNIA");
+                insulationPointDialog->fieldEdits[1]->setText("KUCHNIA");
                 return pressOk(p);
             });
-            houseProtocolEditor->CheckBox3->setChecked(true);
-            houseProtocolEditor->List1->button(0)->click();
-            houseProtocolEditor->CheckBox3->setChecked(false);  // the page hidden: its points still count
+            houseProtocolEditor->insulationCheck->setChecked(true);
+            houseProtocolEditor->insulationList->button(0)->click();
+            houseProtocolEditor->insulationCheck->setChecked(false);  // the page hidden: its points still count
             ui.expectQuestion(kDiscardNewProtocolQuestion, UiServices::Answer::No);
             leave(d, way);
             EXPECT_TRUE(d->isVisible());
@@ -56,7 +56,7 @@ TEST_F(NewProtocolDiscardTest, HousePointEnteredAsksFirst)
             EXPECT_FALSE(d->isVisible());
             return -1;
         });
-        protocolsWindow->ToolButton1Click();
+        protocolsWindow->newHouseProtocol();
         EXPECT_TRUE(ui.done()) << int(way);
         EXPECT_FALSE(QFileInfo::exists(folder("protokoły"))) << int(way);
         EXPECT_EQ(tableRows(path("protokoły/protokoły.dbf")).size(), 0);
@@ -69,8 +69,8 @@ TEST_F(NewProtocolDiscardTest, PvHeaderTextAsksNothingEnteredDoesNot)
     ScriptedUi ui;
     ui.expectModal("PvProtocolEditor", [&](QDialog* d) {
         showActive(d);
-        pvProtocolEditor->edit("Edit10")->setFocus(Qt::MouseFocusReason);
-        QTest::keyClicks(pvProtocolEditor->edit("Edit10"), "DOM");
+        pvProtocolEditor->edit("objectEdit")->setFocus(Qt::MouseFocusReason);
+        QTest::keyClicks(pvProtocolEditor->edit("objectEdit"), "DOM");
         ui.expectQuestion(kDiscardNewProtocolQuestion, UiServices::Answer::No);
         leave(d, Way::Esc);
         EXPECT_TRUE(d->isVisible());
@@ -79,7 +79,7 @@ TEST_F(NewProtocolDiscardTest, PvHeaderTextAsksNothingEnteredDoesNot)
         leave(d, Way::CloseBox);
         return -1;
     });
-    protocolsWindow->ToolButton4Click();
+    protocolsWindow->newPvProtocol();
     EXPECT_TRUE(ui.done());
     EXPECT_FALSE(QFileInfo::exists(folder("protokoły_pv")));
 
@@ -91,7 +91,7 @@ TEST_F(NewProtocolDiscardTest, PvHeaderTextAsksNothingEnteredDoesNot)
             EXPECT_FALSE(d->isVisible());
             return -1;
         });
-        protocolsWindow->ToolButton4Click();
+        protocolsWindow->newPvProtocol();
         EXPECT_TRUE(ui.done()) << int(way);
         EXPECT_FALSE(QFileInfo::exists(folder("protokoły_pv"))) << int(way);
     }
@@ -102,18 +102,18 @@ TEST_F(NewProtocolDiscardTest, ExistingProtocolClosesWithoutAsking)
 {
     ScriptedUi ui;
     ui.expectModal("HouseProtocolEditor", [](QDialog* d) {
-        houseProtocolEditor->edit("Edit11")->setText("KOWALSKI JAN");
+        houseProtocolEditor->edit("ownersEdit")->setText("KOWALSKI JAN");
         return pressOk(d);
     });
-    protocolsWindow->ToolButton1Click();
+    protocolsWindow->newHouseProtocol();
     ui.expectModal("HouseProtocolEditor", [&](QDialog* d) {
         showActive(d);
-        houseProtocolEditor->edit("Edit11")->setText("NOWAK");
+        houseProtocolEditor->edit("ownersEdit")->setText("NOWAK");
         leave(d, Way::Esc);
         EXPECT_FALSE(d->isVisible());
         return -1;
     });
-    protocolsWindow->ToolButton3Click();
+    protocolsWindow->openHouseProtocol();
     EXPECT_TRUE(ui.done());
     EXPECT_TRUE(QFileInfo::exists(folder("protokoły")));
     EXPECT_EQ(tableRows(path("protokoły/protokoły.dbf"))[0].toObject()["_name"].toString(), "KOWALSKI JAN");

@@ -45,38 +45,38 @@ TEST_F(PointDialogTabOrderTest, FieldsThenListsThenButtons)
         QWidget* first;
         const char* order;
     } cases[] = {
-        {insulationPointDialog, insulationPointDialog->Edit[1],
-         "Edit2 Edit3 Edit4 Edit5 Edit6 Edit7 Edit8 Edit9 Edit10 Edit11 Edit13 Edit14 ComboBox1 CheckBox1 Edit12 "
-         "ComboBox2 ComboBox3 Button1 Button2 Edit1"},
-        {loopImpedancePointDialog, loopImpedancePointDialog->Edit1, "ComboBox1 ComboBox2 ComboBox4 Edit3 Edit4 CheckBox1 Edit5 ComboBox3 Button1 Button2 Edit1"},
-        {rcdPointDialog, rcdPointDialog->Edit[1], "Edit8 ComboBox2 Edit2 Edit3 Edit4 Edit5 Edit6 Edit7 ComboBox3 ComboBox4 Button1 Button2 Edit1"},
-        {earthingPointDialog, earthingPointDialog->Edit[1], "Edit2 Edit3 Edit4 Edit5 ComboBox1 ComboBox2 Button1 Button2 Edit1"},
-        {inverterPointDialog, inverterPointDialog->Edit1, "Edit2 Edit3 ComboBox1 ComboBox2 ComboBox3 Button1 Button2 Edit1"},
-        {dcCircuitPointDialog, dcCircuitPointDialog->Edit1, "Edit2 Edit3 Edit4 Edit5 ComboBox1 CheckBox1 Edit6 ComboBox2 ComboBox3 Button1 Button2 Edit1"},
-        {fireSwitchPointDialog, fireSwitchPointDialog->Edit1, "ComboBox1 ComboBox2 Button1 Button2 Edit1"},
+        {insulationPointDialog, insulationPointDialog->fieldEdits[1],
+         "l1l2Edit l2l3Edit l1l3Edit l1nEdit l2nEdit l3nEdit l1peEdit l2peEdit l3peEdit npeEdit raEdit uisoEdit verdictCombo defaultsCheck resistanceDefaultEdit "
+         "raDefaultCombo uisoDefaultCombo Button1 Button2 pointNameEdit"},
+        {loopImpedancePointDialog, loopImpedancePointDialog->pointNameEdit, "breakerCombo typeCombo ratedCurrentCombo tripCurrentEdit loopImpedanceEdit randomCheck limitEdit verdictCombo Button1 Button2 pointNameEdit"},
+        {rcdPointDialog, rcdPointDialog->fieldEdits[1], "rcdEdit typeCombo ratedResidualCurrentEdit tripCurrentEdit maxTripTimeEdit tripTimeEdit touchVoltageEdit earthResistanceEdit testCheckCombo verdictCombo Button1 Button2 pointNameEdit"},
+        {earthingPointDialog, earthingPointDialog->fieldEdits[1], "rsEdit kgEdit rsCorrectedEdit raEdit continuityCombo verdictCombo Button1 Button2 pointNameEdit"},
+        {inverterPointDialog, inverterPointDialog->producerEdit, "modelEdit powerEdit voltageCombo inputsCombo verdictCombo Button1 Button2 producerEdit"},
+        {dcCircuitPointDialog, dcCircuitPointDialog->circuitNameEdit, "plusPeEdit minusPeEdit raEdit uisoEdit verdictCombo defaultsCheck resistanceDefaultEdit raDefaultCombo uisoDefaultCombo Button1 Button2 circuitNameEdit"},
+        {fireSwitchPointDialog, fireSwitchPointDialog->switchNameEdit, "disconnectionCombo verdictCombo Button1 Button2 switchNameEdit"},
     };
     for (const auto& c : cases) {
         c.dialog->clearFields();
         if (c.dialog == loopImpedancePointDialog)
             loopImpedancePointDialog->PrepareNew();
         if (c.dialog == earthingPointDialog) {
-            earthingPointDialog->Edit[2]->setText("10");
-            earthingPointDialog->Edit[3]->setText("1,2");
+            earthingPointDialog->fieldEdits[2]->setText("10");
+            earthingPointDialog->fieldEdits[3]->setText("1,2");
         }
         c.dialog->setControlText(c.first, "PUNKT 1");  // OK enabled: it is in the chain
         EXPECT_EQ(walk(c.dialog, c.first, int(QString(c.order).count(' ')) + 1), c.order) << c.dialog->objectName().toStdString();
     }
     // Tab from kg reached Rs' and computed it.
-    EXPECT_EQ(earthingPointDialog->Edit[4]->text(), "12,00");
+    EXPECT_EQ(earthingPointDialog->fieldEdits[4]->text(), "12,00");
 }
 
 TEST_F(PointDialogTabOrderTest, SideButtonsAnswerTheirShortCuts)
 {
     ScriptedUi ui;
     showActive(earthingPointDialog);
-    earthingPointDialog->Edit[3]->setFocus(Qt::MouseFocusReason);
+    earthingPointDialog->fieldEdits[3]->setFocus(Qt::MouseFocusReason);
     ui.expectModal("CorrectionFactorHelp", cancelDialog);
-    QTest::keyClick(earthingPointDialog->Edit[3], Qt::Key_F1);
+    QTest::keyClick(earthingPointDialog->fieldEdits[3], Qt::Key_F1);
     EXPECT_TRUE(ui.done());
     earthingPointDialog->hide();
 
@@ -84,14 +84,14 @@ TEST_F(PointDialogTabOrderTest, SideButtonsAnswerTheirShortCuts)
     loopImpedancePointDialog->PrepareNew();
     loopImpedancePointDialog->LastPoint = "KUCHNIA";
     showActive(loopImpedancePointDialog);
-    loopImpedancePointDialog->Edit1->setFocus(Qt::MouseFocusReason);
-    QTest::keyClick(loopImpedancePointDialog->Edit1, Qt::Key_F2);
-    EXPECT_EQ(loopImpedancePointDialog->Edit1->text(), "KUCHNIA");
-    loopImpedancePointDialog->CheckBox1->setChecked(true);
+    loopImpedancePointDialog->pointNameEdit->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(loopImpedancePointDialog->pointNameEdit, Qt::Key_F2);
+    EXPECT_EQ(loopImpedancePointDialog->pointNameEdit->text(), "KUCHNIA");
+    loopImpedancePointDialog->randomCheck->setChecked(true);
     ui.expectModal("ZsRangeDialog", [](QDialog*) { return 1; });
-    QTest::keyClick(loopImpedancePointDialog->Edit1, Qt::Key_F3);
+    QTest::keyClick(loopImpedancePointDialog->pointNameEdit, Qt::Key_F3);
     EXPECT_TRUE(ui.done());
-    loopImpedancePointDialog->CheckBox1->setChecked(false);
+    loopImpedancePointDialog->randomCheck->setChecked(false);
     loopImpedancePointDialog->LastPoint.clear();
     loopImpedancePointDialog->hide();
 }

@@ -44,10 +44,10 @@ protected:
         AppTest::SetUp();
         ScriptedUi ui;
         ui.expectModal("HouseProtocolEditor", [](QDialog* d) {
-            houseProtocolEditor->edit("Edit11")->setText("KOWALSKI JAN");
+            houseProtocolEditor->edit("ownersEdit")->setText("KOWALSKI JAN");
             return pressOk(d);
         });
-        protocolsWindow->ToolButton1Click();
+        protocolsWindow->newHouseProtocol();
         dir_ = path("protokoły/" + numberOf(1) + "/");
     }
     QJsonObject row(const char* file, int n = 0) const { return tableRows(dir_ + file)[n].toObject(); }
@@ -66,17 +66,17 @@ TEST_F(PointEntryTest, RcdCommaIsRefusedWithAMessageNotDropped)
 {
     ScriptedUi ui;
     ui.expectModal("RcdPointDialog", [&](QDialog* d) {
-        open(d, rcdPointDialog->Edit[1]);
+        open(d, rcdPointDialog->fieldEdits[1]);
         type("OBWOD 1");
-        EXPECT_TRUE(tabTo(rcdPointDialog->Edit[3]));  // Ia [mA]
+        EXPECT_TRUE(tabTo(rcdPointDialog->fieldEdits[3]));  // Ia [mA]
         type("22");
         ui.expectMessage(kWholeNumberMessage);
         type(",");
         EXPECT_TRUE(ui.done());
-        EXPECT_EQ(rcdPointDialog->Edit[3]->text(), "22");
+        EXPECT_EQ(rcdPointDialog->fieldEdits[3]->text(), "22");
         // The other numbers refuse the comma and the point alike; digits go on as typed.
         for (int n : {2, 4, 5, 6, 7}) {
-            rcdPointDialog->Edit[n]->setFocus(Qt::MouseFocusReason);
+            rcdPointDialog->fieldEdits[n]->setFocus(Qt::MouseFocusReason);
             type("3");
             ui.expectMessage(kWholeNumberMessage);
             type(",");
@@ -84,11 +84,11 @@ TEST_F(PointEntryTest, RcdCommaIsRefusedWithAMessageNotDropped)
             type(".");
             type("0");
             EXPECT_TRUE(ui.done()) << n;
-            EXPECT_EQ(rcdPointDialog->Edit[n]->text(), "30") << n;
+            EXPECT_EQ(rcdPointDialog->fieldEdits[n]->text(), "30") << n;
         }
         return pressOk(d);
     });
-    houseProtocolEditor->List3->button(0)->click();
+    houseProtocolEditor->rcdList->button(0)->click();
     EXPECT_TRUE(ui.done());
     const QJsonObject r = row("dwr.dbf");
     EXPECT_EQ(r["_point"].toString(), "OBWOD 1");
@@ -102,28 +102,28 @@ TEST_F(PointEntryTest, LoopImpedanceRefusesASecondCommaAndZaFollowsTheShownIa)
 {
     ScriptedUi ui;
     ui.expectModal("LoopImpedancePointDialog", [&](QDialog* d) {
-        open(d, loopImpedancePointDialog->Edit1);
+        open(d, loopImpedancePointDialog->pointNameEdit);
         type("GNIAZDA");
-        loopImpedancePointDialog->ComboBox2->setCurrentIndex(0);  // B
-        loopImpedancePointDialog->ComboBox4->setCurrentText("16");  // Ia 80, Za 2,88
-        EXPECT_EQ(loopImpedancePointDialog->Edit5->text(), "2,88");
-        EXPECT_TRUE(tabTo(loopImpedancePointDialog->Edit3));
+        loopImpedancePointDialog->typeCombo->setCurrentIndex(0);  // B
+        loopImpedancePointDialog->ratedCurrentCombo->setCurrentText("16");  // Ia 80, Za 2,88
+        EXPECT_EQ(loopImpedancePointDialog->limitEdit->text(), "2,88");
+        EXPECT_TRUE(tabTo(loopImpedancePointDialog->tripCurrentEdit));
         selectAll();
         type("1,2");
-        EXPECT_EQ(loopImpedancePointDialog->Edit5->text(), "191,67");
+        EXPECT_EQ(loopImpedancePointDialog->limitEdit->text(), "191,67");
         ui.expectMessage(kOneCommaMessage);
         type(",");
         EXPECT_TRUE(ui.done());
         type("3");
-        EXPECT_EQ(loopImpedancePointDialog->Edit3->text(), "1,23");
-        EXPECT_EQ(loopImpedancePointDialog->Edit5->text(), "186,99");
+        EXPECT_EQ(loopImpedancePointDialog->tripCurrentEdit->text(), "1,23");
+        EXPECT_EQ(loopImpedancePointDialog->limitEdit->text(), "186,99");
         // A lone comma is no number: Za is emptied, not left at the limit of the Ia before.
         selectAll();
         type(",");
-        EXPECT_EQ(loopImpedancePointDialog->Edit5->text(), "");
+        EXPECT_EQ(loopImpedancePointDialog->limitEdit->text(), "");
         type("5");
-        EXPECT_EQ(loopImpedancePointDialog->Edit5->text(), "460,00");
-        EXPECT_TRUE(tabTo(loopImpedancePointDialog->Edit4));  // Zs
+        EXPECT_EQ(loopImpedancePointDialog->limitEdit->text(), "460,00");
+        EXPECT_TRUE(tabTo(loopImpedancePointDialog->loopImpedanceEdit));  // Zs
         selectAll();
         type("9,9");
         ui.expectMessage(kOneCommaMessage);
@@ -132,10 +132,10 @@ TEST_F(PointEntryTest, LoopImpedanceRefusesASecondCommaAndZaFollowsTheShownIa)
         type(".");
         type("9");
         EXPECT_TRUE(ui.done());
-        EXPECT_EQ(loopImpedancePointDialog->Edit4->text(), "9,99");
+        EXPECT_EQ(loopImpedancePointDialog->loopImpedanceEdit->text(), "9,99");
         return pressOk(d);
     });
-    houseProtocolEditor->List2->button(0)->click();
+    houseProtocolEditor->shockProtectionList->button(0)->click();
     EXPECT_TRUE(ui.done());
     QJsonObject r = row("sp.dbf");
     EXPECT_EQ(r["_Ia"].toString(), ",5");
@@ -144,26 +144,26 @@ TEST_F(PointEntryTest, LoopImpedanceRefusesASecondCommaAndZaFollowsTheShownIa)
 
     // A stored Ia with two commas (written by another program): Za is not computed from part
     // of it, and OK is refused naming the field until Ia is a number.
-    houseProtocolEditor->Dbf2Sp->writeRow(false, [] {
-        houseProtocolEditor->Dbf2Sp->setValue("_Ia", "1,2,3");
-        houseProtocolEditor->Dbf2Sp->setValue("_Za", "191,67");
+    houseProtocolEditor->shockProtectionTable->writeRow(false, [] {
+        houseProtocolEditor->shockProtectionTable->setValue("_Ia", "1,2,3");
+        houseProtocolEditor->shockProtectionTable->setValue("_Za", "191,67");
     });
     ui.expectModal("LoopImpedancePointDialog", [&](QDialog* d) {
-        open(d, loopImpedancePointDialog->Edit1);
-        EXPECT_EQ(loopImpedancePointDialog->Edit3->text(), "1,2,3");
-        EXPECT_EQ(loopImpedancePointDialog->Edit5->text(), "");
+        open(d, loopImpedancePointDialog->pointNameEdit);
+        EXPECT_EQ(loopImpedancePointDialog->tripCurrentEdit->text(), "1,2,3");
+        EXPECT_EQ(loopImpedancePointDialog->limitEdit->text(), "");
         ui.expectMessage(notANumberMessage("Ia"));
         loopImpedancePointDialog->Button1->click();
         EXPECT_TRUE(ui.done());
         EXPECT_TRUE(d->isVisible());
-        EXPECT_EQ(QApplication::focusWidget(), loopImpedancePointDialog->Edit3);
-        QTest::keyClick(loopImpedancePointDialog->Edit3, Qt::Key_End);
-        QTest::keyClick(loopImpedancePointDialog->Edit3, Qt::Key_Backspace);
-        QTest::keyClick(loopImpedancePointDialog->Edit3, Qt::Key_Backspace);
-        EXPECT_EQ(loopImpedancePointDialog->Edit5->text(), "191,67");
+        EXPECT_EQ(QApplication::focusWidget(), loopImpedancePointDialog->tripCurrentEdit);
+        QTest::keyClick(loopImpedancePointDialog->tripCurrentEdit, Qt::Key_End);
+        QTest::keyClick(loopImpedancePointDialog->tripCurrentEdit, Qt::Key_Backspace);
+        QTest::keyClick(loopImpedancePointDialog->tripCurrentEdit, Qt::Key_Backspace);
+        EXPECT_EQ(loopImpedancePointDialog->limitEdit->text(), "191,67");
         return pressOk(d);
     });
-    houseProtocolEditor->List2->EditPoint();
+    houseProtocolEditor->shockProtectionList->EditPoint();
     EXPECT_TRUE(ui.done());
     r = row("sp.dbf");
     EXPECT_EQ(r["_Ia"].toString(), "1,2");
@@ -175,20 +175,20 @@ TEST_F(PointEntryTest, EarthingNumbersTakeOneComma)
 {
     ScriptedUi ui;
     ui.expectModal("EarthingPointDialog", [&](QDialog* d) {
-        open(d, earthingPointDialog->Edit[1]);
+        open(d, earthingPointDialog->fieldEdits[1]);
         type("UZIOM");
         for (int n : {2, 3, 5}) {
-            earthingPointDialog->Edit[n]->setFocus(Qt::MouseFocusReason);
+            earthingPointDialog->fieldEdits[n]->setFocus(Qt::MouseFocusReason);
             type("1,2");
             ui.expectMessage(kOneCommaMessage);
             type(",");
             EXPECT_TRUE(ui.done()) << n;
             type("3");
-            EXPECT_EQ(earthingPointDialog->Edit[n]->text(), "1,23") << n;
+            EXPECT_EQ(earthingPointDialog->fieldEdits[n]->text(), "1,23") << n;
         }
         return pressOk(d);
     });
-    houseProtocolEditor->List4->button(0)->click();
+    houseProtocolEditor->earthingList->button(0)->click();
     EXPECT_TRUE(ui.done());
     const QJsonObject r = row("ru.dbf");
     EXPECT_EQ(r["_Rs"].toString(), "1,23");
@@ -202,28 +202,28 @@ TEST_F(PointEntryTest, TypedCorrectedResistanceFollowsRsAndKgOnceTheyChange)
 {
     ScriptedUi ui;
     ui.expectModal("EarthingPointDialog", [&](QDialog* d) {
-        open(d, earthingPointDialog->Edit[1]);
+        open(d, earthingPointDialog->fieldEdits[1]);
         type("UZIOM 1");
-        EXPECT_EQ(tab(), earthingPointDialog->Edit[2]);
+        EXPECT_EQ(tab(), earthingPointDialog->fieldEdits[2]);
         type("10");
-        EXPECT_EQ(tab(), earthingPointDialog->Edit[3]);
+        EXPECT_EQ(tab(), earthingPointDialog->fieldEdits[3]);
         type("1,2");
-        EXPECT_EQ(tab(), earthingPointDialog->Edit[4]);
-        EXPECT_EQ(earthingPointDialog->Edit[4]->text(), "12,00");
+        EXPECT_EQ(tab(), earthingPointDialog->fieldEdits[4]);
+        EXPECT_EQ(earthingPointDialog->fieldEdits[4]->text(), "12,00");
         selectAll();
         type("11");
         // Kept while Rs and kg stay as they were, also when Rs' is entered again.
-        EXPECT_EQ(tab(true), earthingPointDialog->Edit[3]);
-        EXPECT_EQ(tab(), earthingPointDialog->Edit[4]);
-        EXPECT_EQ(earthingPointDialog->Edit[4]->text(), "11");
+        EXPECT_EQ(tab(true), earthingPointDialog->fieldEdits[3]);
+        EXPECT_EQ(tab(), earthingPointDialog->fieldEdits[4]);
+        EXPECT_EQ(earthingPointDialog->fieldEdits[4]->text(), "11");
         // kg changed: Rs' follows at once, before anyone enters it again.
         tab(true);
         selectAll();
         type("1,5");
-        EXPECT_EQ(earthingPointDialog->Edit[4]->text(), "15,00");
+        EXPECT_EQ(earthingPointDialog->fieldEdits[4]->text(), "15,00");
         return pressOk(d);
     });
-    houseProtocolEditor->List4->button(0)->click();
+    houseProtocolEditor->earthingList->button(0)->click();
     EXPECT_TRUE(ui.done());
     QJsonObject r = row("ru.dbf");
     EXPECT_EQ(r["_Kg"].toString(), "1,5");
@@ -231,30 +231,30 @@ TEST_F(PointEntryTest, TypedCorrectedResistanceFollowsRsAndKgOnceTheyChange)
 
     // A stored point whose Rs' was typed by hand keeps it until Rs changes; with kg emptied
     // the outdated Rs' cannot be stored.
-    houseProtocolEditor->Dbf5Ru->writeRow(false, [] { houseProtocolEditor->Dbf5Ru->setValue("_RsP", "11"); });
+    houseProtocolEditor->earthingTable->writeRow(false, [] { houseProtocolEditor->earthingTable->setValue("_RsP", "11"); });
     ui.expectModal("EarthingPointDialog", [&](QDialog* d) {
-        open(d, earthingPointDialog->Edit[1]);
-        EXPECT_TRUE(tabTo(earthingPointDialog->Edit[4]));
-        EXPECT_EQ(earthingPointDialog->Edit[4]->text(), "11");
+        open(d, earthingPointDialog->fieldEdits[1]);
+        EXPECT_TRUE(tabTo(earthingPointDialog->fieldEdits[4]));
+        EXPECT_EQ(earthingPointDialog->fieldEdits[4]->text(), "11");
         tab(true);
         tab(true);  // Rs
         selectAll();
         type("20");
-        EXPECT_EQ(earthingPointDialog->Edit[4]->text(), "30,00");
+        EXPECT_EQ(earthingPointDialog->fieldEdits[4]->text(), "30,00");
         tab();  // kg
         selectAll();
-        QTest::keyClick(earthingPointDialog->Edit[3], Qt::Key_Backspace);
-        EXPECT_EQ(earthingPointDialog->Edit[4]->text(), "30,00");
+        QTest::keyClick(earthingPointDialog->fieldEdits[3], Qt::Key_Backspace);
+        EXPECT_EQ(earthingPointDialog->fieldEdits[4]->text(), "30,00");
         ui.expectMessage(kRsKgMessage);
         earthingPointDialog->Button1->click();
         EXPECT_TRUE(ui.done());
         EXPECT_TRUE(d->isVisible());
-        earthingPointDialog->Edit[3]->setFocus(Qt::MouseFocusReason);
+        earthingPointDialog->fieldEdits[3]->setFocus(Qt::MouseFocusReason);
         type("1,2");
-        EXPECT_EQ(earthingPointDialog->Edit[4]->text(), "24,00");
+        EXPECT_EQ(earthingPointDialog->fieldEdits[4]->text(), "24,00");
         return pressOk(d);
     });
-    houseProtocolEditor->List4->EditPoint();
+    houseProtocolEditor->earthingList->EditPoint();
     EXPECT_TRUE(ui.done());
     r = row("ru.dbf");
     EXPECT_EQ(r["_Rs"].toString(), "20");
@@ -268,24 +268,24 @@ TEST_F(PointEntryTest, ZaComputedFromTypeAndInPutsTypedTextBackSilently)
 {
     ScriptedUi ui;
     ui.expectModal("LoopImpedancePointDialog", [&](QDialog* d) {
-        open(d, loopImpedancePointDialog->Edit1);
+        open(d, loopImpedancePointDialog->pointNameEdit);
         type("GNIAZDA");
-        EXPECT_TRUE(tabTo(loopImpedancePointDialog->ComboBox2));
+        EXPECT_TRUE(tabTo(loopImpedancePointDialog->typeCombo));
         type("C");
-        EXPECT_EQ(tab(), loopImpedancePointDialog->ComboBox4);
+        EXPECT_EQ(tab(), loopImpedancePointDialog->ratedCurrentCombo);
         type("32");
-        EXPECT_EQ(loopImpedancePointDialog->Edit3->text(), "320");
-        EXPECT_TRUE(tabTo(loopImpedancePointDialog->Edit5));
-        EXPECT_EQ(loopImpedancePointDialog->Edit5->text(), "0,72");
+        EXPECT_EQ(loopImpedancePointDialog->tripCurrentEdit->text(), "320");
+        EXPECT_TRUE(tabTo(loopImpedancePointDialog->limitEdit));
+        EXPECT_EQ(loopImpedancePointDialog->limitEdit->text(), "0,72");
         type("9,99");
-        EXPECT_EQ(loopImpedancePointDialog->Edit5->text(), "0,72");
+        EXPECT_EQ(loopImpedancePointDialog->limitEdit->text(), "0,72");
         selectAll();
         type("9,99");
-        QTest::keyClick(loopImpedancePointDialog->Edit5, Qt::Key_Backspace);
-        EXPECT_EQ(loopImpedancePointDialog->Edit5->text(), "0,72");
+        QTest::keyClick(loopImpedancePointDialog->limitEdit, Qt::Key_Backspace);
+        EXPECT_EQ(loopImpedancePointDialog->limitEdit->text(), "0,72");
         return pressOk(d);
     });
-    houseProtocolEditor->List2->button(0)->click();
+    houseProtocolEditor->shockProtectionList->button(0)->click();
     EXPECT_TRUE(ui.done());
     QJsonObject r = row("sp.dbf");
     EXPECT_EQ(r["_typ"].toString(), "C");
@@ -293,15 +293,15 @@ TEST_F(PointEntryTest, ZaComputedFromTypeAndInPutsTypedTextBackSilently)
     EXPECT_EQ(r["_Za"].toString(), "0,72");
 
     ui.expectModal("LoopImpedancePointDialog", [&](QDialog* d) {
-        open(d, loopImpedancePointDialog->Edit1);
+        open(d, loopImpedancePointDialog->pointNameEdit);
         type("OBWOD BEZ WYLACZNIKA");
-        EXPECT_TRUE(tabTo(loopImpedancePointDialog->Edit5));
+        EXPECT_TRUE(tabTo(loopImpedancePointDialog->limitEdit));
         selectAll();
         type("9,99");
-        EXPECT_EQ(loopImpedancePointDialog->Edit5->text(), "9,99");
+        EXPECT_EQ(loopImpedancePointDialog->limitEdit->text(), "9,99");
         return pressOk(d);
     });
-    houseProtocolEditor->List2->button(0)->click();
+    houseProtocolEditor->shockProtectionList->button(0)->click();
     EXPECT_TRUE(ui.done());
     EXPECT_EQ(row("sp.dbf", 1)["_Za"].toString(), "9,99");
 }

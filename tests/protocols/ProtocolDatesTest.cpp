@@ -23,10 +23,10 @@ struct Kind {
 };
 
 const Kind kKinds[] = {
-    {"house", "HouseProtocolEditor", [] { return static_cast<ProtocolEditor*>(houseProtocolEditor); }, [] { return protocolsWindow->ToolButton1; },
-     [] { return protocolsWindow->ToolButton3; }, "protokoły/protokoły.dbf", "Edit5"},
-    {"photovoltaic", "PvProtocolEditor", [] { return static_cast<ProtocolEditor*>(pvProtocolEditor); }, [] { return protocolsWindow->ToolButton4; },
-     [] { return protocolsWindow->ToolButton6; }, "protokoły_pv/protokoły_pv.dbf", "Edit6"},
+    {"house", "HouseProtocolEditor", [] { return static_cast<ProtocolEditor*>(houseProtocolEditor); }, [] { return protocolsWindow->newHouseButton; },
+     [] { return protocolsWindow->openHouseButton; }, "protokoły/protokoły.dbf", "townEdit"},
+    {"photovoltaic", "PvProtocolEditor", [] { return static_cast<ProtocolEditor*>(pvProtocolEditor); }, [] { return protocolsWindow->newPvButton; },
+     [] { return protocolsWindow->openPvButton; }, "protokoły_pv/protokoły_pv.dbf", "townEdit"},
 };
 
 DateEdit* dateBox(const Kind& k, const char* name) { return k.editor()->findChild<DateEdit*>(name); }
@@ -45,20 +45,20 @@ TEST_F(ProtocolDatesTest, NewProtocolDatesStartEmptyAndADateTypedOrChosenIsEnoug
         // with only that asks nothing.
         ui.expectModal(k.editorName, [&](QDialog* d) {
             showActive(d);
-            DateEdit* date = dateBox(k, "DateEdit1");
-            DateEdit* measured = dateBox(k, "DateEdit2");
+            DateEdit* date = dateBox(k, "protocolDateEdit");
+            DateEdit* measured = dateBox(k, "measurementDateEdit");
             EXPECT_EQ(date->dateText(), "");
             EXPECT_EQ(measured->dateText(), "");
             EXPECT_EQ(date->text().trimmed(), "");
             EXPECT_EQ(measured->text().trimmed(), "");
-            EXPECT_FALSE(k.editor()->Button1->isEnabled());
+            EXPECT_FALSE(k.editor()->okButton->isEnabled());
             QTest::mouseClick(measured, Qt::LeftButton, {}, QPoint(measured->width() - 8, measured->height() / 2));
             EXPECT_NE(QApplication::activePopupWidget(), nullptr);  // the calendar, on today
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             EXPECT_EQ(measured->dateText(), dayText(QDate::currentDate().addDays(1)));
             EXPECT_EQ(date->dateText(), "");
-            EXPECT_TRUE(k.editor()->Button1->isEnabled());
+            EXPECT_TRUE(k.editor()->okButton->isEnabled());
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
             EXPECT_FALSE(d->isVisible());
             return -1;
@@ -70,17 +70,17 @@ TEST_F(ProtocolDatesTest, NewProtocolDatesStartEmptyAndADateTypedOrChosenIsEnoug
         // A date typed into "Data" enables OK and is stored; the other date is stored empty.
         ui.expectModal(k.editorName, [&](QDialog* d) {
             showActive(d);
-            DateEdit* date = dateBox(k, "DateEdit1");
+            DateEdit* date = dateBox(k, "protocolDateEdit");
             k.editor()->edit(k.town)->setFocus(Qt::MouseFocusReason);
             for (int i = 0; i < 5 && QApplication::focusWidget() != date; ++i)
                 tab();
             EXPECT_EQ(QApplication::focusWidget(), date);
             QTest::keyClicks(date, "abc;<<<");  // no date: nothing taken
             EXPECT_EQ(date->dateText(), "");
-            EXPECT_FALSE(k.editor()->Button1->isEnabled());
+            EXPECT_FALSE(k.editor()->okButton->isEnabled());
             QTest::keyClicks(date, "05032026");
             EXPECT_EQ(date->dateText(), "05.03.2026");
-            EXPECT_TRUE(k.editor()->Button1->isEnabled());
+            EXPECT_TRUE(k.editor()->okButton->isEnabled());
             return pressOk(d);
         });
         k.newButton()->click();
@@ -92,9 +92,9 @@ TEST_F(ProtocolDatesTest, NewProtocolDatesStartEmptyAndADateTypedOrChosenIsEnoug
 
         // Opened again: the stored date, the empty one empty, and nothing to tell.
         ui.expectModal(k.editorName, [&](QDialog* d) {
-            EXPECT_EQ(dateBox(k, "DateEdit1")->dateText(), "05.03.2026");
-            EXPECT_EQ(dateBox(k, "DateEdit2")->dateText(), "");
-            EXPECT_TRUE(k.editor()->Button1->isEnabled());
+            EXPECT_EQ(dateBox(k, "protocolDateEdit")->dateText(), "05.03.2026");
+            EXPECT_EQ(dateBox(k, "measurementDateEdit")->dateText(), "");
+            EXPECT_TRUE(k.editor()->okButton->isEnabled());
             return cancelDialog(d);
         });
         k.editButton()->click();

@@ -100,16 +100,16 @@ protected:
         const QString pdf = path(name);
         ScriptedUi ui;
         ui.expectModal("HouseProtocolEditor", [&](QDialog* d) {
-            houseProtocolEditor->edit("Edit1")->setText("ELEKTRO-MAX");
-            houseProtocolEditor->Memo1->setPlainText(lines.join('\n'));
+            houseProtocolEditor->edit("firmNameEdit")->setText("ELEKTRO-MAX");
+            houseProtocolEditor->conclusionMemo->setPlainText(lines.join('\n'));
             ScriptedUi inner;
             inner.expectPreview("Protokół z przeprowadzonych pomiarów elektrycznych",
                                 [&](const PreparedReport& r) { r.writePdf(pdf); });
-            houseProtocolEditor->findChild<QPushButton*>("SpeedButton1")->click();
+            houseProtocolEditor->findChild<QPushButton*>("printButton")->click();
             EXPECT_TRUE(inner.done());
             return pressOk(d);
         });
-        protocolsWindow->ToolButton1Click();
+        protocolsWindow->newHouseProtocol();
         EXPECT_TRUE(ui.done());
         keepPdf(pdf, name);
         return pdfLayout(pdf);
@@ -123,17 +123,17 @@ protected:
         const QString pdf = path(name);
         ScriptedUi ui;
         ui.expectModal("PvProtocolEditor", [&](QDialog* d) {
-            pvProtocolEditor->edit("Edit1")->setText("ELEKTRO-MAX");
+            pvProtocolEditor->edit("firmNameEdit")->setText("ELEKTRO-MAX");
             if (lines)
-                pvProtocolEditor->Memo1->setPlainText(lines->join('\n'));
+                pvProtocolEditor->conclusionMemo->setPlainText(lines->join('\n'));
             ScriptedUi inner;
             inner.expectPreview("Protokół z przeprowadzonych pomiarów ochronnych instalacji fotowoltaicznej",
                                 [&](const PreparedReport& r) { r.writePdf(pdf); });
-            pvProtocolEditor->findChild<QPushButton*>("SpeedButton3")->click();
+            pvProtocolEditor->findChild<QPushButton*>("printButton")->click();
             EXPECT_TRUE(inner.done());
             return pressOk(d);
         });
-        protocolsWindow->ToolButton4Click();
+        protocolsWindow->newPvProtocol();
         EXPECT_TRUE(ui.done());
         keepPdf(pdf, name);
         return pdfLayout(pdf);
@@ -198,20 +198,20 @@ TEST_F(ProtocolPagingTest, InsulationListLegendStaysWithItsLastRows)
     const QString pdf = path("rio46.pdf");
     ScriptedUi ui;
     ui.expectModal("HouseProtocolEditor", [&](QDialog* d) {
-        houseProtocolEditor->edit("Edit1")->setText("ELEKTRO-MAX");
-        houseProtocolEditor->CheckBox3->setChecked(true);
+        houseProtocolEditor->edit("firmNameEdit")->setText("ELEKTRO-MAX");
+        houseProtocolEditor->insulationCheck->setChecked(true);
         for (int i = 1; i <= 46; ++i)
-            houseProtocolEditor->Dbf1Rio->writeRow(true, [&] {
-                houseProtocolEditor->Dbf1Rio->setValue("_point", QString("PUNKT POMIAROWY %1").arg(i, 2, 10, QChar('0')));
-                houseProtocolEditor->Dbf1Rio->setValue("_L1L2", ">100");
+            houseProtocolEditor->insulationTable->writeRow(true, [&] {
+                houseProtocolEditor->insulationTable->setValue("_point", QString("PUNKT POMIAROWY %1").arg(i, 2, 10, QChar('0')));
+                houseProtocolEditor->insulationTable->setValue("_L1L2", ">100");
             });
         ScriptedUi inner;
         inner.expectPreview("Protokół z przeprowadzonych pomiarów elektrycznych", [&](const PreparedReport& r) { r.writePdf(pdf); });
-        houseProtocolEditor->findChild<QPushButton*>("SpeedButton1")->click();
+        houseProtocolEditor->findChild<QPushButton*>("printButton")->click();
         EXPECT_TRUE(inner.done());
         return pressOk(d);
     });
-    protocolsWindow->ToolButton1Click();
+    protocolsWindow->newHouseProtocol();
     ASSERT_TRUE(ui.done());
     keepPdf(pdf, "house-rio46.pdf");
     const PdfLayout layout = pdfLayout(pdf);

@@ -33,10 +33,10 @@ void typeVoltage(QDialog* d, const char* keys)
 {
     d->show();
     QApplication::setActiveWindow(d);
-    pvEdit("Edit1")->setText("FIRMA");
-    pvEdit("Edit14")->setFocus();
-    pvEdit("Edit14")->clear();
-    QTest::keyClicks(pvEdit("Edit14"), keys);
+    pvEdit("firmNameEdit")->setText("FIRMA");
+    pvEdit("ratedVoltageEdit")->setFocus();
+    pvEdit("ratedVoltageEdit")->clear();
+    QTest::keyClicks(pvEdit("ratedVoltageEdit"), keys);
 }
 }  // namespace
 
@@ -53,38 +53,38 @@ protected:
     {
         ScriptedUi ui;
         ui.expectModal("HouseProtocolEditor", std::move(fill));
-        protocolsWindow->ToolButton1Click();
+        protocolsWindow->newHouseProtocol();
         EXPECT_TRUE(ui.done());
     }
     void newPv(std::function<int(QDialog*)> fill)
     {
         ScriptedUi ui;
         ui.expectModal("PvProtocolEditor", std::move(fill));
-        protocolsWindow->ToolButton4Click();
+        protocolsWindow->newPvProtocol();
         EXPECT_TRUE(ui.done());
     }
 };
 
 TEST_F(ProtocolRegisterTest, FirstHouseProtocolOfTheYearWithTheDefaultsAndItsTables)
 {
-    EXPECT_FALSE(protocolsWindow->ToolButton2->isEnabled());
-    EXPECT_FALSE(protocolsWindow->ToolButton3->isEnabled());
+    EXPECT_FALSE(protocolsWindow->deleteHouseButton->isEnabled());
+    EXPECT_FALSE(protocolsWindow->openHouseButton->isEnabled());
     newHouse([](QDialog* d) {
         EXPECT_EQ(d->windowTitle(), "Nowy protokół z instalacji elektrycznej domu");
         EXPECT_EQ(houseProtocolEditor->NumberLabel->text(), "Protokół numer: " + numberOf(1));
-        EXPECT_EQ(houseProtocolEditor->PageControl1->currentIndex(), 0);
+        EXPECT_EQ(houseProtocolEditor->pageTabs->currentIndex(), 0);
         const QStringList defaults = {"TNC-S", "3x230/400", "50", "25", "0,2"};
-        const char* names[] = {"Edit6", "Edit8", "Edit15", "Edit16", "Edit17"};
+        const char* names[] = {"networkSystemEdit", "ratedVoltageEdit", "frequencyEdit", "touchVoltageEdit", "disconnectionTimeEdit"};
         for (int i = 0; i < 5; ++i)
             EXPECT_EQ(houseEdit(names[i])->text(), defaults[i]) << names[i];
         // The default conclusion shipped with the program is not there in a bare folder.
-        EXPECT_EQ(houseProtocolEditor->Memo1->toPlainText(), "");
+        EXPECT_EQ(houseProtocolEditor->conclusionMemo->toPlainText(), "");
         for (int i = 3; i <= 5; ++i)
-            EXPECT_FALSE(houseProtocolEditor->PageControl1->isTabVisible(i - 1 + 1)) << i;
-        EXPECT_FALSE(houseProtocolEditor->Button1->isEnabled());
-        houseEdit("Edit11")->setText("KOWALSKI JAN");
-        houseEdit("Edit12")->setText("DOM JEDNORODZINNY");
-        houseProtocolEditor->CheckBox3->setChecked(true);
+            EXPECT_FALSE(houseProtocolEditor->pageTabs->isTabVisible(i - 1 + 1)) << i;
+        EXPECT_FALSE(houseProtocolEditor->okButton->isEnabled());
+        houseEdit("ownersEdit")->setText("KOWALSKI JAN");
+        houseEdit("objectEdit")->setText("DOM JEDNORODZINNY");
+        houseProtocolEditor->insulationCheck->setChecked(true);
         return pressOk(d);
     });
     const QJsonArray rows = houseRows();
@@ -104,8 +104,8 @@ TEST_F(ProtocolRegisterTest, FirstHouseProtocolOfTheYearWithTheDefaultsAndItsTab
     for (const auto& [file, count] : tables)
         EXPECT_EQ(tableFields(houseDir(numberOf(1) + "/" + file)).size(), count) << file;
     EXPECT_EQ(QDir(houseDir(numberOf(1))).entryList(QDir::Files).size(), 4);
-    EXPECT_TRUE(protocolsWindow->ToolButton2->isEnabled());
-    EXPECT_TRUE(protocolsWindow->ToolButton3->isEnabled());
+    EXPECT_TRUE(protocolsWindow->deleteHouseButton->isEnabled());
+    EXPECT_TRUE(protocolsWindow->openHouseButton->isEnabled());
 }
 
 TEST_F(ProtocolRegisterTest, CounterCasesAndCancelLeavesNothing)
@@ -121,7 +121,7 @@ TEST_F(ProtocolRegisterTest, CounterCasesAndCancelLeavesNothing)
         newHouse([&](QDialog*) {
             EXPECT_EQ(houseProtocolEditor->NumberLabel->text(), "Protokół numer: " + numberOf(c.want));
             EXPECT_TRUE(QFileInfo::exists(houseDir(numberOf(c.want))));
-            houseEdit("Edit11")->setText("X");
+            houseEdit("ownersEdit")->setText("X");
             return 2;
         });
         EXPECT_FALSE(QFileInfo::exists(houseDir(numberOf(c.want)))) << c.no;
@@ -130,8 +130,8 @@ TEST_F(ProtocolRegisterTest, CounterCasesAndCancelLeavesNothing)
     }
     // Then OK with the last case: the counter takes the number used and its year.
     newHouse([](QDialog* d) {
-        houseProtocolEditor->findChild<DateEdit*>("DateEdit2")->setDate(QDate(2025, 2, 1));
-        houseEdit("Edit10")->setText("DOM");
+        houseProtocolEditor->findChild<DateEdit*>("measurementDateEdit")->setDate(QDate(2025, 2, 1));
+        houseEdit("measurementPlaceEdit")->setText("DOM");
         return pressOk(d);
     });
     EXPECT_EQ(readCounter(ini), std::make_pair(4, thisYear()));
@@ -144,19 +144,19 @@ TEST_F(ProtocolRegisterTest, NumberSkipsFoldersAndRowsWhateverTheCounterSays)
     QDir().mkpath(houseDir(numberOf(1)));
     newHouse([](QDialog* d) {
         EXPECT_EQ(houseProtocolEditor->NumberLabel->text(), "Protokół numer: " + numberOf(2));
-        houseEdit("Edit1")->setText("A");
+        houseEdit("firmNameEdit")->setText("A");
         return pressOk(d);
     });
     QFile::remove(houseDir("pn.ini"));
     newHouse([](QDialog* d) {
         EXPECT_EQ(houseProtocolEditor->NumberLabel->text(), "Protokół numer: " + numberOf(3));
-        houseEdit("Edit1")->setText("B");
+        houseEdit("firmNameEdit")->setText("B");
         return pressOk(d);
     });
     // The photovoltaic register numbers on its own.
     newPv([](QDialog* d) {
         EXPECT_EQ(pvProtocolEditor->NumberLabel->text(), "Protokół numer: " + numberOf(1));
-        pvEdit("Edit1")->setText("C");
+        pvEdit("firmNameEdit")->setText("C");
         return pressOk(d);
     });
 }
@@ -164,20 +164,20 @@ TEST_F(ProtocolRegisterTest, NumberSkipsFoldersAndRowsWhateverTheCounterSays)
 TEST_F(ProtocolRegisterTest, OkRuleOfTheHouseEditor)
 {
     newHouse([](QDialog* d) {
-        auto* ok = houseProtocolEditor->Button1;
+        auto* ok = houseProtocolEditor->okButton;
         EXPECT_FALSE(ok->isEnabled());  // network defaults alone
-        houseProtocolEditor->CheckBox5->setChecked(true);
+        houseProtocolEditor->rcdCheck->setChecked(true);
         EXPECT_FALSE(ok->isEnabled());
-        houseProtocolEditor->Memo1->setPlainText("OPIS");
+        houseProtocolEditor->conclusionMemo->setPlainText("OPIS");
         EXPECT_FALSE(ok->isEnabled());
         // A date counts as text (for instance only the date of the measurements).
-        houseProtocolEditor->findChild<DateEdit*>("DateEdit2")->setDate(QDate(2025, 12, 12));
+        houseProtocolEditor->findChild<DateEdit*>("measurementDateEdit")->setDate(QDate(2025, 12, 12));
         EXPECT_TRUE(ok->isEnabled());
-        houseProtocolEditor->findChild<DateEdit*>("DateEdit2")->clearDate();
+        houseProtocolEditor->findChild<DateEdit*>("measurementDateEdit")->clearDate();
         EXPECT_FALSE(ok->isEnabled());
-        houseEdit("Edit10")->setText("DOM");
+        houseEdit("measurementPlaceEdit")->setText("DOM");
         EXPECT_TRUE(ok->isEnabled());
-        houseEdit("Edit10")->clear();
+        houseEdit("measurementPlaceEdit")->clear();
         EXPECT_FALSE(ok->isEnabled());
         return cancelDialog(d);
     });
@@ -198,42 +198,42 @@ TEST_F(ProtocolRegisterTest, FirmTownAndInstrumentImportsFromTheSettings)
     inst[4]->setText("SONEL & CO");
 
     newHouse([&](QDialog* d) {
-        houseProtocolEditor->findChild<QToolButton*>("SpeedButton7")->click();
-        EXPECT_EQ(houseEdit("Edit1")->text(), "ELEKTRO-MAX");
-        EXPECT_EQ(houseEdit("Edit2")->text(), "UL. POLNA 5");
-        EXPECT_EQ(houseEdit("Edit3")->text(), "00-950");
-        EXPECT_EQ(houseEdit("Edit4")->text(), "WARSZAWA");
-        EXPECT_EQ(houseEdit("Edit7")->text(), "527-10-20-300");
-        houseProtocolEditor->findChild<QToolButton*>("SpeedButton8")->click();
-        EXPECT_EQ(houseEdit("Edit5")->text(), "UL. POLNA");
+        houseProtocolEditor->findChild<QToolButton*>("importFirmButton")->click();
+        EXPECT_EQ(houseEdit("firmNameEdit")->text(), "ELEKTRO-MAX");
+        EXPECT_EQ(houseEdit("addressEdit")->text(), "UL. POLNA 5");
+        EXPECT_EQ(houseEdit("postCodeEdit")->text(), "00-950");
+        EXPECT_EQ(houseEdit("postOfficeEdit")->text(), "WARSZAWA");
+        EXPECT_EQ(houseEdit("nipEdit")->text(), "527-10-20-300");
+        houseProtocolEditor->findChild<QToolButton*>("importTownButton")->click();
+        EXPECT_EQ(houseEdit("townEdit")->text(), "UL. POLNA");
 
         ScriptedUi picker;
         picker.expectModal("InstrumentPicker", [](QDialog* p) {
-            EXPECT_EQ(instrumentPicker->CheckBox[0]->text(), "MIERNIK 1");
-            EXPECT_EQ(instrumentPicker->CheckBox[3]->text(), "Brak");
-            EXPECT_FALSE(instrumentPicker->CheckBox[3]->isEnabled());
-            EXPECT_EQ(instrumentPicker->CheckBox[4]->text(), "SONEL && CO");  // shown as "SONEL & CO"
-            instrumentPicker->CheckBox[0]->setChecked(true);
-            instrumentPicker->CheckBox[1]->setChecked(true);
-            instrumentPicker->CheckBox[1]->setChecked(false);
-            instrumentPicker->CheckBox[2]->setChecked(true);
+            EXPECT_EQ(instrumentPicker->instrumentChecks[0]->text(), "MIERNIK 1");
+            EXPECT_EQ(instrumentPicker->instrumentChecks[3]->text(), "Brak");
+            EXPECT_FALSE(instrumentPicker->instrumentChecks[3]->isEnabled());
+            EXPECT_EQ(instrumentPicker->instrumentChecks[4]->text(), "SONEL && CO");  // shown as "SONEL & CO"
+            instrumentPicker->instrumentChecks[0]->setChecked(true);
+            instrumentPicker->instrumentChecks[1]->setChecked(true);
+            instrumentPicker->instrumentChecks[1]->setChecked(false);
+            instrumentPicker->instrumentChecks[2]->setChecked(true);
             return pressOk(p);
         });
         picker.expectModal("InstrumentPicker", [](QDialog* p) {
-            EXPECT_FALSE(instrumentPicker->CheckBox[0]->isChecked());  // nothing carried over
-            instrumentPicker->CheckBox[1]->setChecked(true);
+            EXPECT_FALSE(instrumentPicker->instrumentChecks[0]->isChecked());  // nothing carried over
+            instrumentPicker->instrumentChecks[1]->setChecked(true);
             return cancelDialog(p);
         });
         picker.expectModal("InstrumentPicker", [](QDialog* p) {
-            instrumentPicker->CheckBox[4]->setChecked(true);
+            instrumentPicker->instrumentChecks[4]->setChecked(true);
             return pressOk(p);
         });
-        houseProtocolEditor->findChild<QToolButton*>("SpeedButton2")->click();
-        EXPECT_EQ(houseEdit("Edit14")->text(), "MIERNIK 1, MIERNIK 3");
-        houseProtocolEditor->findChild<QToolButton*>("SpeedButton2")->click();
-        EXPECT_EQ(houseEdit("Edit14")->text(), "MIERNIK 1, MIERNIK 3");
-        houseProtocolEditor->findChild<QToolButton*>("SpeedButton2")->click();
-        EXPECT_EQ(houseEdit("Edit14")->text(), "SONEL & CO");
+        houseProtocolEditor->findChild<QToolButton*>("pickInstrumentsButton")->click();
+        EXPECT_EQ(houseEdit("instrumentsEdit")->text(), "MIERNIK 1, MIERNIK 3");
+        houseProtocolEditor->findChild<QToolButton*>("pickInstrumentsButton")->click();
+        EXPECT_EQ(houseEdit("instrumentsEdit")->text(), "MIERNIK 1, MIERNIK 3");
+        houseProtocolEditor->findChild<QToolButton*>("pickInstrumentsButton")->click();
+        EXPECT_EQ(houseEdit("instrumentsEdit")->text(), "SONEL & CO");
         return pressOk(d);
     });
     EXPECT_EQ(houseRows()[0].toObject()["_adres"].toString(), "UL. POLNA 5");
@@ -250,26 +250,26 @@ TEST_F(ProtocolRegisterTest, TextsThatCannotBeStoredAreRefusedNamingTheField)
         ScriptedUi inner;
         inner.expectModal("InstrumentPicker", [](QDialog* p) {
             for (int i = 0; i < 5; ++i)
-                instrumentPicker->CheckBox[i]->setChecked(true);
+                instrumentPicker->instrumentChecks[i]->setChecked(true);
             return pressOk(p);
         });
-        houseProtocolEditor->findChild<QToolButton*>("SpeedButton2")->click();
-        EXPECT_EQ(houseEdit("Edit14")->text().size(), 158);  // joined whole, not cut
+        houseProtocolEditor->findChild<QToolButton*>("pickInstrumentsButton")->click();
+        EXPECT_EQ(houseEdit("instrumentsEdit")->text().size(), 158);  // joined whole, not cut
         inner.expectMessage("Pole „Przyrządy pomiarowe” może mieć najwyżej 100 znaków (wpisano 158). Skróć tekst.");
         pressOk(d);
         EXPECT_TRUE(inner.done());
         EXPECT_EQ(d->result(), 0);  // still open
-        houseEdit("Edit14")->setText("MIERNIK");
-        houseEdit("Edit13")->setText("SŁONECZNIE, 20 Ω");
+        houseEdit("instrumentsEdit")->setText("MIERNIK");
+        houseEdit("weatherEdit")->setText("SŁONECZNIE, 20 Ω");
         inner.expectMessage("Pole „Pogoda” zawiera znak „Ω”, którego nie można zapisać. Usuń go lub zamień.");
         pressOk(d);
         EXPECT_TRUE(inner.done());
         EXPECT_EQ(d->result(), 0);
-        EXPECT_EQ(houseEdit("Edit13")->text(), "SŁONECZNIE, 20 Ω");
-        houseEdit("Edit13")->setText("SŁONECZNIE");
+        EXPECT_EQ(houseEdit("weatherEdit")->text(), "SŁONECZNIE, 20 Ω");
+        houseEdit("weatherEdit")->setText("SŁONECZNIE");
         return pressOk(d);
     });
-    protocolsWindow->ToolButton1Click();
+    protocolsWindow->newHouseProtocol();
     EXPECT_TRUE(ui.done());
     ASSERT_EQ(houseRows().size(), 1);
     EXPECT_EQ(houseRows()[0].toObject()["_pogoda"].toString(), "SŁONECZNIE");
@@ -280,13 +280,13 @@ TEST_F(ProtocolRegisterTest, ConclusionFileReadFirstInEitherEncoding)
     // UTF-8 with a BOM.
     writeBytes(path("opis.txt"), QByteArray("\xEF\xBB\xBF") + QString("Instalacja sprawna.\r\nŻadnych uwag.\r\n").toUtf8());
     newHouse([](QDialog* d) {
-        EXPECT_EQ(houseProtocolEditor->Memo1->toPlainText(), "Instalacja sprawna.\nŻadnych uwag.");
+        EXPECT_EQ(houseProtocolEditor->conclusionMemo->toPlainText(), "Instalacja sprawna.\nŻadnych uwag.");
         return cancelDialog(d);
     });
     // Windows-1250: "Żółw" is 0xAF 0xF3 0xB3 0x77.
     writeBytes(path("opis_pv.txt"), QByteArray("\xAF\xF3\xB3w"));
     newPv([](QDialog* d) {
-        EXPECT_EQ(pvProtocolEditor->Memo1->toPlainText(), "Żółw");
+        EXPECT_EQ(pvProtocolEditor->conclusionMemo->toPlainText(), "Żółw");
         return cancelDialog(d);
     });
     // Unreadable (a folder in its place): the error, nothing created.
@@ -294,7 +294,7 @@ TEST_F(ProtocolRegisterTest, ConclusionFileReadFirstInEitherEncoding)
     QDir().mkpath(path("opis.txt"));
     ScriptedUi ui;
     ui.expectError("Nie można odczytać pliku");
-    guarded([] { protocolsWindow->ToolButton1Click(); });
+    guarded([] { protocolsWindow->newHouseProtocol(); });
     EXPECT_TRUE(ui.done());
     EXPECT_EQ(QDir(houseDir()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 0);
 }
@@ -302,9 +302,9 @@ TEST_F(ProtocolRegisterTest, ConclusionFileReadFirstInEitherEncoding)
 TEST_F(ProtocolRegisterTest, ReopenChangeAndDeleteAHouseProtocol)
 {
     newHouse([](QDialog* d) {
-        houseEdit("Edit11")->setText("NOWAK");
-        houseProtocolEditor->CheckBox4->setChecked(true);
-        houseProtocolEditor->Memo1->setPlainText("Pierwsza linia\nDruga linia");
+        houseEdit("ownersEdit")->setText("NOWAK");
+        houseProtocolEditor->shockProtectionCheck->setChecked(true);
+        houseProtocolEditor->conclusionMemo->setPlainText("Pierwsza linia\nDruga linia");
         return pressOk(d);
     });
     // Reopen: everything loaded; Cancel writes nothing.
@@ -313,28 +313,28 @@ TEST_F(ProtocolRegisterTest, ReopenChangeAndDeleteAHouseProtocol)
         ScriptedUi ui;
         ui.expectModal("HouseProtocolEditor", [](QDialog* d) {
             EXPECT_EQ(d->windowTitle(), "Szczegóły protokołu z instalacji elektrycznej domu");
-            EXPECT_EQ(houseEdit("Edit11")->text(), "NOWAK");
-            EXPECT_TRUE(houseProtocolEditor->CheckBox4->isChecked());
-            EXPECT_FALSE(houseProtocolEditor->CheckBox3->isChecked());
-            EXPECT_TRUE(houseProtocolEditor->PageControl1->isTabVisible(houseProtocolEditor->PageControl1->indexOf(houseProtocolEditor->TabSheet4)));
-            EXPECT_FALSE(houseProtocolEditor->PageControl1->isTabVisible(houseProtocolEditor->PageControl1->indexOf(houseProtocolEditor->TabSheet3)));
-            EXPECT_EQ(houseProtocolEditor->Memo1->toPlainText(), "Pierwsza linia\nDruga linia");
-            EXPECT_TRUE(houseProtocolEditor->Dbf2Sp->active());
-            houseEdit("Edit11")->setText("ZMIANA");
+            EXPECT_EQ(houseEdit("ownersEdit")->text(), "NOWAK");
+            EXPECT_TRUE(houseProtocolEditor->shockProtectionCheck->isChecked());
+            EXPECT_FALSE(houseProtocolEditor->insulationCheck->isChecked());
+            EXPECT_TRUE(houseProtocolEditor->pageTabs->isTabVisible(houseProtocolEditor->pageTabs->indexOf(houseProtocolEditor->shockProtectionTab)));
+            EXPECT_FALSE(houseProtocolEditor->pageTabs->isTabVisible(houseProtocolEditor->pageTabs->indexOf(houseProtocolEditor->insulationTab)));
+            EXPECT_EQ(houseProtocolEditor->conclusionMemo->toPlainText(), "Pierwsza linia\nDruga linia");
+            EXPECT_TRUE(houseProtocolEditor->shockProtectionTable->active());
+            houseEdit("ownersEdit")->setText("ZMIANA");
             return cancelDialog(d);
         });
-        protocolsWindow->ToolButton3Click();
+        protocolsWindow->openHouseProtocol();
     }
     EXPECT_EQ(fileBytes(houseDir("protokoły.dbf")), before);
     {
         ScriptedUi ui;
         ui.expectModal("HouseProtocolEditor", [](QDialog* d) {
-            houseEdit("Edit11")->setText("NOWAK ANNA");
-            houseProtocolEditor->CheckBox4->setChecked(false);
-            houseProtocolEditor->CheckBox7->setChecked(true);
+            houseEdit("ownersEdit")->setText("NOWAK ANNA");
+            houseProtocolEditor->shockProtectionCheck->setChecked(false);
+            houseProtocolEditor->earthingCheck->setChecked(true);
             return pressOk(d);
         });
-        protocolsWindow->ToolButton3Click();
+        protocolsWindow->openHouseProtocol();
     }
     QJsonObject r = houseRows()[0].toObject();
     EXPECT_EQ(r["_numer"].toString(), numberOf(1));
@@ -346,18 +346,18 @@ TEST_F(ProtocolRegisterTest, ReopenChangeAndDeleteAHouseProtocol)
     {
         ScriptedUi ui;
         ui.expectQuestion("Czy chcesz usunąć protokół numer: " + numberOf(1), UiServices::Answer::No);
-        protocolsWindow->ToolButton2Click();
+        protocolsWindow->deleteHouseProtocol();
     }
     EXPECT_EQ(houseRows().size(), 1);
     {
         ScriptedUi ui;
         ui.expectQuestion("Czy chcesz usunąć protokół numer: " + numberOf(1), UiServices::Answer::Yes);
-        protocolsWindow->ToolButton2Click();
+        protocolsWindow->deleteHouseProtocol();
     }
     EXPECT_EQ(houseRows().size(), 0);
     EXPECT_FALSE(QFileInfo::exists(houseDir(numberOf(1))));
-    EXPECT_FALSE(houseProtocolEditor->Dbf1Rio->active());
-    EXPECT_FALSE(protocolsWindow->ToolButton2->isEnabled());
+    EXPECT_FALSE(houseProtocolEditor->insulationTable->active());
+    EXPECT_FALSE(protocolsWindow->deleteHouseButton->isEnabled());
     // The deleted row still holds its number: the next protocol gets a new one.
     QFile::remove(houseDir("pn.ini"));
     newHouse([](QDialog* d) {
@@ -370,10 +370,10 @@ TEST_F(ProtocolRegisterTest, AStoredNumberThatIsNoNumberNeverBecomesAPath)
 {
     QDir().mkpath(path("keep"));
     writeBytes(path("keep/rio.dbf"), "x");
-    protocolsWindow->Dbf1->writeRow(true, [] { protocolsWindow->Dbf1->setValue("_numer", "../keep"); });
+    protocolsWindow->houseTable->writeRow(true, [] { protocolsWindow->houseTable->setValue("_numer", "../keep"); });
     ScriptedUi ui;
     ui.expectQuestion("Czy chcesz usunąć protokół numer: ../keep", UiServices::Answer::Yes);
-    protocolsWindow->ToolButton2Click();
+    protocolsWindow->deleteHouseProtocol();
     EXPECT_TRUE(ui.done());
     EXPECT_EQ(houseRows().size(), 0);
     EXPECT_TRUE(QFileInfo::exists(path("keep/rio.dbf")));
@@ -384,20 +384,20 @@ TEST_F(ProtocolRegisterTest, PhotovoltaicProtocolCreateReopenAndDelete)
     newPv([](QDialog* d) {
         EXPECT_EQ(d->windowTitle(), "Nowy protokół z instalacji fotowoltaicznej");
         for (int i = 1; i <= 6; ++i) {
-            EXPECT_EQ(pvProtocolEditor->ComboBox[i]->currentIndex(), -1);
-            EXPECT_FALSE(pvProtocolEditor->ComboBox[i]->isEnabled());
+            EXPECT_EQ(pvProtocolEditor->visualResultCombos[i]->currentIndex(), -1);
+            EXPECT_FALSE(pvProtocolEditor->visualResultCombos[i]->isEnabled());
         }
-        EXPECT_EQ(pvEdit("Edit14")->text(), "3x230/400");
-        pvEdit("Edit9")->setText("SOLAR SP. Z O.O.");
-        pvProtocolEditor->CheckBox[1]->setChecked(true);
-        EXPECT_TRUE(pvProtocolEditor->ComboBox[1]->isEnabled());
-        pvProtocolEditor->ComboBox[1]->setCurrentIndex(1);
-        pvProtocolEditor->CheckBox[2]->setChecked(true);  // ticked, no result
-        pvProtocolEditor->CheckBox[13]->setChecked(true);
-        EXPECT_TRUE(pvProtocolEditor->PageControl1->isTabVisible(pvProtocolEditor->PageControl1->indexOf(pvProtocolEditor->TabSheet[3])));
-        pvProtocolEditor->CheckBox[13]->setChecked(false);
-        EXPECT_FALSE(pvProtocolEditor->PageControl1->isTabVisible(pvProtocolEditor->PageControl1->indexOf(pvProtocolEditor->TabSheet[3])));
-        pvProtocolEditor->CheckBox[9]->setChecked(true);
+        EXPECT_EQ(pvEdit("ratedVoltageEdit")->text(), "3x230/400");
+        pvEdit("ownersEdit")->setText("SOLAR SP. Z O.O.");
+        pvProtocolEditor->scopeChecks[1]->setChecked(true);
+        EXPECT_TRUE(pvProtocolEditor->visualResultCombos[1]->isEnabled());
+        pvProtocolEditor->visualResultCombos[1]->setCurrentIndex(1);
+        pvProtocolEditor->scopeChecks[2]->setChecked(true);  // ticked, no result
+        pvProtocolEditor->scopeChecks[13]->setChecked(true);
+        EXPECT_TRUE(pvProtocolEditor->pageTabs->isTabVisible(pvProtocolEditor->pageTabs->indexOf(pvProtocolEditor->listTabs[3])));
+        pvProtocolEditor->scopeChecks[13]->setChecked(false);
+        EXPECT_FALSE(pvProtocolEditor->pageTabs->isTabVisible(pvProtocolEditor->pageTabs->indexOf(pvProtocolEditor->listTabs[3])));
+        pvProtocolEditor->scopeChecks[9]->setChecked(true);
         return pressOk(d);
     });
     const QJsonObject r = pvRows()[0].toObject();
@@ -418,20 +418,20 @@ TEST_F(ProtocolRegisterTest, PhotovoltaicProtocolCreateReopenAndDelete)
         EXPECT_EQ(tableFields(pvDir(numberOf(1) + "/" + file)).size(), count) << file;
 
     // A stored result that is not -1, 0 or 1 shows no selection.
-    protocolsWindow->Dbf2->writeRow(false, [] { protocolsWindow->Dbf2->setValue("_w_kop_dc", "7"); });
+    protocolsWindow->pvTable->writeRow(false, [] { protocolsWindow->pvTable->setValue("_w_kop_dc", "7"); });
     ScriptedUi ui;
     ui.expectModal("PvProtocolEditor", [](QDialog* d) {
-        EXPECT_TRUE(pvProtocolEditor->CheckBox[1]->isChecked());
-        EXPECT_TRUE(pvProtocolEditor->ComboBox[1]->isEnabled());
-        EXPECT_EQ(pvProtocolEditor->ComboBox[1]->currentIndex(), 1);
-        EXPECT_EQ(pvProtocolEditor->ComboBox[2]->currentIndex(), -1);
-        EXPECT_FALSE(pvProtocolEditor->ComboBox[3]->isEnabled());
-        EXPECT_TRUE(pvProtocolEditor->CheckBox[9]->isChecked());
+        EXPECT_TRUE(pvProtocolEditor->scopeChecks[1]->isChecked());
+        EXPECT_TRUE(pvProtocolEditor->visualResultCombos[1]->isEnabled());
+        EXPECT_EQ(pvProtocolEditor->visualResultCombos[1]->currentIndex(), 1);
+        EXPECT_EQ(pvProtocolEditor->visualResultCombos[2]->currentIndex(), -1);
+        EXPECT_FALSE(pvProtocolEditor->visualResultCombos[3]->isEnabled());
+        EXPECT_TRUE(pvProtocolEditor->scopeChecks[9]->isChecked());
         return cancelDialog(d);
     });
     ui.expectQuestion("Czy chcesz usunąć protokół numer: " + numberOf(1), UiServices::Answer::Yes);
-    protocolsWindow->ToolButton6Click();
-    protocolsWindow->ToolButton5Click();
+    protocolsWindow->openPvProtocol();
+    protocolsWindow->deletePvProtocol();
     EXPECT_EQ(pvRows().size(), 0);
     EXPECT_FALSE(QFileInfo::exists(pvDir(numberOf(1))));
 }
@@ -440,8 +440,8 @@ TEST_F(ProtocolRegisterTest, PhotovoltaicHeaderHasNoKeyFiltersAndTypingStopsAtTh
 {
     newPv([](QDialog* d) {
         typeVoltage(d, "3x230/400/50Hz");
-        EXPECT_EQ(pvEdit("Edit14")->text(), "3x230/400/");
-        QTest::keyClick(pvEdit("Edit14"), Qt::Key_Backspace);
+        EXPECT_EQ(pvEdit("ratedVoltageEdit")->text(), "3x230/400/");
+        QTest::keyClick(pvEdit("ratedVoltageEdit"), Qt::Key_Backspace);
         return pressOk(d);
     });
     EXPECT_EQ(pvRows()[0].toObject()["_nap"].toString(), "3x230/400");
@@ -453,16 +453,16 @@ TEST_F(ProtocolRegisterTest, AnUnstorableCharacterIsRefusedAtOkAndNothingIsTaken
 {
     newPv([](QDialog* d) {
         typeVoltage(d, "3x230/400 ");
-        QTest::sendKeyEvent(QTest::Click, pvEdit("Edit14"), Qt::Key_unknown, "Ω", Qt::NoModifier);
-        EXPECT_EQ(pvEdit("Edit14")->text(), "3x230/400 ");
+        QTest::sendKeyEvent(QTest::Click, pvEdit("ratedVoltageEdit"), Qt::Key_unknown, "Ω", Qt::NoModifier);
+        EXPECT_EQ(pvEdit("ratedVoltageEdit")->text(), "3x230/400 ");
         ScriptedUi inner;
-        QTest::keyClick(pvEdit("Edit14"), Qt::Key_Backspace);
+        QTest::keyClick(pvEdit("ratedVoltageEdit"), Qt::Key_Backspace);
         inner.expectMessage("Pole „Napięcie znamionowe sieci” zawiera znak „Ω”, którego nie można zapisać. Usuń go lub zamień.");
-        QTest::sendKeyEvent(QTest::Click, pvEdit("Edit14"), Qt::Key_unknown, "Ω", Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Click, pvEdit("ratedVoltageEdit"), Qt::Key_unknown, "Ω", Qt::NoModifier);
         pressOk(d);
         EXPECT_TRUE(inner.done());
-        EXPECT_EQ(pvEdit("Edit14")->text(), "3x230/400Ω");
-        QTest::keyClick(pvEdit("Edit14"), Qt::Key_Backspace);
+        EXPECT_EQ(pvEdit("ratedVoltageEdit")->text(), "3x230/400Ω");
+        QTest::keyClick(pvEdit("ratedVoltageEdit"), Qt::Key_Backspace);
         return pressOk(d);
     });
     EXPECT_EQ(pvRows()[0].toObject()["_nap"].toString(), "3x230/400");
@@ -509,21 +509,21 @@ TEST_F(ProtocolRegisterTest, EachFileStepOfCreationAndDeletionFailedInTurn)
         return rows;
     };
     const auto fillAndOk = [](QDialog* d) {
-        houseEdit("Edit1")->setText("A");
+        houseEdit("firmNameEdit")->setText("A");
         pressOk(d);
         return d->result() == 0 ? 2 : -1;  // the row could not be written: the user gives up
     };
     const auto removeAll = [&] {
         LenientUi ui;
         while (!ownHouseRows().isEmpty())
-            protocolsWindow->ToolButton2Click();
+            protocolsWindow->deleteHouseProtocol();
     };
     int createSteps = 0, deleteSteps = 0;
     {
         LenientUi ui;
         ui.modal = fillAndOk;
         faults::StepRecorder rec;
-        protocolsWindow->ToolButton1Click();
+        protocolsWindow->newHouseProtocol();
         createSteps = rec.count();
     }
     {
@@ -539,7 +539,7 @@ TEST_F(ProtocolRegisterTest, EachFileStepOfCreationAndDeletionFailedInTurn)
             LenientUi ui;
             ui.modal = fillAndOk;
             faults::FailStep fail(n);
-            guarded([] { protocolsWindow->ToolButton1Click(); });
+            guarded([] { protocolsWindow->newHouseProtocol(); });
             EXPECT_TRUE(fail.fired()) << "step " << n;
             EXPECT_FALSE(ui.shown.isEmpty()) << "step " << n;
         }
@@ -551,7 +551,7 @@ TEST_F(ProtocolRegisterTest, EachFileStepOfCreationAndDeletionFailedInTurn)
         removeAll();
         LenientUi ui;
         ui.modal = fillAndOk;
-        protocolsWindow->ToolButton1Click();
+        protocolsWindow->newHouseProtocol();
         EXPECT_EQ(ownHouseRows().size(), 1) << "step " << n;
         removeAll();
     }
@@ -559,20 +559,20 @@ TEST_F(ProtocolRegisterTest, EachFileStepOfCreationAndDeletionFailedInTurn)
         {
             LenientUi ui;
             ui.modal = fillAndOk;
-            protocolsWindow->ToolButton1Click();
+            protocolsWindow->newHouseProtocol();
         }
         ASSERT_EQ(ownHouseRows().size(), 1);
         {
             LenientUi ui;
             faults::FailStep fail(n);
-            guarded([] { protocolsWindow->ToolButton2Click(); });
+            guarded([] { protocolsWindow->deleteHouseProtocol(); });
             EXPECT_TRUE(fail.fired()) << "step " << n;
             EXPECT_EQ(ui.shown.size(), 2) << "step " << n;  // the question and the failure
         }
         removeAll();
         LenientUi ui;
         ui.modal = fillAndOk;
-        protocolsWindow->ToolButton1Click();
+        protocolsWindow->newHouseProtocol();
         EXPECT_EQ(ownHouseRows().size(), 1) << "delete step " << n;
         removeAll();
     }
@@ -583,8 +583,8 @@ TEST_F(ProtocolRegisterTest, OpenedFromTheMainWindowMenuAndToolButton)
     ScriptedUi ui;
     ui.expectModal("ProtocolsWindow", [](QDialog* d) {
         EXPECT_EQ(d->windowTitle(), "Protokoły elektryczne");
-        EXPECT_EQ(protocolsWindow->PageControl1->tabText(0), "Instalacje elektryczne domu");
-        EXPECT_EQ(protocolsWindow->PageControl1->tabText(1), "Instalacje z odnawialnych źródeł energii");
+        EXPECT_EQ(protocolsWindow->kindTabs->tabText(0), "Instalacje elektryczne domu");
+        EXPECT_EQ(protocolsWindow->kindTabs->tabText(1), "Instalacje z odnawialnych źródeł energii");
         return cancelDialog(d);
     });
     ui.expectModal("ProtocolsWindow", cancelDialog);
@@ -599,7 +599,7 @@ TEST_F(ProtocolRegisterTest, OpenedFromTheMainWindowMenuAndToolButton)
 TEST_F(ProtocolRegisterTest, AMissingPointTableIsNamedAndAFailedStoreKeepsThePointTyped)
 {
     newHouse([](QDialog* d) {
-        houseEdit("Edit11")->setText("KOWALSKI JAN");
+        houseEdit("ownersEdit")->setText("KOWALSKI JAN");
         return pressOk(d);
     });
     const QString sp = houseDir(numberOf(1) + "/sp.dbf");
@@ -608,32 +608,32 @@ TEST_F(ProtocolRegisterTest, AMissingPointTableIsNamedAndAFailedStoreKeepsThePoi
         ScriptedUi ui;
         ui.expectError("Brak tabeli " + QDir::toNativeSeparators(sp) + " tego protokołu.");
         ui.expectModal("HouseProtocolEditor", [&](QDialog* d) {
-            PointList* shock = houseProtocolEditor->List2;
+            PointList* shock = houseProtocolEditor->shockProtectionList;
             EXPECT_FALSE(shock->button(0)->isEnabled());
             shock->grid()->setFocus();
             QTest::keyClick(shock->grid(), Qt::Key_Insert);  // no dialog comes
-            EXPECT_TRUE(houseProtocolEditor->List1->button(0)->isEnabled());
+            EXPECT_TRUE(houseProtocolEditor->insulationList->button(0)->isEnabled());
             // The insulation list takes a point; its first store fails (a full disk), the
             // dialog stays open with the point, and the next OK stores it.
             ui.expectModal("InsulationPointDialog", [&](QDialog* p) {
-                insulationPointDialog->Edit[1]->setFocus();
-                QTest::keyClicks(insulationPointDialog->Edit[1], "KUCHNIA");
+                insulationPointDialog->fieldEdits[1]->setFocus();
+                QTest::keyClicks(insulationPointDialog->fieldEdits[1], "KUCHNIA");
                 {
                     faults::FailStep full(1, true);
                     ui.expectError("");
                     QTest::mouseClick(insulationPointDialog->Button1, Qt::LeftButton);
                 }
                 EXPECT_NE(p->result(), QDialog::Accepted);
-                EXPECT_EQ(insulationPointDialog->Edit[1]->text(), "KUCHNIA");
+                EXPECT_EQ(insulationPointDialog->fieldEdits[1]->text(), "KUCHNIA");
                 EXPECT_TRUE(tableRows(houseDir(numberOf(1) + "/rio.dbf")).isEmpty());
                 QTest::mouseClick(insulationPointDialog->Button1, Qt::LeftButton);
                 EXPECT_EQ(p->result(), QDialog::Accepted);
                 return -1;
             });
-            QTest::mouseClick(houseProtocolEditor->List1->button(0), Qt::LeftButton);
+            QTest::mouseClick(houseProtocolEditor->insulationList->button(0), Qt::LeftButton);
             return cancelDialog(d);
         });
-        protocolsWindow->ToolButton3Click();
+        protocolsWindow->openHouseProtocol();
         EXPECT_TRUE(ui.done());
     }
     const QJsonArray rio = tableRows(houseDir(numberOf(1) + "/rio.dbf"));
@@ -649,14 +649,14 @@ TEST_F(ProtocolRegisterTest, ALineBreakPastedIntoAHeaderBoxIsStoredAsABlank)
     newHouse([](QDialog* d) {
         d->show();
         QApplication::setActiveWindow(d);
-        QLineEdit* object = houseEdit("Edit12");
+        QLineEdit* object = houseEdit("objectEdit");
         object->setFocus();
         QTest::keyClicks(object, "DOM ");
         QApplication::clipboard()->setText("JEDNO\r\nRODZINNY\n");
         QTest::keyClick(object, Qt::Key_V, Qt::ControlModifier);
         QTest::keyClicks(object, "NR 5");
         EXPECT_EQ(object->text(), "DOM JEDNO RODZINNY NR 5");
-        QLineEdit* owners = houseEdit("Edit11");
+        QLineEdit* owners = houseEdit("ownersEdit");
         QApplication::clipboard()->setText("JAN\rKOWALSKI");
         owners->paste();  // the box's own menu
         EXPECT_EQ(owners->text(), "JAN KOWALSKI");
@@ -702,8 +702,8 @@ TEST_F(ProtocolRegisterTest, ProtocolDatesTakeOnlyDatesAndOlderTextStillOpens)
     newHouse([](QDialog* d) {
         d->show();
         QApplication::setActiveWindow(d);
-        auto* date = houseProtocolEditor->findChild<DateEdit*>("DateEdit1");
-        auto* measured = houseProtocolEditor->findChild<DateEdit*>("DateEdit2");
+        auto* date = houseProtocolEditor->findChild<DateEdit*>("protocolDateEdit");
+        auto* measured = houseProtocolEditor->findChild<DateEdit*>("measurementDateEdit");
         if (!date || !measured) {
             ADD_FAILURE() << "the protocol dates are no date boxes";
             return cancelDialog(d);
@@ -716,31 +716,31 @@ TEST_F(ProtocolRegisterTest, ProtocolDatesTakeOnlyDatesAndOlderTextStillOpens)
         date->setFocus(Qt::TabFocusReason);
         QTest::keyClicks(date, "05032026");
         EXPECT_EQ(date->date(), QDate(2026, 3, 5));
-        houseEdit("Edit12")->setText("DOM");
+        houseEdit("objectEdit")->setText("DOM");
         return pressOk(d);
     });
     QJsonObject row = houseRows()[0].toObject();
     EXPECT_EQ(row["_date"].toString(), "05.03.2026");
     EXPECT_EQ(row["_dat_bad"].toString(), "");
 
-    protocolsWindow->Dbf1->writeRow(false, [] { protocolsWindow->Dbf1->setValue("_date", "abc;<<<"); });
+    protocolsWindow->houseTable->writeRow(false, [] { protocolsWindow->houseTable->setValue("_date", "abc;<<<"); });
     const QByteArray before = fileBytes(houseDir("protokoły.dbf"));
     const QString pdf = qEnvironmentVariableIsSet("ZELVORA_KEEP_PDF") ? qEnvironmentVariable("ZELVORA_KEEP_PDF") + "/dates.pdf" : path("daty.pdf");
     {
         ScriptedUi ui;
         ui.expectMessage(QString(kNotADateMessage).arg("Data", "abc;<<<"));
         ui.expectModal("HouseProtocolEditor", [&](QDialog* d) {
-            EXPECT_EQ(houseProtocolEditor->dateEdit1()->date(), QDate::currentDate());
-            EXPECT_EQ(houseEdit("Edit12")->text(), "DOM");
-            houseProtocolEditor->findChild<DateEdit*>("DateEdit2")->setDate(QDate(2026, 3, 4));
+            EXPECT_EQ(houseProtocolEditor->protocolDateEdit()->date(), QDate::currentDate());
+            EXPECT_EQ(houseEdit("objectEdit")->text(), "DOM");
+            houseProtocolEditor->findChild<DateEdit*>("measurementDateEdit")->setDate(QDate(2026, 3, 4));
             ScriptedUi print;
             print.expectPreview("Protokół z przeprowadzonych pomiarów elektrycznych",
                                 [&](const PreparedReport& r) { r.writePdf(pdf); });
-            houseProtocolEditor->findChild<QPushButton*>("SpeedButton1")->click();
+            houseProtocolEditor->findChild<QPushButton*>("printButton")->click();
             EXPECT_TRUE(print.done());
             return cancelDialog(d);
         });
-        protocolsWindow->ToolButton3Click();
+        protocolsWindow->openHouseProtocol();
         EXPECT_TRUE(ui.done());
     }
     EXPECT_EQ(fileBytes(houseDir("protokoły.dbf")), before);

@@ -30,13 +30,13 @@ protected:
 
 TEST_F(ProtocolTabOrderTest, HouseEditorScopeBeforePrint)
 {
-    EXPECT_EQ(walk(houseProtocolEditor, houseProtocolEditor->edit("Edit17"), 5), "CheckBox3 CheckBox4 CheckBox5 CheckBox7 SpeedButton1");
+    EXPECT_EQ(walk(houseProtocolEditor, houseProtocolEditor->edit("disconnectionTimeEdit"), 5), "insulationCheck shockProtectionCheck rcdCheck earthingCheck printButton");
 }
 
 TEST_F(ProtocolTabOrderTest, PvEditorScopeBeforePrint)
 {
-    EXPECT_EQ(walk(pvProtocolEditor, pvProtocolEditor->edit("Edit17"), 20),
-              "CheckBox13 CheckBox1 ComboBox1 CheckBox2 ComboBox2 CheckBox3 ComboBox3 CheckBox4 ComboBox4 "
-              "CheckBox5 ComboBox5 CheckBox6 ComboBox6 CheckBox7 CheckBox8 CheckBox9 CheckBox10 CheckBox11 "
-              "CheckBox12 SpeedButton3");
+    EXPECT_EQ(walk(pvProtocolEditor, pvProtocolEditor->edit("disconnectionTimeEdit"), 20),
+              "invertersCheck dcConnectionsCheck dcConnectionsResultCombo dcSurgeProtectionCheck dcSurgeProtectionResultCombo acConnectionsCheck acConnectionsResultCombo acSurgeProtectionCheck acSurgeProtectionResultCombo "
+              "markingCheck markingResultCombo bondingContinuityCheck bondingContinuityResultCombo dcInsulationCheck dcFireSwitchCheck acInsulationCheck acShockProtectionCheck acRcdCheck "
+              "acEarthingCheck printButton");
 }

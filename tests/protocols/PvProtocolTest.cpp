@@ -29,96 +29,96 @@ TEST_F(PvProtocolTest, FillEveryListAndPrint)
     const QString pdf = qEnvironmentVariableIsSet("ZELVORA_KEEP_PDF") ? qEnvironmentVariable("ZELVORA_KEEP_PDF") + "/pv.pdf" : path("pv.pdf");
     ScriptedUi ui;
     ui.expectModal("PvProtocolEditor", [&](QDialog* d) {
-        pvProtocolEditor->edit("Edit1")->setText("ELEKTRO-MAX");
-        pvProtocolEditor->edit("Edit9")->setText("NOWAK ANNA");
-        pvProtocolEditor->edit("Edit10")->setText("INSTALACJA PV 9,9 kWp");
+        pvProtocolEditor->edit("firmNameEdit")->setText("ELEKTRO-MAX");
+        pvProtocolEditor->edit("ownersEdit")->setText("NOWAK ANNA");
+        pvProtocolEditor->edit("objectEdit")->setText("INSTALACJA PV 9,9 kWp");
         for (int i = 7; i <= 13; ++i)
-            pvProtocolEditor->CheckBox[i]->setChecked(true);
-        pvProtocolEditor->CheckBox[1]->setChecked(true);
-        pvProtocolEditor->ComboBox[1]->setCurrentIndex(0);
-        pvProtocolEditor->CheckBox[2]->setChecked(true);
-        pvProtocolEditor->ComboBox[2]->setCurrentIndex(1);
-        pvProtocolEditor->CheckBox[3]->setChecked(true);  // ticked without a result: the template's text
+            pvProtocolEditor->scopeChecks[i]->setChecked(true);
+        pvProtocolEditor->scopeChecks[1]->setChecked(true);
+        pvProtocolEditor->visualResultCombos[1]->setCurrentIndex(0);
+        pvProtocolEditor->scopeChecks[2]->setChecked(true);
+        pvProtocolEditor->visualResultCombos[2]->setCurrentIndex(1);
+        pvProtocolEditor->scopeChecks[3]->setChecked(true);  // ticked without a result: the template's text
 
         ScriptedUi inner;
         inner.expectModal("InverterPointDialog", [](QDialog* p) {
             EXPECT_EQ(p->windowTitle(), "Nowy inwerter fotowoltaiczny");
-            inverterPointDialog->Edit1->setText("FRONIUS");
-            inverterPointDialog->Edit2->setText("SYMO 10.0-3-M");
-            inverterPointDialog->Edit3->setText("10");
-            inverterPointDialog->ComboBox1->setCurrentIndex(1);
-            inverterPointDialog->ComboBox2->setCurrentIndex(1);
-            inverterPointDialog->ComboBox3->setCurrentIndex(0);
+            inverterPointDialog->producerEdit->setText("FRONIUS");
+            inverterPointDialog->modelEdit->setText("SYMO 10.0-3-M");
+            inverterPointDialog->powerEdit->setText("10");
+            inverterPointDialog->voltageCombo->setCurrentIndex(1);
+            inverterPointDialog->inputsCombo->setCurrentIndex(1);
+            inverterPointDialog->verdictCombo->setCurrentIndex(0);
             return pressOk(p);
         });
-        pvProtocolEditor->List[1]->AddPoint();
+        pvProtocolEditor->pointLists[1]->AddPoint();
         inner.expectModal("DcCircuitPointDialog", [](QDialog* p) {
             EXPECT_EQ(p->windowTitle(), "Badanie rezystancji izolacji obwodów DC");
-            dcCircuitPointDialog->Edit1->setText("STRING 1");
-            dcCircuitPointDialog->Edit2->setText(">100");
-            dcCircuitPointDialog->Edit3->setText(">100");
-            dcCircuitPointDialog->Edit5->setText("1000");
-            dcCircuitPointDialog->ComboBox1->setCurrentIndex(0);
+            dcCircuitPointDialog->circuitNameEdit->setText("STRING 1");
+            dcCircuitPointDialog->plusPeEdit->setText(">100");
+            dcCircuitPointDialog->minusPeEdit->setText(">100");
+            dcCircuitPointDialog->uisoEdit->setText("1000");
+            dcCircuitPointDialog->verdictCombo->setCurrentIndex(0);
             return pressOk(p);
         });
-        pvProtocolEditor->List[2]->AddPoint();
+        pvProtocolEditor->pointLists[2]->AddPoint();
         inner.expectModal("FireSwitchPointDialog", [](QDialog* p) {
             EXPECT_EQ(p->windowTitle(), "Wyłącznik P.Poż. DC");
             EXPECT_FALSE(fireSwitchPointDialog->Button1->isEnabled());
-            fireSwitchPointDialog->Edit1->setText("PPOŻ DC-1");
-            fireSwitchPointDialog->ComboBox1->setCurrentIndex(0);
-            fireSwitchPointDialog->ComboBox2->setCurrentIndex(0);
+            fireSwitchPointDialog->switchNameEdit->setText("PPOŻ DC-1");
+            fireSwitchPointDialog->disconnectionCombo->setCurrentIndex(0);
+            fireSwitchPointDialog->verdictCombo->setCurrentIndex(0);
             return pressOk(p);
         });
-        pvProtocolEditor->List[3]->AddPoint();
+        pvProtocolEditor->pointLists[3]->AddPoint();
         inner.expectModal("InsulationPointDialog", [](QDialog* p) {
             EXPECT_EQ(p->windowTitle(), "Badanie rezystancji izolacji obwodów AC");
-            insulationPointDialog->Edit[1]->setText("OBWÓD AC FALOWNIKA");
-            insulationPointDialog->Edit[8]->setText(">100");
+            insulationPointDialog->fieldEdits[1]->setText("OBWÓD AC FALOWNIKA");
+            insulationPointDialog->fieldEdits[8]->setText(">100");
             return pressOk(p);
         });
-        pvProtocolEditor->List[4]->AddPoint();
+        pvProtocolEditor->pointLists[4]->AddPoint();
         inner.expectModal("LoopImpedancePointDialog", [](QDialog* p) {
             EXPECT_EQ(p->windowTitle(), "Badanie skuteczności przeciwporażeniowej");
-            loopImpedancePointDialog->Edit1->setText("ZASILANIE FALOWNIKA");
-            loopImpedancePointDialog->ComboBox2->setCurrentIndex(0);
-            loopImpedancePointDialog->ComboBox4->setCurrentText("20");
-            loopImpedancePointDialog->Edit4->setText("0,42");
+            loopImpedancePointDialog->pointNameEdit->setText("ZASILANIE FALOWNIKA");
+            loopImpedancePointDialog->typeCombo->setCurrentIndex(0);
+            loopImpedancePointDialog->ratedCurrentCombo->setCurrentText("20");
+            loopImpedancePointDialog->loopImpedanceEdit->setText("0,42");
             return pressOk(p);
         });
-        pvProtocolEditor->List[5]->AddPoint();
+        pvProtocolEditor->pointLists[5]->AddPoint();
         inner.expectModal("RcdPointDialog", [](QDialog* p) {
             EXPECT_EQ(p->windowTitle(), "Badanie działania wyłączników różnicowoprądowych");
-            rcdPointDialog->Edit[1]->setText("RCD FALOWNIKA");
-            rcdPointDialog->ComboBox2->setCurrentIndex(2);
+            rcdPointDialog->fieldEdits[1]->setText("RCD FALOWNIKA");
+            rcdPointDialog->typeCombo->setCurrentIndex(2);
             return pressOk(p);
         });
-        pvProtocolEditor->List[6]->AddPoint();
+        pvProtocolEditor->pointLists[6]->AddPoint();
         inner.expectModal("EarthingPointDialog", [](QDialog* p) {
             EXPECT_EQ(p->windowTitle(), "Badanie rezystancji uziemienia");
-            earthingPointDialog->Edit[1]->setText("UZIOM PV");
-            earthingPointDialog->Edit[2]->setText("3,3333");
-            earthingPointDialog->Edit[3]->setText("1,3");
+            earthingPointDialog->fieldEdits[1]->setText("UZIOM PV");
+            earthingPointDialog->fieldEdits[2]->setText("3,3333");
+            earthingPointDialog->fieldEdits[3]->setText("1,3");
             earthingPointDialog->ComputeRsCorrected();
             return pressOk(p);
         });
-        pvProtocolEditor->List[7]->AddPoint();
+        pvProtocolEditor->pointLists[7]->AddPoint();
 
         // The inverter delete question, answered No.
         inner.expectQuestion("Czy chcesz usunąć inwerter FRONIUS SYMO 10.0-3-M z listy protokołu?",
                              UiServices::Answer::No);
-        pvProtocolEditor->List[1]->DeletePoint();
+        pvProtocolEditor->pointLists[1]->DeletePoint();
         inner.expectQuestion("Czy chcesz usunąć sprawdzany wyłącznik PPOŻ DC-1 z listy?", UiServices::Answer::No);
-        pvProtocolEditor->List[3]->DeletePoint();
+        pvProtocolEditor->pointLists[3]->DeletePoint();
 
         // Print before OK: the header as typed.
         inner.expectPreview("Protokół z przeprowadzonych pomiarów ochronnych instalacji fotowoltaicznej",
                             [&](const PreparedReport& r) { r.writePdf(pdf); });
-        pvProtocolEditor->findChild<QPushButton*>("SpeedButton3")->click();
+        pvProtocolEditor->findChild<QPushButton*>("printButton")->click();
         EXPECT_TRUE(inner.done());
         return pressOk(d);
     });
-    protocolsWindow->ToolButton4Click();
+    protocolsWindow->newPvProtocol();
     EXPECT_TRUE(ui.done());
 
     const auto row = [&](const char* file) {
@@ -151,26 +151,26 @@ TEST_F(PvProtocolTest, UntickedListsEmptyTheirPagesAndKeepTheirRows)
     const QString pdf = path("pv.pdf");
     ScriptedUi ui;
     ui.expectModal("PvProtocolEditor", [&](QDialog* d) {
-        pvProtocolEditor->edit("Edit1")->setText("FIRMA");
-        pvProtocolEditor->CheckBox[13]->setChecked(true);
+        pvProtocolEditor->edit("firmNameEdit")->setText("FIRMA");
+        pvProtocolEditor->scopeChecks[13]->setChecked(true);
         ScriptedUi inner;
         inner.expectModal("InverterPointDialog", [](QDialog* p) {
-            inverterPointDialog->Edit1->setText("HUAWEI");
+            inverterPointDialog->producerEdit->setText("HUAWEI");
             return pressOk(p);
         });
-        pvProtocolEditor->List[1]->AddPoint();
-        pvProtocolEditor->CheckBox[13]->setChecked(false);
-        EXPECT_EQ(pvProtocolEditor->Dbf7Inw_pv->recordCount(), 1);
+        pvProtocolEditor->pointLists[1]->AddPoint();
+        pvProtocolEditor->scopeChecks[13]->setChecked(false);
+        EXPECT_EQ(pvProtocolEditor->invertersTable->recordCount(), 1);
         inner.expectPreview("Protokół z przeprowadzonych pomiarów ochronnych instalacji fotowoltaicznej",
                             [&](const PreparedReport& r) {
                                 EXPECT_GE(r.pageCount(), 8);
                                 r.writePdf(pdf);
                             });
-        pvProtocolEditor->SpeedButton3Click();
+        pvProtocolEditor->printProtocol();
         EXPECT_TRUE(inner.done());
         return pressOk(d);
     });
-    protocolsWindow->ToolButton4Click();
+    protocolsWindow->newPvProtocol();
     const QString text = pdfText(pdf);
     EXPECT_FALSE(text.contains("HUAWEI"));
     EXPECT_FALSE(text.contains("Lista inwerterów fotowoltaicznych\n"));
@@ -182,27 +182,27 @@ TEST_F(PvProtocolTest, LongTextsInPointFieldsAreRefusedNotCut)
 {
     ScriptedUi ui;
     ui.expectModal("PvProtocolEditor", [](QDialog* d) {
-        pvProtocolEditor->edit("Edit1")->setText("FIRMA");
+        pvProtocolEditor->edit("firmNameEdit")->setText("FIRMA");
         ScriptedUi inner;
         inner.expectModal("FireSwitchPointDialog", [](QDialog* p) {
-            fireSwitchPointDialog->Edit1->setText("W1");
-            EXPECT_EQ(fireSwitchPointDialog->Edit1->maxLength(), 100);
+            fireSwitchPointDialog->switchNameEdit->setText("W1");
+            EXPECT_EQ(fireSwitchPointDialog->switchNameEdit->maxLength(), 100);
             return pressOk(p);
         });
-        pvProtocolEditor->List[3]->AddPoint();
+        pvProtocolEditor->pointLists[3]->AddPoint();
         // A stored fire-switch text that is no item stays unless the user chooses an item.
-        pvProtocolEditor->Dbf2PPoz_pv_dc->writeRow(false, [] { pvProtocolEditor->Dbf2PPoz_pv_dc->setValue("_correct", "Częściowo"); });
+        pvProtocolEditor->dcFireSwitchesTable->writeRow(false, [] { pvProtocolEditor->dcFireSwitchesTable->setValue("_correct", "Częściowo"); });
         inner.expectModal("FireSwitchPointDialog", [](QDialog* p) {
             EXPECT_EQ(p->windowTitle(), "Wyłącznik P.Poż. DC [Edycja]");
-            EXPECT_EQ(fireSwitchPointDialog->ComboBox1->currentIndex(), -1);
+            EXPECT_EQ(fireSwitchPointDialog->disconnectionCombo->currentIndex(), -1);
             EXPECT_TRUE(fireSwitchPointDialog->Button1->isEnabled());
             return pressOk(p);
         });
-        pvProtocolEditor->List[3]->EditPoint();
-        EXPECT_EQ(pvProtocolEditor->Dbf2PPoz_pv_dc->value("_correct"), "Częściowo");
+        pvProtocolEditor->pointLists[3]->EditPoint();
+        EXPECT_EQ(pvProtocolEditor->dcFireSwitchesTable->value("_correct"), "Częściowo");
         EXPECT_TRUE(inner.done());
         return pressOk(d);
     });
-    protocolsWindow->ToolButton4Click();
+    protocolsWindow->newPvProtocol();
     EXPECT_TRUE(ui.done());
 }

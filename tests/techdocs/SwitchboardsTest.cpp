@@ -1068,12 +1068,12 @@ TEST_F(SwitchboardsTest, ProtocolImportsTheDescriptionsOfTheSwitchboardChosenInT
     {
         ScriptedUi ui;
         ui.expectModal("HouseProtocolEditor", [](QDialog* d) {
-            houseProtocolEditor->edit("Edit1")->setText("ELEKTRO-MAX");
-            houseProtocolEditor->edit("Edit11")->setText("KOWALSKI JAN");
-            houseProtocolEditor->CheckBox3->setChecked(true);
+            houseProtocolEditor->edit("firmNameEdit")->setText("ELEKTRO-MAX");
+            houseProtocolEditor->edit("ownersEdit")->setText("KOWALSKI JAN");
+            houseProtocolEditor->insulationCheck->setChecked(true);
             return pressOk(d);
         });
-        protocolsWindow->ToolButton1Click();
+        protocolsWindow->newHouseProtocol();
     }
     const QString rio = path("protokoły/" + QString("1-%1").arg(QDate::currentDate().year()) + "/rio.dbf");
     ASSERT_TRUE(QFileInfo::exists(rio));
@@ -1081,7 +1081,7 @@ TEST_F(SwitchboardsTest, ProtocolImportsTheDescriptionsOfTheSwitchboardChosenInT
     {
         ScriptedUi ui;
         ui.expectModal("SwitchboardsWindow", [](QDialog* d) { return cancelDialog(d); });
-        houseProtocolEditor->ToolButton27->click();
+        houseProtocolEditor->importCircuitsButton->click();
     }
     EXPECT_TRUE(tableRows(rio).isEmpty());
     // The first switchboard chosen: its three descriptions become points, in the layout's order.
@@ -1091,11 +1091,11 @@ TEST_F(SwitchboardsTest, ProtocolImportsTheDescriptionsOfTheSwitchboardChosenInT
             EXPECT_TRUE(switchboardsWindow->Dbf1->locate("_tab_el", "RG-1"));
             return pressOk(d);
         });
-        houseProtocolEditor->ToolButton27->click();
+        houseProtocolEditor->importCircuitsButton->click();
         EXPECT_TRUE(ui.done());
     }
     EXPECT_EQ(column(tableRows(rio), "_point"), (QStringList{"KUCHNIA <<< ŻÓŁW; A=B", "ZŁĄCZE", "ŁAZIENKA"}));
-    EXPECT_EQ(houseProtocolEditor->Dbf1Rio->recordCount(), 3);
+    EXPECT_EQ(houseProtocolEditor->insulationTable->recordCount(), 3);
     // The chosen row is the one opened in the register.
     EXPECT_EQ(switchboardsWindow->OpenNumber(), num(1));
 }
