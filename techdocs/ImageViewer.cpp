@@ -23,30 +23,31 @@ struct BusyCursor {
 
 ImageViewer::ImageViewer(QWidget* parent) : QScrollArea(parent)
 {
-    setObjectName(QStringLiteral("ScrollBox1"));
+    setObjectName(QStringLiteral("imageViewer"));
     setAccessibleName(QStringLiteral("Obraz dokumentu"));
-    Image1 = new QLabel;
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Image1->installEventFilter(this);
-    setWidget(Image1);
+    imageLabel = new QLabel;
+    imageLabel->setObjectName(QStringLiteral("imageLabel"));
+    imageLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    imageLabel->installEventFilter(this);
+    setWidget(imageLabel);
     setWidgetResizable(false);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    PopupMenu1 = new QMenu(this);
-    MenuItem3 = PopupMenu1->addAction(QStringLiteral("Pełny widok / Normalny widok"));
-    MenuItem3->setObjectName(QStringLiteral("MenuItem3"));
+    viewMenu = new QMenu(this);
+    viewMenu->setObjectName(QStringLiteral("viewMenu"));
+    fullViewAction = viewMenu->addAction(QStringLiteral("Pełny widok / Normalny widok"));
+    fullViewAction->setObjectName(QStringLiteral("fullViewAction"));
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& p) { PopupMenu1->popup(mapToGlobal(p)); });
-    connect(MenuItem3, &QAction::triggered, this, &ImageViewer::fullViewRequested);
+            [this](const QPoint& p) { viewMenu->popup(mapToGlobal(p)); });
+    connect(fullViewAction, &QAction::triggered, this, &ImageViewer::fullViewRequested);
 }
 
 void ImageViewer::setShown(const QImage& img)
 {
     ShownPicture = img;
-    Image1->setPixmap(QPixmap::fromImage(img));
-    Image1->resize(img.size());
+    imageLabel->setPixmap(QPixmap::fromImage(img));
+    imageLabel->resize(img.size());
 }
 
 bool ImageViewer::showFile(const QString& path)
@@ -110,13 +111,13 @@ void ImageViewer::clear()
     SourcePicture = QImage();
     ShownPicture = QImage();
     Scale = 1.0f;
-    Image1->clear();
-    Image1->resize(0, 0);
+    imageLabel->clear();
+    imageLabel->resize(0, 0);
 }
 
 bool ImageViewer::eventFilter(QObject* o, QEvent* e)
 {
-    if (o != Image1)
+    if (o != imageLabel)
         return QScrollArea::eventFilter(o, e);
     switch (e->type()) {
     case QEvent::MouseButtonPress:
@@ -126,7 +127,7 @@ bool ImageViewer::eventFilter(QObject* o, QEvent* e)
         auto* m = static_cast<QMouseEvent*>(e);
         if (!(m->buttons() & Qt::LeftButton) || DragAnchor.x() < 0)
             return false;
-        Image1->setCursor(Qt::SizeAllCursor);
+        imageLabel->setCursor(Qt::SizeAllCursor);
         const QPoint p = m->globalPosition().toPoint();
         verticalScrollBar()->setValue(verticalScrollBar()->value() + DragAnchor.y() - p.y());
         horizontalScrollBar()->setValue(horizontalScrollBar()->value() + DragAnchor.x() - p.x());
@@ -135,7 +136,7 @@ bool ImageViewer::eventFilter(QObject* o, QEvent* e)
     }
     case QEvent::MouseButtonRelease:
         DragAnchor = QPoint(-1, -1);
-        Image1->unsetCursor();
+        imageLabel->unsetCursor();
         return true;
     case QEvent::MouseButtonDblClick:
         emit fullViewRequested();

@@ -27,9 +27,9 @@ class ImageViewer : public QScrollArea {
 public:
     explicit ImageViewer(QWidget* parent = nullptr);
 
-    QLabel* Image1 = nullptr;
-    QMenu* PopupMenu1 = nullptr;
-    QAction* MenuItem3 = nullptr;  // "Pełny widok / Normalny widok"
+    QLabel* imageLabel = nullptr;
+    QMenu* viewMenu = nullptr;
+    QAction* fullViewAction = nullptr;
 
     QPoint DragAnchor{-1, -1};
     float Scale = 1.0f;

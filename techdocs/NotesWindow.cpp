@@ -24,66 +24,66 @@ NotesWindow::NotesWindow(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("NotesWindow"));
     setWindowTitle(QStringLiteral("Notatki"));
-    Dbf1 = new Dataset(this);
+    notesTable = new Dataset(this);
 
-    DBNavigator1 = new DbNavigator(this);
-    DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
+    navigator = new DbNavigator(this);
+    navigator->setObjectName(QStringLiteral("navigator"));
 
-    DBGrid1 = new DbGrid;
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBMemo1 = new DbMemo;
-    DBMemo1->setObjectName(QStringLiteral("DBMemo1"));
+    titlesGrid = new DbGrid;
+    titlesGrid->setObjectName(QStringLiteral("titlesGrid"));
+    textMemo = new DbMemo;
+    textMemo->setObjectName(QStringLiteral("textMemo"));
 
     auto* listPane = new QWidget;
     auto* listBox = new QVBoxLayout(listPane);
     listBox->setContentsMargins(0, 0, 0, 0);
-    listBox->addWidget(captionFor(DBGrid1, QStringLiteral("&Lista notatek"), listPane));
-    listBox->addWidget(DBGrid1);
+    listBox->addWidget(captionFor(titlesGrid, QStringLiteral("&Lista notatek"), listPane));
+    listBox->addWidget(titlesGrid);
     auto* textPane = new QWidget;
     auto* textBox = new QVBoxLayout(textPane);
     textBox->setContentsMargins(0, 0, 0, 0);
-    textBox->addWidget(captionFor(DBMemo1, QStringLiteral("&Treść notatki"), textPane));
-    textBox->addWidget(DBMemo1);
+    textBox->addWidget(captionFor(textMemo, QStringLiteral("&Treść notatki"), textPane));
+    textBox->addWidget(textMemo);
 
-    Splitter1 = new QSplitter(Qt::Horizontal, this);
-    Splitter1->setObjectName(QStringLiteral("Splitter1"));
-    Splitter1->addWidget(listPane);
-    Splitter1->addWidget(textPane);
-    Splitter1->setChildrenCollapsible(false);
-    Splitter1->setSizes({285, 892 - 285});
+    listTextSplitter = new QSplitter(Qt::Horizontal, this);
+    listTextSplitter->setObjectName(QStringLiteral("listTextSplitter"));
+    listTextSplitter->addWidget(listPane);
+    listTextSplitter->addWidget(textPane);
+    listTextSplitter->setChildrenCollapsible(false);
+    listTextSplitter->setSizes({285, 892 - 285});
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    MenuItem1 = PopupMenu1->addAction(QStringLiteral("Nowa notatka"));
-    MenuItem1->setObjectName(QStringLiteral("MenuItem1"));
-    MenuItem1->setShortcut(QKeySequence(Qt::Key_Insert));
-    MenuItem2 = PopupMenu1->addAction(QStringLiteral("Usuń notatkę"));
-    MenuItem2->setObjectName(QStringLiteral("MenuItem2"));
-    MenuItem2->setShortcut(QKeySequence(Qt::Key_Delete));
-    MenuItem2->setEnabled(false);
+    listMenu = new QMenu(this);
+    listMenu->setObjectName(QStringLiteral("listMenu"));
+    newNoteAction = listMenu->addAction(QStringLiteral("Nowa notatka"));
+    newNoteAction->setObjectName(QStringLiteral("newNoteAction"));
+    newNoteAction->setShortcut(QKeySequence(Qt::Key_Insert));
+    deleteNoteAction = listMenu->addAction(QStringLiteral("Usuń notatkę"));
+    deleteNoteAction->setObjectName(QStringLiteral("deleteNoteAction"));
+    deleteNoteAction->setShortcut(QKeySequence(Qt::Key_Delete));
+    deleteNoteAction->setEnabled(false);
     // The short-cuts act only while the list itself has the focus (not its title editor).
-    for (QAction* a : {MenuItem1, MenuItem2}) {
+    for (QAction* a : {newNoteAction, deleteNoteAction}) {
         a->setShortcutContext(Qt::WidgetShortcut);
-        DBGrid1->addAction(a);
+        titlesGrid->addAction(a);
     }
-    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(DBGrid1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& p) { PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(p)); });
-    connect(MenuItem1, &QAction::triggered, this, handler([this] { MenuItem1Click(); }));
-    connect(MenuItem2, &QAction::triggered, this, handler([this] { MenuItem2Click(); }));
+    titlesGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(titlesGrid, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { listMenu->popup(titlesGrid->viewport()->mapToGlobal(p)); });
+    connect(newNoteAction, &QAction::triggered, this, handler([this] { addNote(); }));
+    connect(deleteNoteAction, &QAction::triggered, this, handler([this] { deleteCurrentNote(); }));
 
     auto* box = new QVBoxLayout(this);
     ProblemLabel = tableProblemLabel(this);
     box->addWidget(ProblemLabel);
-    box->addWidget(DBNavigator1);
-    box->addWidget(Splitter1, 1);
-    QHBoxLayout* buttons = okCancelRow(this, Button1, Button2);
-    Button1->setText(QStringLiteral("OK"));
-    Button2->setText(QStringLiteral("Anuluj"));
+    box->addWidget(navigator);
+    box->addWidget(listTextSplitter, 1);
+    QHBoxLayout* buttons = okCancelRow(this, okButton, cancelButton);
+    okButton->setText(QStringLiteral("OK"));
+    cancelButton->setText(QStringLiteral("Anuluj"));
     box->addLayout(buttons);
     setFixedSize(892, 470);
 
-    setTabChain({DBGrid1, DBMemo1, Button1, Button2});
+    setTabChain({titlesGrid, textMemo, okButton, cancelButton});
 
     FormCreate();
 }
@@ -96,56 +96,56 @@ NotesWindow::~NotesWindow()
 
 void NotesWindow::FormCreate()
 {
-    openWindowTable(*Dbf1, tablePath(catalogue::Table::Notes), onlyThisWindowAffected(windowTitle()), ProblemLabel);
-    DBGrid1->bind(Dbf1, {{QStringLiteral("_nazwa"), QStringLiteral("Tytuł notatki"), Qt::AlignLeft | Qt::AlignVCenter,
+    openWindowTable(*notesTable, tablePath(catalogue::Table::Notes), onlyThisWindowAffected(windowTitle()), ProblemLabel);
+    titlesGrid->bind(notesTable, {{QStringLiteral("_nazwa"), QStringLiteral("Tytuł notatki"), Qt::AlignLeft | Qt::AlignVCenter,
                           240, {}, true}});
-    DBMemo1->bind(Dbf1, QStringLiteral("_notatka"), QStringLiteral("Treść notatki"));
-    DBNavigator1->bind(Dbf1);
-    DBNavigator1->setInsertHandler([this] { MenuItem1Click(); });
-    DBNavigator1->setDeleteHandler([this] { MenuItem2Click(); });
+    textMemo->bind(notesTable, QStringLiteral("_notatka"), QStringLiteral("Treść notatki"));
+    navigator->bind(notesTable);
+    navigator->setInsertHandler([this] { addNote(); });
+    navigator->setDeleteHandler([this] { deleteCurrentNote(); });
     for (auto sig : {&Dataset::dataChange, &Dataset::stateChanged, &Dataset::rowsChanged})
-        connect(Dbf1, sig, this, [this] { DataSource1DataChange(); });
-    DataSource1DataChange();
+        connect(notesTable, sig, this, [this] { updateCommands(); });
+    updateCommands();
 }
 
-void NotesWindow::DataSource1DataChange()
+void NotesWindow::updateCommands()
 {
-    const bool open = Dbf1->active();
+    const bool open = notesTable->active();
     // Without its table the window offers nothing but the message of what is wrong.
-    for (QWidget* w : {static_cast<QWidget*>(DBNavigator1), static_cast<QWidget*>(DBGrid1), static_cast<QWidget*>(DBMemo1)})
+    for (QWidget* w : {static_cast<QWidget*>(navigator), static_cast<QWidget*>(titlesGrid), static_cast<QWidget*>(textMemo)})
         w->setEnabled(open);
-    MenuItem1->setEnabled(open);
-    MenuItem2->setEnabled(open && (!Dbf1->isEmpty() || Dbf1->state() == Dataset::State::Insert));
+    newNoteAction->setEnabled(open);
+    deleteNoteAction->setEnabled(open && (!notesTable->isEmpty() || notesTable->state() == Dataset::State::Insert));
 }
 
-void NotesWindow::MenuItem1Click()
+void NotesWindow::addNote()
 {
-    if (!DBGrid1->commitEditor())
+    if (!titlesGrid->commitEditor())
         return;
-    Dbf1->append();
-    DBGrid1->editCurrent();
+    notesTable->append();
+    titlesGrid->editCurrent();
 }
 
-void NotesWindow::MenuItem2Click()
+void NotesWindow::deleteCurrentNote()
 {
-    if (!DBGrid1->commitEditor())
+    if (!titlesGrid->commitEditor())
         return;
-    if (!MenuItem2->isEnabled())
+    if (!deleteNoteAction->isEnabled())
         return;
-    const QString title = Dbf1->value(QStringLiteral("_nazwa"));
+    const QString title = notesTable->value(QStringLiteral("_nazwa"));
     if (ui().question(QStringLiteral("Czy chcesz usunąć notatkę ") + title + QStringLiteral(" z bazy danych?")) !=
         UiServices::Answer::Yes)
         return;
-    Dbf1->remove();
+    notesTable->remove();
 }
 
 bool NotesWindow::SaveEdits()
 {
-    if (!DBGrid1->commitEditor())
+    if (!titlesGrid->commitEditor())
         return false;
     return guarded([this] {
-        DBMemo1->updateRecord();
-        Dbf1->checkBrowseMode();
+        textMemo->updateRecord();
+        notesTable->checkBrowseMode();
     });
 }
 
@@ -156,8 +156,8 @@ void NotesWindow::done(int r)
             QDialog::done(mrOK);
         return;
     }
-    DBGrid1->cancelEditor();
-    Dbf1->cancel();
+    titlesGrid->cancelEditor();
+    notesTable->cancel();
     QDialog::done(mrCancel);
 }
 

@@ -31,22 +31,22 @@ public:
     explicit NotesWindow(QWidget* parent = nullptr);
     ~NotesWindow() override;
 
-    Dataset* Dbf1 = nullptr;
+    Dataset* notesTable = nullptr;
     QLabel* ProblemLabel = nullptr;  // shown only while the table cannot be opened
-    DbNavigator* DBNavigator1 = nullptr;
-    DbGrid* DBGrid1 = nullptr;
-    QSplitter* Splitter1 = nullptr;
-    DbMemo* DBMemo1 = nullptr;
-    QMenu* PopupMenu1 = nullptr;
-    QAction* MenuItem1 = nullptr;  // "Nowa notatka"
-    QAction* MenuItem2 = nullptr;  // "Usuń notatkę"
-    QPushButton* Button1 = nullptr;  // "OK"
-    QPushButton* Button2 = nullptr;  // "Anuluj"
+    DbNavigator* navigator = nullptr;
+    DbGrid* titlesGrid = nullptr;
+    QSplitter* listTextSplitter = nullptr;
+    DbMemo* textMemo = nullptr;
+    QMenu* listMenu = nullptr;
+    QAction* newNoteAction = nullptr;
+    QAction* deleteNoteAction = nullptr;
+    QPushButton* okButton = nullptr;
+    QPushButton* cancelButton = nullptr;
 
     void FormCreate();
-    void MenuItem1Click();
-    void MenuItem2Click();
-    void DataSource1DataChange();
+    void addNote();
+    void deleteCurrentNote();
+    void updateCommands();
     // OK: the pending edits stored; false (window stays) when something was refused.
     bool SaveEdits();
 

@@ -33,22 +33,22 @@ SwitchboardEntryDialog::SwitchboardEntryDialog(QWidget* parent) : QDialog(parent
     setWindowTitle(QStringLiteral("Rozdzielnica elektryczna"));
     setModal(true);
 
-    Edit1 = makeEdit(this, "Edit1", QStringLiteral("Oznaczenie modułu w rozdzielnicy elektrycznej"));
-    Edit4 = makeEdit(this, "Edit4", QStringLiteral("Numer obwodu elektrycznego"));
-    Edit2 = makeEdit(this, "Edit2", QStringLiteral("Opis modułu w rozdzielnicy elektrycznej"));
-    Edit3 = makeEdit(this, "Edit3",
+    designationEdit = makeEdit(this, "designationEdit", QStringLiteral("Oznaczenie modułu w rozdzielnicy elektrycznej"));
+    circuitNumberEdit = makeEdit(this, "circuitNumberEdit", QStringLiteral("Numer obwodu elektrycznego"));
+    descriptionEdit = makeEdit(this, "descriptionEdit", QStringLiteral("Opis modułu w rozdzielnicy elektrycznej"));
+    parametersEdit = makeEdit(this, "parametersEdit",
                      QStringLiteral("Parametry zamontowanego modułu w rozdzielnicy elektrycznej (np. L1 L2 L3 N, "
                                     "U=napięcie, I=prąd)"));
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setToolTip(QStringLiteral("Typ zajmowanego pola"));
-    ComboBox1->addItems({switchboard::kModule, switchboard::kZug});
-    ComboBox1->setCurrentIndex(-1);
-    ComboBox2 = new QComboBox(this);
-    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
-    ComboBox2->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")});
-    ComboBox2->setCurrentIndex(-1);
-    ComboBox2->setEnabled(false);
+    typeCombo = new QComboBox(this);
+    typeCombo->setObjectName(QStringLiteral("typeCombo"));
+    typeCombo->setToolTip(QStringLiteral("Typ zajmowanego pola"));
+    typeCombo->addItems({switchboard::kModule, switchboard::kZug});
+    typeCombo->setCurrentIndex(-1);
+    widthCombo = new QComboBox(this);
+    widthCombo->setObjectName(QStringLiteral("widthCombo"));
+    widthCombo->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")});
+    widthCombo->setCurrentIndex(-1);
+    widthCombo->setEnabled(false);
 
     auto* grid = new QGridLayout(this);
     int row = 0;
@@ -57,29 +57,29 @@ SwitchboardEntryDialog::SwitchboardEntryDialog(QWidget* parent) : QDialog(parent
         grid->addWidget(input, row, 1);
         ++row;
     };
-    put(Edit1, QStringLiteral("O&znaczenie"));  // Alt+O is "&OK"
-    put(Edit4, QStringLiteral("&Numer obwodu"));
-    put(Edit2, QStringLiteral("O&pis"));
-    put(Edit3, QStringLiteral("Pa&rametrty modułu"));
-    put(ComboBox1, QStringLiteral("&Typ pola"));
-    put(ComboBox2, QStringLiteral("&Ilość zajmowanych pól przez moduł"));
-    QHBoxLayout* buttons = okCancelRow(this, Button1, Button2, false);
+    put(designationEdit, QStringLiteral("O&znaczenie"));  // Alt+O is "&OK"
+    put(circuitNumberEdit, QStringLiteral("&Numer obwodu"));
+    put(descriptionEdit, QStringLiteral("O&pis"));
+    put(parametersEdit, QStringLiteral("Pa&rametrty modułu"));
+    put(typeCombo, QStringLiteral("&Typ pola"));
+    put(widthCombo, QStringLiteral("&Ilość zajmowanych pól przez moduł"));
+    QHBoxLayout* buttons = okCancelRow(this, okButton, cancelButton, false);
     grid->addLayout(buttons, row, 0, 1, 2);
     grid->setSizeConstraint(QLayout::SetFixedSize);
 
-    setTabOrder(Edit1, Edit4);
-    setTabOrder(Edit4, Edit2);
-    setTabOrder(Edit2, Edit3);
-    setTabOrder(Edit3, ComboBox1);
-    setTabOrder(ComboBox1, ComboBox2);
-    setTabOrder(ComboBox2, Button1);
-    setTabOrder(Button1, Button2);
+    setTabOrder(designationEdit, circuitNumberEdit);
+    setTabOrder(circuitNumberEdit, descriptionEdit);
+    setTabOrder(descriptionEdit, parametersEdit);
+    setTabOrder(parametersEdit, typeCombo);
+    setTabOrder(typeCombo, widthCombo);
+    setTabOrder(widthCombo, okButton);
+    setTabOrder(okButton, cancelButton);
 
-    for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit4})
+    for (QLineEdit* e : {designationEdit, descriptionEdit, parametersEdit, circuitNumberEdit})
         connect(e, &QLineEdit::textChanged, this, handler([this] { UpdateOk(); }));
-    connect(ComboBox2, &QComboBox::currentIndexChanged, this, handler([this] { UpdateOk(); }));
+    connect(widthCombo, &QComboBox::currentIndexChanged, this, handler([this] { UpdateOk(); }));
     // Only the user's choice of a type runs the type rule; Load() runs it itself.
-    connect(ComboBox1, &QComboBox::activated, this, handler([this] { ComboBox1Change(); }));
+    connect(typeCombo, &QComboBox::activated, this, handler([this] { typeChosen(); }));
 }
 
 SwitchboardEntryDialog::~SwitchboardEntryDialog()
@@ -90,50 +90,50 @@ SwitchboardEntryDialog::~SwitchboardEntryDialog()
 
 void SwitchboardEntryDialog::Clear()
 {
-    for (QLineEdit* e : {Edit1, Edit4, Edit2, Edit3})
+    for (QLineEdit* e : {designationEdit, circuitNumberEdit, descriptionEdit, parametersEdit})
         e->clear();
-    ComboBox1->setCurrentIndex(-1);
-    ComboBox2->setCurrentIndex(-1);
-    ComboBox2->setEnabled(false);
+    typeCombo->setCurrentIndex(-1);
+    widthCombo->setCurrentIndex(-1);
+    widthCombo->setEnabled(false);
     UpdateOk();
-    Edit1->setFocus();
+    designationEdit->setFocus();
 }
 
 void SwitchboardEntryDialog::Load(const switchboard::Entry& e)
 {
-    Edit1->setText(e.fields[0]);
-    Edit4->setText(e.fields[1]);
-    Edit2->setText(e.fields[2]);
-    Edit3->setText(e.fields[3]);
-    const QSignalBlocker block(ComboBox1);
-    ComboBox1->setCurrentIndex(ComboBox1->findText(e.fields[4], Qt::MatchExactly));
-    ComboBox2->setCurrentIndex(ComboBox2->findText(e.fields[5], Qt::MatchExactly));
-    ComboBox1Change();
-    Edit1->setFocus();
+    designationEdit->setText(e.fields[0]);
+    circuitNumberEdit->setText(e.fields[1]);
+    descriptionEdit->setText(e.fields[2]);
+    parametersEdit->setText(e.fields[3]);
+    const QSignalBlocker block(typeCombo);
+    typeCombo->setCurrentIndex(typeCombo->findText(e.fields[4], Qt::MatchExactly));
+    widthCombo->setCurrentIndex(widthCombo->findText(e.fields[5], Qt::MatchExactly));
+    typeChosen();
+    designationEdit->setFocus();
 }
 
 switchboard::Entry SwitchboardEntryDialog::Entry() const
 {
-    return switchboard::Entry{{Edit1->text(), Edit4->text(), Edit2->text(), Edit3->text(),
-                               ComboBox1->currentIndex() >= 0 ? ComboBox1->currentText() : QString(),
-                               ComboBox2->currentIndex() >= 0 ? ComboBox2->currentText() : QString()}};
+    return switchboard::Entry{{designationEdit->text(), circuitNumberEdit->text(), descriptionEdit->text(), parametersEdit->text(),
+                               typeCombo->currentIndex() >= 0 ? typeCombo->currentText() : QString(),
+                               widthCombo->currentIndex() >= 0 ? widthCombo->currentText() : QString()}};
 }
 
 void SwitchboardEntryDialog::UpdateOk()
 {
-    const bool texts = !Edit1->text().isEmpty() && !Edit4->text().isEmpty() && !Edit2->text().isEmpty() &&
-                       !Edit3->text().isEmpty();
-    Button1->setEnabled(texts && (ComboBox1->currentIndex() >= 0 || ComboBox2->currentIndex() >= 0));
+    const bool texts = !designationEdit->text().isEmpty() && !circuitNumberEdit->text().isEmpty() && !descriptionEdit->text().isEmpty() &&
+                       !parametersEdit->text().isEmpty();
+    okButton->setEnabled(texts && (typeCombo->currentIndex() >= 0 || widthCombo->currentIndex() >= 0));
 }
 
-void SwitchboardEntryDialog::ComboBox1Change()
+void SwitchboardEntryDialog::typeChosen()
 {
-    const QString type = ComboBox1->currentIndex() >= 0 ? ComboBox1->currentText() : QString();
+    const QString type = typeCombo->currentIndex() >= 0 ? typeCombo->currentText() : QString();
     if (type == switchboard::kModule) {
-        ComboBox2->setEnabled(true);
+        widthCombo->setEnabled(true);
     } else if (type == switchboard::kZug) {
-        ComboBox2->setCurrentIndex(-1);
-        ComboBox2->setEnabled(false);
+        widthCombo->setCurrentIndex(-1);
+        widthCombo->setEnabled(false);
     }
     UpdateOk();
 }
@@ -149,7 +149,7 @@ QString SwitchboardEntryDialog::captionOf(QWidget* w) const
 void SwitchboardEntryDialog::done(int r)
 {
     if (r == mrOK) {
-        for (QLineEdit* e : {Edit1, Edit4, Edit2, Edit3}) {
+        for (QLineEdit* e : {designationEdit, circuitNumberEdit, descriptionEdit, parametersEdit}) {
             const QString error = unstorableTextMessage(CodePage(), captionOf(e), e->text());
             if (!error.isEmpty()) {
                 ui().message(error);

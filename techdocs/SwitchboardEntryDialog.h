@@ -24,14 +24,14 @@ public:
     explicit SwitchboardEntryDialog(QWidget* parent = nullptr);
     ~SwitchboardEntryDialog() override;
 
-    QLineEdit* Edit1 = nullptr;      // "Oznaczenie"          _ozn
-    QLineEdit* Edit4 = nullptr;      // "Numer obwodu"        _nr_obwodu
-    QLineEdit* Edit2 = nullptr;      // "Opis"                _opis
-    QLineEdit* Edit3 = nullptr;      // "Parametrty modułu"   _parametry
-    QComboBox* ComboBox1 = nullptr;  // "Typ pola": "Moduł", "ZUG"
-    QComboBox* ComboBox2 = nullptr;  // "Ilość zajmowanych pól przez moduł": "1".."4"
-    QPushButton* Button1 = nullptr;  // "&OK"
-    QPushButton* Button2 = nullptr;  // "&Anuluj"
+    QLineEdit* designationEdit = nullptr;      // "Oznaczenie"          _ozn
+    QLineEdit* circuitNumberEdit = nullptr;      // "Numer obwodu"        _nr_obwodu
+    QLineEdit* descriptionEdit = nullptr;      // "Opis"                _opis
+    QLineEdit* parametersEdit = nullptr;      // "Parametrty modułu"   _parametry
+    QComboBox* typeCombo = nullptr;  // "Typ pola": "Moduł", "ZUG"
+    QComboBox* widthCombo = nullptr;  // "Ilość zajmowanych pól przez moduł": "1".."4"
+    QPushButton* okButton = nullptr;
+    QPushButton* cancelButton = nullptr;
 
     // Empty edits, no type, no width, the width list disabled.
     void Clear();
@@ -45,7 +45,7 @@ public:
     // The OK rule.
     void UpdateOk();
     // Type chosen: the width list follows the type, then the OK rule.
-    void ComboBox1Change();
+    void typeChosen();
 
     void done(int r) override;
     void reject() override;  // Esc and the close box: modal result 2

@@ -123,61 +123,61 @@ DocumentRegisterSetup switchboardsSetup()
     s.search.columns = {{QStringLiteral("Nazwa inwestora"), QStringLiteral("_nazwa_inw")},
                         {QStringLiteral("Nazwa roboty"), QStringLiteral("_naz_rob")}};
     s.search.mode = 1;
-    s.search.headingName = QStringLiteral("Label4");
+    s.search.headingName = QStringLiteral("searchHeading");
     return s;
 }
 }  // namespace
 
 SwitchboardsWindow::SwitchboardsWindow(QWidget* parent) : DocumentRegisterForm(switchboardsSetup(), parent)
 {
-    ToolButton1 = addToolButton(1, QStringLiteral("Nowa rozdzielnica"), QStringLiteral("Nowa rozdzielnica elektryczna"));
-    ToolButton2 = addToolButton(2, QStringLiteral("Usuń rozdzielnicę"), QStringLiteral("Usuń rozdzielnicę elektryczną"));
-    ToolButton3 = addToolButton(3, QStringLiteral("Edycja rozdzielnicy"),
+    newSwitchboardButton = addToolButton(1, QStringLiteral("Nowa rozdzielnica"), QStringLiteral("Nowa rozdzielnica elektryczna"));
+    deleteSwitchboardButton = addToolButton(2, QStringLiteral("Usuń rozdzielnicę"), QStringLiteral("Usuń rozdzielnicę elektryczną"));
+    editSwitchboardButton = addToolButton(3, QStringLiteral("Edycja rozdzielnicy"),
                                 QStringLiteral("Edycja nazwy rozdzielnicy elektrycznej"));
-    Edit1 = Search->Edit1;
-    ToolButton8 = addToolButton(8, QStringLiteral("Drukuj"), QStringLiteral("Drukuj"));
-    ToolButton4 = addToolButton(4, QStringLiteral("Wyślij"), QStringLiteral("Wyślij rozpiskę rozdzielnicy do inwestora"));
+    searchEdit = Search->Edit1;
+    printButton = addToolButton(8, QStringLiteral("Drukuj"), QStringLiteral("Drukuj"));
+    sendButton = addToolButton(4, QStringLiteral("Wyślij"), QStringLiteral("Wyślij rozpiskę rozdzielnicy do inwestora"));
     ToolBar1->addSeparator();
-    ToolButton5 = addToolButton(5, QStringLiteral("Dodaj opis"), QStringLiteral("Dodaj opis"));
-    ToolButton6 = addToolButton(6, QStringLiteral("Usuń opis"), QStringLiteral("Usuń opis"));
-    ToolButton7 = addToolButton(7, QStringLiteral("Edycja opisu"), QStringLiteral("Edycja opisu"));
-    ToolButton10 = addToolButton(10, QStringLiteral("Przesuń opis w dół"), QStringLiteral("Przesuń opis w dół"));
-    ToolButton9 = addToolButton(9, QStringLiteral("Przesuń opis w górę"), QStringLiteral("Przesuń opis w górę"));
-    ToolButton12 = addToolButton(12, QString(), QString());
+    addEntryButton = addToolButton(5, QStringLiteral("Dodaj opis"), QStringLiteral("Dodaj opis"));
+    deleteEntryButton = addToolButton(6, QStringLiteral("Usuń opis"), QStringLiteral("Usuń opis"));
+    editEntryButton = addToolButton(7, QStringLiteral("Edycja opisu"), QStringLiteral("Edycja opisu"));
+    moveEntryDownButton = addToolButton(10, QStringLiteral("Przesuń opis w dół"), QStringLiteral("Przesuń opis w dół"));
+    moveEntryUpButton = addToolButton(9, QStringLiteral("Przesuń opis w górę"), QStringLiteral("Przesuń opis w górę"));
+    testFormButton = addToolButton(12, QString(), QString());
     ToolBar1->actions().last()->setVisible(false);
 
     for (int n = 0; n < switchboard::kWidthLists; ++n) {
-        WidthDbf[n] = new Dataset(this);
-        WidthDbf[n]->setObjectName(QStringLiteral("Dbf%1").arg(n + 3));
+        widthTables[n] = new Dataset(this);
+        widthTables[n]->setObjectName(QStringLiteral("width%1Table").arg(n + 1));
     }
-    // The open switchboard: its five tables (the layout in Dbf2, the width lists), opened and
+    // The open switchboard: its five tables (the layout in the lines table, the width lists), opened and
     // closed together, closed when the register moves to another row.
-    for (Dataset* ds : WidthDbf)
+    for (Dataset* ds : widthTables)
         Document->addTable(ds);
     buildLayoutPanel();
     buildMenus();
 
-    frReport1.bindDataset(QStringLiteral("frDBDataSet1"), Dbf2);
-    frReport1.onGetValue = [this](const QString& name) -> std::optional<QString> {
+    layoutReport.bindDataset(QStringLiteral("frDBDataSet1"), Dbf2);
+    layoutReport.onGetValue = [this](const QString& name) -> std::optional<QString> {
         if (name == QLatin1String("TABLICA"))
             return OpenRowValue(QStringLiteral("_tab_el"));
         return std::nullopt;
     };
     for (int n = 0; n < switchboard::kWidthLists; ++n)
-        WidthReport[n].bindDataset(QStringLiteral("frDBDataSet%1").arg(n + 2), WidthDbf[n]);
-    SaveDialog1.filter = QStringLiteral("PDF|*.pdf");
-    SaveDialog1.defaultExt = QStringLiteral(".pdf");
+        widthReports[n].bindDataset(QStringLiteral("frDBDataSet%1").arg(n + 2), widthTables[n]);
+    pdfSaveDialog.filter = QStringLiteral("PDF|*.pdf");
+    pdfSaveDialog.defaultExt = QStringLiteral(".pdf");
 
-    connect(ToolButton1, &QToolButton::clicked, this, handler([this] { ToolButton1Click(); }));
-    connect(ToolButton2, &QToolButton::clicked, this, handler([this] { ToolButton2Click(); }));
-    connect(ToolButton3, &QToolButton::clicked, this, handler([this] { ToolButton3Click(); }));
-    connect(ToolButton4, &QToolButton::clicked, this, handler([this] { ToolButton4Click(); }));
-    connect(ToolButton5, &QToolButton::clicked, this, handler([this] { ToolButton5Click(); }));
-    connect(ToolButton6, &QToolButton::clicked, this, handler([this] { ToolButton6Click(); }));
-    connect(ToolButton7, &QToolButton::clicked, this, handler([this] { ToolButton7Click(); }));
-    connect(ToolButton9, &QToolButton::clicked, this, handler([this] { MoveEntry(true); }));
-    connect(ToolButton10, &QToolButton::clicked, this, handler([this] { MoveEntry(false); }));
-    connect(ToolButton12, &QToolButton::clicked, this, handler([this] { ToolButton12Click(); }));
+    connect(newSwitchboardButton, &QToolButton::clicked, this, handler([this] { newSwitchboard(); }));
+    connect(deleteSwitchboardButton, &QToolButton::clicked, this, handler([this] { deleteCurrentSwitchboard(); }));
+    connect(editSwitchboardButton, &QToolButton::clicked, this, handler([this] { showRegisterEditMenu(); }));
+    connect(sendButton, &QToolButton::clicked, this, handler([this] { mailLayout(); }));
+    connect(addEntryButton, &QToolButton::clicked, this, handler([this] { addLayoutEntry(); }));
+    connect(deleteEntryButton, &QToolButton::clicked, this, handler([this] { deleteCurrentEntry(); }));
+    connect(editEntryButton, &QToolButton::clicked, this, handler([this] { editCurrentEntry(); }));
+    connect(moveEntryUpButton, &QToolButton::clicked, this, handler([this] { MoveEntry(true); }));
+    connect(moveEntryDownButton, &QToolButton::clicked, this, handler([this] { MoveEntry(false); }));
+    connect(testFormButton, &QToolButton::clicked, this, handler([this] { openTestForm(); }));
     // An opened (or new) switchboard's commands follow its tables.
     connect(Document, &OpenDocument::opened, this, handler([this] {
                 LayoutDataChange();
@@ -187,11 +187,11 @@ SwitchboardsWindow::SwitchboardsWindow(QWidget* parent) : DocumentRegisterForm(s
     connect(Dbf2, &Dataset::dataChange, this, handler([this] { LayoutDataChange(); }));
     connect(Dbf2, &Dataset::afterClose, this, handler([this] { LayoutDataChange(); }));
     for (int n = 1; n <= switchboard::kWidthLists; ++n) {
-        connect(WidthDbf[n - 1], &Dataset::dataChange, this, handler([this, n] { WidthDataChange(n); }));
-        connect(WidthDbf[n - 1], &Dataset::afterClose, this, handler([this, n] { WidthDataChange(n); }));
+        connect(widthTables[n - 1], &Dataset::dataChange, this, handler([this, n] { WidthDataChange(n); }));
+        connect(widthTables[n - 1], &Dataset::afterClose, this, handler([this, n] { WidthDataChange(n); }));
     }
 
-    setRegisterCommands({ToolButton2, ToolButton3});
+    setRegisterCommands({deleteSwitchboardButton, editSwitchboardButton});
     resizeWithinScreen(this, QSize(1360, 760));
     FormCreate();
     guarded([this] {
@@ -214,47 +214,40 @@ void SwitchboardsWindow::buildLayoutPanel()
     auto* widthPane = new QWidget(Splitter1);
     auto* bl = new QVBoxLayout(widthPane);
     bl->setContentsMargins(0, 0, 0, 0);
-    PageControl1 = new QTabWidget(widthPane);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    QLabel* h3 = headingLabel(QStringLiteral("Opisy &modułów rozdzielnicy do wydruku z podziałem na"), QStringLiteral("Label3"), widthPane, true);
-    h3->setBuddy(PageControl1);
+    widthTabs = new QTabWidget(widthPane);
+    widthTabs->setObjectName(QStringLiteral("widthTabs"));
+    QLabel* h3 = headingLabel(QStringLiteral("Opisy &modułów rozdzielnicy do wydruku z podziałem na"), QStringLiteral("widthTabsHeading"), widthPane, true);
+    h3->setBuddy(widthTabs);
     bl->addWidget(h3);
-    bl->addWidget(PageControl1, 1);
+    bl->addWidget(widthTabs, 1);
     for (int n = 0; n < switchboard::kWidthLists; ++n) {
-        WidthGrid[n] = new DbGrid(PageControl1);
-        WidthGrid[n]->setObjectName(QStringLiteral("DBGrid%1").arg(n + 3));
-        WidthGrid[n]->bind(WidthDbf[n], entryColumns());
+        widthGrids[n] = new DbGrid(widthTabs);
+        widthGrids[n]->setObjectName(QStringLiteral("width%1Grid").arg(n + 1));
+        widthGrids[n]->bind(widthTables[n], entryColumns());
         const QString tab = QStringLiteral("%1-modułowe").arg(n + 1);
-        WidthGrid[n]->setAccessibleName(tab);
-        PageControl1->addTab(WidthGrid[n], QStringLiteral("&%1").arg(n + 1) + tab.mid(1));
+        widthGrids[n]->setAccessibleName(tab);
+        widthTabs->addTab(widthGrids[n], QStringLiteral("&%1").arg(n + 1) + tab.mid(1));
     }
     Splitter1->addWidget(widthPane);
     Splitter1->setStretchFactor(2, 1);
 
     // Tab order: tool bar, register, layout, the width tabs and the shown width list, search,
     // OK, Anuluj.
-    setTabOrder(DBGrid2, PageControl1);
-    QWidget* last = PageControl1;
-    for (DbGrid* g : WidthGrid) {
+    setTabOrder(DBGrid2, widthTabs);
+    QWidget* last = widthTabs;
+    for (DbGrid* g : widthGrids) {
         setTabOrder(last, g);
         last = g;
     }
-    setTabOrder(last, Edit1);
+    setTabOrder(last, searchEdit);
 }
 
-QAction* SwitchboardsWindow::addItem(QMenu* menu, int n, const QString& text)
+QAction* SwitchboardsWindow::addItem(QMenu* menu, const QString& name, const QString& text)
 {
     QAction* a = menu->addAction(text);
-    a->setObjectName(QStringLiteral("MenuItem%1").arg(n));
+    a->setObjectName(name);
     a->setEnabled(false);
-    items_[n] = a;
     return a;
-}
-
-QAction* SwitchboardsWindow::MenuItem(int n) const
-{
-    const auto it = items_.find(n);
-    return it == items_.end() ? nullptr : it->second;
 }
 
 QAction* SwitchboardsWindow::menuAction(const QString& objectName) const
@@ -267,137 +260,136 @@ QAction* SwitchboardsWindow::menuAction(const QString& objectName) const
 }
 
 namespace {
-// The print and PDF items: one row per menu item.
+// The print and PDF items: one row per menu item, by its object name.
 enum class Doc { Layout, Markers, Glass, Plain };
 struct PrintItem {
-    int item;
+    QString action;
     Doc doc;
     int width;  // 1..4 for the width documents
     bool pdf;
 };
+// The object name of a width list's item: `pattern` with the width 1..4 for %1.
+QString widthItem(const char* pattern, int width) { return QString::fromLatin1(pattern).arg(width); }
 const std::vector<PrintItem>& printItems()
 {
-    static const std::vector<PrintItem> items = {
-        {1, Doc::Layout, 0, false},  {6, Doc::Markers, 1, false},  {34, Doc::Layout, 0, true},
-        {35, Doc::Markers, 1, true}, {41, Doc::Glass, 1, false},   {42, Doc::Glass, 2, false},
-        {43, Doc::Glass, 3, false},  {44, Doc::Glass, 4, false},   {37, Doc::Glass, 1, false},
-        {38, Doc::Glass, 2, false},  {39, Doc::Glass, 3, false},   {40, Doc::Glass, 4, false},
-        {10, Doc::Plain, 1, false},  {11, Doc::Plain, 2, false},   {12, Doc::Plain, 3, false},
-        {13, Doc::Plain, 4, false},  {18, Doc::Plain, 1, false},   {19, Doc::Plain, 2, false},
-        {20, Doc::Plain, 3, false},  {21, Doc::Plain, 4, false},   {36, Doc::Glass, 1, true},
-        {46, Doc::Glass, 2, true},   {48, Doc::Glass, 3, true},    {50, Doc::Glass, 4, true},
-        {45, Doc::Plain, 1, true},   {47, Doc::Plain, 2, true},    {49, Doc::Plain, 3, true},
-        {51, Doc::Plain, 4, true},
-    };
+    static const std::vector<PrintItem> items = [] {
+        std::vector<PrintItem> v = {{QStringLiteral("printLayoutAction"), Doc::Layout, 0, false},
+                                    {QStringLiteral("printMarkersAction"), Doc::Markers, 1, false},
+                                    {QStringLiteral("layoutPdfAction"), Doc::Layout, 0, true},
+                                    {QStringLiteral("markersPdfAction"), Doc::Markers, 1, true}};
+        for (int w = 1; w <= 4; ++w) {
+            v.push_back({widthItem("printGlass%1Action", w), Doc::Glass, w, false});
+            v.push_back({widthItem("printWidth%1GlassAction", w), Doc::Glass, w, false});
+            v.push_back({widthItem("printPlain%1Action", w), Doc::Plain, w, false});
+            v.push_back({widthItem("printWidth%1PlainAction", w), Doc::Plain, w, false});
+            v.push_back({widthItem("glassPdf%1Action", w), Doc::Glass, w, true});
+            v.push_back({widthItem("plainPdf%1Action", w), Doc::Plain, w, true});
+        }
+        return v;
+    }();
     return items;
 }
-const PrintItem* printItem(int n)
+const PrintItem* printItem(const QString& action)
 {
     for (const PrintItem& p : printItems())
-        if (p.item == n)
+        if (p.action == action)
             return &p;
     return nullptr;
 }
-// The width menus' item numbers, per width 1..4.
-constexpr int kDeleteItem[] = {7, 15, 16, 17};
-constexpr int kDeleteAllItem[] = {27, 28, 29, 30};
-constexpr int kGlassPrintItem[] = {37, 38, 39, 40};
-constexpr int kPlainPrintItem[] = {18, 19, 20, 21};
-constexpr int kPdfMenuItem[] = {14, 31, 32, 33};
-constexpr int kGlassPdfItem[] = {36, 46, 48, 50};
-constexpr int kPlainPdfItem[] = {45, 47, 49, 51};
-constexpr int kGlassDropItem[] = {41, 42, 43, 44};
-constexpr int kPlainDropItem[] = {10, 11, 12, 13};
-constexpr int kRebuildItem[] = {22, 23, 24, 25};
 }  // namespace
 
 void SwitchboardsWindow::buildMenus()
 {
     auto separator = [](QMenu* m, const QString& name) { m->addSeparator()->setObjectName(name); };
-    auto submenu = [this](QMenu* parent, int n, const QString& text) {
+    auto submenu = [](QMenu* parent, const QString& name, const QString& text, QAction*& item) {
         QMenu* m = parent->addMenu(text);
-        m->menuAction()->setObjectName(QStringLiteral("MenuItem%1").arg(n));
-        m->menuAction()->setEnabled(false);
-        items_[n] = m->menuAction();
+        item = m->menuAction();
+        item->setObjectName(name);
+        item->setEnabled(false);
         return m;
     };
 
     // "Drukuj" drop-down.
-    PopupMenu2 = new QMenu(this);
-    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    addItem(PopupMenu2, 1, QStringLiteral("Opisy rozdzielnicy (rozpiska)"));
-    addItem(PopupMenu2, 6, QStringLiteral("Oznaczniki modułów"));
-    separator(PopupMenu2, QStringLiteral("N1"));
-    QMenu* glass = submenu(PopupMenu2, 8, QStringLiteral("Opisy modułów za szybkę"));
-    QMenu* plain = submenu(PopupMenu2, 9, QStringLiteral("Opisy modułów"));
+    printMenu = new QMenu(this);
+    printMenu->setObjectName(QStringLiteral("printMenu"));
+    printLayoutAction = addItem(printMenu, QStringLiteral("printLayoutAction"), QStringLiteral("Opisy rozdzielnicy (rozpiska)"));
+    printMarkersAction = addItem(printMenu, QStringLiteral("printMarkersAction"), QStringLiteral("Oznaczniki modułów"));
+    separator(printMenu, QStringLiteral("printSeparator"));
+    QMenu* glass =
+        submenu(printMenu, QStringLiteral("printGlassMenuAction"), QStringLiteral("Opisy modułów za szybkę"), printGlassMenuAction);
+    QMenu* plain = submenu(printMenu, QStringLiteral("printPlainMenuAction"), QStringLiteral("Opisy modułów"), printPlainMenuAction);
     for (int n = 1; n <= 4; ++n) {
-        addItem(glass, kGlassDropItem[n - 1], QStringLiteral("%1-modułowe").arg(n));
-        addItem(plain, kPlainDropItem[n - 1], QStringLiteral("%1-modułowe").arg(n));
+        printGlassActions[n - 1] = addItem(glass, widthItem("printGlass%1Action", n), QStringLiteral("%1-modułowe").arg(n));
+        printPlainActions[n - 1] = addItem(plain, widthItem("printPlain%1Action", n), QStringLiteral("%1-modułowe").arg(n));
     }
-    ToolButton8->setMenu(PopupMenu2);
-    ToolButton8->setPopupMode(QToolButton::InstantPopup);
+    printButton->setMenu(printMenu);
+    printButton->setPopupMode(QToolButton::InstantPopup);
 
     // Layout grid.
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    addItem(PopupMenu1, 3, QStringLiteral("Przenieś w górę"));
-    addItem(PopupMenu1, 4, QStringLiteral("Przenieś w dół"));
-    separator(PopupMenu1, QStringLiteral("Separator1"));
+    layoutMenu = new QMenu(this);
+    layoutMenu->setObjectName(QStringLiteral("layoutMenu"));
+    moveUpAction = addItem(layoutMenu, QStringLiteral("moveUpAction"), QStringLiteral("Przenieś w górę"));
+    moveDownAction = addItem(layoutMenu, QStringLiteral("moveDownAction"), QStringLiteral("Przenieś w dół"));
+    separator(layoutMenu, QStringLiteral("moveSeparator"));
     for (int n = 1; n <= 4; ++n)
-        addItem(PopupMenu1, kRebuildItem[n - 1], QStringLiteral("Dodaj %1-modułowe").arg(n));
-    addItem(PopupMenu1, 26, QStringLiteral("Dodaj wybrany"));
-    addItem(PopupMenu1, 5, QStringLiteral("Podziel rozpiskę rozdzielnicy według szerokości modułów"));
-    separator(PopupMenu1, QStringLiteral("Separator2"));
-    QMenu* layoutPdf = submenu(PopupMenu1, 2, QStringLiteral("Utwórz PDF"));
-    addItem(layoutPdf, 34, QStringLiteral("Rozpiska rozdzielnicy"));
-    addItem(layoutPdf, 35, QStringLiteral("Oznaczniki modułów"));
+        rebuildWidthActions[n - 1] =
+            addItem(layoutMenu, widthItem("rebuildWidth%1Action", n), QStringLiteral("Dodaj %1-modułowe").arg(n));
+    addSelectedAction = addItem(layoutMenu, QStringLiteral("addSelectedAction"), QStringLiteral("Dodaj wybrany"));
+    splitLayoutAction = addItem(layoutMenu, QStringLiteral("splitLayoutAction"),
+                                QStringLiteral("Podziel rozpiskę rozdzielnicy według szerokości modułów"));
+    separator(layoutMenu, QStringLiteral("pdfSeparator"));
+    QMenu* layoutPdf = submenu(layoutMenu, QStringLiteral("layoutPdfMenuAction"), QStringLiteral("Utwórz PDF"), layoutPdfMenuAction);
+    layoutPdfAction = addItem(layoutPdf, QStringLiteral("layoutPdfAction"), QStringLiteral("Rozpiska rozdzielnicy"));
+    markersPdfAction = addItem(layoutPdf, QStringLiteral("markersPdfAction"), QStringLiteral("Oznaczniki modułów"));
     DBGrid2->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBGrid2, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& p) { PopupMenu1->popup(DBGrid2->viewport()->mapToGlobal(p)); });
+            [this](const QPoint& p) { layoutMenu->popup(DBGrid2->viewport()->mapToGlobal(p)); });
 
     // Width lists.
     for (int n = 1; n <= 4; ++n) {
         QMenu* m = new QMenu(this);
-        m->setObjectName(QStringLiteral("PopupMenu%1").arg(n + 2));
-        WidthMenu[n - 1] = m;
-        addItem(m, kDeleteItem[n - 1], QStringLiteral("Usuń"));
-        addItem(m, kDeleteAllItem[n - 1], QStringLiteral("Usuń wszystkie"));
-        separator(m, QStringLiteral("Separator%1").arg(2 * n + 1));
-        addItem(m, kGlassPrintItem[n - 1], QStringLiteral("Drukuj %1-modułowe za szybkę").arg(n));
-        addItem(m, kPlainPrintItem[n - 1], QStringLiteral("Drukuj %1-modułowe").arg(n));
-        separator(m, QStringLiteral("Separator%1").arg(2 * n + 2));
-        QMenu* pdf = submenu(m, kPdfMenuItem[n - 1], QStringLiteral("Utwórz PDF"));
-        addItem(pdf, kGlassPdfItem[n - 1], QStringLiteral("Opisy %1-modułowe za szybkę").arg(n));
-        addItem(pdf, kPlainPdfItem[n - 1], QStringLiteral("Opisy %1-modułowe").arg(n));
-        DbGrid* g = WidthGrid[n - 1];
+        m->setObjectName(QStringLiteral("width%1Menu").arg(n));
+        widthMenus[n - 1] = m;
+        const size_t i = static_cast<size_t>(n - 1);
+        deleteWidthRowActions[i] = addItem(m, widthItem("deleteWidth%1RowAction", n), QStringLiteral("Usuń"));
+        deleteAllWidthRowsActions[i] = addItem(m, widthItem("deleteAllWidth%1RowsAction", n), QStringLiteral("Usuń wszystkie"));
+        separator(m, widthItem("width%1PrintSeparator", n));
+        printWidthGlassActions[i] =
+            addItem(m, widthItem("printWidth%1GlassAction", n), QStringLiteral("Drukuj %1-modułowe za szybkę").arg(n));
+        printWidthPlainActions[i] = addItem(m, widthItem("printWidth%1PlainAction", n), QStringLiteral("Drukuj %1-modułowe").arg(n));
+        separator(m, widthItem("width%1PdfSeparator", n));
+        QMenu* pdf = submenu(m, widthItem("width%1PdfMenuAction", n), QStringLiteral("Utwórz PDF"), widthPdfMenuActions[i]);
+        glassPdfActions[i] = addItem(pdf, widthItem("glassPdf%1Action", n), QStringLiteral("Opisy %1-modułowe za szybkę").arg(n));
+        plainPdfActions[i] = addItem(pdf, widthItem("plainPdf%1Action", n), QStringLiteral("Opisy %1-modułowe").arg(n));
+        DbGrid* g = widthGrids[n - 1];
         g->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(g, &QWidget::customContextMenuRequested, this,
                 [m, g](const QPoint& p) { m->popup(g->viewport()->mapToGlobal(p)); });
-        connect(MenuItem(kDeleteItem[n - 1]), &QAction::triggered, this, handler([this, n] { DeleteWidthRow(n); }));
-        connect(MenuItem(kDeleteAllItem[n - 1]), &QAction::triggered, this,
-                handler([this, n] { DeleteAllWidthRows(n); }));
-        connect(MenuItem(kRebuildItem[n - 1]), &QAction::triggered, this, handler([this, n] { RebuildWidthList(n); }));
+        connect(deleteWidthRowActions[i], &QAction::triggered, this, handler([this, n] { DeleteWidthRow(n); }));
+        connect(deleteAllWidthRowsActions[i], &QAction::triggered, this, handler([this, n] { DeleteAllWidthRows(n); }));
+        connect(rebuildWidthActions[i], &QAction::triggered, this, handler([this, n] { RebuildWidthList(n); }));
     }
 
     // Register edits.
-    PopupMenu7 = new QMenu(this);
-    PopupMenu7->setObjectName(QStringLiteral("PopupMenu7"));
-    addItem(PopupMenu7, 52, QStringLiteral("Inwestor"));
-    addItem(PopupMenu7, 54, QStringLiteral("Robota elektryczna"));
-    addItem(PopupMenu7, 53, QStringLiteral("Nazwa rozdzielnicy"));
-    ToolButton3->setMenu(PopupMenu7);
-    ToolButton3->setPopupMode(QToolButton::InstantPopup);
+    registerEditMenu = new QMenu(this);
+    registerEditMenu->setObjectName(QStringLiteral("registerEditMenu"));
+    changeInvestorAction = addItem(registerEditMenu, QStringLiteral("changeInvestorAction"), QStringLiteral("Inwestor"));
+    changeJobNameAction = addItem(registerEditMenu, QStringLiteral("changeJobNameAction"), QStringLiteral("Robota elektryczna"));
+    changeSwitchboardNameAction =
+        addItem(registerEditMenu, QStringLiteral("changeSwitchboardNameAction"), QStringLiteral("Nazwa rozdzielnicy"));
+    editSwitchboardButton->setMenu(registerEditMenu);
+    editSwitchboardButton->setPopupMode(QToolButton::InstantPopup);
 
-    connect(MenuItem(3), &QAction::triggered, this, handler([this] { MoveEntry(true); }));
-    connect(MenuItem(4), &QAction::triggered, this, handler([this] { MoveEntry(false); }));
-    connect(MenuItem(5), &QAction::triggered, this, handler([this] { SplitLayoutByWidth(); }));
-    connect(MenuItem(26), &QAction::triggered, this, handler([this] { AddSelectedToWidthList(); }));
-    connect(MenuItem(52), &QAction::triggered, this, handler([this] { MenuItem52Click(); }));
-    connect(MenuItem(53), &QAction::triggered, this, handler([this] { MenuItem53Click(); }));
-    connect(MenuItem(54), &QAction::triggered, this, handler([this] { MenuItem54Click(); }));
+    connect(moveUpAction, &QAction::triggered, this, handler([this] { MoveEntry(true); }));
+    connect(moveDownAction, &QAction::triggered, this, handler([this] { MoveEntry(false); }));
+    connect(splitLayoutAction, &QAction::triggered, this, handler([this] { SplitLayoutByWidth(); }));
+    connect(addSelectedAction, &QAction::triggered, this, handler([this] { AddSelectedToWidthList(); }));
+    connect(changeInvestorAction, &QAction::triggered, this, handler([this] { changeInvestor(); }));
+    connect(changeSwitchboardNameAction, &QAction::triggered, this, handler([this] { changeSwitchboardName(); }));
+    connect(changeJobNameAction, &QAction::triggered, this, handler([this] { changeJobName(); }));
     for (const PrintItem& p : printItems()) {
-        const int n = p.item;
-        connect(MenuItem(n), &QAction::triggered, this, handler([this, n] { PrintMenuItemClick(n); }));
+        const QString name = p.action;
+        connect(menuAction(name), &QAction::triggered, this, handler([this, name] { printItemDocument(name); }));
     }
 }
 
@@ -451,7 +443,7 @@ std::optional<QString> SwitchboardsWindow::askRegisterText(const QString& title,
     }
 }
 
-void SwitchboardsWindow::ToolButton1Click()
+void SwitchboardsWindow::newSwitchboard()
 {
     const QString root = Register->moduleDir();
     if (!QFileInfo(root).isDir()) {
@@ -470,7 +462,7 @@ void SwitchboardsWindow::ToolButton1Click()
     if (!name)
         return;
 
-    Edit1->clear();
+    searchEdit->clear();
     CloseSwitchboard();
     Register->CreateDocument([&](Dataset& row) {
         row.setValue(QStringLiteral("_nazwa_inw"), investor);
@@ -500,7 +492,7 @@ void SwitchboardsWindow::CloseSwitchboard()
     Document->close();
     // Tables left open by an opening that failed half-way.
     Dbf2->close();
-    for (Dataset* ds : WidthDbf)
+    for (Dataset* ds : widthTables)
         ds->close();
 }
 
@@ -519,7 +511,7 @@ void SwitchboardsWindow::DBGrid1EnterPressed()
         DBGrid1DblClick();
 }
 
-void SwitchboardsWindow::ToolButton2Click()
+void SwitchboardsWindow::deleteCurrentSwitchboard()
 {
     if (registerEmpty() ||
         ui().question(msg::kDeleteSwitchboard.arg(Dbf1->value(QStringLiteral("_tab_el")))) != UiServices::Answer::Yes)
@@ -530,22 +522,22 @@ void SwitchboardsWindow::ToolButton2Click()
     Register->DeleteCurrentDocument();
 }
 
-void SwitchboardsWindow::ToolButton3Click()
+void SwitchboardsWindow::showRegisterEditMenu()
 {
-    ToolButton3->showMenu();
+    editSwitchboardButton->showMenu();
 }
 
 void SwitchboardsWindow::UpdateControls()
 {
     DocumentRegisterForm::UpdateControls();
     const bool rows = !registerEmpty();
-    for (int n : {52, 53, 54})
-        if (QAction* a = MenuItem(n))
+    for (QAction* a : {changeInvestorAction, changeSwitchboardNameAction, changeJobNameAction})
+        if (a)
             a->setEnabled(rows);
     // Another register row closes the open switchboard (Document follows the register).
 }
 
-void SwitchboardsWindow::MenuItem52Click()
+void SwitchboardsWindow::changeInvestor()
 {
     if (registerEmpty() || !clientsWindow->Choose())
         return;
@@ -557,7 +549,7 @@ void SwitchboardsWindow::MenuItem52Click()
     });
 }
 
-void SwitchboardsWindow::MenuItem54Click()
+void SwitchboardsWindow::changeJobName()
 {
     if (registerEmpty())
         return;
@@ -567,7 +559,7 @@ void SwitchboardsWindow::MenuItem54Click()
         writeRow(false, [&] { Dbf1->setValue(QStringLiteral("_naz_rob"), *job); });
 }
 
-void SwitchboardsWindow::MenuItem53Click()
+void SwitchboardsWindow::changeSwitchboardName()
 {
     if (registerEmpty())
         return;
@@ -577,7 +569,7 @@ void SwitchboardsWindow::MenuItem53Click()
         writeRow(false, [&] { Dbf1->setValue(QStringLiteral("_tab_el"), *name); });
 }
 
-void SwitchboardsWindow::ToolButton12Click() {}
+void SwitchboardsWindow::openTestForm() {}
 
 std::optional<QStringList> SwitchboardsWindow::ChooseSwitchboardCircuits()
 {
@@ -625,7 +617,7 @@ std::vector<switchboard::Entry> SwitchboardsWindow::layoutEntries()
     return out;
 }
 
-void SwitchboardsWindow::ToolButton5Click()
+void SwitchboardsWindow::addLayoutEntry()
 {
     if (!Dbf2->active())
         return;
@@ -636,7 +628,7 @@ void SwitchboardsWindow::ToolButton5Click()
     Dbf2->last();
 }
 
-void SwitchboardsWindow::ToolButton7Click()
+void SwitchboardsWindow::editCurrentEntry()
 {
     if (!Dbf2->active() || Dbf2->isEmpty())
         return;
@@ -648,10 +640,10 @@ void SwitchboardsWindow::ToolButton7Click()
 
 void SwitchboardsWindow::DBGrid2DblClick()
 {
-    ToolButton7Click();
+    editCurrentEntry();
 }
 
-void SwitchboardsWindow::ToolButton6Click()
+void SwitchboardsWindow::deleteCurrentEntry()
 {
     if (!Dbf2->active() || Dbf2->isEmpty())
         return;
@@ -669,7 +661,7 @@ void SwitchboardsWindow::MoveEntry(bool up)
 
 void SwitchboardsWindow::fillWidthList(int n, const std::vector<switchboard::Entry>& entries)
 {
-    Dataset& ds = *WidthDbf[static_cast<size_t>(n - 1)];
+    Dataset& ds = *widthTables[static_cast<size_t>(n - 1)];
     ds.disableControls();
     try {
         ds.first();
@@ -698,7 +690,7 @@ void SwitchboardsWindow::RebuildWidthList(int n)
 {
     if (!SwitchboardOpen() || n < 1 || n > switchboard::kWidthLists)
         return;
-    PageControl1->setCurrentIndex(n - 1);
+    widthTabs->setCurrentIndex(n - 1);
     fillWidthList(n, switchboard::entriesOfWidth(layoutEntries(), n));
 }
 
@@ -710,20 +702,20 @@ void SwitchboardsWindow::AddSelectedToWidthList()
     const auto w = switchboard::widthListOf(e);
     if (!w)
         return;
-    PageControl1->setCurrentIndex(*w - 1);
-    writeEntry(*WidthDbf[static_cast<size_t>(*w - 1)], true, e);
+    widthTabs->setCurrentIndex(*w - 1);
+    writeEntry(*widthTables[static_cast<size_t>(*w - 1)], true, e);
 }
 
 void SwitchboardsWindow::DeleteWidthRow(int n)
 {
-    Dataset& ds = *WidthDbf[static_cast<size_t>(n - 1)];
+    Dataset& ds = *widthTables[static_cast<size_t>(n - 1)];
     if (ds.active() && !ds.isEmpty())
         ds.remove();
 }
 
 void SwitchboardsWindow::DeleteAllWidthRows(int n)
 {
-    if (WidthDbf[static_cast<size_t>(n - 1)]->active())
+    if (widthTables[static_cast<size_t>(n - 1)]->active())
         fillWidthList(n, {});
 }
 
@@ -731,39 +723,42 @@ void SwitchboardsWindow::LayoutDataChange()
 {
     const bool open = Dbf2->active();
     const bool rows = open && !Dbf2->isEmpty();
-    ToolButton5->setEnabled(open);
-    for (QToolButton* b : {ToolButton6, ToolButton7, ToolButton8, ToolButton4})
+    addEntryButton->setEnabled(open);
+    for (QToolButton* b : {deleteEntryButton, editEntryButton, printButton, sendButton})
         b->setEnabled(rows);
-    for (int n : {5, 22, 23, 24, 25, 26, 2, 1, 6, 8, 9, 34, 35})
-        MenuItem(n)->setEnabled(rows);
+    for (QAction* a : {splitLayoutAction, rebuildWidthActions[0], rebuildWidthActions[1], rebuildWidthActions[2],
+                       rebuildWidthActions[3], addSelectedAction, layoutPdfMenuAction, printLayoutAction, printMarkersAction,
+                       printGlassMenuAction, printPlainMenuAction, layoutPdfAction, markersPdfAction})
+        a->setEnabled(rows);
     const bool first = !rows || Dbf2->recNo() <= 0;
     const bool last = !rows || Dbf2->recNo() >= Dbf2->recordCount() - 1;
-    ToolButton9->setEnabled(!first);
-    MenuItem(3)->setEnabled(!first);
-    ToolButton10->setEnabled(!last);
-    MenuItem(4)->setEnabled(!last);
+    moveEntryUpButton->setEnabled(!first);
+    moveUpAction->setEnabled(!first);
+    moveEntryDownButton->setEnabled(!last);
+    moveDownAction->setEnabled(!last);
 }
 
 void SwitchboardsWindow::WidthDataChange(int n)
 {
-    const Dataset& ds = *WidthDbf[static_cast<size_t>(n - 1)];
+    const Dataset& ds = *widthTables[static_cast<size_t>(n - 1)];
     setWidthCommands(n, ds.active() && !ds.isEmpty());
 }
 
 void SwitchboardsWindow::setWidthCommands(int n, bool rows)
 {
     const size_t i = static_cast<size_t>(n - 1);
-    for (int item : {kDeleteItem[i], kDeleteAllItem[i], kGlassPrintItem[i], kPlainPrintItem[i], kPdfMenuItem[i],
-                     kGlassPdfItem[i], kPlainPdfItem[i], kGlassDropItem[i], kPlainDropItem[i]})
-        MenuItem(item)->setEnabled(rows);
+    for (QAction* a : {deleteWidthRowActions[i], deleteAllWidthRowsActions[i], printWidthGlassActions[i],
+                       printWidthPlainActions[i], widthPdfMenuActions[i], glassPdfActions[i], plainPdfActions[i],
+                       printGlassActions[i], printPlainActions[i]})
+        a->setEnabled(rows);
 }
 
-void SwitchboardsWindow::PrintMenuItemClick(int n)
+void SwitchboardsWindow::printItemDocument(const QString& action)
 {
-    const PrintItem* p = printItem(n);
+    const PrintItem* p = printItem(action);
     if (!p || !SwitchboardOpen())
         return;
-    Report* report = &frReport1;
+    Report* report = &layoutReport;
     const Dataset* list = Dbf2;
     QString tpl;
     QString title;
@@ -773,20 +768,20 @@ void SwitchboardsWindow::PrintMenuItemClick(int n)
         title = kTitleLayout;
         break;
     case Doc::Markers:
-        report = &WidthReport[0];
-        list = WidthDbf[0];
+        report = &widthReports[0];
+        list = widthTables[0];
         tpl = QStringLiteral("lrfs\\ozn_mod.lrf");
         title = QStringLiteral("Oznaczenia modułów w rozdzielnicy.");
         break;
     case Doc::Glass:
-        report = &WidthReport[static_cast<size_t>(p->width - 1)];
-        list = WidthDbf[static_cast<size_t>(p->width - 1)];
+        report = &widthReports[static_cast<size_t>(p->width - 1)];
+        list = widthTables[static_cast<size_t>(p->width - 1)];
         tpl = QStringLiteral("lrfs\\opisy_mod_szybka_%1x.lrf").arg(p->width);
         title = QStringLiteral("Opisy modułów w rozdzielnicy za szybką.");
         break;
     case Doc::Plain:
-        report = &WidthReport[static_cast<size_t>(p->width - 1)];
-        list = WidthDbf[static_cast<size_t>(p->width - 1)];
+        report = &widthReports[static_cast<size_t>(p->width - 1)];
+        list = widthTables[static_cast<size_t>(p->width - 1)];
         tpl = QStringLiteral("lrfs\\opisy_mod_%1x.lrf").arg(p->width);
         title = QStringLiteral("Opisy modułów w rozdzielnicy.");
         break;
@@ -794,12 +789,12 @@ void SwitchboardsWindow::PrintMenuItemClick(int n)
     // A text that does not fit its label is named by its entry, as the lists show it.
     const ReportRowName rowName = [list](int line) { return entryName(*list, line); };
     if (p->pdf)
-        ExportReportToPdf(*report, SaveDialog1, tpl, rowName);
+        ExportReportToPdf(*report, pdfSaveDialog, tpl, rowName);
     else
         showReportPreview(*report, tpl, title, {}, rowName);
 }
 
-void SwitchboardsWindow::ToolButton4Click()
+void SwitchboardsWindow::mailLayout()
 {
     if (!SwitchboardOpen() || Dbf2->isEmpty())
         return;
@@ -836,7 +831,7 @@ void SwitchboardsWindow::ToolButton4Click()
         return lines;
     };
     mail.makeAttachment = [this](const QString& path) {
-        writeReportPdf(frReport1, QStringLiteral("lrfs\\tablice.lrf"), path);
+        writeReportPdf(layoutReport, QStringLiteral("lrfs\\tablice.lrf"), path);
     };
     mail.attachmentName = QStringLiteral("Rozpiska ") + name + QStringLiteral(".pdf");
     mail.noAttachmentMessage = QStringLiteral("Brak pliku \"Rozpiska ") + name + QStringLiteral(".pdf\" do wysłania");

@@ -5,9 +5,9 @@
 // layout as the open document's lines and the four width lists as a third pane.
 //
 // Two positions (the open-document rule of numbered documents):
-// - the register's current row (Dbf1): delete, change investor, job or name act on it;
+// - the register's current row: delete, change investor, job or name act on it;
 // - the open switchboard: the one last opened (double click, the chooser) or created. Its five
-//   tables stay open in Dbf2..Dbf6 and its register row is held by bookmark; every layout,
+//   tables stay open (the lines table, the width tables) and its register row is held by bookmark; every layout,
 //   print, PDF and mail command acts on it and on its own row, whatever the grid shows.
 //   Moving to another register row closes it (grids empty, commands disabled) until the user
 //   opens a switchboard again; deleting its row closes it too.
@@ -44,29 +44,54 @@ public:
     // The chooser call of the protocol editors ("Importuj").
     std::optional<QStringList> ChooseSwitchboardCircuits();
 
-    // Components (designer names). Dbf2/DBGrid2 of the base are the open layout.
-    QToolButton* ToolButton1 = nullptr;   // "Nowa rozdzielnica"
-    QToolButton* ToolButton2 = nullptr;   // "Usuń rozdzielnicę"
-    QToolButton* ToolButton3 = nullptr;   // "Edycja rozdzielnicy" (drop-down PopupMenu7)
-    QToolButton* ToolButton8 = nullptr;   // "Drukuj" (drop-down PopupMenu2)
-    QToolButton* ToolButton4 = nullptr;   // "Wyślij"
-    QToolButton* ToolButton5 = nullptr;   // "Dodaj opis"
-    QToolButton* ToolButton6 = nullptr;   // "Usuń opis"
-    QToolButton* ToolButton7 = nullptr;   // "Edycja opisu"
-    QToolButton* ToolButton10 = nullptr;  // "Przesuń opis w dół"
-    QToolButton* ToolButton9 = nullptr;   // "Przesuń opis w górę"
-    QToolButton* ToolButton12 = nullptr;  // invisible: developer test form
-    std::array<Dataset*, 4> WidthDbf{};   // Dbf3..Dbf6: modul1x..modul4x
-    QLineEdit* Edit1 = nullptr;           // the search box (of the shared search panel)
-    std::array<DbGrid*, 4> WidthGrid{};   // DBGrid3..DBGrid6
-    QTabWidget* PageControl1 = nullptr;
-    QMenu* PopupMenu1 = nullptr;               // layout grid
-    QMenu* PopupMenu2 = nullptr;               // "Drukuj"
-    std::array<QMenu*, 4> WidthMenu{};         // PopupMenu3..PopupMenu6
-    QMenu* PopupMenu7 = nullptr;               // "Edycja rozdzielnicy"
-    SaveDialog SaveDialog1;
-    // The menu item `MenuItem<n>` (also the separators `Separator<n>` and `N1` by name).
-    QAction* MenuItem(int n) const;
+    // The lines table and grid of the base are the open layout.
+    QToolButton* newSwitchboardButton = nullptr;
+    QToolButton* deleteSwitchboardButton = nullptr;
+    QToolButton* editSwitchboardButton = nullptr;  // drop-down registerEditMenu
+    QToolButton* printButton = nullptr;  // drop-down printMenu
+    QToolButton* sendButton = nullptr;
+    QToolButton* addEntryButton = nullptr;
+    QToolButton* deleteEntryButton = nullptr;
+    QToolButton* editEntryButton = nullptr;
+    QToolButton* moveEntryDownButton = nullptr;
+    QToolButton* moveEntryUpButton = nullptr;
+    QToolButton* testFormButton = nullptr;  // invisible: developer test form
+    std::array<Dataset*, 4> widthTables{};   // modul1x..modul4x
+    QLineEdit* searchEdit = nullptr;  // of the shared search panel
+    std::array<DbGrid*, 4> widthGrids{};
+    QTabWidget* widthTabs = nullptr;
+    QMenu* layoutMenu = nullptr;
+    QMenu* printMenu = nullptr;
+    std::array<QMenu*, 4> widthMenus{};
+    QMenu* registerEditMenu = nullptr;
+    SaveDialog pdfSaveDialog;
+    // Menu items; each one's object name is its member's name, in the per-width arrays with the
+    // width 1..4 before "Action" (printGlass2Action).
+    QAction* printLayoutAction = nullptr;     // "Drukuj": the layout sheet
+    QAction* printMarkersAction = nullptr;    // "Drukuj": the module markers
+    QAction* printGlassMenuAction = nullptr;  // "Drukuj" › "Opisy modułów za szybkę"
+    QAction* printPlainMenuAction = nullptr;  // "Drukuj" › "Opisy modułów"
+    std::array<QAction*, 4> printGlassActions{};  // printGlassMenuAction's widths
+    std::array<QAction*, 4> printPlainActions{};  // printPlainMenuAction's widths
+    QAction* moveUpAction = nullptr;        // layout grid
+    QAction* moveDownAction = nullptr;
+    std::array<QAction*, 4> rebuildWidthActions{};  // "Dodaj N-modułowe"
+    QAction* addSelectedAction = nullptr;   // "Dodaj wybrany"
+    QAction* splitLayoutAction = nullptr;   // "Podziel rozpiskę…"
+    QAction* layoutPdfMenuAction = nullptr;
+    QAction* layoutPdfAction = nullptr;
+    QAction* markersPdfAction = nullptr;
+    std::array<QAction*, 4> deleteWidthRowActions{};  // the width lists' menus
+    std::array<QAction*, 4> deleteAllWidthRowsActions{};
+    std::array<QAction*, 4> printWidthGlassActions{};
+    std::array<QAction*, 4> printWidthPlainActions{};
+    std::array<QAction*, 4> widthPdfMenuActions{};
+    std::array<QAction*, 4> glassPdfActions{};
+    std::array<QAction*, 4> plainPdfActions{};
+    QAction* changeInvestorAction = nullptr;         // "Edycja rozdzielnicy"
+    QAction* changeJobNameAction = nullptr;
+    QAction* changeSwitchboardNameAction = nullptr;
+    // The menu item or separator of that object name.
     QAction* menuAction(const QString& objectName) const;
 
     // The open switchboard: its number ("TE3-2025"), empty when none is open.
@@ -80,28 +105,28 @@ public:
     // Handlers of the register.
     void FormCreate();
     void UpgradeRegisterTable();
-    void ToolButton1Click();  // new switchboard
-    void ToolButton2Click();  // delete the current row's switchboard
-    void ToolButton3Click();  // the drop-down of register edits
+    void newSwitchboard();  // new switchboard
+    void deleteCurrentSwitchboard();  // delete the current row's switchboard
+    void showRegisterEditMenu();  // the drop-down of register edits
     void DBGrid1DblClick() override;   // open the current row's switchboard
     void DBGrid1EnterPressed() override;  // the same; OK when shown as a chooser
     void UpdateControls() override;
-    // Edits the current register row: `fill` sets fields of Dbf1, then it is posted.
+    // Edits the current register row: `fill` sets fields of the register table, then it is posted.
     void writeRow(bool append, const std::function<void()>& fill);
-    void MenuItem52Click();  // "Inwestor"
-    void MenuItem54Click();  // "Robota elektryczna"
-    void MenuItem53Click();  // "Nazwa rozdzielnicy"
-    void ToolButton12Click();
+    void changeInvestor();  // "Inwestor"
+    void changeJobName();  // "Robota elektryczna"
+    void changeSwitchboardName();  // "Nazwa rozdzielnicy"
+    void openTestForm();
     // Opens the switchboard of the current register row (all five tables, closed first).
     // False when the list is empty or a table could not be opened (then nothing is open).
     bool OpenCurrentSwitchboard();
     void CloseSwitchboard();
 
     // Handlers of the layout editor.
-    void ToolButton5Click();  // "Dodaj opis"
-    void ToolButton7Click();  // "Edycja opisu"
+    void addLayoutEntry();  // "Dodaj opis"
+    void editCurrentEntry();  // "Edycja opisu"
     void DBGrid2DblClick() override;
-    void ToolButton6Click();  // "Usuń opis"
+    void deleteCurrentEntry();  // "Usuń opis"
     void MoveEntry(bool up);  // "Przesuń opis w górę/w dół", "Przenieś w górę/w dół"
     void SplitLayoutByWidth();           // "Podziel rozpiskę…"
     void RebuildWidthList(int n);        // "Dodaj N-modułowe"
@@ -111,18 +136,18 @@ public:
     void LayoutDataChange();
     void WidthDataChange(int n);
 
-    // Printing: the document of menu item `n` (preview or PDF, by the print table).
-    void PrintMenuItemClick(int n);
-    Report frReport1;                  // layout sheet over frDBDataSet1 (Dbf2)
-    std::array<Report, 4> WidthReport; // frReport2..frReport5 over frDBDataSet2..5
+    // Printing: the document of the menu item named `action` (preview or PDF, by the print table).
+    void printItemDocument(const QString& action);
+    Report layoutReport;                  // the layout sheet over frDBDataSet1 (the lines table)
+    std::array<Report, 4> widthReports; // the width lists' sheets over frDBDataSet2..5
 
     // Mail of the layout sheet.
-    void ToolButton4Click();
+    void mailLayout();
 
 private:
     void buildLayoutPanel();
     void buildMenus();
-    QAction* addItem(QMenu* menu, int n, const QString& text);
+    QAction* addItem(QMenu* menu, const QString& name, const QString& text);
     void setWidthCommands(int n, bool rows);
     void fillWidthList(int n, const std::vector<switchboard::Entry>& entries);
     std::vector<switchboard::Entry> layoutEntries();
@@ -134,7 +159,6 @@ private:
     std::optional<QString> askRegisterText(const QString& title, const QString& caption, const QString& text,
                                            const QString& field);
 
-    std::map<int, QAction*> items_;
     bool choosing_ = false;  // shown by ChooseSwitchboardCircuits()
 };
 

@@ -122,8 +122,8 @@ DocumentRegisterSetup documentationSetup()
     s.search.columns = {{QStringLiteral("Nazwa inwestora"), QStringLiteral("_nazwa_inw")},
                         {QStringLiteral("Nazwa roboty"), QStringLiteral("_naz_rob")}};
     s.search.mode = 1;
-    s.search.objectName = QStringLiteral("Panel2");
-    s.search.headingName = QStringLiteral("Label3");
+    s.search.objectName = QStringLiteral("searchPanel");
+    s.search.headingName = QStringLiteral("searchHeading");
     s.search.columnCaption = QStringLiteral("&Szukaj w");
     s.search.boxCaption = QStringLiteral("&Tekst");
     s.search.columnFirst = true;
@@ -153,70 +153,70 @@ WorksDocumentationWindow::WorksDocumentationWindow(QWidget* parent) : DocumentRe
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
     setSizeGripEnabled(true);
 
-    ToolButton1 = addToolButton(1, QStringLiteral("Nowa robota"), QStringLiteral("Nowa robota (dokumentacja)"));
-    ToolButton2 = addToolButton(2, QStringLiteral("Usuń robotę"), QStringLiteral("Usuń robotę (dokumentację)"));
+    newDocumentationButton = addToolButton(1, QStringLiteral("Nowa robota"), QStringLiteral("Nowa robota (dokumentacja)"));
+    deleteDocumentationButton = addToolButton(2, QStringLiteral("Usuń robotę"), QStringLiteral("Usuń robotę (dokumentację)"));
     addSeparator();
-    ToolButton3 = addToolButton(3, QStringLiteral("Dodaj dokument"), QStringLiteral("Dodaj nowy dokument (Tylko pliki jpg)"));
-    ToolButton11 = addToolButton(11, QStringLiteral("Dodaj dokumenty"),
+    addDocumentButton = addToolButton(3, QStringLiteral("Dodaj dokument"), QStringLiteral("Dodaj nowy dokument (Tylko pliki jpg)"));
+    addFolderButton = addToolButton(11, QStringLiteral("Dodaj dokumenty"),
                                  QStringLiteral("Dodaj do dokumentów całą zawartość folderu (Tylko pliki jpg)"));
-    ToolButton5 = addToolButton(5, QStringLiteral("Usuń dokument"), QStringLiteral("Usuń dokument"));
-    ToolButton6 = addToolButton(6, QStringLiteral("Edycja dokumentu"), QStringLiteral("Edytuj dokument"));
+    deleteDocumentButton = addToolButton(5, QStringLiteral("Usuń dokument"), QStringLiteral("Usuń dokument"));
+    renameDocumentButton = addToolButton(6, QStringLiteral("Edycja dokumentu"), QStringLiteral("Edytuj dokument"));
     addSeparator();
-    ToolButton7 = addToolButton(
+    printButton = addToolButton(
         7, QStringLiteral("Drukuj"),
         QStringLiteral("Drukuj dokument (Przed wydrukiem odpowiednio pomniejsz lub powiększ wyświetlony obraz)"));
-    ToolButton12 = addToolButton(12, QStringLiteral("Ustawienia drukarki"), QStringLiteral("Ustawienia drukarki"));
+    printerSetupButton = addToolButton(12, QStringLiteral("Ustawienia drukarki"), QStringLiteral("Ustawienia drukarki"));
     addSeparator();
-    ToolButton4 = addToolButton(4, QStringLiteral("Powiększ"), QString());
-    ToolButton8 = addToolButton(8, QStringLiteral("Zmniejsz"), QString());
-    ToolButton10 = addToolButton(10, QStringLiteral("Pełny widok"), QStringLiteral("Powiększ zdjęcie do pełnego formularza"));
-    for (QToolButton* b : {ToolButton7, ToolButton12, ToolButton4, ToolButton8})
+    zoomInButton = addToolButton(4, QStringLiteral("Powiększ"), QString());
+    zoomOutButton = addToolButton(8, QStringLiteral("Zmniejsz"), QString());
+    fullViewButton = addToolButton(10, QStringLiteral("Pełny widok"), QStringLiteral("Powiększ zdjęcie do pełnego formularza"));
+    for (QToolButton* b : {printButton, printerSetupButton, zoomInButton, zoomOutButton})
         b->setEnabled(false);
 
     // The lists on the left, the image on the right.
-    Panel1 = Splitter1;
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    ScrollBox1 = new ImageViewer;
-    Splitter2 = new QSplitter(Qt::Horizontal, this);
-    Splitter2->setObjectName(QStringLiteral("Splitter2"));
-    layout()->replaceWidget(Panel1, Splitter2);
-    Splitter2->addWidget(Panel1);
-    Splitter2->addWidget(ScrollBox1);
-    Splitter2->setChildrenCollapsible(false);
-    Splitter2->setStretchFactor(0, 0);
-    Splitter2->setStretchFactor(1, 1);
-    Splitter2->setSizes({570, 1372 - 570});
+    listsPanel = Splitter1;
+    listsPanel->setObjectName(QStringLiteral("listsPanel"));
+    imageViewer = new ImageViewer;
+    imageSplitter = new QSplitter(Qt::Horizontal, this);
+    imageSplitter->setObjectName(QStringLiteral("imageSplitter"));
+    layout()->replaceWidget(listsPanel, imageSplitter);
+    imageSplitter->addWidget(listsPanel);
+    imageSplitter->addWidget(imageViewer);
+    imageSplitter->setChildrenCollapsible(false);
+    imageSplitter->setStretchFactor(0, 0);
+    imageSplitter->setStretchFactor(1, 1);
+    imageSplitter->setSizes({570, 1372 - 570});
 
     // The search under the lists.
-    Panel2 = Search;
-    Label3 = Search->Heading;
-    ComboBox1 = Search->ComboBox1;
-    Edit1 = Search->Edit1;
-    Edit1->setMaxLength(100);
+    searchPanel = Search;
+    searchHeading = Search->Heading;
+    searchColumnCombo = Search->ComboBox1;
+    searchEdit = Search->Edit1;
+    searchEdit->setMaxLength(100);
     // Ctrl+F in the full view brings the lists back with the search.
     connect(Search, &SearchPanel::showRequested, this, [this] {
-        if (!Panel1->isVisibleTo(this))
+        if (!listsPanel->isVisibleTo(this))
             ToggleFullView();
     });
 
-    connect(ToolButton1, &QToolButton::clicked, this, handler([this] { ToolButton1Click(); }));
-    connect(ToolButton2, &QToolButton::clicked, this, handler([this] { ToolButton2Click(); }));
-    connect(ToolButton3, &QToolButton::clicked, this, handler([this] { ToolButton3Click(); }));
-    connect(ToolButton11, &QToolButton::clicked, this, handler([this] { ToolButton11Click(); }));
-    connect(ToolButton5, &QToolButton::clicked, this, handler([this] { ToolButton5Click(); }));
-    connect(ToolButton6, &QToolButton::clicked, this, handler([this] { ToolButton6Click(); }));
-    connect(ToolButton7, &QToolButton::clicked, this, handler([this] { ToolButton7Click(); }));
-    connect(ToolButton12, &QToolButton::clicked, this, handler([this] { ToolButton12Click(); }));
-    connect(ToolButton4, &QToolButton::clicked, this, handler([this] { ToolButton4Click(); }));
-    connect(ToolButton8, &QToolButton::clicked, this, handler([this] { ToolButton8Click(); }));
-    connect(ToolButton10, &QToolButton::clicked, this, handler([this] { ToolButton10Click(); }));
-    connect(ScrollBox1, &ImageViewer::fullViewRequested, this, handler([this] { ToggleFullView(); }));
+    connect(newDocumentationButton, &QToolButton::clicked, this, handler([this] { newDocumentation(); }));
+    connect(deleteDocumentationButton, &QToolButton::clicked, this, handler([this] { deleteDocumentation(); }));
+    connect(addDocumentButton, &QToolButton::clicked, this, handler([this] { addDocument(); }));
+    connect(addFolderButton, &QToolButton::clicked, this, handler([this] { addFolderDocuments(); }));
+    connect(deleteDocumentButton, &QToolButton::clicked, this, handler([this] { deleteDocument(); }));
+    connect(renameDocumentButton, &QToolButton::clicked, this, handler([this] { renameDocument(); }));
+    connect(printButton, &QToolButton::clicked, this, handler([this] { printImage(); }));
+    connect(printerSetupButton, &QToolButton::clicked, this, handler([this] { setUpPrinter(); }));
+    connect(zoomInButton, &QToolButton::clicked, this, handler([this] { zoomIn(); }));
+    connect(zoomOutButton, &QToolButton::clicked, this, handler([this] { zoomOut(); }));
+    connect(fullViewButton, &QToolButton::clicked, this, handler([this] { showFullView(); }));
+    connect(imageViewer, &ImageViewer::fullViewRequested, this, handler([this] { ToggleFullView(); }));
 
-    setRegisterCommands({ToolButton2});
-    setDocumentCommands({ToolButton3, ToolButton11});
-    setLineCommands({ToolButton5, ToolButton6});
+    setRegisterCommands({deleteDocumentationButton});
+    setDocumentCommands({addDocumentButton, addFolderButton});
+    setLineCommands({deleteDocumentButton, renameDocumentButton});
     // The image area beside the lists comes after them in the Tab order, the search last.
-    setTabChain({DBGrid2, ScrollBox1, ComboBox1, Edit1});
+    setTabChain({DBGrid2, imageViewer, searchColumnCombo, searchEdit});
     resizeWithinScreen(this, QSize(1372, 688));
     FormCreate();
     DocumentationDir = moduleDir() + QLatin1Char('/');
@@ -232,11 +232,11 @@ void WorksDocumentationWindow::UpdateControls()
 {
     DocumentRegisterForm::UpdateControls();
     if (busy_.busy()) {
-        for (QToolButton* b : {ToolButton1, ToolButton2, ToolButton3, ToolButton11, ToolButton5, ToolButton6})
+        for (QToolButton* b : {newDocumentationButton, deleteDocumentationButton, addDocumentButton, addFolderButton, deleteDocumentButton, renameDocumentButton})
             if (b)
                 b->setEnabled(false);
-    } else if (ToolButton1) {
-        ToolButton1->setEnabled(true);
+    } else if (newDocumentationButton) {
+        newDocumentationButton->setEnabled(true);
     }
 }
 
@@ -247,14 +247,14 @@ void WorksDocumentationWindow::reject()
     DocumentRegisterForm::reject();
 }
 
-void WorksDocumentationWindow::ToolButton1Click()
+void WorksDocumentationWindow::newDocumentation()
 {
     if (busy_.busy() || !ChooseJob)
         return;
     const std::optional<Job> job = ChooseJob();
     if (!job)
         return;
-    Edit1->clear();  // the whole register: the new row is shown
+    searchEdit->clear();  // the whole register: the new row is shown
     const QString number = CreateDocument([&](Dataset& d) {
         d.setValue(QStringLiteral("_nazwa_inw"), job->client);
         d.setValue(QStringLiteral("_naz_rob"), job->job);
@@ -262,7 +262,7 @@ void WorksDocumentationWindow::ToolButton1Click()
     DocumentationDir = documentDir(number);
 }
 
-void WorksDocumentationWindow::ToolButton2Click()
+void WorksDocumentationWindow::deleteDocumentation()
 {
     if (busy_.busy() || registerEmpty())
         return;
@@ -271,9 +271,9 @@ void WorksDocumentationWindow::ToolButton2Click()
     if (ui().question(q) != UiServices::Answer::Yes)
         return;
     DeleteCurrentDocument();
-    for (QToolButton* b : {ToolButton7, ToolButton12, ToolButton4, ToolButton8})
+    for (QToolButton* b : {printButton, printerSetupButton, zoomInButton, zoomOutButton})
         b->setEnabled(false);
-    ScrollBox1->clear();
+    imageViewer->clear();
 }
 
 void WorksDocumentationWindow::DBGrid1DblClick()
@@ -284,7 +284,7 @@ void WorksDocumentationWindow::DBGrid1DblClick()
     OpenCurrentDocument();
 }
 
-void WorksDocumentationWindow::ToolButton3Click()
+void WorksDocumentationWindow::addDocument()
 {
     if (busy_.busy() || !documentOpen())
         return;
@@ -320,7 +320,7 @@ void WorksDocumentationWindow::ToolButton3Click()
     ui().message(msg::kCopied);
 }
 
-void WorksDocumentationWindow::ToolButton11Click()
+void WorksDocumentationWindow::addFolderDocuments()
 {
     if (busy_.busy() || !documentOpen())
         return;
@@ -379,7 +379,7 @@ QString WorksDocumentationWindow::documentImage(QString* problem) const
     return QDir(documentDir(number)).filePath(Dbf2->value(QStringLiteral("_doc_name")) + QStringLiteral(".jpg"));
 }
 
-void WorksDocumentationWindow::ToolButton6Click()
+void WorksDocumentationWindow::renameDocument()
 {
     if (busy_.busy() || !documentHasLines())
         return;
@@ -412,7 +412,7 @@ void WorksDocumentationWindow::ToolButton6Click()
     change.run();
 }
 
-void WorksDocumentationWindow::ToolButton5Click()
+void WorksDocumentationWindow::deleteDocument()
 {
     if (busy_.busy() || !documentHasLines())
         return;
@@ -431,53 +431,53 @@ void WorksDocumentationWindow::DBGrid2DblClick()
         ui().message(problem);
         return;
     }
-    if (!ScrollBox1->showFile(path)) {
+    if (!imageViewer->showFile(path)) {
         ui().message(msg::kCannotOpen);
         return;
     }
-    ToolButton12->setEnabled(true);
-    ToolButton4->setEnabled(true);
-    ToolButton8->setEnabled(true);
-    ToolButton7->setEnabled(false);  // until a zoom step or the printer setup finds it fits
+    printerSetupButton->setEnabled(true);
+    zoomInButton->setEnabled(true);
+    zoomOutButton->setEnabled(true);
+    printButton->setEnabled(false);  // until a zoom step or the printer setup finds it fits
 }
 
 void WorksDocumentationWindow::zoom(double factor)
 {
-    const ZoomStep step = ScrollBox1->zoom(factor);
+    const ZoomStep step = imageViewer->zoom(factor);
     if (step.refused) {
-        if (ScrollBox1->hasPicture())
+        if (imageViewer->hasPicture())
             ui().message(factor > 1 ? msg::kZoomInLimit : msg::kZoomOutLimit);
         return;
     }
     if (!step.snapped)
-        ToolButton7->setEnabled(ScrollBox1->fitFactor() >= 1);
+        printButton->setEnabled(imageViewer->fitFactor() >= 1);
 }
 
-void WorksDocumentationWindow::ToolButton4Click() { zoom(kZoomIn); }
-void WorksDocumentationWindow::ToolButton8Click() { zoom(kZoomOut); }
+void WorksDocumentationWindow::zoomIn() { zoom(kZoomIn); }
+void WorksDocumentationWindow::zoomOut() { zoom(kZoomOut); }
 
-void WorksDocumentationWindow::ToolButton7Click()
+void WorksDocumentationWindow::printImage()
 {
-    ScrollBox1->print();
+    imageViewer->print();
 }
 
-void WorksDocumentationWindow::ToolButton12Click()
+void WorksDocumentationWindow::setUpPrinter()
 {
     if (!ui().printerDialog())
         return;
-    ToolButton7->setEnabled(ScrollBox1->fitFactor() >= 1);
+    printButton->setEnabled(imageViewer->fitFactor() >= 1);
 }
 
 bool WorksDocumentationWindow::switchPanels()
 {
-    const bool show = !Panel1->isVisibleTo(this);
+    const bool show = !listsPanel->isVisibleTo(this);
     ToolBar1->setVisible(show);
-    Panel1->setVisible(show);
-    Panel2->setVisible(show);
+    listsPanel->setVisible(show);
+    searchPanel->setVisible(show);
     return show;
 }
 
-void WorksDocumentationWindow::ToolButton10Click()
+void WorksDocumentationWindow::showFullView()
 {
     switchPanels();
     setWindowTitle(msg::kFullCaption);
@@ -491,7 +491,7 @@ void WorksDocumentationWindow::ToggleFullView()
 void WorksDocumentationWindow::keyPressEvent(QKeyEvent* e)
 {
     // Esc in the full view brings the lists back; the window stays.
-    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier && !Panel1->isVisibleTo(this)) {
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier && !listsPanel->isVisibleTo(this)) {
         ToggleFullView();
         e->accept();
         return;

@@ -49,34 +49,34 @@ public:
     };
     std::function<std::optional<Job>()> ChooseJob;
 
-    QToolButton *ToolButton1 = nullptr, *ToolButton2 = nullptr, *ToolButton3 = nullptr, *ToolButton11 = nullptr,
-                *ToolButton5 = nullptr, *ToolButton6 = nullptr, *ToolButton7 = nullptr, *ToolButton12 = nullptr,
-                *ToolButton4 = nullptr, *ToolButton8 = nullptr, *ToolButton10 = nullptr;
-    QWidget* Panel1 = nullptr;  // the lists
-    QWidget* Panel2 = nullptr;  // the search (the shared search panel)
-    QSplitter* Splitter2 = nullptr;  // lists | image
-    ImageViewer* ScrollBox1 = nullptr;
-    QLabel* Label3 = nullptr;  // "Wyszukiwanie"
-    QComboBox* ComboBox1 = nullptr;
-    QLineEdit* Edit1 = nullptr;
+    QToolButton *newDocumentationButton = nullptr, *deleteDocumentationButton = nullptr, *addDocumentButton = nullptr, *addFolderButton = nullptr,
+                *deleteDocumentButton = nullptr, *renameDocumentButton = nullptr, *printButton = nullptr, *printerSetupButton = nullptr,
+                *zoomInButton = nullptr, *zoomOutButton = nullptr, *fullViewButton = nullptr;
+    QWidget* listsPanel = nullptr;  // the lists
+    QWidget* searchPanel = nullptr;  // the search (the shared search panel)
+    QSplitter* imageSplitter = nullptr;  // lists | image
+    ImageViewer* imageViewer = nullptr;
+    QLabel* searchHeading = nullptr;
+    QComboBox* searchColumnCombo = nullptr;
+    QLineEdit* searchEdit = nullptr;
 
     QString RenameSource, CopyTarget, DocumentationDir;
 
     bool Busy() const { return busy_.busy(); }
 
-    void ToolButton1Click();   // new documentation
-    void ToolButton2Click();   // delete the current documentation
+    void newDocumentation();   // new documentation
+    void deleteDocumentation();   // delete the current documentation
     void DBGrid1DblClick() override;
-    void ToolButton3Click();   // add one document
-    void ToolButton11Click();  // add a folder's documents
-    void ToolButton6Click();   // rename the current document
-    void ToolButton5Click();   // delete the current document
+    void addDocument();   // add one document
+    void addFolderDocuments();  // add a folder's documents
+    void renameDocument();   // rename the current document
+    void deleteDocument();   // delete the current document
     void DBGrid2DblClick() override;  // show the current document
-    void ToolButton4Click();   // zoom in
-    void ToolButton8Click();   // zoom out
-    void ToolButton7Click();   // print
-    void ToolButton12Click();  // printer setup
-    void ToolButton10Click();  // full view
+    void zoomIn();   // zoom in
+    void zoomOut();   // zoom out
+    void printImage();   // print
+    void setUpPrinter();  // printer setup
+    void showFullView();  // full view
     void ToggleFullView();     // double clicks and the popup item
     void UpdateControls() override;
 

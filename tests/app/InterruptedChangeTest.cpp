@@ -139,7 +139,7 @@ void preparePicture(const QString& dir)
         jobsWindow->Dbf1->first();
         return acceptDialog(d);
     });
-    worksDocumentationWindow->ToolButton1->click();
+    worksDocumentationWindow->newDocumentationButton->click();
     ASSERT_TRUE(worksDocumentationWindow->documentOpen());
     const QString number = "DE1-" + year();
     writeBytes(dir + "/dokumentacja/" + number + "/FOTO.jpg", QByteArray("zdjęcie rozdzielnicy"));
@@ -155,7 +155,7 @@ void renamePicture()
     ASSERT_TRUE(worksDocumentationWindow->OpenCurrentDocument());
     ASSERT_TRUE(worksDocumentationWindow->Dbf2->locate("_doc_name", "FOTO"));
     s.answerName("PLAN", "Nazwa dokumentu");
-    worksDocumentationWindow->ToolButton6->click();
+    worksDocumentationWindow->renameDocumentButton->click();
 }
 QString pictureState(const QString& dir)
 {
@@ -224,7 +224,7 @@ void prepareSwitchboard(const QString&)
     chooseClient(s, "ALFA");
     s.answerName("DOM", "Nazwa roboty elektrycznej");
     s.answerName("RG-1", "Nazwa rozdzielnicy elektrycznej");
-    switchboardsWindow->ToolButton1Click();
+    switchboardsWindow->newSwitchboard();
     for (const auto& [ozn, opis] : {std::pair{"M1", "KUCHNIA"}, std::pair{"Z", "ZŁĄCZE"}, std::pair{"M2", "ŁAZIENKA"}})
         switchboardsWindow->Dbf2->writeRow(true, [&] {
             switchboardsWindow->Dbf2->setValue("_ozn", QString::fromUtf8(ozn));
@@ -237,7 +237,7 @@ void moveEntry()
     switchboardsWindow->Dbf1->first();
     ASSERT_TRUE(switchboardsWindow->OpenCurrentDocument());
     switchboardsWindow->Dbf2->last();
-    switchboardsWindow->ToolButton9->click();
+    switchboardsWindow->moveEntryUpButton->click();
 }
 QString switchboardState(const QString& dir)
 {

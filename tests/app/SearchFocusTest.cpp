@@ -53,8 +53,8 @@ TEST_F(SearchFocusTest, TextTypedStraightAfterCtrlFFilters)
     const Case cases[] = {
         {"main window", mainWindow, mainWindow->DBGrid1, mainWindow->Edit1, [] {}},
         {"stock", stockWindow, stockWindow->DBGrid1, stockWindow->Edit1, [] {}},
-        {"works documentation in its full view", worksDocumentationWindow, worksDocumentationWindow->DBGrid1, worksDocumentationWindow->Edit1,
-         [] { worksDocumentationWindow->ToolButton10->click(); }},
+        {"works documentation in its full view", worksDocumentationWindow, worksDocumentationWindow->DBGrid1, worksDocumentationWindow->searchEdit,
+         [] { worksDocumentationWindow->fullViewButton->click(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

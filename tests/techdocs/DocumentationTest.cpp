@@ -113,11 +113,11 @@ TEST_F(DocumentationTest, WalkCreateAddImportRenameDeleteShowZoomPrintAndDelete)
     // Two documentations for the same job: DE1 and DE2 of this year, each with its folder and list.
     for (int n : {1, 2}) {
         expectJobChosen(ui, 0);
-        worksDocumentationWindow->ToolButton1->click();
+        worksDocumentationWindow->newDocumentationButton->click();
         ASSERT_TRUE(QFileInfo::exists(listFile(n))) << n;
         EXPECT_TRUE(worksDocumentationWindow->documentOpen());
         EXPECT_EQ(worksDocumentationWindow->Document->number(), num(n));
-        EXPECT_TRUE(worksDocumentationWindow->ToolButton3->isEnabled());
+        EXPECT_TRUE(worksDocumentationWindow->addDocumentButton->isEnabled());
     }
     const QJsonArray reg = tableRows(dok("dokumentacja.dbf"));
     ASSERT_EQ(reg.size(), 2);
@@ -133,7 +133,7 @@ TEST_F(DocumentationTest, WalkCreateAddImportRenameDeleteShowZoomPrintAndDelete)
     ui.expectOpenPicture(photo);
     expectName(ui, "ZDJĘCIE 1");
     ui.expectMessage("Kopiowanie pliku ukończone.");
-    worksDocumentationWindow->ToolButton3->click();
+    worksDocumentationWindow->addDocumentButton->click();
     EXPECT_EQ(fileBytes(dok(num(2) + "/ZDJĘCIE 1.jpg")), fileBytes(photo));
     EXPECT_EQ(docNames(listFile(2)), QStringList({"ZDJĘCIE 1"}));
     EXPECT_EQ(tableRows(listFile(2))[0].toObject()["_numer"].toString(), num(2));
@@ -141,7 +141,7 @@ TEST_F(DocumentationTest, WalkCreateAddImportRenameDeleteShowZoomPrintAndDelete)
     ui.expectOpenPicture(photo);
     expectName(ui, "ZDJĘCIE 1");
     ui.expectMessage("Plik o podanej nazwie już istnieje");
-    worksDocumentationWindow->ToolButton3->click();
+    worksDocumentationWindow->addDocumentButton->click();
     EXPECT_EQ(docNames(listFile(2)), QStringList({"ZDJĘCIE 1"}));
 
     // A folder: JPG files in any letter case, in name order, stored as <name>.jpg.
@@ -150,7 +150,7 @@ TEST_F(DocumentationTest, WalkCreateAddImportRenameDeleteShowZoomPrintAndDelete)
     makeJpg(path("import/x.png"), {32, 32});
     expectFolder(ui, path("import"));
     ui.expectMessage("Kopiowanie plików ukończone. Możesz usunąć folder źródłowy");
-    worksDocumentationWindow->ToolButton11->click();
+    worksDocumentationWindow->addFolderButton->click();
     EXPECT_EQ(copyProgressWindow->ProgressBar1->maximum(), 2);
     EXPECT_FALSE(copyProgressWindow->isVisible());
     EXPECT_EQ(docNames(listFile(2)), QStringList({"ZDJĘCIE 1", "a", "B"}));
@@ -161,60 +161,60 @@ TEST_F(DocumentationTest, WalkCreateAddImportRenameDeleteShowZoomPrintAndDelete)
     // Rename: the file and the row; an existing name is refused.
     ASSERT_TRUE(worksDocumentationWindow->Dbf2->locate("_doc_name", "a"));
     expectName(ui, "PLAN");
-    worksDocumentationWindow->ToolButton6->click();
+    worksDocumentationWindow->renameDocumentButton->click();
     EXPECT_TRUE(QFileInfo::exists(dok(num(2) + "/PLAN.jpg")));
     EXPECT_FALSE(QFileInfo::exists(dok(num(2) + "/a.jpg")));
     ASSERT_TRUE(worksDocumentationWindow->Dbf2->locate("_doc_name", "B"));
     expectName(ui, "PLAN");
     ui.expectMessage("Plik o podanej nazwie już istnieje");
-    worksDocumentationWindow->ToolButton6->click();
+    worksDocumentationWindow->renameDocumentButton->click();
     EXPECT_EQ(docNames(listFile(2)), QStringList({"ZDJĘCIE 1", "PLAN", "B"}));
 
     // Delete a document: the row goes, the image stays on disk.
     ASSERT_TRUE(worksDocumentationWindow->Dbf2->locate("_doc_name", "PLAN"));
     ui.expectQuestion("Czy chcesz usunąć dokument PLAN?", UiServices::Answer::Yes);
-    worksDocumentationWindow->ToolButton5->click();
+    worksDocumentationWindow->deleteDocumentButton->click();
     EXPECT_EQ(docNames(listFile(2)), QStringList({"ZDJĘCIE 1", "B"}));
     EXPECT_TRUE(QFileInfo::exists(dok(num(2) + "/PLAN.jpg")));
 
     // Show, zoom, print.
     ASSERT_TRUE(worksDocumentationWindow->Dbf2->locate("_doc_name", "ZDJĘCIE 1"));
     worksDocumentationWindow->DBGrid2DblClick();
-    EXPECT_EQ(worksDocumentationWindow->ScrollBox1->Image1->size(), QSize(640, 480));
-    EXPECT_TRUE(worksDocumentationWindow->ToolButton4->isEnabled());
-    EXPECT_TRUE(worksDocumentationWindow->ToolButton8->isEnabled());
-    EXPECT_TRUE(worksDocumentationWindow->ToolButton12->isEnabled());
-    EXPECT_FALSE(worksDocumentationWindow->ToolButton7->isEnabled());
-    worksDocumentationWindow->ToolButton4->click();
-    EXPECT_EQ(worksDocumentationWindow->ScrollBox1->Image1->size(), QSize(704, 528));
-    EXPECT_TRUE(worksDocumentationWindow->ToolButton7->isEnabled());
-    worksDocumentationWindow->ToolButton7->click();
+    EXPECT_EQ(worksDocumentationWindow->imageViewer->imageLabel->size(), QSize(640, 480));
+    EXPECT_TRUE(worksDocumentationWindow->zoomInButton->isEnabled());
+    EXPECT_TRUE(worksDocumentationWindow->zoomOutButton->isEnabled());
+    EXPECT_TRUE(worksDocumentationWindow->printerSetupButton->isEnabled());
+    EXPECT_FALSE(worksDocumentationWindow->printButton->isEnabled());
+    worksDocumentationWindow->zoomInButton->click();
+    EXPECT_EQ(worksDocumentationWindow->imageViewer->imageLabel->size(), QSize(704, 528));
+    EXPECT_TRUE(worksDocumentationWindow->printButton->isEnabled());
+    worksDocumentationWindow->printButton->click();
     const QString images = runTool("pdfimages", {"-list", path("wydruk.pdf")});
     EXPECT_TRUE(images.contains(QRegularExpression("\\s704\\s+528\\s"))) << images.toStdString();
     // A printer on which it does not fit disables printing.
     ui.expectPrinterDialog(UiServices::Answer::Yes, [](QPrinter& p) { p.setResolution(72); });
-    worksDocumentationWindow->ToolButton12->click();
-    EXPECT_FALSE(worksDocumentationWindow->ToolButton7->isEnabled());
+    worksDocumentationWindow->printerSetupButton->click();
+    EXPECT_FALSE(worksDocumentationWindow->printButton->isEnabled());
     ui.expectPrinterDialog(UiServices::Answer::Yes, [](QPrinter& p) { p.setResolution(1200); });
-    worksDocumentationWindow->ToolButton12->click();
-    EXPECT_TRUE(worksDocumentationWindow->ToolButton7->isEnabled());
+    worksDocumentationWindow->printerSetupButton->click();
+    EXPECT_TRUE(worksDocumentationWindow->printButton->isEnabled());
 
     // Another register row: the list closes.
     worksDocumentationWindow->Dbf1->first();
     EXPECT_FALSE(worksDocumentationWindow->documentOpen());
     EXPECT_EQ(worksDocumentationWindow->DBGrid2->model()->rowCount(), 0);
-    EXPECT_FALSE(worksDocumentationWindow->ToolButton3->isEnabled());
-    EXPECT_FALSE(worksDocumentationWindow->ToolButton5->isEnabled());
+    EXPECT_FALSE(worksDocumentationWindow->addDocumentButton->isEnabled());
+    EXPECT_FALSE(worksDocumentationWindow->deleteDocumentButton->isEnabled());
 
     // Delete the documentation of the current row.
     ui.expectQuestion("Czy chcesz usunąć dokumentację dla JAN KOWALSKI DOM?", UiServices::Answer::Yes);
-    worksDocumentationWindow->ToolButton2->click();
+    worksDocumentationWindow->deleteDocumentationButton->click();
     const QJsonArray left = tableRows(dok("dokumentacja.dbf"));
     ASSERT_EQ(left.size(), 1);
     EXPECT_EQ(left[0].toObject()["_numer"].toString(), num(2));
     EXPECT_FALSE(QFileInfo::exists(dok(num(1))));
-    EXPECT_FALSE(worksDocumentationWindow->ToolButton7->isEnabled());
-    EXPECT_FALSE(worksDocumentationWindow->ScrollBox1->hasPicture());
+    EXPECT_FALSE(worksDocumentationWindow->printButton->isEnabled());
+    EXPECT_FALSE(worksDocumentationWindow->imageViewer->hasPicture());
     EXPECT_TRUE(QFileInfo::exists(dok(num(2) + "/ZDJĘCIE 1.jpg")));
 }
 
@@ -223,7 +223,7 @@ TEST_F(DocumentationTest, ImportSkipsWhatCannotBeStoredAndTakesTheLastExtensionO
     addJob("JAN KOWALSKI", "DOM");
     ScriptedUi ui;
     expectJobChosen(ui, 0);
-    worksDocumentationWindow->ToolButton1->click();
+    worksDocumentationWindow->newDocumentationButton->click();
     makeJpg(path("import/a.b.jpg"), {8, 8});
     makeJpg(path("import/c.jpg"), {8, 8});
     makeJpg(path("import/" + QString(101, 'x') + ".jpg"), {8, 8});
@@ -234,7 +234,7 @@ TEST_F(DocumentationTest, ImportSkipsWhatCannotBeStoredAndTakesTheLastExtensionO
     ui.expectMessage("Plik „COM1.jpg” nie został dodany: Pole nazwa dokumentu: „COM1” jest nazwą zastrzeżoną przez system Windows.");
     ui.expectMessage("Plik „" + QString(101, 'x') + ".jpg” nie został dodany: Pole „Nazwa dokumentu” może mieć najwyżej 100 znaków (wpisano 101). Skróć tekst.");
     ui.expectMessage("Kopiowanie plików ukończone. Możesz usunąć folder źródłowy");
-    worksDocumentationWindow->ToolButton11->click();
+    worksDocumentationWindow->addFolderButton->click();
     EXPECT_EQ(copyProgressWindow->ProgressBar1->maximum(), 4);
     EXPECT_EQ(docNames(listFile(1)), QStringList({"a.b"}));
     EXPECT_TRUE(QFileInfo::exists(dok(num(1) + "/a.b.jpg")));
@@ -247,7 +247,7 @@ TEST_F(DocumentationTest, ImportSkipsANameTheListsOwnCodePageCannotHold)
     addJob("JAN KOWALSKI", "DOM");
     ScriptedUi ui;
     expectJobChosen(ui, 0);
-    worksDocumentationWindow->ToolButton1->click();
+    worksDocumentationWindow->newDocumentationButton->click();
     worksDocumentationWindow->Document->close();
     QByteArray bytes = fileBytes(listFile(1));
     bytes[29] = char(0x64);
@@ -260,7 +260,7 @@ TEST_F(DocumentationTest, ImportSkipsANameTheListsOwnCodePageCannotHold)
     expectFolder(ui, path("import"));
     ui.expectMessage("Plik „CENA 5€.jpg” nie został dodany: Pole „Nazwa dokumentu” zawiera znak „€”, którego nie można zapisać. Usuń go lub zamień.");
     ui.expectMessage("Kopiowanie plików ukończone. Możesz usunąć folder źródłowy");
-    worksDocumentationWindow->ToolButton11->click();
+    worksDocumentationWindow->addFolderButton->click();
     EXPECT_EQ(docNames(listFile(1)), QStringList({"PLAN"}));
     EXPECT_FALSE(QFileInfo::exists(dok(num(1) + "/CENA 5€.jpg")));
     expectEveryRowHasItsFile();
@@ -271,7 +271,7 @@ TEST_F(DocumentationTest, NoOtherCommandStartsWhileACopyRuns)
     addJob("JAN KOWALSKI", "DOM");
     ScriptedUi ui;
     expectJobChosen(ui, 0);
-    worksDocumentationWindow->ToolButton1->click();
+    worksDocumentationWindow->newDocumentationButton->click();
     makeJpg(path("import/a.jpg"), {8, 8});
     expectFolder(ui, path("import"));
     ui.expectMessage("Kopiowanie plików ukończone. Możesz usunąć folder źródłowy");
@@ -280,20 +280,20 @@ TEST_F(DocumentationTest, NoOtherCommandStartsWhileACopyRuns)
         if (!checked) {
             checked = true;
             EXPECT_TRUE(worksDocumentationWindow->Busy());
-            for (QToolButton* b : {worksDocumentationWindow->ToolButton1, worksDocumentationWindow->ToolButton2, worksDocumentationWindow->ToolButton3, worksDocumentationWindow->ToolButton11})
+            for (QToolButton* b : {worksDocumentationWindow->newDocumentationButton, worksDocumentationWindow->deleteDocumentationButton, worksDocumentationWindow->addDocumentButton, worksDocumentationWindow->addFolderButton})
                 EXPECT_FALSE(b->isEnabled());
             // Nothing starts: no question, no dialog.
-            worksDocumentationWindow->ToolButton2Click();
-            worksDocumentationWindow->ToolButton11Click();
+            worksDocumentationWindow->deleteDocumentation();
+            worksDocumentationWindow->addFolderDocuments();
             worksDocumentationWindow->reject();
         }
         return false;
     });
-    worksDocumentationWindow->ToolButton11->click();
+    worksDocumentationWindow->addFolderButton->click();
     fileops::setFaultHook({});
     EXPECT_TRUE(checked);
     EXPECT_FALSE(worksDocumentationWindow->Busy());
-    EXPECT_TRUE(worksDocumentationWindow->ToolButton2->isEnabled());
+    EXPECT_TRUE(worksDocumentationWindow->deleteDocumentationButton->isEnabled());
     EXPECT_EQ(docNames(listFile(1)), QStringList({"a"}));
 }
 
@@ -306,10 +306,10 @@ TEST_F(DocumentationTest, EachFailedFileStepOfCreatingAndCopyingLeavesNoRowWitho
         ScriptedUi ui;
         expectJobChosen(ui, 0);
         faults::StepRecorder rec;
-        worksDocumentationWindow->ToolButton1->click();
+        worksDocumentationWindow->newDocumentationButton->click();
         steps = rec.count();
         ui.expectQuestion("Czy chcesz usunąć dokumentację dla JAN KOWALSKI DOM?", UiServices::Answer::Yes);
-        worksDocumentationWindow->ToolButton2->click();
+        worksDocumentationWindow->deleteDocumentationButton->click();
     }
     ASSERT_GT(steps, 2);
     for (int n = 1; n <= steps; ++n) {
@@ -317,7 +317,7 @@ TEST_F(DocumentationTest, EachFailedFileStepOfCreatingAndCopyingLeavesNoRowWitho
         expectJobChosen(ui, 0);
         ui.expectError("");
         faults::FailStep fail(n);
-        worksDocumentationWindow->ToolButton1->click();
+        worksDocumentationWindow->newDocumentationButton->click();
         EXPECT_TRUE(fail.fired()) << n;
         for (const auto& r : tableRows(dok("dokumentacja.dbf"))) {
             const QString number = r.toObject()["_numer"].toString();
@@ -326,7 +326,7 @@ TEST_F(DocumentationTest, EachFailedFileStepOfCreatingAndCopyingLeavesNoRowWitho
     }
     ScriptedUi ui;
     expectJobChosen(ui, 0);
-    worksDocumentationWindow->ToolButton1->click();
+    worksDocumentationWindow->newDocumentationButton->click();
     ASSERT_TRUE(worksDocumentationWindow->documentOpen());
 
     // Adding one image and importing a folder.
@@ -339,7 +339,7 @@ TEST_F(DocumentationTest, EachFailedFileStepOfCreatingAndCopyingLeavesNoRowWitho
             s.expectMessage("Kopiowanie pliku ukończone.");
         else
             s.expectError("");
-        worksDocumentationWindow->ToolButton3->click();
+        worksDocumentationWindow->addDocumentButton->click();
     };
     auto importOne = [&](ScriptedUi& s, bool ok) {
         expectFolder(s, path("import"));
@@ -347,7 +347,7 @@ TEST_F(DocumentationTest, EachFailedFileStepOfCreatingAndCopyingLeavesNoRowWitho
             s.expectMessage("Kopiowanie plików ukończone. Możesz usunąć folder źródłowy");
         else
             s.expectError("");
-        worksDocumentationWindow->ToolButton11->click();
+        worksDocumentationWindow->addFolderButton->click();
     };
     int addSteps = 0, importSteps = 0;
     {
@@ -393,25 +393,25 @@ TEST_F(DocumentationTest, AFailedLoadKeepsThePictureAndZoomStopsAtTheLimits)
     ScriptedUi ui;
     ui.usePdfPrinter(path("wydruk.pdf"));
     expectJobChosen(ui, 0);
-    worksDocumentationWindow->ToolButton1->click();
+    worksDocumentationWindow->newDocumentationButton->click();
     for (const char* name : {"DUZE", "ZEPSUTE", "KROPKA"}) {
         ui.expectOpenPicture(makeJpg(path(QStringLiteral("src/%1.jpg").arg(name)), name == QString("KROPKA") ? QSize(1, 1) : QSize(1024, 768)));
         expectName(ui, name);
         ui.expectMessage("Kopiowanie pliku ukończone.");
-        worksDocumentationWindow->ToolButton3->click();
+        worksDocumentationWindow->addDocumentButton->click();
     }
 
     ASSERT_TRUE(worksDocumentationWindow->Dbf2->locate("_doc_name", "DUZE"));
     worksDocumentationWindow->DBGrid2DblClick();
-    worksDocumentationWindow->ToolButton4->click();
-    EXPECT_EQ(worksDocumentationWindow->ScrollBox1->Image1->size(), QSize(1126, 844));
-    worksDocumentationWindow->ToolButton8->click();
-    EXPECT_EQ(worksDocumentationWindow->ScrollBox1->Image1->size(), QSize(1024, 768));
-    EXPECT_EQ(worksDocumentationWindow->ScrollBox1->Scale, 1.0f);
-    worksDocumentationWindow->ToolButton8->click();
-    worksDocumentationWindow->ToolButton4->click();
-    EXPECT_EQ(worksDocumentationWindow->ScrollBox1->Image1->size(), QSize(1013, 760));
-    const float scale = worksDocumentationWindow->ScrollBox1->Scale;
+    worksDocumentationWindow->zoomInButton->click();
+    EXPECT_EQ(worksDocumentationWindow->imageViewer->imageLabel->size(), QSize(1126, 844));
+    worksDocumentationWindow->zoomOutButton->click();
+    EXPECT_EQ(worksDocumentationWindow->imageViewer->imageLabel->size(), QSize(1024, 768));
+    EXPECT_EQ(worksDocumentationWindow->imageViewer->Scale, 1.0f);
+    worksDocumentationWindow->zoomOutButton->click();
+    worksDocumentationWindow->zoomInButton->click();
+    EXPECT_EQ(worksDocumentationWindow->imageViewer->imageLabel->size(), QSize(1013, 760));
+    const float scale = worksDocumentationWindow->imageViewer->Scale;
 
     // Not a picture at all, and a picture cut short as a broken copy leaves it (its reader
     // still decodes that, as a grey area).
@@ -421,15 +421,15 @@ TEST_F(DocumentationTest, AFailedLoadKeepsThePictureAndZoomStopsAtTheLimits)
         ASSERT_TRUE(worksDocumentationWindow->Dbf2->locate("_doc_name", "ZEPSUTE"));
         ui.expectMessage("Nie można otworzyć pliku.");
         worksDocumentationWindow->DBGrid2DblClick();
-        EXPECT_EQ(worksDocumentationWindow->ScrollBox1->Image1->size(), QSize(1013, 760));
-        EXPECT_EQ(worksDocumentationWindow->ScrollBox1->Scale, scale);
+        EXPECT_EQ(worksDocumentationWindow->imageViewer->imageLabel->size(), QSize(1013, 760));
+        EXPECT_EQ(worksDocumentationWindow->imageViewer->Scale, scale);
     }
 
     ASSERT_TRUE(worksDocumentationWindow->Dbf2->locate("_doc_name", "KROPKA"));
     worksDocumentationWindow->DBGrid2DblClick();
     ui.expectMessage("Obrazu nie można bardziej pomniejszyć.");
-    worksDocumentationWindow->ToolButton8->click();
-    EXPECT_EQ(worksDocumentationWindow->ScrollBox1->Image1->size(), QSize(1, 1));
+    worksDocumentationWindow->zoomOutButton->click();
+    EXPECT_EQ(worksDocumentationWindow->imageViewer->imageLabel->size(), QSize(1, 1));
 }
 
 TEST_F(DocumentationTest, EscInTheSearchBoxShowsTheWholeRegisterAndKeepsTheWindow)
@@ -438,26 +438,26 @@ TEST_F(DocumentationTest, EscInTheSearchBoxShowsTheWholeRegisterAndKeepsTheWindo
     addJob("ANNA NOWAK", "GARAŻ");
     ScriptedUi ui;
     expectJobChosen(ui, 0);
-    worksDocumentationWindow->ToolButton1->click();
+    worksDocumentationWindow->newDocumentationButton->click();
     expectJobChosen(ui, 1);
-    worksDocumentationWindow->ToolButton1->click();
+    worksDocumentationWindow->newDocumentationButton->click();
     ui.expectModal("WorksDocumentationWindow", [](QDialog* d) {
         d->show();
         QApplication::setActiveWindow(d);
-        worksDocumentationWindow->Edit1->setFocus(Qt::TabFocusReason);
-        QTest::keyClicks(worksDocumentationWindow->Edit1, "dom");
-        EXPECT_EQ(worksDocumentationWindow->Edit1->text(), "DOM");
+        worksDocumentationWindow->searchEdit->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(worksDocumentationWindow->searchEdit, "dom");
+        EXPECT_EQ(worksDocumentationWindow->searchEdit->text(), "DOM");
         EXPECT_EQ(worksDocumentationWindow->DBGrid1->model()->rowCount(), 1);
-        QTest::keyClick(worksDocumentationWindow->Edit1, Qt::Key_Escape);
-        EXPECT_TRUE(worksDocumentationWindow->Edit1->text().isEmpty());
+        QTest::keyClick(worksDocumentationWindow->searchEdit, Qt::Key_Escape);
+        EXPECT_TRUE(worksDocumentationWindow->searchEdit->text().isEmpty());
         EXPECT_EQ(worksDocumentationWindow->DBGrid1->model()->rowCount(), 2);
         EXPECT_TRUE(d->isVisible());
         // Full view and back by a double click.
-        worksDocumentationWindow->ToolButton10->click();
-        EXPECT_FALSE(worksDocumentationWindow->Panel1->isVisible());
+        worksDocumentationWindow->fullViewButton->click();
+        EXPECT_FALSE(worksDocumentationWindow->listsPanel->isVisible());
         EXPECT_EQ(d->windowTitle(), "Dokumentacja robót elektrycznych (kliknij podwójnie, żeby powrócić do normalnego widoku)");
-        QTest::mouseDClick(worksDocumentationWindow->ScrollBox1->viewport(), Qt::LeftButton);
-        EXPECT_TRUE(worksDocumentationWindow->Panel1->isVisible());
+        QTest::mouseDClick(worksDocumentationWindow->imageViewer->viewport(), Qt::LeftButton);
+        EXPECT_TRUE(worksDocumentationWindow->listsPanel->isVisible());
         EXPECT_EQ(d->windowTitle(), "Dokumentacja robót elektrycznych");
         d->hide();
         return 2;
@@ -499,7 +499,7 @@ TEST_F(DocumentationTest, KeysWalkTheListsTheImageTheSearchAndLeaveTheFullView)
     addJob("JAN KOWALSKI", "DOM");
     ScriptedUi ui;
     expectJobChosen(ui, 0);
-    worksDocumentationWindow->ToolButton1->click();
+    worksDocumentationWindow->newDocumentationButton->click();
     ui.expectModal("WorksDocumentationWindow", [&](QDialog* d) {
         d->show();
         QApplication::setActiveWindow(d);
@@ -515,18 +515,18 @@ TEST_F(DocumentationTest, KeysWalkTheListsTheImageTheSearchAndLeaveTheFullView)
             }
 
         EXPECT_EQ(QApplication::focusWidget(), worksDocumentationWindow->DBGrid1);
-        const QList<QWidget*> order = {worksDocumentationWindow->DBGrid2, worksDocumentationWindow->ScrollBox1, worksDocumentationWindow->ComboBox1, worksDocumentationWindow->Edit1,
-                                       worksDocumentationWindow->ToolButton1};
+        const QList<QWidget*> order = {worksDocumentationWindow->DBGrid2, worksDocumentationWindow->imageViewer, worksDocumentationWindow->searchColumnCombo, worksDocumentationWindow->searchEdit,
+                                       worksDocumentationWindow->newDocumentationButton};
         for (QWidget* next : order) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
         }
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-        EXPECT_EQ(QApplication::focusWidget(), worksDocumentationWindow->Edit1);
+        EXPECT_EQ(QApplication::focusWidget(), worksDocumentationWindow->searchEdit);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
-        EXPECT_EQ(QApplication::focusWidget(), worksDocumentationWindow->ComboBox1);
+        EXPECT_EQ(QApplication::focusWidget(), worksDocumentationWindow->searchColumnCombo);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_T, Qt::AltModifier);
-        EXPECT_EQ(QApplication::focusWidget(), worksDocumentationWindow->Edit1);
+        EXPECT_EQ(QApplication::focusWidget(), worksDocumentationWindow->searchEdit);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::AltModifier);
         EXPECT_EQ(QApplication::focusWidget(), worksDocumentationWindow->DBGrid2);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::AltModifier);
@@ -534,15 +534,15 @@ TEST_F(DocumentationTest, KeysWalkTheListsTheImageTheSearchAndLeaveTheFullView)
         EXPECT_EQ(worksDocumentationWindow->DBGrid1->accessibleName(), "Lista robót elektrycznych");
 
         // Full view from its tool button, back by Esc; the window stays open.
-        worksDocumentationWindow->ToolButton10->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(worksDocumentationWindow->ToolButton10, Qt::Key_Space);
-        EXPECT_FALSE(worksDocumentationWindow->Panel1->isVisible());
+        worksDocumentationWindow->fullViewButton->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(worksDocumentationWindow->fullViewButton, Qt::Key_Space);
+        EXPECT_FALSE(worksDocumentationWindow->listsPanel->isVisible());
         EXPECT_FALSE(worksDocumentationWindow->ToolBar1->isVisible());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         EXPECT_TRUE(d->isVisible());
-        EXPECT_TRUE(worksDocumentationWindow->Panel1->isVisible());
+        EXPECT_TRUE(worksDocumentationWindow->listsPanel->isVisible());
         EXPECT_TRUE(worksDocumentationWindow->ToolBar1->isVisible());
-        EXPECT_TRUE(worksDocumentationWindow->Panel2->isVisible());
+        EXPECT_TRUE(worksDocumentationWindow->searchPanel->isVisible());
         EXPECT_EQ(d->windowTitle(), "Dokumentacja robót elektrycznych");
         // In the normal view Esc closes the window.
         worksDocumentationWindow->DBGrid1->setFocus(Qt::TabFocusReason);

@@ -34,7 +34,7 @@ void typeText(QWidget* w, const QString& text)
 // The open title editor of the list (editors being closed are hidden first).
 QLineEdit* titleEditor()
 {
-    for (auto* e : notesWindow->DBGrid1->findChildren<QLineEdit*>("InplaceEditor"))
+    for (auto* e : notesWindow->titlesGrid->findChildren<QLineEdit*>("InplaceEditor"))
         if (e->isVisible())
             return e;
     return nullptr;
@@ -61,7 +61,7 @@ protected:
         ui.expectModal("NotesWindow", [&](QDialog* d) {
             d->show();
             QApplication::setActiveWindow(d);
-            notesWindow->DBGrid1->setFocus(Qt::TabFocusReason);
+            notesWindow->titlesGrid->setFocus(Qt::TabFocusReason);
             walk(d);
             result = d->isVisible() ? -1 : d->result();
             d->hide();
@@ -74,14 +74,14 @@ protected:
     // A new note through the list's Insert key, the title typed in place, the text in the memo.
     void writeNote(const QString& title, const QString& text)
     {
-        QTest::keyClick(notesWindow->DBGrid1, Qt::Key_Insert);
+        QTest::keyClick(notesWindow->titlesGrid, Qt::Key_Insert);
         ASSERT_TRUE(titleEditor());
         typeText(titleEditor(), title);
         enterTitle();
-        QTest::keyClick(notesWindow->DBGrid1, Qt::Key_Tab);
-        ASSERT_TRUE(notesWindow->DBMemo1->hasFocus());
-        typeText(notesWindow->DBMemo1, text);
-        notesWindow->DBGrid1->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(notesWindow->titlesGrid, Qt::Key_Tab);
+        ASSERT_TRUE(notesWindow->textMemo->hasFocus());
+        typeText(notesWindow->textMemo, text);
+        notesWindow->titlesGrid->setFocus(Qt::MouseFocusReason);
     }
 };
 
@@ -89,14 +89,14 @@ TEST_F(NotesTest, EmptyListInsertMakesTheFirstNoteAndOkStoresIt)
 {
     ScriptedUi ui;
     const int r = inNotes([&](QDialog*) {
-        EXPECT_FALSE(notesWindow->MenuItem2->isEnabled());
-        EXPECT_TRUE(notesWindow->MenuItem1->isEnabled());
+        EXPECT_FALSE(notesWindow->deleteNoteAction->isEnabled());
+        EXPECT_TRUE(notesWindow->newNoteAction->isEnabled());
         writeNote("ZAKUPY", "Kabel YDY 3x2,5 – żółty\nPuszki fi 60");
-        EXPECT_TRUE(notesWindow->MenuItem2->isEnabled());
-        EXPECT_EQ(notesWindow->DBGrid1->model()->rowCount(), 1);
+        EXPECT_TRUE(notesWindow->deleteNoteAction->isEnabled());
+        EXPECT_EQ(notesWindow->titlesGrid->model()->rowCount(), 1);
         // Typing in the text wrote nothing yet; OK stores the note.
         EXPECT_EQ(tableRows(table()).size(), 0);
-        notesWindow->Button1->click();
+        notesWindow->okButton->click();
     }, ui);
     EXPECT_EQ(r, mrOK);
     const QJsonArray rows = tableRows(table());
@@ -115,7 +115,7 @@ TEST_F(NotesTest, TitleTakesHundredCharactersAndALongTextReadsBackWhole)
     ScriptedUi ui;
     inNotes([&](QDialog*) {
         writeNote(longTitle, text);
-        notesWindow->Button1->click();
+        notesWindow->okButton->click();
     }, ui);
     const QJsonArray rows = tableRows(table());
     ASSERT_EQ(rows.size(), 1);
@@ -127,8 +127,8 @@ TEST_F(NotesTest, TitleTakesHundredCharactersAndALongTextReadsBackWhole)
     // Shown again after a restart: the same title and text.
     destroyAllForms();
     createAllForms();
-    EXPECT_EQ(notesWindow->Dbf1->value("_nazwa"), QString(100, QLatin1Char('T')));
-    EXPECT_EQ(notesWindow->DBMemo1->toPlainText(), text);
+    EXPECT_EQ(notesWindow->notesTable->value("_nazwa"), QString(100, QLatin1Char('T')));
+    EXPECT_EQ(notesWindow->textMemo->toPlainText(), text);
 }
 
 TEST_F(NotesTest, AnulujEscAndTheCloseBoxDropPendingEdits)
@@ -136,33 +136,33 @@ TEST_F(NotesTest, AnulujEscAndTheCloseBoxDropPendingEdits)
     ScriptedUi setup;
     inNotes([&](QDialog*) {
         writeNote("ZAKUPY", "stary tekst");
-        notesWindow->Button1->click();
+        notesWindow->okButton->click();
     }, setup);
     const QByteArray dbf = fileBytes(table());
     const QByteArray dbt = fileBytes(memoFile());
 
     const std::vector<std::pair<const char*, std::function<void(QDialog*)>>> closers = {
-        {"Anuluj", [](QDialog*) { notesWindow->Button2->click(); }},
-        {"Esc", [](QDialog*) { QTest::keyClick(notesWindow->DBMemo1, Qt::Key_Escape); }},
+        {"Anuluj", [](QDialog*) { notesWindow->cancelButton->click(); }},
+        {"Esc", [](QDialog*) { QTest::keyClick(notesWindow->textMemo, Qt::Key_Escape); }},
         {"close box", [](QDialog* d) { d->close(); }},
     };
     for (const auto& [name, close] : closers) {
         ScriptedUi ui;
         const int r = inNotes([&](QDialog* d) {
-            QTest::keyClick(notesWindow->DBGrid1, Qt::Key_F2);
+            QTest::keyClick(notesWindow->titlesGrid, Qt::Key_F2);
             ASSERT_TRUE(titleEditor());
             titleEditor()->selectAll();
             QTest::keyClicks(titleEditor(), "INNY");
             enterTitle();
-            notesWindow->DBMemo1->setFocus(Qt::TabFocusReason);
-            QTest::keyClicks(notesWindow->DBMemo1, " dopisek");
+            notesWindow->textMemo->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(notesWindow->textMemo, " dopisek");
             close(d);
         }, ui);
         EXPECT_EQ(r, mrCancel) << name;
         EXPECT_EQ(fileBytes(table()), dbf) << name;
         EXPECT_EQ(fileBytes(memoFile()), dbt) << name;
-        EXPECT_EQ(notesWindow->Dbf1->value("_nazwa"), "ZAKUPY") << name;
-        EXPECT_EQ(notesWindow->DBMemo1->toPlainText(), "stary tekst") << name;
+        EXPECT_EQ(notesWindow->notesTable->value("_nazwa"), "ZAKUPY") << name;
+        EXPECT_EQ(notesWindow->textMemo->toPlainText(), "stary tekst") << name;
     }
 }
 
@@ -172,37 +172,37 @@ TEST_F(NotesTest, DeleteAsksByTitleAndOnlyYesMarksTheRowDeleted)
     inNotes([&](QDialog*) {
         writeNote("ZAKUPY", "a");
         writeNote("", "bez tytułu");
-        notesWindow->Button1->click();
+        notesWindow->okButton->click();
     }, setup);
     ScriptedUi ui;
     inNotes([&](QDialog*) {
-        notesWindow->Dbf1->first();
+        notesWindow->notesTable->first();
         for (auto answer : {UiServices::Answer::No, UiServices::Answer::Closed}) {
             ui.expectQuestion("Czy chcesz usunąć notatkę ZAKUPY z bazy danych?", answer);
-            QTest::keyClick(notesWindow->DBGrid1, Qt::Key_Delete);
+            QTest::keyClick(notesWindow->titlesGrid, Qt::Key_Delete);
         }
-        EXPECT_EQ(notesWindow->Dbf1->recordCount(), 2);
+        EXPECT_EQ(notesWindow->notesTable->recordCount(), 2);
         // Delete and Insert while typing the text or the title are plain keys.
-        notesWindow->DBMemo1->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(notesWindow->DBMemo1, Qt::Key_Delete);
-        QTest::keyClick(notesWindow->DBMemo1, Qt::Key_Insert);
-        notesWindow->DBGrid1->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(notesWindow->DBGrid1, Qt::Key_F2);
+        notesWindow->textMemo->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(notesWindow->textMemo, Qt::Key_Delete);
+        QTest::keyClick(notesWindow->textMemo, Qt::Key_Insert);
+        notesWindow->titlesGrid->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(notesWindow->titlesGrid, Qt::Key_F2);
         ASSERT_TRUE(titleEditor());
         QTest::keyClick(titleEditor(), Qt::Key_Home);
         QTest::keyClick(titleEditor(), Qt::Key_Delete);
         QTest::keyClick(titleEditor(), Qt::Key_Insert);
         QTest::keyClick(titleEditor(), Qt::Key_Escape);
-        EXPECT_EQ(notesWindow->Dbf1->recordCount(), 2);
-        EXPECT_EQ(notesWindow->Dbf1->value("_nazwa"), "ZAKUPY");
+        EXPECT_EQ(notesWindow->notesTable->recordCount(), 2);
+        EXPECT_EQ(notesWindow->notesTable->value("_nazwa"), "ZAKUPY");
         // The navigator's delete asks the same question.
         ui.expectQuestion("Czy chcesz usunąć notatkę ZAKUPY z bazy danych?", UiServices::Answer::Yes);
-        notesWindow->DBNavigator1->click(DbNavigator::Delete);
-        EXPECT_EQ(notesWindow->Dbf1->value("_notatka"), "bez tytułu");
+        notesWindow->navigator->click(DbNavigator::Delete);
+        EXPECT_EQ(notesWindow->notesTable->value("_notatka"), "bez tytułu");
         ui.expectQuestion("Czy chcesz usunąć notatkę  z bazy danych?", UiServices::Answer::No);
-        notesWindow->DBGrid1->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(notesWindow->DBGrid1, Qt::Key_Delete);
-        notesWindow->Button1->click();
+        notesWindow->titlesGrid->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(notesWindow->titlesGrid, Qt::Key_Delete);
+        notesWindow->okButton->click();
     }, ui);
     const QJsonArray rows = tableRows(table());
     ASSERT_EQ(rows.size(), 1);
@@ -218,7 +218,7 @@ TEST_F(NotesTest, TheTextIsWrittenOnceWhenLeftNotPerKeyAndUnchangedTextKeepsItsB
     ScriptedUi ui;
     inNotes([&](QDialog*) {
         writeNote("A", QString(600, QLatin1Char('x')));  // 600 key presses
-        notesWindow->Button1->click();
+        notesWindow->okButton->click();
     }, ui);
     // Header block plus the blocks of one 608-byte memo.
     EXPECT_EQ(QFileInfo(memoFile()).size(), 512 + 1024);
@@ -227,17 +227,17 @@ TEST_F(NotesTest, TheTextIsWrittenOnceWhenLeftNotPerKeyAndUnchangedTextKeepsItsB
     ScriptedUi again;
     inNotes([&](QDialog*) {
         // Only the title changes; the text is visited and left as it was.
-        QTest::keyClick(notesWindow->DBGrid1, Qt::Key_F2);
+        QTest::keyClick(notesWindow->titlesGrid, Qt::Key_F2);
         ASSERT_TRUE(titleEditor());
         QTest::keyClick(titleEditor(), Qt::Key_End);
         QTest::keyClicks(titleEditor(), "B");
         enterTitle();
-        notesWindow->DBMemo1->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(notesWindow->DBMemo1, Qt::Key_End);
-        QTest::keyClick(notesWindow->DBMemo1, Qt::Key_Y);
-        QTest::keyClick(notesWindow->DBMemo1, Qt::Key_Backspace);
-        notesWindow->DBGrid1->setFocus(Qt::MouseFocusReason);
-        notesWindow->Button1->click();
+        notesWindow->textMemo->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(notesWindow->textMemo, Qt::Key_End);
+        QTest::keyClick(notesWindow->textMemo, Qt::Key_Y);
+        QTest::keyClick(notesWindow->textMemo, Qt::Key_Backspace);
+        notesWindow->titlesGrid->setFocus(Qt::MouseFocusReason);
+        notesWindow->okButton->click();
     }, again);
     EXPECT_EQ(fileBytes(memoFile()), dbt);
     EXPECT_EQ(tableRows(table())[0].toObject()["_nazwa"].toString(), "AB");
@@ -247,7 +247,7 @@ TEST_F(NotesTest, AnUnstorableCharacterIsRefusedAndTheTypedTextStays)
 {
     ScriptedUi ui;
     const int r = inNotes([&](QDialog* d) {
-        QTest::keyClick(notesWindow->DBGrid1, Qt::Key_Insert);
+        QTest::keyClick(notesWindow->titlesGrid, Qt::Key_Insert);
         typeText(titleEditor(), "SKLEP 😀");
         ui.expectMessage("Pole „Tytuł notatki” zawiera znak „😀”, którego nie można zapisać. Usuń go lub zamień.");
         enterTitle();
@@ -256,17 +256,17 @@ TEST_F(NotesTest, AnUnstorableCharacterIsRefusedAndTheTypedTextStays)
         QTest::keyClick(titleEditor(), Qt::Key_End);  // the text opens selected
         QTest::keyClick(titleEditor(), Qt::Key_Backspace);
         enterTitle();
-        EXPECT_EQ(notesWindow->Dbf1->value("_nazwa"), "SKLEP");
+        EXPECT_EQ(notesWindow->notesTable->value("_nazwa"), "SKLEP");
 
-        notesWindow->DBMemo1->setFocus(Qt::TabFocusReason);
-        typeText(notesWindow->DBMemo1, "lista Ω ok");
+        notesWindow->textMemo->setFocus(Qt::TabFocusReason);
+        typeText(notesWindow->textMemo, "lista Ω ok");
         ui.expectError("Pole „Treść notatki” zawiera znak „Ω”, którego nie można zapisać. Usuń go lub zamień.");
-        notesWindow->Button1->click();
+        notesWindow->okButton->click();
         EXPECT_TRUE(d->isVisible());
-        EXPECT_EQ(notesWindow->DBMemo1->toPlainText(), "lista Ω ok");
+        EXPECT_EQ(notesWindow->textMemo->toPlainText(), "lista Ω ok");
         EXPECT_EQ(tableRows(table()).size(), 0);
-        notesWindow->DBMemo1->setPlainText("lista ok");
-        notesWindow->Button1->click();
+        notesWindow->textMemo->setPlainText("lista ok");
+        notesWindow->okButton->click();
     }, ui);
     EXPECT_EQ(r, mrOK);
     const QJsonArray rows = tableRows(table());
@@ -283,7 +283,7 @@ TEST_F(NotesTest, ATitleTheTablesOwnCodePageCannotHoldIsRefusedInTheList)
     ScriptedUi setup;
     inNotes([&](QDialog*) {
         writeNote("ZAKUPY", "a");
-        notesWindow->Button1->click();
+        notesWindow->okButton->click();
     }, setup);
     destroyAllForms();
     QByteArray bytes = fileBytes(table());
@@ -295,23 +295,23 @@ TEST_F(NotesTest, ATitleTheTablesOwnCodePageCannotHoldIsRefusedInTheList)
 
     ScriptedUi ui;
     inNotes([&](QDialog*) {
-        QTest::keyClick(notesWindow->DBGrid1, Qt::Key_Insert);
+        QTest::keyClick(notesWindow->titlesGrid, Qt::Key_Insert);
         typeText(titleEditor(), "CENA 5€");
         ui.expectMessage("Pole „Tytuł notatki” zawiera znak „€”, którego nie można zapisać. Usuń go lub zamień.");
         enterTitle();
         QTRY_VERIFY(titleEditor() != nullptr);
         EXPECT_EQ(titleEditor()->text(), "CENA 5€");
         QTest::keyClick(titleEditor(), Qt::Key_Escape);
-        QTest::keyClick(notesWindow->DBGrid1, Qt::Key_Up);
+        QTest::keyClick(notesWindow->titlesGrid, Qt::Key_Up);
 
         // The same in the note's text: OK refuses it and keeps it.
-        notesWindow->DBMemo1->setFocus(Qt::TabFocusReason);
-        typeText(notesWindow->DBMemo1, " 5€");
+        notesWindow->textMemo->setFocus(Qt::TabFocusReason);
+        typeText(notesWindow->textMemo, " 5€");
         ui.expectError("Pole „Treść notatki” zawiera znak „€”, którego nie można zapisać. Usuń go lub zamień.");
-        notesWindow->Button1->click();
+        notesWindow->okButton->click();
         EXPECT_TRUE(notesWindow->isVisible());
-        EXPECT_TRUE(notesWindow->DBMemo1->toPlainText().contains(" 5€"));
-        notesWindow->Button2->click();
+        EXPECT_TRUE(notesWindow->textMemo->toPlainText().contains(" 5€"));
+        notesWindow->cancelButton->click();
     }, ui);
     EXPECT_EQ(fileBytes(table()), dbf);
     EXPECT_EQ(fileBytes(memoFile()), memo);
@@ -325,24 +325,24 @@ TEST_F(NotesTest, KeysWalkTheListTheTextAndTheButtons)
     ScriptedUi setup;
     inNotes([&](QDialog*) {
         writeNote("ZAKUPY", "kabel");
-        notesWindow->Button1->click();
+        notesWindow->okButton->click();
     }, setup);
     ScriptedUi ui;
     const int r = inNotes([&](QDialog* d) {
-        const QString title = notesWindow->DBGrid1->model()->headerData(0, Qt::Horizontal).toString();
-        EXPECT_GE(notesWindow->DBGrid1->horizontalHeader()->sectionSize(0),
-                  notesWindow->DBGrid1->horizontalHeader()->fontMetrics().horizontalAdvance(title));
-        const QList<QWidget*> ring = {notesWindow->DBMemo1, notesWindow->Button1, notesWindow->Button2, notesWindow->DBGrid1};
+        const QString title = notesWindow->titlesGrid->model()->headerData(0, Qt::Horizontal).toString();
+        EXPECT_GE(notesWindow->titlesGrid->horizontalHeader()->sectionSize(0),
+                  notesWindow->titlesGrid->horizontalHeader()->fontMetrics().horizontalAdvance(title));
+        const QList<QWidget*> ring = {notesWindow->textMemo, notesWindow->okButton, notesWindow->cancelButton, notesWindow->titlesGrid};
         for (QWidget* next : ring) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
         }
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_T, Qt::AltModifier);
-        EXPECT_EQ(QApplication::focusWidget(), notesWindow->DBMemo1);
+        EXPECT_EQ(QApplication::focusWidget(), notesWindow->textMemo);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::AltModifier);
-        EXPECT_EQ(QApplication::focusWidget(), notesWindow->DBGrid1);
+        EXPECT_EQ(QApplication::focusWidget(), notesWindow->titlesGrid);
 
-        QTest::keyClick(notesWindow->DBGrid1, Qt::Key_F2);
+        QTest::keyClick(notesWindow->titlesGrid, Qt::Key_F2);
         ASSERT_TRUE(titleEditor());
         EXPECT_EQ(titleEditor()->text(), "ZAKUPY");
         QTest::keyClick(titleEditor(), Qt::Key_End);
@@ -350,12 +350,12 @@ TEST_F(NotesTest, KeysWalkTheListTheTextAndTheButtons)
         QTest::keyClick(titleEditor(), Qt::Key_Escape);
         QApplication::processEvents();
         EXPECT_TRUE(d->isVisible());
-        EXPECT_EQ(QApplication::focusWidget(), notesWindow->DBGrid1);
-        EXPECT_EQ(notesWindow->Dbf1->value("_nazwa"), "ZAKUPY");
+        EXPECT_EQ(QApplication::focusWidget(), notesWindow->titlesGrid);
+        EXPECT_EQ(notesWindow->notesTable->value("_nazwa"), "ZAKUPY");
         // Enter in the list neither closes the window nor changes the note.
-        QTest::keyClick(notesWindow->DBGrid1, Qt::Key_Return);
+        QTest::keyClick(notesWindow->titlesGrid, Qt::Key_Return);
         EXPECT_TRUE(d->isVisible());
-        QTest::keyClick(notesWindow->DBGrid1, Qt::Key_Escape);
+        QTest::keyClick(notesWindow->titlesGrid, Qt::Key_Escape);
         EXPECT_FALSE(d->isVisible());
     }, ui);
     EXPECT_EQ(r, mrCancel);
@@ -369,22 +369,22 @@ TEST_F(NotesTest, ANewNoteLeftUntouchedIsNotStored)
     ScriptedUi setup;
     inNotes([&](QDialog*) {
         writeNote("ZAKUPY", "a");
-        notesWindow->Button1->click();
+        notesWindow->okButton->click();
     }, setup);
     const QByteArray dbf = fileBytes(table());
     ScriptedUi ui;
     inNotes([&](QDialog*) {
         // A new note, its title editor left with Esc, then another row chosen.
-        QTest::keyClick(notesWindow->DBGrid1, Qt::Key_Insert);
-        EXPECT_EQ(notesWindow->DBGrid1->model()->rowCount(), 2);
+        QTest::keyClick(notesWindow->titlesGrid, Qt::Key_Insert);
+        EXPECT_EQ(notesWindow->titlesGrid->model()->rowCount(), 2);
         QTest::keyClick(titleEditor(), Qt::Key_Escape);
-        QTest::keyClick(notesWindow->DBGrid1, Qt::Key_Up);
-        EXPECT_EQ(notesWindow->DBGrid1->model()->rowCount(), 1);
-        EXPECT_EQ(notesWindow->Dbf1->value("_nazwa"), "ZAKUPY");
+        QTest::keyClick(notesWindow->titlesGrid, Qt::Key_Up);
+        EXPECT_EQ(notesWindow->titlesGrid->model()->rowCount(), 1);
+        EXPECT_EQ(notesWindow->notesTable->value("_nazwa"), "ZAKUPY");
         // Another, left by OK.
-        notesWindow->DBNavigator1->click(DbNavigator::Insert);
+        notesWindow->navigator->click(DbNavigator::Insert);
         QTest::keyClick(titleEditor(), Qt::Key_Escape);
-        notesWindow->Button1->click();
+        notesWindow->okButton->click();
     }, ui);
     EXPECT_EQ(fileBytes(table()), dbf);
 }
@@ -393,22 +393,22 @@ TEST_F(NotesTest, ATitleTypedIntoANewRowStaysShownUntilItIsStored)
 {
     ScriptedUi ui;
     inNotes([&](QDialog*) {
-        QTest::keyClick(notesWindow->DBGrid1, Qt::Key_Insert);
+        QTest::keyClick(notesWindow->titlesGrid, Qt::Key_Insert);
         ASSERT_TRUE(titleEditor());
         typeText(titleEditor(), "ZAKUPY");
         enterTitle();
         ASSERT_FALSE(titleEditor());
-        const QModelIndex cell = notesWindow->DBGrid1->currentIndex();
+        const QModelIndex cell = notesWindow->titlesGrid->currentIndex();
         EXPECT_EQ(cell.data().toString(), "ZAKUPY");
         // A double click (a press first, as a real one) opens the editor with the typed title, not an empty one.
-        const QRect at = notesWindow->DBGrid1->visualRect(cell);
-        QTest::mousePress(notesWindow->DBGrid1->viewport(), Qt::LeftButton, {}, at.center());
-        QTest::mouseRelease(notesWindow->DBGrid1->viewport(), Qt::LeftButton, {}, at.center());
-        QTest::mouseDClick(notesWindow->DBGrid1->viewport(), Qt::LeftButton, {}, at.center());
+        const QRect at = notesWindow->titlesGrid->visualRect(cell);
+        QTest::mousePress(notesWindow->titlesGrid->viewport(), Qt::LeftButton, {}, at.center());
+        QTest::mouseRelease(notesWindow->titlesGrid->viewport(), Qt::LeftButton, {}, at.center());
+        QTest::mouseDClick(notesWindow->titlesGrid->viewport(), Qt::LeftButton, {}, at.center());
         ASSERT_TRUE(titleEditor());
         EXPECT_EQ(titleEditor()->text(), "ZAKUPY");
         enterTitle();
-        notesWindow->Button1->click();
+        notesWindow->okButton->click();
     }, ui);
     const QJsonArray rows = tableRows(table());
     ASSERT_EQ(rows.size(), 1);

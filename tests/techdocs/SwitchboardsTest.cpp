@@ -74,28 +74,28 @@ void expectEntry(ScriptedUi& ui, const QString& ozn, const QString& opis, int ty
 {
     ui.expectModal("SwitchboardEntryDialog", [=](QDialog* d) {
         EXPECT_EQ(d->windowTitle(), "Rozdzielnica elektryczna");
-        EXPECT_FALSE(switchboardEntryDialog->Button1->isEnabled());
-        EXPECT_FALSE(switchboardEntryDialog->ComboBox2->isEnabled());
+        EXPECT_FALSE(switchboardEntryDialog->okButton->isEnabled());
+        EXPECT_FALSE(switchboardEntryDialog->widthCombo->isEnabled());
         d->show();
         QApplication::setActiveWindow(d);
-        switchboardEntryDialog->Edit1->setFocus(Qt::TabFocusReason);
-        QTest::keyClicks(switchboardEntryDialog->Edit1, ozn);
-        QTest::keyClick(switchboardEntryDialog->Edit1, Qt::Key_Tab);
-        EXPECT_TRUE(switchboardEntryDialog->Edit4->hasFocus());
-        QTest::keyClicks(switchboardEntryDialog->Edit4, "1");
-        QTest::keyClick(switchboardEntryDialog->Edit4, Qt::Key_Tab);
-        EXPECT_TRUE(switchboardEntryDialog->Edit2->hasFocus());
-        switchboardEntryDialog->Edit2->setText(opis);
-        QTest::keyClick(switchboardEntryDialog->Edit2, Qt::Key_Tab);
-        QTest::keyClicks(switchboardEntryDialog->Edit3, "B16 1P");
-        EXPECT_FALSE(switchboardEntryDialog->Button1->isEnabled());
-        QTest::keyClick(switchboardEntryDialog->Edit3, Qt::Key_Tab);
-        EXPECT_TRUE(switchboardEntryDialog->ComboBox1->hasFocus());
-        switchboardEntryDialog->ComboBox1->setCurrentIndex(type);
-        emit switchboardEntryDialog->ComboBox1->activated(type);
+        switchboardEntryDialog->designationEdit->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(switchboardEntryDialog->designationEdit, ozn);
+        QTest::keyClick(switchboardEntryDialog->designationEdit, Qt::Key_Tab);
+        EXPECT_TRUE(switchboardEntryDialog->circuitNumberEdit->hasFocus());
+        QTest::keyClicks(switchboardEntryDialog->circuitNumberEdit, "1");
+        QTest::keyClick(switchboardEntryDialog->circuitNumberEdit, Qt::Key_Tab);
+        EXPECT_TRUE(switchboardEntryDialog->descriptionEdit->hasFocus());
+        switchboardEntryDialog->descriptionEdit->setText(opis);
+        QTest::keyClick(switchboardEntryDialog->descriptionEdit, Qt::Key_Tab);
+        QTest::keyClicks(switchboardEntryDialog->parametersEdit, "B16 1P");
+        EXPECT_FALSE(switchboardEntryDialog->okButton->isEnabled());
+        QTest::keyClick(switchboardEntryDialog->parametersEdit, Qt::Key_Tab);
+        EXPECT_TRUE(switchboardEntryDialog->typeCombo->hasFocus());
+        switchboardEntryDialog->typeCombo->setCurrentIndex(type);
+        emit switchboardEntryDialog->typeCombo->activated(type);
         if (!width.isEmpty())
-            switchboardEntryDialog->ComboBox2->setCurrentIndex(switchboardEntryDialog->ComboBox2->findText(width));
-        EXPECT_TRUE(switchboardEntryDialog->Button1->isEnabled());
+            switchboardEntryDialog->widthCombo->setCurrentIndex(switchboardEntryDialog->widthCombo->findText(width));
+        EXPECT_TRUE(switchboardEntryDialog->okButton->isEnabled());
         return pressOk(d);
     });
 }
@@ -122,13 +122,13 @@ protected:
     {
         ScriptedUi ui;
         expectNewSwitchboard(ui, client, job, name);
-        switchboardsWindow->ToolButton1Click();
+        switchboardsWindow->newSwitchboard();
     }
     void addEntry(const QString& ozn, const QString& opis, int type, const QString& width)
     {
         ScriptedUi ui;
         expectEntry(ui, ozn, opis, type, width);
-        switchboardsWindow->ToolButton5Click();
+        switchboardsWindow->addLayoutEntry();
     }
     QStringList layoutOpis(int n) const { return column(tableRows(dir(n) + "/" + num(n) + ".dbf"), "_opis"); }
     QStringList widthOzn(int n, int w) const
@@ -206,9 +206,9 @@ TEST_F(SwitchboardsTest, WholeUserPath)
 
     // The new switchboard is open: its commands enabled as far as its empty layout allows.
     EXPECT_EQ(switchboardsWindow->OpenNumber(), num(1));
-    EXPECT_TRUE(switchboardsWindow->ToolButton5->isEnabled());
-    EXPECT_FALSE(switchboardsWindow->ToolButton8->isEnabled());
-    EXPECT_FALSE(switchboardsWindow->ToolButton4->isEnabled());
+    EXPECT_TRUE(switchboardsWindow->addEntryButton->isEnabled());
+    EXPECT_FALSE(switchboardsWindow->printButton->isEnabled());
+    EXPECT_FALSE(switchboardsWindow->sendButton->isEnabled());
 
     addEntry("M1", "KUCHNIA", 0, "1");
     addEntry("Z", "ZŁĄCZE", 1, "");
@@ -220,15 +220,15 @@ TEST_F(SwitchboardsTest, WholeUserPath)
     EXPECT_EQ(z["_ilosc_pol"].toString(), "");
     EXPECT_EQ(z["_parametry"].toString(), "B16 1P");
     EXPECT_EQ(switchboardsWindow->Dbf2->recNo(), 3);  // the new entry is current
-    EXPECT_TRUE(switchboardsWindow->ToolButton8->isEnabled());
-    EXPECT_FALSE(switchboardsWindow->ToolButton10->isEnabled()) << "down at the last row";
+    EXPECT_TRUE(switchboardsWindow->printButton->isEnabled());
+    EXPECT_FALSE(switchboardsWindow->moveEntryDownButton->isEnabled()) << "down at the last row";
 
     // Moves: SALON up once; the first row up changes nothing.
-    switchboardsWindow->ToolButton9->click();
+    switchboardsWindow->moveEntryUpButton->click();
     EXPECT_EQ(layoutOpis(1), (QStringList{"KUCHNIA", "ZŁĄCZE", "SALON", "ŁAZIENKA"}));
     EXPECT_EQ(switchboardsWindow->Dbf2->value("_opis"), "SALON");
     switchboardsWindow->Dbf2->first();
-    EXPECT_FALSE(switchboardsWindow->ToolButton9->isEnabled());
+    EXPECT_FALSE(switchboardsWindow->moveEntryUpButton->isEnabled());
     switchboardsWindow->MoveEntry(true);
     EXPECT_EQ(layoutOpis(1), (QStringList{"KUCHNIA", "ZŁĄCZE", "SALON", "ŁAZIENKA"}));
     // A move whose second write fails puts the first row back and tells the user.
@@ -237,43 +237,43 @@ TEST_F(SwitchboardsTest, WholeUserPath)
         ScriptedUi ui;
         ui.expectError(kSwapFailedMessage);
         faults::FailStep fail(2);
-        switchboardsWindow->ToolButton9->click();
+        switchboardsWindow->moveEntryUpButton->click();
         EXPECT_TRUE(fail.fired());
     }
     EXPECT_EQ(layoutOpis(1), (QStringList{"KUCHNIA", "ZŁĄCZE", "SALON", "ŁAZIENKA"}));
     // Back to M1, Z, M2, M3.
     switchboardsWindow->Dbf2->moveTo(2);
-    switchboardsWindow->MenuItem(4)->trigger();
+    switchboardsWindow->moveDownAction->trigger();
     EXPECT_EQ(layoutOpis(1), (QStringList{"KUCHNIA", "ZŁĄCZE", "ŁAZIENKA", "SALON"}));
 
     // Split by width, then list 2 rebuilt; "Dodaj wybrany" on ZUG does nothing.
     switchboardsWindow->Dbf2->first();
-    switchboardsWindow->MenuItem(26)->trigger();  // M1 to list 1
+    switchboardsWindow->addSelectedAction->trigger();  // M1 to list 1
     EXPECT_EQ(widthOzn(1, 1), QStringList{"M1"});
-    switchboardsWindow->MenuItem(5)->trigger();
+    switchboardsWindow->splitLayoutAction->trigger();
     EXPECT_EQ(widthOzn(1, 1), (QStringList{"M1", "M3"}));
     EXPECT_EQ(widthOzn(1, 2), QStringList{"M2"});
     EXPECT_TRUE(widthOzn(1, 3).isEmpty());
     EXPECT_TRUE(widthOzn(1, 4).isEmpty());
     EXPECT_EQ(tableRows(dir(1) + "/modul2x.dbf")[0].toObject()["_opis"].toString(), "ŁAZIENKA");
     switchboardsWindow->Dbf2->moveTo(2);
-    switchboardsWindow->MenuItem(26)->trigger();  // M2 twice in list 2
-    EXPECT_EQ(switchboardsWindow->PageControl1->currentIndex(), 1);
+    switchboardsWindow->addSelectedAction->trigger();  // M2 twice in list 2
+    EXPECT_EQ(switchboardsWindow->widthTabs->currentIndex(), 1);
     EXPECT_EQ(widthOzn(1, 2), (QStringList{"M2", "M2"}));
-    switchboardsWindow->PageControl1->setCurrentIndex(0);
-    switchboardsWindow->MenuItem(23)->trigger();  // "Dodaj 2-modułowe"
-    EXPECT_EQ(switchboardsWindow->PageControl1->currentIndex(), 1);
+    switchboardsWindow->widthTabs->setCurrentIndex(0);
+    switchboardsWindow->rebuildWidthActions[1]->trigger();  // "Dodaj 2-modułowe"
+    EXPECT_EQ(switchboardsWindow->widthTabs->currentIndex(), 1);
     EXPECT_EQ(widthOzn(1, 2), QStringList{"M2"});
     EXPECT_EQ(widthOzn(1, 1), (QStringList{"M1", "M3"}));
     switchboardsWindow->Dbf2->moveTo(1);
     const QByteArray lists = fileBytes(dir(1) + "/modul1x.dbf") + fileBytes(dir(1) + "/modul2x.dbf");
-    switchboardsWindow->MenuItem(26)->trigger();
+    switchboardsWindow->addSelectedAction->trigger();
     EXPECT_EQ(fileBytes(dir(1) + "/modul1x.dbf") + fileBytes(dir(1) + "/modul2x.dbf"), lists);
     // Width commands follow their lists: list 3 is empty.
-    EXPECT_FALSE(switchboardsWindow->MenuItem(16)->isEnabled());
-    EXPECT_FALSE(switchboardsWindow->MenuItem(43)->isEnabled());
-    EXPECT_TRUE(switchboardsWindow->MenuItem(15)->isEnabled());
-    EXPECT_TRUE(switchboardsWindow->MenuItem(42)->isEnabled());
+    EXPECT_FALSE(switchboardsWindow->deleteWidthRowActions[2]->isEnabled());
+    EXPECT_FALSE(switchboardsWindow->printGlassActions[2]->isEnabled());
+    EXPECT_TRUE(switchboardsWindow->deleteWidthRowActions[1]->isEnabled());
+    EXPECT_TRUE(switchboardsWindow->printGlassActions[1]->isEnabled());
 
     // A second switchboard; then the register row of the first selected: nothing is open.
     create("NOWAK ANNA", "GARAŻ", "RG-2");
@@ -282,17 +282,17 @@ TEST_F(SwitchboardsTest, WholeUserPath)
     ASSERT_TRUE(switchboardsWindow->Dbf1->locate("_tab_el", "RG-1"));
     EXPECT_FALSE(switchboardsWindow->SwitchboardOpen());
     EXPECT_EQ(switchboardsWindow->DBGrid2->model()->rowCount(), 0);
-    for (QToolButton* b : {switchboardsWindow->ToolButton4, switchboardsWindow->ToolButton5, switchboardsWindow->ToolButton6, switchboardsWindow->ToolButton7,
-                           switchboardsWindow->ToolButton8, switchboardsWindow->ToolButton9, switchboardsWindow->ToolButton10})
+    for (QToolButton* b : {switchboardsWindow->sendButton, switchboardsWindow->addEntryButton, switchboardsWindow->deleteEntryButton, switchboardsWindow->editEntryButton,
+                           switchboardsWindow->printButton, switchboardsWindow->moveEntryUpButton, switchboardsWindow->moveEntryDownButton})
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
-    EXPECT_FALSE(switchboardsWindow->MenuItem(5)->isEnabled());
-    EXPECT_FALSE(switchboardsWindow->MenuItem(18)->isEnabled());
+    EXPECT_FALSE(switchboardsWindow->splitLayoutAction->isEnabled());
+    EXPECT_FALSE(switchboardsWindow->printWidthPlainActions[0]->isEnabled());
 
     // Reopened by a double click.
     switchboardsWindow->DBGrid1DblClick();
     EXPECT_EQ(switchboardsWindow->OpenNumber(), num(1));
     EXPECT_EQ(gridColumn(switchboardsWindow->DBGrid2, 2), (QStringList{"KUCHNIA", "ZŁĄCZE", "ŁAZIENKA", "SALON"}));
-    EXPECT_EQ(gridColumn(switchboardsWindow->WidthGrid[0], 0), (QStringList{"M1", "M3"}));
+    EXPECT_EQ(gridColumn(switchboardsWindow->widthGrids[0], 0), (QStringList{"M1", "M3"}));
 
     // The chooser: the row the user chose is opened and its descriptions come back in order.
     {
@@ -333,24 +333,24 @@ TEST_F(SwitchboardsTest, QuestionsAndDeletion)
         ScriptedUi ui;
         ui.expectQuestion("Czy chcesz usunąć wpis \"KUCHNIA\" z rozdzielnicy elektrycznej?", UiServices::Answer::No);
         ui.expectQuestion("Czy chcesz usunąć wpis \"KUCHNIA\" z rozdzielnicy elektrycznej?", UiServices::Answer::Yes);
-        switchboardsWindow->ToolButton6Click();
+        switchboardsWindow->deleteCurrentEntry();
         EXPECT_EQ(layoutOpis(1), (QStringList{"KUCHNIA", "SALON"}));
-        switchboardsWindow->ToolButton6Click();
+        switchboardsWindow->deleteCurrentEntry();
         EXPECT_EQ(layoutOpis(1), QStringList{"SALON"});
     }
     {
         ScriptedUi ui;
         ui.expectQuestion("Czy chcesz usunąć rozdzielnicę elektryczną RG-1?", UiServices::Answer::Closed);
         ui.expectQuestion("Czy chcesz usunąć rozdzielnicę elektryczną RG-1?", UiServices::Answer::Yes);
-        switchboardsWindow->ToolButton2Click();
+        switchboardsWindow->deleteCurrentSwitchboard();
         EXPECT_EQ(tableRows(reg()).size(), 1);
-        switchboardsWindow->ToolButton2Click();
+        switchboardsWindow->deleteCurrentSwitchboard();
     }
     // The row, then its own tables, then its empty folder; all five tables closed.
     EXPECT_EQ(tableRows(reg()).size(), 0);
     EXPECT_FALSE(QFileInfo::exists(dir(1)));
     EXPECT_FALSE(switchboardsWindow->Dbf2->active());
-    for (Dataset* ds : switchboardsWindow->WidthDbf)
+    for (Dataset* ds : switchboardsWindow->widthTables)
         EXPECT_FALSE(ds->active());
     // The number stays used.
     create("KOWALSKI JAN", "DOM", "RG-1");
@@ -386,7 +386,7 @@ TEST_F(SwitchboardsTest, ANameTheRegistersOwnCodePageCannotHoldIsRefused)
         });
         ui.expectMessage("Pole „Nazwa roboty elektrycznej” zawiera znak „🔥”, którego nie można zapisać. Usuń go lub zamień.");
         ui.expectModal("NameDialog", [](QDialog* d) { return cancelDialog(d); });
-        switchboardsWindow->ToolButton1Click();
+        switchboardsWindow->newSwitchboard();
         EXPECT_TRUE(ui.done());
     }
     EXPECT_EQ(fileBytes(reg()), bytes);
@@ -425,7 +425,7 @@ TEST_F(SwitchboardsTest, RegisterEditsAndTextLimits)
             return pressOk(d);
         });
         ui.expectModal("NameDialog", [&](QDialog* d) { return cancelDialog(d); });
-        switchboardsWindow->ToolButton1Click();
+        switchboardsWindow->newSwitchboard();
     }
     EXPECT_EQ(tableRows(reg()).size(), 0);
     EXPECT_FALSE(QFileInfo::exists(path("tablice/tn.ini")));
@@ -447,9 +447,9 @@ TEST_F(SwitchboardsTest, RegisterEditsAndTextLimits)
             EXPECT_EQ(d->windowTitle(), "Edycja nazwy rozdzielnicy elektrycznej");
             return cancelDialog(d);
         });
-        switchboardsWindow->MenuItem(52)->trigger();
-        switchboardsWindow->MenuItem(54)->trigger();
-        switchboardsWindow->MenuItem(53)->trigger();
+        switchboardsWindow->changeInvestorAction->trigger();
+        switchboardsWindow->changeJobNameAction->trigger();
+        switchboardsWindow->changeSwitchboardNameAction->trigger();
     }
     const QJsonObject r = tableRows(reg())[0].toObject();
     EXPECT_EQ(r["_nazwa_inw"].toString(), "NOWAK ANNA");
@@ -466,12 +466,14 @@ TEST_F(SwitchboardsTest, EditDialogsTakeTheFieldLimitAndNameTheField)
     addClient("KOWALSKI JAN", "");
     create("KOWALSKI JAN", "DOM", "RG-1");
     struct Case {
-        int item;
+        QAction* action;
         const char* title;
         const char* field;
     };
-    for (const Case& c : {Case{53, "Edycja nazwy rozdzielnicy elektrycznej", "Nazwa rozdzielnicy elektrycznej"},
-                          Case{54, "Edycja nazwy roboty elektrycznej", "Nazwa roboty elektrycznej"}}) {
+    for (const Case& c : {Case{switchboardsWindow->changeSwitchboardNameAction, "Edycja nazwy rozdzielnicy elektrycznej",
+                               "Nazwa rozdzielnicy elektrycznej"},
+                          Case{switchboardsWindow->changeJobNameAction, "Edycja nazwy roboty elektrycznej",
+                               "Nazwa roboty elektrycznej"}}) {
         SCOPED_TRACE(c.title);
         ScriptedUi ui;
         ui.expectModal("NameDialog", [&](QDialog* d) {
@@ -487,7 +489,7 @@ TEST_F(SwitchboardsTest, EditDialogsTakeTheFieldLimitAndNameTheField)
             EXPECT_EQ(nameDialog->Edit1->maxLength(), 100);
             return cancelDialog(d);
         });
-        switchboardsWindow->MenuItem(c.item)->trigger();
+        c.action->trigger();
         EXPECT_TRUE(ui.done());
     }
     const QJsonObject r = tableRows(reg())[0].toObject();
@@ -515,7 +517,7 @@ TEST_F(SwitchboardsTest, CounterThatCannotBeWrittenUndoesTheNewSwitchboard)
         expectNewSwitchboard(ui, "KOWALSKI JAN", "DOM", "RG-1");
         ui.expectError("");
         faults::FailStep fail(counterStep);
-        switchboardsWindow->ToolButton1->click();
+        switchboardsWindow->newSwitchboardButton->click();
         EXPECT_TRUE(fail.fired());
         EXPECT_TRUE(ui.done());
     }
@@ -533,17 +535,17 @@ TEST_F(SwitchboardsTest, SearchFilterCreationAndMissingFolder)
 {
     addClient("KOWALSKI JAN", "");
     create("KOWALSKI JAN", "DOM", "RG-1");
-    switchboardsWindow->Edit1->setText("GARAŻ");
+    switchboardsWindow->searchEdit->setText("GARAŻ");
     EXPECT_EQ(switchboardsWindow->DBGrid1->model()->rowCount(), 0);
     create("KOWALSKI JAN", "biuro", "RG-2");
-    EXPECT_TRUE(switchboardsWindow->Edit1->text().isEmpty());
+    EXPECT_TRUE(switchboardsWindow->searchEdit->text().isEmpty());
     EXPECT_EQ(gridColumn(switchboardsWindow->DBGrid1, 2), (QStringList{"RG-1", "RG-2"}));
     EXPECT_EQ(switchboardsWindow->OpenNumber(), num(2));
     // Exact comparison: the box is upper case, the stored job is not.
     switchboardsWindow->writeRow(false, [] { switchboardsWindow->Dbf1->setValue("_naz_rob", "biuro"); });
-    switchboardsWindow->Edit1->setText("BIURO");
+    switchboardsWindow->searchEdit->setText("BIURO");
     EXPECT_EQ(switchboardsWindow->DBGrid1->model()->rowCount(), 0);
-    switchboardsWindow->Edit1->clear();
+    switchboardsWindow->searchEdit->clear();
 
     // A missing tablice/ folder: a message, nothing asked, nothing written.
     switchboardsWindow->Dbf1->close();
@@ -551,7 +553,7 @@ TEST_F(SwitchboardsTest, SearchFilterCreationAndMissingFolder)
     ScriptedUi ui;
     ui.expectMessage("Brak katalogu " + QDir::toNativeSeparators(path("tablice")) +
                      ". Nie można dodać nowej rozdzielnicy elektrycznej.");
-    switchboardsWindow->ToolButton1Click();
+    switchboardsWindow->newSwitchboard();
     EXPECT_FALSE(QFileInfo::exists(path("tablice")));
 }
 
@@ -606,7 +608,7 @@ TEST_F(SwitchboardsTest, EachFailedFileStepLeavesNothingBehindThatBlocks)
             expectNewSwitchboard(ui, "KOWALSKI JAN", "DOM", QStringLiteral("RG-%1").arg(i));
             ui.expectError("");
             faults::FailStep fail(i);
-            switchboardsWindow->ToolButton1->click();
+            switchboardsWindow->newSwitchboardButton->click();
             EXPECT_TRUE(fail.fired()) << i;
         }
         // Every register row has its five tables; every switchboard folder has its row.
@@ -630,42 +632,42 @@ TEST_F(SwitchboardsTest, EachFailedFileStepLeavesNothingBehindThatBlocks)
 TEST_F(SwitchboardsTest, EntryDialogRules)
 {
     switchboardEntryDialog->Clear();
-    switchboardEntryDialog->Edit1->setText("Q1");
-    switchboardEntryDialog->Edit4->setText("1");
-    switchboardEntryDialog->Edit2->setText("KUCHNIA");
-    switchboardEntryDialog->Edit3->setText("B16");
-    EXPECT_FALSE(switchboardEntryDialog->Button1->isEnabled());
-    switchboardEntryDialog->ComboBox1->setCurrentIndex(0);
-    emit switchboardEntryDialog->ComboBox1->activated(0);
-    EXPECT_TRUE(switchboardEntryDialog->ComboBox2->isEnabled());
-    EXPECT_TRUE(switchboardEntryDialog->Button1->isEnabled()) << "a module may be stored without a width";
-    switchboardEntryDialog->ComboBox2->setCurrentIndex(2);
-    switchboardEntryDialog->ComboBox1->setCurrentIndex(1);
-    emit switchboardEntryDialog->ComboBox1->activated(1);
-    EXPECT_FALSE(switchboardEntryDialog->ComboBox2->isEnabled());
-    EXPECT_EQ(switchboardEntryDialog->ComboBox2->currentIndex(), -1);
+    switchboardEntryDialog->designationEdit->setText("Q1");
+    switchboardEntryDialog->circuitNumberEdit->setText("1");
+    switchboardEntryDialog->descriptionEdit->setText("KUCHNIA");
+    switchboardEntryDialog->parametersEdit->setText("B16");
+    EXPECT_FALSE(switchboardEntryDialog->okButton->isEnabled());
+    switchboardEntryDialog->typeCombo->setCurrentIndex(0);
+    emit switchboardEntryDialog->typeCombo->activated(0);
+    EXPECT_TRUE(switchboardEntryDialog->widthCombo->isEnabled());
+    EXPECT_TRUE(switchboardEntryDialog->okButton->isEnabled()) << "a module may be stored without a width";
+    switchboardEntryDialog->widthCombo->setCurrentIndex(2);
+    switchboardEntryDialog->typeCombo->setCurrentIndex(1);
+    emit switchboardEntryDialog->typeCombo->activated(1);
+    EXPECT_FALSE(switchboardEntryDialog->widthCombo->isEnabled());
+    EXPECT_EQ(switchboardEntryDialog->widthCombo->currentIndex(), -1);
     EXPECT_EQ(switchboardEntryDialog->Entry().fields[5], "");
-    switchboardEntryDialog->Edit3->clear();
-    EXPECT_FALSE(switchboardEntryDialog->Button1->isEnabled());
+    switchboardEntryDialog->parametersEdit->clear();
+    EXPECT_FALSE(switchboardEntryDialog->okButton->isEnabled());
 
     // Loading a stored entry selects by text; an unknown type selects nothing.
     switchboardEntryDialog->Load(switchboard::Entry{{"A", "2", "B", "C", "Moduł", "3"}});
-    EXPECT_EQ(switchboardEntryDialog->ComboBox1->currentIndex(), 0);
-    EXPECT_EQ(switchboardEntryDialog->ComboBox2->currentText(), "3");
-    EXPECT_TRUE(switchboardEntryDialog->ComboBox2->isEnabled());
+    EXPECT_EQ(switchboardEntryDialog->typeCombo->currentIndex(), 0);
+    EXPECT_EQ(switchboardEntryDialog->widthCombo->currentText(), "3");
+    EXPECT_TRUE(switchboardEntryDialog->widthCombo->isEnabled());
     switchboardEntryDialog->Load(switchboard::Entry{{"A", "2", "B", "C", "Inny", ""}});
-    EXPECT_EQ(switchboardEntryDialog->ComboBox1->currentIndex(), -1);
-    EXPECT_FALSE(switchboardEntryDialog->Button1->isEnabled());
+    EXPECT_EQ(switchboardEntryDialog->typeCombo->currentIndex(), -1);
+    EXPECT_FALSE(switchboardEntryDialog->okButton->isEnabled());
 
     // A character the table cannot store keeps the dialog open with the text.
-    EXPECT_EQ(switchboardEntryDialog->Edit1->maxLength(), 100);
+    EXPECT_EQ(switchboardEntryDialog->designationEdit->maxLength(), 100);
     switchboardEntryDialog->Load(switchboard::Entry{{"A", "2", "PIEC 🔥", "C", "ZUG", ""}});
     switchboardEntryDialog->setResult(0);
     ScriptedUi ui;
     ui.expectMessage("Pole „Opis” zawiera znak „🔥”, którego nie można zapisać. Usuń go lub zamień.");
     switchboardEntryDialog->done(mrOK);
     EXPECT_EQ(switchboardEntryDialog->result(), 0);
-    EXPECT_EQ(switchboardEntryDialog->Edit2->text(), "PIEC 🔥");
+    EXPECT_EQ(switchboardEntryDialog->descriptionEdit->text(), "PIEC 🔥");
 }
 
 TEST_F(SwitchboardsTest, TenDocumentsPreviewAndPdf)
@@ -680,48 +682,52 @@ TEST_F(SwitchboardsTest, TenDocumentsPreviewAndPdf)
     addEntry("Q2", "ŁAZIENKA", 0, "2");
     addEntry("Q3", "PIEC", 0, "3");
     addEntry("Q4", "SILNIK", 0, "4");
-    switchboardsWindow->MenuItem(5)->trigger();
+    switchboardsWindow->splitLayoutAction->trigger();
     struct Case {
-        int item;
+        QAction* action;
         const char* title;
         const char* text;
+        std::string item() const { return action->objectName().toStdString(); }
     };
-    const Case previews[] = {{1, "Rozdzielnica elektryczna", "RG-1"},
-                             {6, "Oznaczenia modułów w rozdzielnicy.", "Q1"},
-                             {41, "Opisy modułów w rozdzielnicy za szybką.", "KUCHNIA"},
-                             {42, "Opisy modułów w rozdzielnicy za szybką.", "ŁAZIENKA"},
-                             {39, "Opisy modułów w rozdzielnicy za szybką.", "PIEC"},
-                             {44, "Opisy modułów w rozdzielnicy za szybką.", "SILNIK"},
-                             {10, "Opisy modułów w rozdzielnicy.", "KUCHNIA"},
-                             {19, "Opisy modułów w rozdzielnicy.", "ŁAZIENKA"},
-                             {12, "Opisy modułów w rozdzielnicy.", "PIEC"},
-                             {13, "Opisy modułów w rozdzielnicy.", "SILNIK"}};
+    SwitchboardsWindow* const w = switchboardsWindow;
+    const Case previews[] = {{w->printLayoutAction, "Rozdzielnica elektryczna", "RG-1"},
+                             {w->printMarkersAction, "Oznaczenia modułów w rozdzielnicy.", "Q1"},
+                             {w->printGlassActions[0], "Opisy modułów w rozdzielnicy za szybką.", "KUCHNIA"},
+                             {w->printGlassActions[1], "Opisy modułów w rozdzielnicy za szybką.", "ŁAZIENKA"},
+                             {w->printWidthGlassActions[2], "Opisy modułów w rozdzielnicy za szybką.", "PIEC"},
+                             {w->printGlassActions[3], "Opisy modułów w rozdzielnicy za szybką.", "SILNIK"},
+                             {w->printPlainActions[0], "Opisy modułów w rozdzielnicy.", "KUCHNIA"},
+                             {w->printWidthPlainActions[1], "Opisy modułów w rozdzielnicy.", "ŁAZIENKA"},
+                             {w->printPlainActions[2], "Opisy modułów w rozdzielnicy.", "PIEC"},
+                             {w->printPlainActions[3], "Opisy modułów w rozdzielnicy.", "SILNIK"}};
     for (const Case& c : previews) {
         ScriptedUi ui;
         ui.expectPreview(c.title, [&](const PreparedReport& r) {
-            EXPECT_TRUE(r.text().contains(QString::fromUtf8(c.text))) << c.item;
+            EXPECT_TRUE(r.text().contains(QString::fromUtf8(c.text))) << c.item();
         });
-        switchboardsWindow->MenuItem(c.item)->trigger();
+        c.action->trigger();
     }
-    const Case pdfs[] = {{34, "", "RG-1"},      {35, "", "Q1"},       {36, "", "KUCHNIA"}, {46, "", "ŁAZIENKA"},
-                         {48, "", "PIEC"},      {50, "", "SILNIK"},   {45, "", "KUCHNIA"}, {47, "", "ŁAZIENKA"},
-                         {49, "", "PIEC"},      {51, "", "SILNIK"}};
+    const Case pdfs[] = {{w->layoutPdfAction, "", "RG-1"},    {w->markersPdfAction, "", "Q1"},
+                         {w->glassPdfActions[0], "", "KUCHNIA"}, {w->glassPdfActions[1], "", "ŁAZIENKA"},
+                         {w->glassPdfActions[2], "", "PIEC"},    {w->glassPdfActions[3], "", "SILNIK"},
+                         {w->plainPdfActions[0], "", "KUCHNIA"}, {w->plainPdfActions[1], "", "ŁAZIENKA"},
+                         {w->plainPdfActions[2], "", "PIEC"},    {w->plainPdfActions[3], "", "SILNIK"}};
     for (const Case& c : pdfs) {
-        const QString pdf = path(QStringLiteral("out%1.pdf").arg(c.item));
+        const QString pdf = path(QStringLiteral("out-%1.pdf").arg(c.action->objectName()));
         ScriptedUi ui;
         ui.expectSaveFile(pdf);
         ui.expectMessage("Plik PDF został utworzony");
-        switchboardsWindow->MenuItem(c.item)->trigger();
-        EXPECT_TRUE(pdfText(pdf).contains(QString::fromUtf8(c.text))) << c.item;
+        c.action->trigger();
+        EXPECT_TRUE(pdfText(pdf).contains(QString::fromUtf8(c.text))) << c.item();
         if (qEnvironmentVariableIsSet("ZELVORA_KEEP_PDF"))
-            QFile::copy(pdf, qEnvironmentVariable("ZELVORA_KEEP_PDF") + QStringLiteral("/switchboard%1.pdf").arg(c.item));
+            QFile::copy(pdf, qEnvironmentVariable("ZELVORA_KEEP_PDF") + QStringLiteral("/switchboard-%1.pdf").arg(c.action->objectName()));
     }
     // The layout sheet's TABLICA is the open switchboard's name whatever row is current.
     create("KOWALSKI JAN", "DOM", "RG-2");
     ASSERT_TRUE(switchboardsWindow->Dbf1->locate("_tab_el", "RG-1"));
-    EXPECT_FALSE(switchboardsWindow->MenuItem(1)->isEnabled());
+    EXPECT_FALSE(switchboardsWindow->printLayoutAction->isEnabled());
     switchboardsWindow->DBGrid1DblClick();
-    EXPECT_TRUE(switchboardsWindow->MenuItem(1)->isEnabled());
+    EXPECT_TRUE(switchboardsWindow->printLayoutAction->isEnabled());
 }
 
 TEST_F(SwitchboardsTest, MailChecksTheAddressThenAsksAndMakesNothingOnNo)
@@ -735,7 +741,7 @@ TEST_F(SwitchboardsTest, MailChecksTheAddressThenAsksAndMakesNothingOnNo)
     {
         ScriptedUi ui;
         ui.expectMessage("Brak adresu e-mail lub jest niepoprawny.");
-        switchboardsWindow->ToolButton4->click();
+        switchboardsWindow->sendButton->click();
     }
     // A line break in the investor's address: the same message before the memo or any question.
     {
@@ -744,9 +750,9 @@ TEST_F(SwitchboardsTest, MailChecksTheAddressThenAsksAndMakesNothingOnNo)
             clientsWindow->Dbf1->locate("_naz_klien", "ZIELIŃSKI OLA");
             return pressOk(clientsWindow);
         });
-        switchboardsWindow->MenuItem(52)->trigger();
+        switchboardsWindow->changeInvestorAction->trigger();
         ui.expectMessage("Brak adresu e-mail lub jest niepoprawny.");
-        switchboardsWindow->ToolButton4->click();
+        switchboardsWindow->sendButton->click();
         EXPECT_TRUE(ui.done());
     }
     {
@@ -755,7 +761,7 @@ TEST_F(SwitchboardsTest, MailChecksTheAddressThenAsksAndMakesNothingOnNo)
             clientsWindow->Dbf1->locate("_naz_klien", "NOWAK ANNA");
             return pressOk(clientsWindow);
         });
-        switchboardsWindow->MenuItem(52)->trigger();
+        switchboardsWindow->changeInvestorAction->trigger();
     }
     EXPECT_EQ(switchboardsWindow->OpenNumber(), num(1));
     {
@@ -766,7 +772,7 @@ TEST_F(SwitchboardsTest, MailChecksTheAddressThenAsksAndMakesNothingOnNo)
             return acceptDialog(d);
         });
         ui.expectQuestion("Czy chcesz wysłać rozpiskę rozdzielnicy na aders: Anna@X.pl?", UiServices::Answer::No);
-        switchboardsWindow->ToolButton4->click();
+        switchboardsWindow->sendButton->click();
     }
     EXPECT_EQ(tableRows(reg())[0].toObject()["_status"].toString(), "Nie wysłana");
     EXPECT_FALSE(QFileInfo::exists(path("Rozpiska RG-1.pdf")));
@@ -798,7 +804,7 @@ TEST_F(SwitchboardsTest, TheMailTextTakesItsOwnLimitAfterTheOfferRemarks)
         EXPECT_EQ(memoDialog->Text(), QString(300, 'x') + QString(200, 'y'));
         return cancelDialog(d);
     });
-    switchboardsWindow->ToolButton4->click();
+    switchboardsWindow->sendButton->click();
 }
 
 namespace {
@@ -842,7 +848,7 @@ TEST_F(SwitchboardsTest, MailSendsTheOpenLayoutAndKeepsTheStatusInItsRow)
     addEntry("Q1", "KUCHNIA", 0, "1");
     addEntry("Q2", "ŁAZIENKA", 0, "2");
     ASSERT_EQ(switchboardsWindow->OpenNumber(), num(2));
-    ASSERT_TRUE(switchboardsWindow->ToolButton4->isEnabled());
+    ASSERT_TRUE(switchboardsWindow->sendButton->isEnabled());
     const QString sent = "Rozpiska rozdzielnicy elektrycznej A/B została wysłana. Można powiadomić odbiorcę, że "
                          "wiadomość może być w folderze SPAM.";
     {
@@ -855,7 +861,7 @@ TEST_F(SwitchboardsTest, MailSendsTheOpenLayoutAndKeepsTheStatusInItsRow)
         ui.expectQuestion("Czy chcesz wysłać rozpiskę rozdzielnicy na aders: Jan.Kowalski@Example.TEST?",
                           UiServices::Answer::Yes);
         ui.expectMessage(sent);
-        switchboardsWindow->ToolButton4->click();
+        switchboardsWindow->sendButton->click();
         EXPECT_TRUE(ui.done());
     }
     ASSERT_EQ(server.messageCount(), 1);
@@ -901,7 +907,7 @@ TEST_F(SwitchboardsTest, MailSendsTheOpenLayoutAndKeepsTheStatusInItsRow)
                           UiServices::Answer::Yes);
         ui.expectModal("MemoDialog", acceptDialog);
         ui.expectMessage("Błąd. Sprawdź ustawienia.");
-        switchboardsWindow->ToolButton4->click();
+        switchboardsWindow->sendButton->click();
         EXPECT_TRUE(ui.done());
     }
     EXPECT_EQ(refusing.messageCount(), 0);
@@ -922,20 +928,25 @@ TEST_F(SwitchboardsTest, WidthCommandsAreEnabledOnlyForAListWithRows)
     addEntry("Q1", "KUCHNIA", 0, "1");
     addEntry("Q2", "ŁAZIENKA", 0, "2");
     addEntry("Q4", "SILNIK", 0, "4");
-    const int items[4][9] = {{7, 27, 37, 18, 14, 36, 45, 41, 10},
-                             {15, 28, 38, 19, 31, 46, 47, 42, 11},
-                             {16, 29, 39, 20, 32, 48, 49, 43, 12},
-                             {17, 30, 40, 21, 33, 50, 51, 44, 13}};
+    SwitchboardsWindow* const sw = switchboardsWindow;
+    auto items = [sw](int w) {
+        const size_t i = static_cast<size_t>(w);
+        return std::vector<QAction*>{sw->deleteWidthRowActions[i], sw->deleteAllWidthRowsActions[i],
+                                     sw->printWidthGlassActions[i], sw->printWidthPlainActions[i],
+                                     sw->widthPdfMenuActions[i],    sw->glassPdfActions[i],
+                                     sw->plainPdfActions[i],        sw->printGlassActions[i],
+                                     sw->printPlainActions[i]};
+    };
     for (int w = 0; w < 4; ++w)
-        for (int item : items[w])
-            EXPECT_FALSE(switchboardsWindow->MenuItem(item)->isEnabled()) << "before the split: " << item;
-    switchboardsWindow->MenuItem(5)->trigger();  // split the layout by width
+        for (QAction* item : items(w))
+            EXPECT_FALSE(item->isEnabled()) << "before the split: " << item->objectName().toStdString();
+    switchboardsWindow->splitLayoutAction->trigger();  // split the layout by width
     for (int w = 0; w < 4; ++w)
-        for (int item : items[w])
-            EXPECT_EQ(switchboardsWindow->MenuItem(item)->isEnabled(), w != 2) << "width " << w + 1 << ", item " << item;
+        for (QAction* item : items(w))
+            EXPECT_EQ(item->isEnabled(), w != 2) << "width " << w + 1 << ", item " << item->objectName().toStdString();
     // Printing an empty list is not offered, and its PDF item does nothing if reached anyway.
     ScriptedUi ui;
-    switchboardsWindow->MenuItem(48)->trigger();
+    switchboardsWindow->glassPdfActions[2]->trigger();
     EXPECT_TRUE(ui.done());
 }
 
@@ -962,28 +973,28 @@ TEST_F(SwitchboardsTest, TheRegisterWindowWithTheKeyboard)
     EXPECT_TRUE(switchboardsWindow->isVisible());
     EXPECT_EQ(switchboardsWindow->DBGrid2->model()->rowCount(), 1);
 
-    switchboardsWindow->MenuItem(5)->trigger();  // split: list 2 holds Q1
-    switchboardsWindow->PageControl1->setCurrentIndex(1);
+    switchboardsWindow->splitLayoutAction->trigger();  // split: list 2 holds Q1
+    switchboardsWindow->widthTabs->setCurrentIndex(1);
     QStringList chain;
     for (int i = 0; i < 5; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         chain << QApplication::focusWidget()->objectName();
     }
-    EXPECT_EQ(chain, (QStringList{"DBGrid2", "qt_tabwidget_tabbar", "DBGrid4", "Edit1", "ComboBox1"}));
+    EXPECT_EQ(chain, (QStringList{"DBGrid2", "qt_tabwidget_tabbar", "width2Grid", "Edit1", "ComboBox1"}));
 
     QTest::keyClick(switchboardsWindow, Qt::Key_L, Qt::AltModifier);
     EXPECT_TRUE(switchboardsWindow->DBGrid1->hasFocus());
     QTest::keyClick(switchboardsWindow, Qt::Key_M, Qt::AltModifier);
-    EXPECT_TRUE(switchboardsWindow->PageControl1->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_TRUE(switchboardsWindow->widthTabs->isAncestorOf(QApplication::focusWidget()));
     QTest::keyClick(switchboardsWindow, Qt::Key_R, Qt::AltModifier);
     EXPECT_TRUE(switchboardsWindow->DBGrid2->hasFocus());
     {
         ScriptedUi ui;
         ui.expectModal("SwitchboardEntryDialog", [](QDialog* d) {
-            EXPECT_EQ(switchboardEntryDialog->Edit2->text(), "KUCHNIA");
-            switchboardEntryDialog->Edit2->setText("SALON");
+            EXPECT_EQ(switchboardEntryDialog->descriptionEdit->text(), "KUCHNIA");
+            switchboardEntryDialog->descriptionEdit->setText("SALON");
             d->show();
-            QTest::keyClick(switchboardEntryDialog->Edit2, Qt::Key_Escape);
+            QTest::keyClick(switchboardEntryDialog->descriptionEdit, Qt::Key_Escape);
             return d->result();
         });
         QTest::keyClick(switchboardsWindow->DBGrid2, Qt::Key_Return);
@@ -992,11 +1003,11 @@ TEST_F(SwitchboardsTest, TheRegisterWindowWithTheKeyboard)
     EXPECT_EQ(layoutOpis(1), QStringList{"KUCHNIA"});
 
     // Esc in the search box empties it and every row is shown again; the window stays.
-    switchboardsWindow->Edit1->setFocus();
-    QTest::keyClicks(switchboardsWindow->Edit1, "GARA");
+    switchboardsWindow->searchEdit->setFocus();
+    QTest::keyClicks(switchboardsWindow->searchEdit, "GARA");
     EXPECT_EQ(switchboardsWindow->DBGrid1->model()->rowCount(), 1);
-    QTest::keyClick(switchboardsWindow->Edit1, Qt::Key_Escape);
-    EXPECT_EQ(switchboardsWindow->Edit1->text(), "");
+    QTest::keyClick(switchboardsWindow->searchEdit, Qt::Key_Escape);
+    EXPECT_EQ(switchboardsWindow->searchEdit->text(), "");
     EXPECT_EQ(switchboardsWindow->DBGrid1->model()->rowCount(), 2);
     EXPECT_TRUE(switchboardsWindow->isVisible());
     switchboardsWindow->hide();
@@ -1022,31 +1033,31 @@ TEST_F(SwitchboardsTest, TheEntryDialogWithTheKeyboard)
         QApplication::setActiveWindow(d);
         EXPECT_TRUE(QTest::qWaitForWindowActive(d));
         QTest::keyClick(d, Qt::Key_Z, Qt::AltModifier);
-        EXPECT_TRUE(switchboardEntryDialog->Edit1->hasFocus());
-        QTest::keyClicks(switchboardEntryDialog->Edit1, "Q7");
+        EXPECT_TRUE(switchboardEntryDialog->designationEdit->hasFocus());
+        QTest::keyClicks(switchboardEntryDialog->designationEdit, "Q7");
         QTest::keyClick(d, Qt::Key_N, Qt::AltModifier);
-        QTest::keyClicks(switchboardEntryDialog->Edit4, "3");
+        QTest::keyClicks(switchboardEntryDialog->circuitNumberEdit, "3");
         QTest::keyClick(d, Qt::Key_P, Qt::AltModifier);
-        QTest::keyClicks(switchboardEntryDialog->Edit2, "PIEC");
+        QTest::keyClicks(switchboardEntryDialog->descriptionEdit, "PIEC");
         QTest::keyClick(d, Qt::Key_R, Qt::AltModifier);
-        QTest::keyClicks(switchboardEntryDialog->Edit3, "C20 3P");
+        QTest::keyClicks(switchboardEntryDialog->parametersEdit, "C20 3P");
         QTest::keyClick(d, Qt::Key_T, Qt::AltModifier);
-        EXPECT_TRUE(switchboardEntryDialog->ComboBox1->hasFocus());
-        QTest::keyClick(switchboardEntryDialog->ComboBox1, Qt::Key_Down);
-        EXPECT_EQ(switchboardEntryDialog->ComboBox1->currentText(), "Moduł");
-        EXPECT_TRUE(switchboardEntryDialog->ComboBox2->isEnabled());
+        EXPECT_TRUE(switchboardEntryDialog->typeCombo->hasFocus());
+        QTest::keyClick(switchboardEntryDialog->typeCombo, Qt::Key_Down);
+        EXPECT_EQ(switchboardEntryDialog->typeCombo->currentText(), "Moduł");
+        EXPECT_TRUE(switchboardEntryDialog->widthCombo->isEnabled());
         QTest::keyClick(d, Qt::Key_I, Qt::AltModifier);
-        EXPECT_TRUE(switchboardEntryDialog->ComboBox2->hasFocus());
-        QTest::keyClick(switchboardEntryDialog->ComboBox2, Qt::Key_Down);
-        QTest::keyClick(switchboardEntryDialog->ComboBox2, Qt::Key_Down);
-        QTest::keyClick(switchboardEntryDialog->ComboBox2, Qt::Key_Down);
-        EXPECT_EQ(switchboardEntryDialog->ComboBox2->currentText(), "3");
-        EXPECT_TRUE(switchboardEntryDialog->Button1->isEnabled());
+        EXPECT_TRUE(switchboardEntryDialog->widthCombo->hasFocus());
+        QTest::keyClick(switchboardEntryDialog->widthCombo, Qt::Key_Down);
+        QTest::keyClick(switchboardEntryDialog->widthCombo, Qt::Key_Down);
+        QTest::keyClick(switchboardEntryDialog->widthCombo, Qt::Key_Down);
+        EXPECT_EQ(switchboardEntryDialog->widthCombo->currentText(), "3");
+        EXPECT_TRUE(switchboardEntryDialog->okButton->isEnabled());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::AltModifier);  // clicks OK after a moment
         EXPECT_TRUE(QTest::qWaitFor([d] { return !d->isVisible(); }));
         return d->result();
     });
-    switchboardsWindow->ToolButton5Click();
+    switchboardsWindow->addLayoutEntry();
     EXPECT_TRUE(ui.done());
     const QJsonArray rows = tableRows(dir(1) + "/" + num(1) + ".dbf");
     ASSERT_EQ(rows.size(), 1);
@@ -1126,7 +1137,7 @@ TEST_F(SwitchboardsTest, LabelsShowTheirWholeEntriesInsideTheirBoxes)
         lists[w - 1] = entries;
         if (w >= 3)
             lists[w - 1].push_back({"Q9", "15", hundred, "B16 1P"});
-        Dataset& ds = *switchboardsWindow->WidthDbf[static_cast<size_t>(w - 1)];
+        Dataset& ds = *switchboardsWindow->widthTables[static_cast<size_t>(w - 1)];
         ASSERT_TRUE(ds.isEmpty());
         for (const Entry& e : lists[w - 1]) {
             ds.append();
@@ -1139,23 +1150,27 @@ TEST_F(SwitchboardsTest, LabelsShowTheirWholeEntriesInsideTheirBoxes)
     }
     enum class Kind { Marker, Glass, Plain };
     struct Doc {
-        int item;  // "Utwórz PDF" menu item
+        QAction* item;  // "Utwórz PDF" menu item
         Kind kind;
         int width;
         double labelH;  // mm; labels are 18 mm per module, in rows under a 10 mm title
     };
-    const Doc docs[] = {{35, Kind::Marker, 1, 10}, {36, Kind::Glass, 1, 12}, {46, Kind::Glass, 2, 12},
-                        {48, Kind::Glass, 3, 12},  {50, Kind::Glass, 4, 12}, {45, Kind::Plain, 1, 15},
-                        {47, Kind::Plain, 2, 15},  {49, Kind::Plain, 3, 15}, {51, Kind::Plain, 4, 15}};
+    SwitchboardsWindow* const sw = switchboardsWindow;
+    const Doc docs[] = {{sw->markersPdfAction, Kind::Marker, 1, 10},  {sw->glassPdfActions[0], Kind::Glass, 1, 12},
+                        {sw->glassPdfActions[1], Kind::Glass, 2, 12}, {sw->glassPdfActions[2], Kind::Glass, 3, 12},
+                        {sw->glassPdfActions[3], Kind::Glass, 4, 12}, {sw->plainPdfActions[0], Kind::Plain, 1, 15},
+                        {sw->plainPdfActions[1], Kind::Plain, 2, 15}, {sw->plainPdfActions[2], Kind::Plain, 3, 15},
+                        {sw->plainPdfActions[3], Kind::Plain, 4, 15}};
     for (const Doc& d : docs) {
-        const QString pdf = path(QStringLiteral("labels%1.pdf").arg(d.item));
+        const std::string item = d.item->objectName().toStdString();
+        const QString pdf = path(QStringLiteral("labels-%1.pdf").arg(d.item->objectName()));
         {
             ScriptedUi ui;
             ui.expectSaveFile(pdf);
             ui.expectMessage("Plik PDF został utworzony");
-            switchboardsWindow->MenuItem(d.item)->trigger();
+            d.item->trigger();
         }
-        keepPdf(pdf, QStringLiteral("labels%1.pdf").arg(d.item));
+        keepPdf(pdf, QStringLiteral("labels-%1.pdf").arg(d.item->objectName()));
         const std::vector<PdfWord> words = pdfLayout(pdf).words;
         const double labelW = 18.0 * d.width;
         const int columns = static_cast<int>(180 / labelW);
@@ -1175,18 +1190,18 @@ TEST_F(SwitchboardsTest, LabelsShowTheirWholeEntriesInsideTheirBoxes)
                     continue;
                 found << w.text;
                 EXPECT_TRUE(inside.contains(w.box))
-                    << d.item << " " << w.text.toStdString() << " leaves its label: " << w.box.left() << ","
+                    << item << " " << w.text.toStdString() << " leaves its label: " << w.box.left() << ","
                     << w.box.top() << " " << w.box.right() << "," << w.box.bottom();
             }
             QStringList want = expected.split(' ', Qt::SkipEmptyParts);
             want.sort();
             found.sort();
-            EXPECT_EQ(found.join(" | ").toStdString(), want.join(" | ").toStdString()) << "document " << d.item;
+            EXPECT_EQ(found.join(" | ").toStdString(), want.join(" | ").toStdString()) << "document " << item;
         }
     }
     // A description no 18 mm label holds even at 5 pt: the user is told which, before the
     // preview and before the PDF; the rest of the labels print as before.
-    Dataset& one = *switchboardsWindow->WidthDbf[0];
+    Dataset& one = *switchboardsWindow->widthTables[0];
     one.append();
     one.setValue("_ozn", "Q10");
     one.setValue("_opis", "<<< " + hundred);
@@ -1201,14 +1216,14 @@ TEST_F(SwitchboardsTest, LabelsShowTheirWholeEntriesInsideTheirBoxes)
             ASSERT_EQ(r.unfit().size(), 1u);
             EXPECT_EQ(r.unfit()[0].line, 4);
         });
-        switchboardsWindow->MenuItem(10)->trigger();
+        switchboardsWindow->printPlainActions[0]->trigger();
     }
     {
         ScriptedUi ui;
         ui.expectSaveFile(path("cut.pdf"));
         ui.expectMessage(told);
         ui.expectMessage("Plik PDF został utworzony");
-        switchboardsWindow->MenuItem(45)->trigger();
+        switchboardsWindow->plainPdfActions[0]->trigger();
     }
     EXPECT_TRUE(pdfText(path("cut.pdf")).contains("Piekarnik"));
 }
@@ -1231,7 +1246,7 @@ TEST_F(SwitchboardsTest, TheLabelMessageNamesEachEntryOnceAsTheListsShowIt)
     const Entry entries[] = {{"Q2", "Oświetlenie łazienki", "B10 1P"},
                              {"F7", "Piekarnik " + longer, "B16 1P 30mA typ AC " + longer},  // two texts too long
                              {"", "Pompa ciepła " + longer, "C20 3P"}};
-    Dataset& list = *switchboardsWindow->WidthDbf[0];
+    Dataset& list = *switchboardsWindow->widthTables[0];
     for (const Entry& e : entries) {
         list.append();
         list.setValue("_ozn", e.ozn);
@@ -1242,16 +1257,18 @@ TEST_F(SwitchboardsTest, TheLabelMessageNamesEachEntryOnceAsTheListsShowIt)
     const QString told = "Te teksty nie mieszczą się w swoich polach nawet najmniejszą czcionką i zostaną wydrukowane "
                          "niecałe:\n\nF7 „Piekarnik Gniazda wtykowe w kuchni nad blatem…”\n„Pompa ciepła Gniazda wtykowe "
                          "w kuchni nad blatem…”\n\nSkróć te teksty, aby wydruk był pełny.";
-    for (int item : {10, 41}) {  // the descriptions and the descriptions behind glass, previewed
+    // The descriptions and the descriptions behind glass, previewed.
+    for (QAction* item : {switchboardsWindow->printPlainActions[0], switchboardsWindow->printGlassActions[0]}) {
         ScriptedUi ui;
         ui.expectMessage(told);
-        ui.expectPreview(item == 10 ? "Opisy modułów w rozdzielnicy." : "Opisy modułów w rozdzielnicy za szybką.",
+        ui.expectPreview(item == switchboardsWindow->printPlainActions[0] ? "Opisy modułów w rozdzielnicy."
+                                                                          : "Opisy modułów w rozdzielnicy za szybką.",
                          [](const PreparedReport&) {});
-        switchboardsWindow->MenuItem(item)->trigger();
+        item->trigger();
     }
     ScriptedUi ui;
     ui.expectSaveFile(path("opisy.pdf"));
     ui.expectMessage(told);
     ui.expectMessage("Plik PDF został utworzony");
-    switchboardsWindow->MenuItem(45)->trigger();
+    switchboardsWindow->plainPdfActions[0]->trigger();
 }
