@@ -118,7 +118,7 @@ void EditorNamePreview(benchmark::State& state)
     const QStringList& keys = searchKeystrokes();
     qsizetype k = 0;
     for (auto _ : state) {
-        materialEditor->Edit2->setText(keys[k++ % keys.size()]);
+        materialEditor->nameEdit->setText(keys[k++ % keys.size()]);
         paint();
     }
     stockWindow->hide();

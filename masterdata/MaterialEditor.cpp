@@ -107,28 +107,28 @@ void MaterialEditor::buildWindow()
     };
 
     // Identifiers and name.
-    Edit5 = makeEdit(QStringLiteral("Edit5"), true);
-    Edit1 = makeEdit(QStringLiteral("Edit1"), true);
-    SpeedButton1 = speedButton(this, QStringLiteral("SpeedButton1"), QStringLiteral("WWW"),
+    symbolEdit = makeEdit(QStringLiteral("symbolEdit"), true);
+    catalogueNumberEdit = makeEdit(QStringLiteral("catalogueNumberEdit"), true);
+    searchCatalogueNumberButton = speedButton(this, QStringLiteral("searchCatalogueNumberButton"), QStringLiteral("WWW"),
                                QStringLiteral("Wyszukaj numer katalogowy w internecie"));
-    Edit9 = makeEdit(QStringLiteral("Edit9"), false);
-    SpeedButton6 = speedButton(this, QStringLiteral("SpeedButton6"), QStringLiteral("WWW"),
+    barcodeEdit = makeEdit(QStringLiteral("barcodeEdit"), false);
+    searchBarcodeButton = speedButton(this, QStringLiteral("searchBarcodeButton"), QStringLiteral("WWW"),
                                QStringLiteral("Wyszukaj kad kreskowy w internecie"));
-    ComboBox2 = makeCombo(QStringLiteral("ComboBox2"));
-    ComboBox2->completer()->setCompletionMode(QCompleter::InlineCompletion);
-    ComboBox2->completer()->setCaseSensitivity(Qt::CaseInsensitive);
-    Edit2 = makeEdit(QStringLiteral("Edit2"), true);
-    SpeedButton2 = speedButton(this, QStringLiteral("SpeedButton2"), QStringLiteral("WWW"),
+    producerCombo = makeCombo(QStringLiteral("producerCombo"));
+    producerCombo->completer()->setCompletionMode(QCompleter::InlineCompletion);
+    producerCombo->completer()->setCaseSensitivity(Qt::CaseInsensitive);
+    nameEdit = makeEdit(QStringLiteral("nameEdit"), true);
+    searchNameButton = speedButton(this, QStringLiteral("searchNameButton"), QStringLiteral("WWW"),
                                QStringLiteral("Wyszukaj nazwę materiału  w internecie"));
-    Edit10 = makeEdit(QStringLiteral("Edit10"), false);
-    ComboBox1 = makeCombo(QStringLiteral("ComboBox1"));
-    ComboBox1->addItems({QStringLiteral("SZT."), QStringLiteral("MB."), QStringLiteral("KM."), QStringLiteral("KG."),
+    descriptionEdit = makeEdit(QStringLiteral("descriptionEdit"), false);
+    unitCombo = makeCombo(QStringLiteral("unitCombo"));
+    unitCombo->addItems({QStringLiteral("SZT."), QStringLiteral("MB."), QStringLiteral("KM."), QStringLiteral("KG."),
                          QStringLiteral("OPK."), QStringLiteral("L.")});
-    Edit3 = makeEdit(QStringLiteral("Edit3"), false);
-    Edit3->setEnabled(false);
-    Edit3->setAlignment(Qt::AlignRight);
-    Edit3->setToolTip(QStringLiteral("Ilość, stan materiału w magazynie"));
-    SpeedButton5 = speedButton(this, QStringLiteral("SpeedButton5"), QStringLiteral("+/−"),
+    quantityEdit = makeEdit(QStringLiteral("quantityEdit"), false);
+    quantityEdit->setEnabled(false);
+    quantityEdit->setAlignment(Qt::AlignRight);
+    quantityEdit->setToolTip(QStringLiteral("Ilość, stan materiału w magazynie"));
+    quantityButton = speedButton(this, QStringLiteral("quantityButton"), QStringLiteral("+/−"),
                                QStringLiteral("Dodaj/usuń ilość materiału"));
 
     auto* form = new QGridLayout;
@@ -140,94 +140,94 @@ void MaterialEditor::buildWindow()
             form->addWidget(extra, row, 2);
         ++row;
     };
-    addRow(QStringLiteral("Symbol/Indeks"), Edit5);
-    addRow(QStringLiteral("Nr.katalogowy"), Edit1, SpeedButton1);
-    addRow(QStringLiteral("Kod kreskowy"), Edit9, SpeedButton6);
-    addRow(QStringLiteral("Producent"), ComboBox2);
-    addRow(QStringLiteral("Nazwa materiału"), Edit2, SpeedButton2);
-    addRow(QStringLiteral("Opis"), Edit10);
-    addRow(QStringLiteral("J.m."), ComboBox1);
-    addRow(QStringLiteral("Stan"), Edit3, SpeedButton5);
+    addRow(QStringLiteral("Symbol/Indeks"), symbolEdit);
+    addRow(QStringLiteral("Nr.katalogowy"), catalogueNumberEdit, searchCatalogueNumberButton);
+    addRow(QStringLiteral("Kod kreskowy"), barcodeEdit, searchBarcodeButton);
+    addRow(QStringLiteral("Producent"), producerCombo);
+    addRow(QStringLiteral("Nazwa materiału"), nameEdit, searchNameButton);
+    addRow(QStringLiteral("Opis"), descriptionEdit);
+    addRow(QStringLiteral("J.m."), unitCombo);
+    addRow(QStringLiteral("Stan"), quantityEdit, quantityButton);
 
     // Prices.
     auto* buy = new QGroupBox(QStringLiteral("Kupno"), this);
     auto* buyGrid = new QGridLayout(buy);
-    Edit8 = makeEdit(QStringLiteral("Edit8"), false);
-    Edit8->setAlignment(Qt::AlignRight);
-    buyGrid->addWidget(captionFor(Edit8, QStringLiteral("Cena zakupu netto"), buy), 0, 0);
-    buyGrid->addWidget(Edit8, 0, 1);
+    purchasePriceEdit = makeEdit(QStringLiteral("purchasePriceEdit"), false);
+    purchasePriceEdit->setAlignment(Qt::AlignRight);
+    buyGrid->addWidget(captionFor(purchasePriceEdit, QStringLiteral("Cena zakupu netto"), buy), 0, 0);
+    buyGrid->addWidget(purchasePriceEdit, 0, 1);
     buyGrid->addWidget(new QLabel(QStringLiteral("zł."), buy), 0, 2);
 
     auto* sell = new QGroupBox(QStringLiteral("Sprzedaż"), this);
     auto* sellGrid = new QGridLayout(sell);
-    Edit4 = makeEdit(QStringLiteral("Edit4"), false);
-    Edit4->setAlignment(Qt::AlignRight);
-    Edit6 = makeEdit(QStringLiteral("Edit6"), false);
-    Edit6->setAlignment(Qt::AlignRight);
-    Edit6->setMaximumWidth(60);
-    Edit6->setText(QStringLiteral("23"));
-    Edit7 = makeEdit(QStringLiteral("Edit7"), false);
-    Edit7->setAlignment(Qt::AlignRight);
-    Edit7->setEnabled(false);
-    sellGrid->addWidget(captionFor(Edit4, QStringLiteral("Cena netto za j.m."), sell), 0, 0);
-    sellGrid->addWidget(Edit4, 0, 1);
+    netPriceEdit = makeEdit(QStringLiteral("netPriceEdit"), false);
+    netPriceEdit->setAlignment(Qt::AlignRight);
+    vatRateEdit = makeEdit(QStringLiteral("vatRateEdit"), false);
+    vatRateEdit->setAlignment(Qt::AlignRight);
+    vatRateEdit->setMaximumWidth(60);
+    vatRateEdit->setText(QStringLiteral("23"));
+    grossPriceEdit = makeEdit(QStringLiteral("grossPriceEdit"), false);
+    grossPriceEdit->setAlignment(Qt::AlignRight);
+    grossPriceEdit->setEnabled(false);
+    sellGrid->addWidget(captionFor(netPriceEdit, QStringLiteral("Cena netto za j.m."), sell), 0, 0);
+    sellGrid->addWidget(netPriceEdit, 0, 1);
     sellGrid->addWidget(new QLabel(QStringLiteral("zł."), sell), 0, 2);
-    sellGrid->addWidget(captionFor(Edit6, QStringLiteral("VAT"), sell), 1, 0);
+    sellGrid->addWidget(captionFor(vatRateEdit, QStringLiteral("VAT"), sell), 1, 0);
     auto* vatRow = new QHBoxLayout;
-    vatRow->addWidget(Edit6);
+    vatRow->addWidget(vatRateEdit);
     vatRow->addWidget(new QLabel(QStringLiteral("%"), sell));
     vatRow->addStretch(1);
     sellGrid->addLayout(vatRow, 1, 1);
-    sellGrid->addWidget(captionFor(Edit7, QStringLiteral("Cena brutto za j.m."), sell), 2, 0);
-    sellGrid->addWidget(Edit7, 2, 1);
+    sellGrid->addWidget(captionFor(grossPriceEdit, QStringLiteral("Cena brutto za j.m."), sell), 2, 0);
+    sellGrid->addWidget(grossPriceEdit, 2, 1);
     sellGrid->addWidget(new QLabel(QStringLiteral("zł."), sell), 2, 2);
 
-    DateEdit1 = makeEdit(QStringLiteral("DateEdit1"), false);
-    QAction* calendar = DateEdit1->addAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView),
+    priceDateEdit = makeEdit(QStringLiteral("priceDateEdit"), false);
+    QAction* calendar = priceDateEdit->addAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView),
                                              QLineEdit::TrailingPosition);
     calendar->setToolTip(QStringLiteral("Kalendarz"));
     connect(calendar, &QAction::triggered, this, handler([this] { openCalendar(); }));
 
     // Picture.
-    ScrollBox1 = new QScrollArea(this);
-    ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
-    ScrollBox1->setAlignment(Qt::AlignCenter);
-    ScrollBox1->setMinimumSize(220, 220);
-    Image1 = new QLabel;
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setAlignment(Qt::AlignCenter);
-    Image1->setAccessibleName(QStringLiteral("Zdjęcie materiału"));
-    ScrollBox1->setWidget(Image1);
-    ScrollBox1->setWidgetResizable(true);
-    SpeedButton3 = speedButton(this, QStringLiteral("SpeedButton3"), QStringLiteral("Szukaj zdjęcia"),
+    pictureScrollArea = new QScrollArea(this);
+    pictureScrollArea->setObjectName(QStringLiteral("pictureScrollArea"));
+    pictureScrollArea->setAlignment(Qt::AlignCenter);
+    pictureScrollArea->setMinimumSize(220, 220);
+    pictureLabel = new QLabel;
+    pictureLabel->setObjectName(QStringLiteral("pictureLabel"));
+    pictureLabel->setAlignment(Qt::AlignCenter);
+    pictureLabel->setAccessibleName(QStringLiteral("Zdjęcie materiału"));
+    pictureScrollArea->setWidget(pictureLabel);
+    pictureScrollArea->setWidgetResizable(true);
+    imageSearchButton = speedButton(this, QStringLiteral("imageSearchButton"), QStringLiteral("Szukaj zdjęcia"),
                                QStringLiteral("Wyszukaj zdjęcie w internecie"));
-    SpeedButton4 = speedButton(this, QStringLiteral("SpeedButton4"), QStringLiteral("Załaduj obrazek"),
+    loadPictureButton = speedButton(this, QStringLiteral("loadPictureButton"), QStringLiteral("Załaduj obrazek"),
                                QStringLiteral("Załaduj obrazek"));
 
 
     // Menus.
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    MenuItem1 = menuItem(PopupMenu1, QStringLiteral("MenuItem1"), QStringLiteral("Po numerze katalogowym"));
-    MenuItem2 = menuItem(PopupMenu1, QStringLiteral("MenuItem2"), QStringLiteral("Po nazwie materiału"));
-    MenuItem6 = menuItem(PopupMenu1, QStringLiteral("MenuItem6"), QStringLiteral("Po kodzie kreskowym"));
-    PopupMenu2 = new QMenu(this);
-    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    MenuItem3 = menuItem(PopupMenu2, QStringLiteral("MenuItem3"), QStringLiteral("Dodaj do aktualnego stanu w magazynie"));
-    MenuItem4 = menuItem(PopupMenu2, QStringLiteral("MenuItem4"), QStringLiteral("Odejmij od aktualnego stanu w magazynie"));
-    MenuItem5 = menuItem(PopupMenu2, QStringLiteral("MenuItem5"), QStringLiteral("Wyzerój stan materiału"));
+    imageSearchMenu = new QMenu(this);
+    imageSearchMenu->setObjectName(QStringLiteral("imageSearchMenu"));
+    imagesByCatalogueNumberAction = menuItem(imageSearchMenu, QStringLiteral("imagesByCatalogueNumberAction"), QStringLiteral("Po numerze katalogowym"));
+    imagesByNameAction = menuItem(imageSearchMenu, QStringLiteral("imagesByNameAction"), QStringLiteral("Po nazwie materiału"));
+    imagesByBarcodeAction = menuItem(imageSearchMenu, QStringLiteral("imagesByBarcodeAction"), QStringLiteral("Po kodzie kreskowym"));
+    quantityMenu = new QMenu(this);
+    quantityMenu->setObjectName(QStringLiteral("quantityMenu"));
+    addQuantityAction = menuItem(quantityMenu, QStringLiteral("addQuantityAction"), QStringLiteral("Dodaj do aktualnego stanu w magazynie"));
+    subtractQuantityAction = menuItem(quantityMenu, QStringLiteral("subtractQuantityAction"), QStringLiteral("Odejmij od aktualnego stanu w magazynie"));
+    zeroQuantityAction = menuItem(quantityMenu, QStringLiteral("zeroQuantityAction"), QStringLiteral("Wyzerój stan materiału"));
     // Insert and Delete work anywhere in the dialog; a text box keeps its own Delete (it takes
     // the key before the short-cut).
-    MenuItem3->setShortcut(QKeySequence(Qt::Key_Insert));
-    MenuItem4->setShortcut(QKeySequence(Qt::Key_Delete));
-    addAction(MenuItem3);
-    addAction(MenuItem4);
-    PopupMenu3 = new QMenu(this);
-    PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
-    MenuItem8 = menuItem(PopupMenu3, QStringLiteral("MenuItem8"), QStringLiteral("Usuń"));
-    ComboBox2->lineEdit()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(ComboBox2->lineEdit(), &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& p) { PopupMenu3->popup(ComboBox2->lineEdit()->mapToGlobal(p)); });
+    addQuantityAction->setShortcut(QKeySequence(Qt::Key_Insert));
+    subtractQuantityAction->setShortcut(QKeySequence(Qt::Key_Delete));
+    addAction(addQuantityAction);
+    addAction(subtractQuantityAction);
+    producerMenu = new QMenu(this);
+    producerMenu->setObjectName(QStringLiteral("producerMenu"));
+    removeProducerAction = menuItem(producerMenu, QStringLiteral("removeProducerAction"), QStringLiteral("Usuń"));
+    producerCombo->lineEdit()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(producerCombo->lineEdit(), &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { producerMenu->popup(producerCombo->lineEdit()->mapToGlobal(p)); });
 
     // Layout: fields on the left, picture on the right, buttons below.
     auto* left = new QVBoxLayout;
@@ -235,58 +235,58 @@ void MaterialEditor::buildWindow()
     left->addWidget(buy);
     left->addWidget(sell);
     auto* dateRow = new QHBoxLayout;
-    dateRow->addWidget(captionFor(DateEdit1, QStringLiteral("Cena z dnia"), this));
-    dateRow->addWidget(DateEdit1);
+    dateRow->addWidget(captionFor(priceDateEdit, QStringLiteral("Cena z dnia"), this));
+    dateRow->addWidget(priceDateEdit);
     dateRow->addStretch(1);
     left->addLayout(dateRow);
     auto* right = new QVBoxLayout;
-    right->addWidget(ScrollBox1, 1);
+    right->addWidget(pictureScrollArea, 1);
     auto* pictureButtons = new QHBoxLayout;
-    pictureButtons->addWidget(SpeedButton3);
-    pictureButtons->addWidget(SpeedButton4);
+    pictureButtons->addWidget(imageSearchButton);
+    pictureButtons->addWidget(loadPictureButton);
     right->addLayout(pictureButtons);
     auto* body = new QHBoxLayout;
     body->addLayout(left, 3);
     body->addLayout(right, 2);
-    QHBoxLayout* buttons = okCancelRow(this, Button1, Button2, false);
+    QHBoxLayout* buttons = okCancelRow(this, okButton, cancelButton, false);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(body);
     layout->addLayout(buttons);
-    Edit5->setMinimumWidth(320);
+    symbolEdit->setMinimumWidth(320);
 
-    setTabOrder(Edit5, Edit1);
-    setTabOrder(Edit1, SpeedButton1);
-    setTabOrder(SpeedButton1, Edit9);
-    setTabOrder(Edit9, SpeedButton6);
-    setTabOrder(SpeedButton6, ComboBox2);
-    setTabOrder(ComboBox2, Edit2);
-    setTabOrder(Edit2, SpeedButton2);
-    setTabOrder(SpeedButton2, Edit10);
-    setTabOrder(Edit10, ComboBox1);
-    setTabOrder(ComboBox1, SpeedButton5);
-    setTabOrder(SpeedButton5, Edit8);
-    setTabOrder(Edit8, Edit4);
-    setTabOrder(Edit4, Edit6);
-    setTabOrder(Edit6, DateEdit1);
-    setTabOrder(DateEdit1, ScrollBox1);
-    setTabOrder(ScrollBox1, SpeedButton3);
-    setTabOrder(SpeedButton3, SpeedButton4);
-    setTabOrder(SpeedButton4, Button1);
-    setTabOrder(Button1, Button2);
+    setTabOrder(symbolEdit, catalogueNumberEdit);
+    setTabOrder(catalogueNumberEdit, searchCatalogueNumberButton);
+    setTabOrder(searchCatalogueNumberButton, barcodeEdit);
+    setTabOrder(barcodeEdit, searchBarcodeButton);
+    setTabOrder(searchBarcodeButton, producerCombo);
+    setTabOrder(producerCombo, nameEdit);
+    setTabOrder(nameEdit, searchNameButton);
+    setTabOrder(searchNameButton, descriptionEdit);
+    setTabOrder(descriptionEdit, unitCombo);
+    setTabOrder(unitCombo, quantityButton);
+    setTabOrder(quantityButton, purchasePriceEdit);
+    setTabOrder(purchasePriceEdit, netPriceEdit);
+    setTabOrder(netPriceEdit, vatRateEdit);
+    setTabOrder(vatRateEdit, priceDateEdit);
+    setTabOrder(priceDateEdit, pictureScrollArea);
+    setTabOrder(pictureScrollArea, imageSearchButton);
+    setTabOrder(imageSearchButton, loadPictureButton);
+    setTabOrder(loadPictureButton, okButton);
+    setTabOrder(okButton, cancelButton);
 
-    fieldEdits_ = {{QStringLiteral("_symbol"), Edit5},
-                   {QStringLiteral("_nr_kat"), Edit1},
-                   {QStringLiteral("_kod"), Edit9},
-                   {QStringLiteral("_producent"), ComboBox2->lineEdit()},
-                   {QStringLiteral("_naz_tow"), Edit2},
-                   {QStringLiteral("_opis"), Edit10},
-                   {QStringLiteral("_jm"), ComboBox1->lineEdit()},
-                   {QStringLiteral("_ilosc"), Edit3},
-                   {QStringLiteral("_ce_zak_ne"), Edit8},
-                   {QStringLiteral("_cena_nett"), Edit4},
-                   {QStringLiteral("_st_vat"), Edit6},
-                   {QStringLiteral("_cena_brut"), Edit7},
-                   {QStringLiteral("_cenazdnia"), DateEdit1}};
+    fieldEdits_ = {{QStringLiteral("_symbol"), symbolEdit},
+                   {QStringLiteral("_nr_kat"), catalogueNumberEdit},
+                   {QStringLiteral("_kod"), barcodeEdit},
+                   {QStringLiteral("_producent"), producerCombo->lineEdit()},
+                   {QStringLiteral("_naz_tow"), nameEdit},
+                   {QStringLiteral("_opis"), descriptionEdit},
+                   {QStringLiteral("_jm"), unitCombo->lineEdit()},
+                   {QStringLiteral("_ilosc"), quantityEdit},
+                   {QStringLiteral("_ce_zak_ne"), purchasePriceEdit},
+                   {QStringLiteral("_cena_nett"), netPriceEdit},
+                   {QStringLiteral("_st_vat"), vatRateEdit},
+                   {QStringLiteral("_cena_brut"), grossPriceEdit},
+                   {QStringLiteral("_cenazdnia"), priceDateEdit}};
     // Every text fits its field whole.
     for (const FieldSpec& spec : layouts::stock())
         if (QLineEdit* e = editFor(spec.name); e && spec.type == FieldType::Char)
@@ -294,44 +294,44 @@ void MaterialEditor::buildWindow()
 
     // Key and edit rules of the number fields. The prices start as 0,00 so that an empty price
     // loaded from a row is shown (and saved) as 0,00, as an emptied price box is.
-    Edit8->setText(QStringLiteral("0,00"));
-    Edit4->setText(QStringLiteral("0,00"));
-    NumberField* purchase = amountField(Edit8);
-    NumberField* net = amountField(Edit4);
-    NumberField* vat = vatField(Edit6, QStringLiteral("23"));
-    quantityField(Edit3);
-    quantityField(Edit7);
+    purchasePriceEdit->setText(QStringLiteral("0,00"));
+    netPriceEdit->setText(QStringLiteral("0,00"));
+    NumberField* purchase = amountField(purchasePriceEdit);
+    NumberField* net = amountField(netPriceEdit);
+    NumberField* vat = vatField(vatRateEdit, QStringLiteral("23"));
+    quantityField(quantityEdit);
+    quantityField(grossPriceEdit);
     connect(purchase, &NumberField::changed, this, handler([this] { UpdateOkButton(); }));
-    connect(net, &NumberField::changed, this, handler([this] { Edit4Change(); }));
-    connect(vat, &NumberField::changed, this, handler([this] { Edit6Change(); }));
+    connect(net, &NumberField::changed, this, handler([this] { netPriceChanged(); }));
+    connect(vat, &NumberField::changed, this, handler([this] { vatRateChanged(); }));
 
-    connect(Edit1, &QLineEdit::textChanged, this, handler([this] { Edit1Change(); }));
-    connect(Edit2, &QLineEdit::textChanged, this, handler([this] { Edit2Change(); }));
-    connect(Edit9, &QLineEdit::textChanged, this, handler([this] { Edit9Change(); }));
-    for (QLineEdit* e : {Edit3, Edit5, ComboBox1->lineEdit()})
+    connect(catalogueNumberEdit, &QLineEdit::textChanged, this, handler([this] { catalogueNumberChanged(); }));
+    connect(nameEdit, &QLineEdit::textChanged, this, handler([this] { nameChanged(); }));
+    connect(barcodeEdit, &QLineEdit::textChanged, this, handler([this] { barcodeChanged(); }));
+    for (QLineEdit* e : {quantityEdit, symbolEdit, unitCombo->lineEdit()})
         connect(e, &QLineEdit::textChanged, this, handler([this] { UpdateOkButton(); }));
-    connect(ComboBox2->lineEdit(), &QLineEdit::textChanged, this, handler([this] { ComboBox2Change(); }));
+    connect(producerCombo->lineEdit(), &QLineEdit::textChanged, this, handler([this] { producerChanged(); }));
     // An editable list keeps the focus itself (not its edit box): leaving is seen on the list.
-    ComboBox2->installEventFilter(this);
+    producerCombo->installEventFilter(this);
 
-    connect(SpeedButton1, &QToolButton::clicked, this, handler([this] { SpeedButton1Click(); }));
-    connect(SpeedButton2, &QToolButton::clicked, this, handler([this] { SpeedButton2Click(); }));
-    connect(SpeedButton6, &QToolButton::clicked, this, handler([this] { SpeedButton6Click(); }));
-    connect(SpeedButton3, &QToolButton::clicked, this, handler([this] { SpeedButton3Click(); }));
-    connect(SpeedButton4, &QToolButton::clicked, this, handler([this] { SpeedButton4Click(); }));
-    connect(SpeedButton5, &QToolButton::clicked, this, handler([this] { SpeedButton5Click(); }));
-    connect(MenuItem1, &QAction::triggered, this, handler([this] { MenuItem1Click(); }));
-    connect(MenuItem2, &QAction::triggered, this, handler([this] { MenuItem2Click(); }));
-    connect(MenuItem6, &QAction::triggered, this, handler([this] { MenuItem6Click(); }));
-    connect(MenuItem3, &QAction::triggered, this, handler([this] { MenuItem3Click(); }));
-    connect(MenuItem4, &QAction::triggered, this, handler([this] { MenuItem4Click(); }));
-    connect(MenuItem5, &QAction::triggered, this, handler([this] { MenuItem5Click(); }));
-    connect(MenuItem8, &QAction::triggered, this, handler([this] { MenuItem8Click(); }));
+    connect(searchCatalogueNumberButton, &QToolButton::clicked, this, handler([this] { searchWebByCatalogueNumber(); }));
+    connect(searchNameButton, &QToolButton::clicked, this, handler([this] { searchWebByName(); }));
+    connect(searchBarcodeButton, &QToolButton::clicked, this, handler([this] { searchWebByBarcode(); }));
+    connect(imageSearchButton, &QToolButton::clicked, this, handler([this] { showImageSearchMenu(); }));
+    connect(loadPictureButton, &QToolButton::clicked, this, handler([this] { loadPicture(); }));
+    connect(quantityButton, &QToolButton::clicked, this, handler([this] { showQuantityMenu(); }));
+    connect(imagesByCatalogueNumberAction, &QAction::triggered, this, handler([this] { searchImagesByCatalogueNumber(); }));
+    connect(imagesByNameAction, &QAction::triggered, this, handler([this] { searchImagesByName(); }));
+    connect(imagesByBarcodeAction, &QAction::triggered, this, handler([this] { searchImagesByBarcode(); }));
+    connect(addQuantityAction, &QAction::triggered, this, handler([this] { addQuantity(); }));
+    connect(subtractQuantityAction, &QAction::triggered, this, handler([this] { subtractQuantity(); }));
+    connect(zeroQuantityAction, &QAction::triggered, this, handler([this] { zeroQuantity(); }));
+    connect(removeProducerAction, &QAction::triggered, this, handler([this] { removeProducer(); }));
 
-    Edit1Change();
-    Edit2Change();
-    Edit9Change();
-    ComboBox2Change();
+    catalogueNumberChanged();
+    nameChanged();
+    barcodeChanged();
+    producerChanged();
     UpdateOkButton();
 }
 
@@ -390,16 +390,16 @@ void MaterialEditor::SetPicture(const StockPicture& picture)
     picture_ = picture;
     const QImage image = picture_.image();
     if (image.isNull())
-        Image1->clear();
+        pictureLabel->clear();
     else
-        Image1->setPixmap(QPixmap::fromImage(image));
+        pictureLabel->setPixmap(QPixmap::fromImage(image));
 }
 
 QStringList MaterialEditor::Producers() const
 {
     QStringList out;
-    for (int i = 0; i < ComboBox2->count(); ++i)
-        out << ComboBox2->itemText(i);
+    for (int i = 0; i < producerCombo->count(); ++i)
+        out << producerCombo->itemText(i);
     return out;
 }
 
@@ -416,19 +416,19 @@ void MaterialEditor::FormCreate()
     QString text = QString::fromUtf8(f.readAll());
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
-    const QString current = ComboBox2->currentText();
+    const QString current = producerCombo->currentText();
     for (QString line : text.split(QLatin1Char('\n'))) {
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
         if (!line.isEmpty())
-            ComboBox2->addItem(line);
+            producerCombo->addItem(line);
     }
-    ComboBox2->setEditText(current);
+    producerCombo->setEditText(current);
 }
 
 void MaterialEditor::FormShow()
 {
-    Edit5->setFocus();
+    symbolEdit->setFocus();
 }
 
 void MaterialEditor::showEvent(QShowEvent* e)
@@ -437,17 +437,17 @@ void MaterialEditor::showEvent(QShowEvent* e)
     guarded([this] { FormShow(); });
 }
 
-void MaterialEditor::Edit1Change()
+void MaterialEditor::catalogueNumberChanged()
 {
     UpdateOkButton();
-    const bool on = !Edit1->text().isEmpty();
-    MenuItem1->setEnabled(on);
-    SpeedButton1->setEnabled(on);
+    const bool on = !catalogueNumberEdit->text().isEmpty();
+    imagesByCatalogueNumberAction->setEnabled(on);
+    searchCatalogueNumberButton->setEnabled(on);
 }
 
-void MaterialEditor::Edit2Change()
+void MaterialEditor::nameChanged()
 {
-    const QString name = Edit2->text();
+    const QString name = nameEdit->text();
     if (stockWindow && stockWindow->Dbf1->active()) {
         if (name.isEmpty()) {
             stockWindow->Dbf1->setFiltered(false);
@@ -459,25 +459,25 @@ void MaterialEditor::Edit2Change()
         }
     }
     UpdateOkButton();
-    MenuItem2->setEnabled(!name.isEmpty());
-    SpeedButton2->setEnabled(!name.isEmpty());
+    imagesByNameAction->setEnabled(!name.isEmpty());
+    searchNameButton->setEnabled(!name.isEmpty());
 }
 
-void MaterialEditor::Edit9Change()
+void MaterialEditor::barcodeChanged()
 {
     UpdateOkButton();
-    const bool on = !Edit9->text().isEmpty();
-    MenuItem6->setEnabled(on);
-    SpeedButton6->setEnabled(on);
+    const bool on = !barcodeEdit->text().isEmpty();
+    imagesByBarcodeAction->setEnabled(on);
+    searchBarcodeButton->setEnabled(on);
 }
 
-void MaterialEditor::Edit4Change()
+void MaterialEditor::netPriceChanged()
 {
     UpdateMaterialGross();
     UpdateOkButton();
 }
 
-void MaterialEditor::Edit6Change()
+void MaterialEditor::vatRateChanged()
 {
     UpdateMaterialGross();
     UpdateOkButton();
@@ -486,16 +486,16 @@ void MaterialEditor::Edit6Change()
 void MaterialEditor::UpdateMaterialGross()
 {
     // A price or rate that is not a number yet leaves the gross as it is (OK is off then).
-    if (!fieldValid(Edit4) || !fieldValid(Edit6))
+    if (!fieldValid(netPriceEdit) || !fieldValid(vatRateEdit))
         return;
     try {
-        Edit7->setText(GrossFromNet(Edit4->text(), Edit6->text()));
+        grossPriceEdit->setText(GrossFromNet(netPriceEdit->text(), vatRateEdit->text()));
         grossValid_ = true;
     } catch (const MoneyError& e) {
         // No gross for this net price: none is shown and OK stays off until the price is less.
         const bool wasValid = grossValid_;
         grossValid_ = false;
-        Edit7->clear();
+        grossPriceEdit->clear();
         UpdateOkButton();
         if (wasValid)
             ui().message(e.message());
@@ -504,40 +504,40 @@ void MaterialEditor::UpdateMaterialGross()
 
 void MaterialEditor::UpdateOkButton()
 {
-    if (!Button1)
+    if (!okButton)
         return;
-    const bool prices = fieldValid(Edit4) && fieldValid(Edit8) && fieldValid(Edit6) && grossValid_;
-    const bool named = !Edit5->text().isEmpty() || !Edit1->text().isEmpty() || !Edit9->text().isEmpty() ||
-                       !Edit2->text().isEmpty();
-    const bool priced = prices && !readDecimal(Edit4->text()).isZero();
-    Button1->setEnabled(prices && (named || priced));
+    const bool prices = fieldValid(netPriceEdit) && fieldValid(purchasePriceEdit) && fieldValid(vatRateEdit) && grossValid_;
+    const bool named = !symbolEdit->text().isEmpty() || !catalogueNumberEdit->text().isEmpty() || !barcodeEdit->text().isEmpty() ||
+                       !nameEdit->text().isEmpty();
+    const bool priced = prices && !readDecimal(netPriceEdit->text()).isZero();
+    okButton->setEnabled(prices && (named || priced));
 }
 
-void MaterialEditor::ComboBox2Change()
+void MaterialEditor::producerChanged()
 {
-    MenuItem8->setEnabled(!ComboBox2->currentText().isEmpty());
+    removeProducerAction->setEnabled(!producerCombo->currentText().isEmpty());
 }
 
-void MaterialEditor::ComboBox2Exit()
+void MaterialEditor::addProducerOnLeave()
 {
-    const QString name = ComboBox2->currentText();
-    if (name.isEmpty() || ComboBox2->findText(name, Qt::MatchFixedString | Qt::MatchCaseSensitive) >= 0)
+    const QString name = producerCombo->currentText();
+    if (name.isEmpty() || producerCombo->findText(name, Qt::MatchFixedString | Qt::MatchCaseSensitive) >= 0)
         return;
-    ComboBox2->addItem(name);
-    ComboBox2->setEditText(name);
+    producerCombo->addItem(name);
+    producerCombo->setEditText(name);
     writeProducers();
 }
 
-void MaterialEditor::MenuItem8Click()
+void MaterialEditor::removeProducer()
 {
-    const QString name = ComboBox2->currentText();
-    const int i = ComboBox2->findText(name, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    const QString name = producerCombo->currentText();
+    const int i = producerCombo->findText(name, Qt::MatchFixedString | Qt::MatchCaseSensitive);
     if (i < 0)
         return;
-    ComboBox2->removeItem(i);
-    ComboBox2->setEditText(name);
+    producerCombo->removeItem(i);
+    producerCombo->setEditText(name);
     writeProducers();
-    MenuItem8->setEnabled(false);
+    removeProducerAction->setEnabled(false);
 }
 
 void MaterialEditor::writeProducers()
@@ -550,50 +550,50 @@ void MaterialEditor::writeProducers()
 
 bool MaterialEditor::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == ComboBox2 && event->type() == QEvent::FocusOut) {
+    if (watched == producerCombo && event->type() == QEvent::FocusOut) {
         const Qt::FocusReason r = static_cast<QFocusEvent*>(event)->reason();
         if (r != Qt::PopupFocusReason && r != Qt::ActiveWindowFocusReason)
-            guarded([this] { ComboBox2Exit(); });
+            guarded([this] { addProducerOnLeave(); });
     }
     return QDialog::eventFilter(watched, event);
 }
 
-void MaterialEditor::SpeedButton1Click()
+void MaterialEditor::searchWebByCatalogueNumber()
 {
-    searchFor(Edit1, webSearchUrl);
+    searchFor(catalogueNumberEdit, webSearchUrl);
 }
 
-void MaterialEditor::SpeedButton2Click()
+void MaterialEditor::searchWebByName()
 {
-    searchFor(Edit2, webSearchUrl);
+    searchFor(nameEdit, webSearchUrl);
 }
 
-void MaterialEditor::SpeedButton6Click()
+void MaterialEditor::searchWebByBarcode()
 {
-    searchFor(Edit9, webSearchUrl);
+    searchFor(barcodeEdit, webSearchUrl);
 }
 
-void MaterialEditor::SpeedButton3Click()
+void MaterialEditor::showImageSearchMenu()
 {
-    PopupMenu1->popup(SpeedButton3->mapToGlobal(QPoint(0, SpeedButton3->height())));
+    imageSearchMenu->popup(imageSearchButton->mapToGlobal(QPoint(0, imageSearchButton->height())));
 }
 
-void MaterialEditor::MenuItem1Click()
+void MaterialEditor::searchImagesByCatalogueNumber()
 {
-    searchFor(Edit1, imageSearchUrl);
+    searchFor(catalogueNumberEdit, imageSearchUrl);
 }
 
-void MaterialEditor::MenuItem2Click()
+void MaterialEditor::searchImagesByName()
 {
-    searchFor(Edit2, imageSearchUrl);
+    searchFor(nameEdit, imageSearchUrl);
 }
 
-void MaterialEditor::MenuItem6Click()
+void MaterialEditor::searchImagesByBarcode()
 {
-    searchFor(Edit9, imageSearchUrl);
+    searchFor(barcodeEdit, imageSearchUrl);
 }
 
-void MaterialEditor::SpeedButton4Click()
+void MaterialEditor::loadPicture()
 {
     const QString path = ui().openPicture(QStringLiteral("Załaduj obrazek"), programDir(),
                                           QStringLiteral("Grafika (*.jpeg *.jpg);;Grafika (*.png)"));
@@ -614,64 +614,64 @@ void MaterialEditor::SpeedButton4Click()
     }
 }
 
-void MaterialEditor::SpeedButton5Click()
+void MaterialEditor::showQuantityMenu()
 {
-    const auto q = parseDecimal(Edit3->text());
-    MenuItem5->setEnabled(!q || !q->isZero());
-    PopupMenu2->popup(SpeedButton5->mapToGlobal(QPoint(0, SpeedButton5->height())));
+    const auto q = parseDecimal(quantityEdit->text());
+    zeroQuantityAction->setEnabled(!q || !q->isZero());
+    quantityMenu->popup(quantityButton->mapToGlobal(QPoint(0, quantityButton->height())));
 }
 
-void MaterialEditor::MenuItem3Click()
+void MaterialEditor::addQuantity()
 {
     const auto added = AskQuantity(QStringLiteral("Ilość przyjmowanego materiału"), QStringLiteral("0"));
     if (!added)
         return;
-    Edit3->setText(raisedQuantity(Edit3->text(), *added));
+    quantityEdit->setText(raisedQuantity(quantityEdit->text(), *added));
 }
 
-void MaterialEditor::MenuItem4Click()
+void MaterialEditor::subtractQuantity()
 {
     const auto removed = AskQuantity(QStringLiteral("Ilość usuwanego materiału"), QStringLiteral("0"));
     if (!removed)
         return;
-    if (auto left = loweredQuantity(Edit3->text(), *removed))
-        Edit3->setText(*left);
+    if (auto left = loweredQuantity(quantityEdit->text(), *removed))
+        quantityEdit->setText(*left);
     else
-        ui().message(tooMuchRemovedMessage(Edit3->text()));
+        ui().message(tooMuchRemovedMessage(quantityEdit->text()));
 }
 
-void MaterialEditor::MenuItem5Click()
+void MaterialEditor::zeroQuantity()
 {
-    Edit3->setText(QStringLiteral("0"));
+    quantityEdit->setText(QStringLiteral("0"));
 }
 
 void MaterialEditor::openCalendar()
 {
     QMenu menu(this);
     auto* calendar = new QCalendarWidget(&menu);
-    const QDate shown = QDate::fromString(DateEdit1->text(), kDateFormat);
+    const QDate shown = QDate::fromString(priceDateEdit->text(), kDateFormat);
     calendar->setSelectedDate(shown.isValid() ? shown : QDate::currentDate());
     auto* action = new QWidgetAction(&menu);
     action->setDefaultWidget(calendar);
     menu.addAction(action);
     const auto take = [this, &menu](QDate d) {
-        DateEdit1->setText(d.toString(kDateFormat));
+        priceDateEdit->setText(d.toString(kDateFormat));
         menu.close();
     };
     connect(calendar, &QCalendarWidget::clicked, &menu, take);
     connect(calendar, &QCalendarWidget::activated, &menu, take);
-    menu.exec(DateEdit1->mapToGlobal(QPoint(0, DateEdit1->height())));
+    menu.exec(priceDateEdit->mapToGlobal(QPoint(0, priceDateEdit->height())));
 }
 
 void MaterialEditor::done(int r)
 {
     if (r == mrOK) {
-        if (!Button1->isEnabled())
+        if (!okButton->isEnabled())
             return;
         // Enter and Alt+O close without leaving the field: every way to OK stores the same texts.
-        ComboBox2Exit();
+        addProducerOnLeave();
         NormaliseTexts();
-        if (!Button1->isEnabled())
+        if (!okButton->isEnabled())
             return;
         static const QStringList captions = {
             QStringLiteral("Symbol/Indeks"), QStringLiteral("Nr.katalogowy"), QStringLiteral("Kod kreskowy"),
@@ -698,11 +698,11 @@ void MaterialEditor::done(int r)
 
 void MaterialEditor::NormaliseTexts()
 {
-    for (QLineEdit* amount : {Edit8, Edit4})
+    for (QLineEdit* amount : {purchasePriceEdit, netPriceEdit})
         if (const auto v = parseDecimal(amount->text()); v && formatMoney(*v) != amount->text())
             amount->setText(formatMoney(*v));
-    if (const auto vat = parseVatPercent(Edit6->text()); vat && QString::number(*vat) != Edit6->text())
-        Edit6->setText(QString::number(*vat));
+    if (const auto vat = parseVatPercent(vatRateEdit->text()); vat && QString::number(*vat) != vatRateEdit->text())
+        vatRateEdit->setText(QString::number(*vat));
     // The gross stored is the one of the net price and rate stored beside it.
     UpdateMaterialGross();
 }

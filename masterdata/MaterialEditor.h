@@ -43,40 +43,40 @@ public:
     explicit MaterialEditor(QWidget* parent = nullptr);
     ~MaterialEditor() override;
 
-    // Controls (designer names).
-    QLineEdit* Edit5 = nullptr;       // "Symbol/Indeks" _symbol
-    QLineEdit* Edit1 = nullptr;       // "Nr.katalogowy" _nr_kat
-    QLineEdit* Edit9 = nullptr;       // "Kod kreskowy" _kod
-    QComboBox* ComboBox2 = nullptr;   // "Producent" _producent
-    QLineEdit* Edit2 = nullptr;       // "Nazwa materiału" _naz_tow
-    QLineEdit* Edit10 = nullptr;      // "Opis" _opis
-    QComboBox* ComboBox1 = nullptr;   // "J.m." _jm
-    QLineEdit* Edit3 = nullptr;       // "Stan" _ilosc (disabled)
-    QLineEdit* Edit8 = nullptr;       // "Cena zakupu netto" _ce_zak_ne
-    QLineEdit* Edit4 = nullptr;       // "Cena netto za j.m." _cena_nett
-    QLineEdit* Edit6 = nullptr;       // "VAT" _st_vat
-    QLineEdit* Edit7 = nullptr;       // "Cena brutto za j.m." _cena_brut (disabled, computed)
-    QLineEdit* DateEdit1 = nullptr;   // "Cena z dnia" _cenazdnia (with a calendar)
-    QScrollArea* ScrollBox1 = nullptr;
-    QLabel* Image1 = nullptr;         // the picture
-    QPushButton* Button1 = nullptr;   // "&OK"
-    QPushButton* Button2 = nullptr;   // "&Anuluj"
-    QToolButton* SpeedButton1 = nullptr;  // web search by catalogue number
-    QToolButton* SpeedButton2 = nullptr;  // web search by name
-    QToolButton* SpeedButton3 = nullptr;  // image search menu
-    QToolButton* SpeedButton4 = nullptr;  // load a picture
-    QToolButton* SpeedButton5 = nullptr;  // quantity menu
-    QToolButton* SpeedButton6 = nullptr;  // web search by barcode
-    QMenu* PopupMenu1 = nullptr;  // image search
-    QAction* MenuItem1 = nullptr;
-    QAction* MenuItem2 = nullptr;
-    QAction* MenuItem6 = nullptr;
-    QMenu* PopupMenu2 = nullptr;  // quantity
-    QAction* MenuItem3 = nullptr;
-    QAction* MenuItem4 = nullptr;
-    QAction* MenuItem5 = nullptr;
-    QMenu* PopupMenu3 = nullptr;  // producer
-    QAction* MenuItem8 = nullptr;
+    // Controls; an edit's comment names the stock field it holds.
+    QLineEdit* symbolEdit = nullptr;           // _symbol
+    QLineEdit* catalogueNumberEdit = nullptr;  // _nr_kat
+    QLineEdit* barcodeEdit = nullptr;          // _kod
+    QComboBox* producerCombo = nullptr;        // _producent
+    QLineEdit* nameEdit = nullptr;             // _naz_tow
+    QLineEdit* descriptionEdit = nullptr;      // _opis
+    QComboBox* unitCombo = nullptr;            // _jm
+    QLineEdit* quantityEdit = nullptr;         // _ilosc (disabled)
+    QLineEdit* purchasePriceEdit = nullptr;    // _ce_zak_ne
+    QLineEdit* netPriceEdit = nullptr;         // _cena_nett
+    QLineEdit* vatRateEdit = nullptr;          // _st_vat
+    QLineEdit* grossPriceEdit = nullptr;       // _cena_brut (disabled, computed)
+    QLineEdit* priceDateEdit = nullptr;        // _cenazdnia (with a calendar)
+    QScrollArea* pictureScrollArea = nullptr;
+    QLabel* pictureLabel = nullptr;
+    QPushButton* okButton = nullptr;
+    QPushButton* cancelButton = nullptr;
+    QToolButton* searchCatalogueNumberButton = nullptr;  // web searches
+    QToolButton* searchNameButton = nullptr;
+    QToolButton* imageSearchButton = nullptr;  // shows imageSearchMenu
+    QToolButton* loadPictureButton = nullptr;
+    QToolButton* quantityButton = nullptr;     // shows quantityMenu
+    QToolButton* searchBarcodeButton = nullptr;
+    QMenu* imageSearchMenu = nullptr;
+    QAction* imagesByCatalogueNumberAction = nullptr;
+    QAction* imagesByNameAction = nullptr;
+    QAction* imagesByBarcodeAction = nullptr;
+    QMenu* quantityMenu = nullptr;
+    QAction* addQuantityAction = nullptr;
+    QAction* subtractQuantityAction = nullptr;
+    QAction* zeroQuantityAction = nullptr;
+    QMenu* producerMenu = nullptr;             // the producer list's context menu
+    QAction* removeProducerAction = nullptr;
 
     static const QStringList& Fields();
     // The control that stands for a stock field (combo boxes: their edit); nullptr for others.
@@ -100,26 +100,26 @@ public:
     // Handlers.
     void FormCreate();
     void FormShow();
-    void Edit1Change();
-    void Edit2Change();
-    void Edit9Change();
-    void Edit4Change();
-    void Edit6Change();
-    void ComboBox2Change();
-    void ComboBox2Exit();
-    void MenuItem8Click();
-    void SpeedButton1Click();
-    void SpeedButton2Click();
-    void SpeedButton6Click();
-    void SpeedButton3Click();
-    void MenuItem1Click();
-    void MenuItem2Click();
-    void MenuItem6Click();
-    void SpeedButton4Click();
-    void SpeedButton5Click();
-    void MenuItem3Click();
-    void MenuItem4Click();
-    void MenuItem5Click();
+    void catalogueNumberChanged();
+    void nameChanged();
+    void barcodeChanged();
+    void netPriceChanged();
+    void vatRateChanged();
+    void producerChanged();
+    void addProducerOnLeave();
+    void removeProducer();
+    void searchWebByCatalogueNumber();
+    void searchWebByName();
+    void searchWebByBarcode();
+    void showImageSearchMenu();
+    void searchImagesByCatalogueNumber();
+    void searchImagesByName();
+    void searchImagesByBarcode();
+    void loadPicture();
+    void showQuantityMenu();
+    void addQuantity();
+    void subtractQuantity();
+    void zeroQuantity();
     void UpdateMaterialGross();
     void UpdateOkButton();
     // The texts OK stores: prices as money ("2,5" -> "2,50"), the rate as a whole number

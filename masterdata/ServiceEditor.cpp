@@ -31,25 +31,25 @@ const QString kZeroMoney = QStringLiteral("0,00");
 ServiceEditor::ServiceEditor(QWidget* parent)
     : FieldEditor(QStringLiteral("ServiceEditor"), QStringLiteral("Nowa usługa"), serviceFields(), parent)
 {
-    Edit1 = edit(1);
-    Edit2 = edit(2);
-    Edit3 = edit(3);
-    Edit4 = edit(4);
-    Edit2->setText(kDefaultRate);
-    Edit3->setText(kZeroMoney);
-    Edit4->setText(kZeroMoney);
-    Edit4->setEnabled(false);
-    for (QLineEdit* e : {Edit2, Edit3, Edit4})
+    nameEdit = edit(1);
+    vatRateEdit = edit(2);
+    netPriceEdit = edit(3);
+    grossPriceEdit = edit(4);
+    vatRateEdit->setText(kDefaultRate);
+    netPriceEdit->setText(kZeroMoney);
+    grossPriceEdit->setText(kZeroMoney);
+    grossPriceEdit->setEnabled(false);
+    for (QLineEdit* e : {vatRateEdit, netPriceEdit, grossPriceEdit})
         e->setAlignment(Qt::AlignRight);
 
-    vatField(Edit2, kDefaultRate);
-    amountField(Edit3);
-    for (QLineEdit* e : {Edit2, Edit3})
+    vatField(vatRateEdit, kDefaultRate);
+    amountField(netPriceEdit);
+    for (QLineEdit* e : {vatRateEdit, netPriceEdit})
         connect(NumberField::of(e), &NumberField::changed, this, handler([this] {
                     UpdateServicePrices();
                     UpdateOkButton();
                 }));
-    Edit2->installEventFilter(this);
+    vatRateEdit->installEventFilter(this);
     UpdateOkButton();
 }
 
@@ -61,18 +61,18 @@ ServiceEditor::~ServiceEditor()
 
 void ServiceEditor::clearFields()
 {
-    Edit1->clear();
-    Edit3->setText(kZeroMoney);
-    Edit2->setText(kDefaultRate);
+    nameEdit->clear();
+    netPriceEdit->setText(kZeroMoney);
+    vatRateEdit->setText(kDefaultRate);
     UpdateServicePrices();
 }
 
 void ServiceEditor::loadFrom(const Dataset& ds)
 {
-    Edit1->setText(ds.value(QStringLiteral("_service")));
-    Edit3->setText(ds.value(QStringLiteral("_cena_nett")));
-    Edit2->setText(ds.value(QStringLiteral("_vat")));
-    Edit4->setText(ds.value(QStringLiteral("_cena_brut")));
+    nameEdit->setText(ds.value(QStringLiteral("_service")));
+    netPriceEdit->setText(ds.value(QStringLiteral("_cena_nett")));
+    vatRateEdit->setText(ds.value(QStringLiteral("_vat")));
+    grossPriceEdit->setText(ds.value(QStringLiteral("_cena_brut")));
     UpdateOkButton();
 }
 
@@ -97,45 +97,45 @@ std::optional<std::pair<Decimal, Decimal>> servicePrices(const QString& netText,
 
 void ServiceEditor::UpdateOkButton()
 {
-    if (!Edit1 || !Button1)
+    if (!nameEdit || !Button1)
         return;  // still being built
-    const auto rate = parseVatPercent(Edit2->text());
-    Button1->setEnabled(!Edit1->text().isEmpty() && rate && *rate != 0 &&
-                        servicePrices(Edit3->text(), Edit2->text()).has_value());
+    const auto rate = parseVatPercent(vatRateEdit->text());
+    Button1->setEnabled(!nameEdit->text().isEmpty() && rate && *rate != 0 &&
+                        servicePrices(netPriceEdit->text(), vatRateEdit->text()).has_value());
 }
 
 void ServiceEditor::UpdateServicePrices()
 {
     // The net value of a quantity of 1 is the net price itself.
-    if (const auto prices = servicePrices(Edit3->text(), Edit2->text())) {
+    if (const auto prices = servicePrices(netPriceEdit->text(), vatRateEdit->text())) {
         VatAmount = formatMoney(prices->first);
-        Edit4->setText(formatMoney(prices->second));
+        grossPriceEdit->setText(formatMoney(prices->second));
     } else {
         // No gross price belongs to a price or rate that is not a number (yet).
         VatAmount.clear();
-        Edit4->clear();
+        grossPriceEdit->clear();
     }
 }
 
-void ServiceEditor::Edit2Exit()
+void ServiceEditor::checkRateOnLeave()
 {
-    const auto rate = parseVatPercent(Edit2->text());
+    const auto rate = parseVatPercent(vatRateEdit->text());
     if (!rate || *rate != 0)
         return;
-    Edit2->setText(kDefaultRate);
-    Edit2->selectAll();
+    vatRateEdit->setText(kDefaultRate);
+    vatRateEdit->selectAll();
     busy_ = true;
     ui().message(QStringLiteral("Wartość nie może być 0"));
     busy_ = false;
-    Edit2->setFocus(Qt::OtherFocusReason);
+    vatRateEdit->setFocus(Qt::OtherFocusReason);
 }
 
 bool ServiceEditor::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == Edit2 && event->type() == QEvent::FocusOut) {
+    if (watched == vatRateEdit && event->type() == QEvent::FocusOut) {
         const Qt::FocusReason r = static_cast<QFocusEvent*>(event)->reason();
-        if (!busy_ && r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason && Edit2->isVisible())
-            guarded([this] { Edit2Exit(); });
+        if (!busy_ && r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason && vatRateEdit->isVisible())
+            guarded([this] { checkRateOnLeave(); });
     }
     return FieldEditor::eventFilter(watched, event);
 }
@@ -147,12 +147,12 @@ void ServiceEditor::done(int r)
             return;
         // Confirmed straight from a field (Enter), the texts are still as typed: store the net
         // price as money and the rate as its number ("05" is 5), as the list shows them.
-        const QString net = formatMoney(*parseDecimal(Edit3->text()));
-        if (net != Edit3->text())
-            Edit3->setText(net);
-        const QString rate = QString::number(*parseVatPercent(Edit2->text()));
-        if (rate != Edit2->text())
-            Edit2->setText(rate);
+        const QString net = formatMoney(*parseDecimal(netPriceEdit->text()));
+        if (net != netPriceEdit->text())
+            netPriceEdit->setText(net);
+        const QString rate = QString::number(*parseVatPercent(vatRateEdit->text()));
+        if (rate != vatRateEdit->text())
+            vatRateEdit->setText(rate);
     }
     FieldEditor::done(r);
 }

@@ -2,10 +2,10 @@
 // follows from the net price and the rate.
 //
 // Contract:
-// - Edit1 name (upper case), Edit2 rate (whole percent 0..100, digits only; emptied: "23"),
-//   Edit3 net price (amount field: digits and the comma; emptied: "0,00"; written back as
-//   money on leaving), Edit4 gross price (disabled): the line rule (core/LineAmounts.h) for a
-//   quantity of 1, the shown net + the shown VAT, after every change of the net price or the
+// - nameEdit: the name (upper case); vatRateEdit: the rate (whole percent 0..100, digits
+//   only; emptied: "23"); netPriceEdit: the net price (amount field: digits and the comma;
+//   emptied: "0,00"; written back as money on leaving); grossPriceEdit: the gross price
+//   (disabled), by the line rule (core/LineAmounts.h) for a quantity of 1, the shown net + the shown VAT, after every change of the net price or the
 //   rate, empty while either is not a number.
 // - OK is enabled exactly while the name holds text, the net price is a number, the rate is
 //   a rate other than 0 and the gross price could be computed; an OK reached otherwise (Enter,
@@ -22,10 +22,10 @@ public:
     explicit ServiceEditor(QWidget* parent = nullptr);
     ~ServiceEditor() override;
 
-    QLineEdit* Edit1 = nullptr;  // "Nazwa usługi"
-    QLineEdit* Edit2 = nullptr;  // "Stawka VAT" %
-    QLineEdit* Edit3 = nullptr;  // "Cena netto" zł
-    QLineEdit* Edit4 = nullptr;  // "Cena brutto" zł, computed
+    QLineEdit* nameEdit = nullptr;
+    QLineEdit* vatRateEdit = nullptr;     // %
+    QLineEdit* netPriceEdit = nullptr;    // zł
+    QLineEdit* grossPriceEdit = nullptr;  // zł, computed
 
     // The VAT amount of the last computation as money text; empty when it could not be made.
     QString VatAmount;
@@ -37,7 +37,7 @@ public:
     void loadFrom(const Dataset& ds) override;
     void UpdateOkButton() override;
     void UpdateServicePrices();
-    void Edit2Exit();
+    void checkRateOnLeave();
 
     void done(int r) override;
 

@@ -8,7 +8,7 @@
 //   written, the search box emptied and the new row made current as the last row.
 // - "Edytuj" (and a double click) writes the four fields back on OK; the filter is left as it is.
 // - Chooser: ChooseService() shows the window modally as "Usługi"; only OK on a row gives the
-//   chosen service (Dbf1's current row stays on it), anything else gives nothing.
+//   chosen service (the table's current row stays on it), anything else gives nothing.
 #pragma once
 #include "platform/widgets/RegisterForm.h"
 

@@ -77,8 +77,8 @@ QAction* menuItem(QMenu* menu, const QString& name, const QString& text)
 StockWindow::StockWindow(QWidget* parent) : RegisterForm(stockSetup(), parent)
 {
     buildStockWindow();
-    connect(Dbf1, &Dataset::afterOpen, this, handler([this] { Dbf1AfterOpen(); }));
-    frReport1.bindDataset(QStringLiteral("frDBDataSet1"), Dbf1);
+    connect(Dbf1, &Dataset::afterOpen, this, handler([this] { tableOpened(); }));
+    report.bindDataset(QStringLiteral("frDBDataSet1"), Dbf1);
     guarded([this] { DataSource1DataChange(); });
     FormCreate();
 }
@@ -91,61 +91,61 @@ StockWindow::~StockWindow()
 
 void StockWindow::buildStockWindow()
 {
-    ToolButton4 = addToolButton(4, QStringLiteral("Drukuj"), QStringLiteral("Drukuj zawartość magazynu"));
-    ToolButton6 = addToolButton(6, QStringLiteral("Informacje"),
+    printButton = addToolButton(4, QStringLiteral("Drukuj"), QStringLiteral("Drukuj zawartość magazynu"));
+    infoButton = addToolButton(6, QStringLiteral("Informacje"),
                                 QStringLiteral("Znajdź więcej informacji w internecie na temat materiału"));
-    ToolButton8 = addToolButton(8, QStringLiteral("Zapisz zdjęcie"), QStringLiteral("Zapisz zdjęcie towaru"));
+    savePictureButton = addToolButton(8, QStringLiteral("Zapisz zdjęcie"), QStringLiteral("Zapisz zdjęcie towaru"));
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    SearchMenu = PopupMenu1->addMenu(QStringLiteral("Znajdź w internecie"));
-    MenuItem1 = menuItem(SearchMenu, QStringLiteral("MenuItem1"), QStringLiteral("Po numerze katalogowym"));
-    MenuItem2 = menuItem(SearchMenu, QStringLiteral("MenuItem2"), QStringLiteral("Po nazwie materiału"));
-    PopupMenu1->addSeparator();
-    MenuItem5 = menuItem(PopupMenu1, QStringLiteral("MenuItem5"), QStringLiteral("Dodaj do aktualnego stanu w magazynie"));
-    MenuItem6 = menuItem(PopupMenu1, QStringLiteral("MenuItem6"), QStringLiteral("Odejmij od aktualnego stanu w magazynie"));
-    PopupMenu1->addSeparator();
-    MenuItem3 = menuItem(PopupMenu1, QStringLiteral("MenuItem3"), QStringLiteral("Cena zakupu netto"));
-    ToolButton6->setMenu(PopupMenu1);
-    ToolButton6->setPopupMode(QToolButton::InstantPopup);
+    infoMenu = new QMenu(this);
+    infoMenu->setObjectName(QStringLiteral("infoMenu"));
+    webSearchMenu = infoMenu->addMenu(QStringLiteral("Znajdź w internecie"));
+    searchByCatalogueNumberAction = menuItem(webSearchMenu, QStringLiteral("searchByCatalogueNumberAction"), QStringLiteral("Po numerze katalogowym"));
+    searchByNameAction = menuItem(webSearchMenu, QStringLiteral("searchByNameAction"), QStringLiteral("Po nazwie materiału"));
+    infoMenu->addSeparator();
+    addQuantityAction = menuItem(infoMenu, QStringLiteral("addQuantityAction"), QStringLiteral("Dodaj do aktualnego stanu w magazynie"));
+    subtractQuantityAction = menuItem(infoMenu, QStringLiteral("subtractQuantityAction"), QStringLiteral("Odejmij od aktualnego stanu w magazynie"));
+    infoMenu->addSeparator();
+    purchasePriceAction = menuItem(infoMenu, QStringLiteral("purchasePriceAction"), QStringLiteral("Cena zakupu netto"));
+    infoButton->setMenu(infoMenu);
+    infoButton->setPopupMode(QToolButton::InstantPopup);
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBGrid1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& p) { PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(p)); });
+            [this](const QPoint& p) { infoMenu->popup(DBGrid1->viewport()->mapToGlobal(p)); });
 
-    Panel2 = new QWidget(this);
-    Panel2->setObjectName(QStringLiteral("Panel2"));
-    Panel2->setFixedWidth(240);
-    auto* side = new QVBoxLayout(Panel2);
+    detailsPanel = new QWidget(this);
+    detailsPanel->setObjectName(QStringLiteral("detailsPanel"));
+    detailsPanel->setFixedWidth(240);
+    auto* side = new QVBoxLayout(detailsPanel);
     side->setContentsMargins(0, 0, 0, 0);
-    DBImage1 = new QLabel(Panel2);
-    DBImage1->setObjectName(QStringLiteral("DBImage1"));
-    DBImage1->setFixedSize(236, 236);
-    DBImage1->setAlignment(Qt::AlignCenter);
-    DBImage1->setFrameShape(QFrame::StyledPanel);
-    DBImage1->setAccessibleName(QStringLiteral("Zdjęcie materiału"));
-    side->addWidget(DBImage1);
-    Label2 = headingLabel(QStringLiteral("Opis"), QStringLiteral("Label2"), Panel2);
-    side->addWidget(Label2);
-    Label3 = new QLabel(Panel2);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    Label3->setWordWrap(true);
-    Label3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Label3->setTextFormat(Qt::PlainText);
-    Label3->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    side->addWidget(Label3, 1);
-    BodyLayout->addWidget(Panel2);
+    pictureLabel = new QLabel(detailsPanel);
+    pictureLabel->setObjectName(QStringLiteral("pictureLabel"));
+    pictureLabel->setFixedSize(236, 236);
+    pictureLabel->setAlignment(Qt::AlignCenter);
+    pictureLabel->setFrameShape(QFrame::StyledPanel);
+    pictureLabel->setAccessibleName(QStringLiteral("Zdjęcie materiału"));
+    side->addWidget(pictureLabel);
+    descriptionHeading = headingLabel(QStringLiteral("Opis"), QStringLiteral("descriptionHeading"), detailsPanel);
+    side->addWidget(descriptionHeading);
+    descriptionLabel = new QLabel(detailsPanel);
+    descriptionLabel->setObjectName(QStringLiteral("descriptionLabel"));
+    descriptionLabel->setWordWrap(true);
+    descriptionLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    descriptionLabel->setTextFormat(Qt::PlainText);
+    descriptionLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    side->addWidget(descriptionLabel, 1);
+    BodyLayout->addWidget(detailsPanel);
 
-    SavePictureDialog1.title = QStringLiteral("Zapisz zdjęcie towaru");
-    SavePictureDialog1.filter =
+    savePictureDialog.title = QStringLiteral("Zapisz zdjęcie towaru");
+    savePictureDialog.filter =
         QStringLiteral("Grafika JPEG|*.jpg;*.jpeg|Grafika PNG|*.png|Mapa bitowa|*.bmp");
 
-    connect(ToolButton4, &QToolButton::clicked, this, handler([this] { ToolButton4Click(); }));
-    connect(ToolButton8, &QToolButton::clicked, this, handler([this] { ToolButton8Click(); }));
-    connect(MenuItem1, &QAction::triggered, this, handler([this] { MenuItem1Click(); }));
-    connect(MenuItem2, &QAction::triggered, this, handler([this] { MenuItem2Click(); }));
-    connect(MenuItem5, &QAction::triggered, this, handler([this] { MenuItem5Click(); }));
-    connect(MenuItem6, &QAction::triggered, this, handler([this] { MenuItem6Click(); }));
-    connect(MenuItem3, &QAction::triggered, this, handler([this] { MenuItem3Click(); }));
+    connect(printButton, &QToolButton::clicked, this, handler([this] { printStock(); }));
+    connect(savePictureButton, &QToolButton::clicked, this, handler([this] { savePicture(); }));
+    connect(searchByCatalogueNumberAction, &QAction::triggered, this, handler([this] { searchWebByCatalogueNumber(); }));
+    connect(searchByNameAction, &QAction::triggered, this, handler([this] { searchWebByName(); }));
+    connect(addQuantityAction, &QAction::triggered, this, handler([this] { addQuantity(); }));
+    connect(subtractQuantityAction, &QAction::triggered, this, handler([this] { subtractQuantity(); }));
+    connect(purchasePriceAction, &QAction::triggered, this, handler([this] { showPurchasePrice(); }));
     resizeWithinScreen(this, QSize(std::max(1280, sizeHint().width()), 640));
 }
 
@@ -160,7 +160,7 @@ void StockWindow::FormCreate()
     UpgradeStockTable();
 }
 
-void StockWindow::Dbf1AfterOpen()
+void StockWindow::tableOpened()
 {
     for (int i = 0; i < 4; ++i)
         searchField_[i] = Dbf1->fieldIndex(kSearchFields[i]);
@@ -206,19 +206,19 @@ bool StockWindow::Dbf1FilterRecord(const RecordView& row) const
 void StockWindow::DataSource1DataChange()
 {
     RegisterForm::DataSource1DataChange();
-    if (!ToolButton4)
+    if (!printButton)
         return;  // the register's own controls only, during construction
     const bool rows = !listEmpty();
     auto field = [&](const char* name) { return rows ? Dbf1->value(QString::fromLatin1(name)) : QString(); };
-    ToolButton4->setEnabled(rows);
-    ToolButton6->setEnabled(rows);
-    MenuItem1->setEnabled(!field("_nr_kat").isEmpty());
-    MenuItem2->setEnabled(!field("_naz_tow").isEmpty());
-    MenuItem3->setEnabled(!field("_ce_zak_ne").isEmpty());
+    printButton->setEnabled(rows);
+    infoButton->setEnabled(rows);
+    searchByCatalogueNumberAction->setEnabled(!field("_nr_kat").isEmpty());
+    searchByNameAction->setEnabled(!field("_naz_tow").isEmpty());
+    purchasePriceAction->setEnabled(!field("_ce_zak_ne").isEmpty());
     // Quantities can be changed only on a row.
-    MenuItem5->setEnabled(rows);
-    MenuItem6->setEnabled(rows);
-    Label3->setText(field("_opis"));
+    addQuantityAction->setEnabled(rows);
+    subtractQuantityAction->setEnabled(rows);
+    descriptionLabel->setText(field("_opis"));
     showPicture();
 }
 
@@ -232,17 +232,17 @@ StockPicture StockWindow::CurrentPicture() const
 void StockWindow::showPicture()
 {
     const StockPicture picture = CurrentPicture();
-    ToolButton8->setEnabled(!picture.isNull());
+    savePictureButton->setEnabled(!picture.isNull());
     const QImage image = picture.image();
     if (image.isNull()) {
-        DBImage1->clear();
+        pictureLabel->clear();
         return;
     }
-    const QSize room = DBImage1->contentsRect().size();
+    const QSize room = pictureLabel->contentsRect().size();
     QPixmap pixmap = QPixmap::fromImage(image);
     if (pixmap.width() > room.width() || pixmap.height() > room.height())
         pixmap = pixmap.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    DBImage1->setPixmap(pixmap);
+    pictureLabel->setPixmap(pixmap);
 }
 
 // For other windows.
@@ -363,21 +363,21 @@ void StockWindow::EditStockMaterial()
 
 // Print, picture, web search, quantities, purchase price.
 
-void StockWindow::ToolButton4Click()
+void StockWindow::printStock()
 {
-    showReportPreview(frReport1, kTemplate, kReportTitle);
+    showReportPreview(report, kTemplate, kReportTitle);
 }
 
-void StockWindow::ToolButton8Click()
+void StockWindow::savePicture()
 {
     const StockPicture picture = CurrentPicture();
     if (picture.isNull())
         return;
-    SavePictureDialog1.defaultExt = picture.format == "png" ? QStringLiteral(".png") : QStringLiteral(".jpg");
-    SavePictureDialog1.fileName.clear();
-    if (!SavePictureDialog1.execute())
+    savePictureDialog.defaultExt = picture.format == "png" ? QStringLiteral(".png") : QStringLiteral(".jpg");
+    savePictureDialog.fileName.clear();
+    if (!savePictureDialog.execute())
         return;
-    const QString path = SavePictureDialog1.fileName;
+    const QString path = savePictureDialog.fileName;
     if (QFileInfo::exists(path) &&
         ui().question(QStringLiteral("Plik o nazwie ") + QDir::toNativeSeparators(path) + QStringLiteral(" już istnieje.") +
                       QChar(13) + QStringLiteral("Czy chcesz go zamienić?")) != UiServices::Answer::Yes)
@@ -385,7 +385,7 @@ void StockWindow::ToolButton8Click()
     savePictureFile(picture, path);
 }
 
-void StockWindow::MenuItem1Click()
+void StockWindow::searchWebByCatalogueNumber()
 {
     if (listEmpty())
         return;
@@ -394,7 +394,7 @@ void StockWindow::MenuItem1Click()
         openAddress(webSearchUrl(text));
 }
 
-void StockWindow::MenuItem2Click()
+void StockWindow::searchWebByName()
 {
     if (listEmpty())
         return;
@@ -403,7 +403,7 @@ void StockWindow::MenuItem2Click()
         openAddress(webSearchUrl(text));
 }
 
-void StockWindow::MenuItem5Click()
+void StockWindow::addQuantity()
 {
     if (listEmpty())
         return;
@@ -414,7 +414,7 @@ void StockWindow::MenuItem5Click()
     writeRow(false, [&] { Dbf1->setValue(QStringLiteral("_ilosc"), now); });
 }
 
-void StockWindow::MenuItem6Click()
+void StockWindow::subtractQuantity()
 {
     if (listEmpty())
         return;
@@ -430,7 +430,7 @@ void StockWindow::MenuItem6Click()
     writeRow(false, [&] { Dbf1->setValue(QStringLiteral("_ilosc"), *left); });
 }
 
-void StockWindow::MenuItem3Click()
+void StockWindow::showPurchasePrice()
 {
     if (listEmpty())
         return;

@@ -14,9 +14,9 @@
 //
 // ChooseMaterial empties the search box and switches the filter off first, so the whole
 // stock is offered; it returns true only for OK with a row (result 1), and the chosen
-// material stays the current row of Dbf1 until the caller or the user moves it. To change a
-// row without showing the window: FindMaterial(key), then Quantity()/SetQuantity() or
-// writeRow(false, ...).
+// material stays the current row of the stock table until the caller or the user moves it.
+// To change a row without showing the window: FindMaterial(key), then
+// Quantity()/SetQuantity() or writeRow(false, ...).
 #pragma once
 #include "core/Money.h"
 #include "masterdata/StockRules.h"
@@ -35,29 +35,30 @@ public:
     explicit StockWindow(QWidget* parent = nullptr);
     ~StockWindow() override;
 
-    // Components (designer names) besides the register's own.
-    QToolButton* ToolButton4 = nullptr;  // "Drukuj"
-    QToolButton* ToolButton6 = nullptr;  // "Informacje" (PopupMenu1 as drop-down)
-    QToolButton* ToolButton8 = nullptr;  // "Zapisz zdjęcie"
-    QMenu* PopupMenu1 = nullptr;         // also the grid's context menu
-    QMenu* SearchMenu = nullptr;         // "Znajdź w internecie"
-    QAction* MenuItem1 = nullptr;        // "Po numerze katalogowym"
-    QAction* MenuItem2 = nullptr;        // "Po nazwie materiału"
-    QAction* MenuItem5 = nullptr;        // "Dodaj do aktualnego stanu w magazynie"
-    QAction* MenuItem6 = nullptr;        // "Odejmij od aktualnego stanu w magazynie"
-    QAction* MenuItem3 = nullptr;        // "Cena zakupu netto"
-    QWidget* Panel2 = nullptr;           // right-hand panel
-    QLabel* DBImage1 = nullptr;          // picture of the current row
-    QLabel* Label2 = nullptr;            // heading "Opis"
-    QLabel* Label3 = nullptr;            // description of the current row
-    Report frReport1;                    // data set frDBDataSet1 over Dbf1
-    SaveDialog SavePictureDialog1;
+    // Controls besides the register's own.
+    QToolButton* printButton = nullptr;
+    QToolButton* infoButton = nullptr;         // drops infoMenu down
+    QToolButton* savePictureButton = nullptr;
+    QMenu* infoMenu = nullptr;                 // also the grid's context menu
+    QMenu* webSearchMenu = nullptr;            // "Znajdź w internecie"
+    QAction* searchByCatalogueNumberAction = nullptr;
+    QAction* searchByNameAction = nullptr;
+    QAction* addQuantityAction = nullptr;
+    QAction* subtractQuantityAction = nullptr;
+    QAction* purchasePriceAction = nullptr;    // tells the net purchase price
+    QWidget* detailsPanel = nullptr;           // right-hand panel
+    QLabel* pictureLabel = nullptr;            // picture of the current row
+    QLabel* descriptionHeading = nullptr;
+    QLabel* descriptionLabel = nullptr;        // description of the current row
+    Report report;                             // data set frDBDataSet1 over the stock table
+    SaveDialog savePictureDialog;
 
     // For other windows.
     // Empties the search box and switches the filter off: the list shows every material.
     void ResetSearch();
     // The chooser: ResetSearch(), the row with `key` made current when given and found, then
-    // shown modally. True only for a choice; the chosen material is the current row of Dbf1.
+    // shown modally. True only for a choice; the chosen material is the current row of the
+    // stock table.
     bool ChooseMaterial(const QString& key = {});
     // ResetSearch(), then makes the row with this `_klucz` current; false when there is none.
     bool FindMaterial(const QString& key);
@@ -71,20 +72,20 @@ public:
 
     // Handlers and operations.
     void FormCreate();
-    void Dbf1AfterOpen();
+    void tableOpened();
     void UpgradeStockTable();
     void DataSource1DataChange() override;
     bool Dbf1FilterRecord(const RecordView& row) const override;
     void ToolButton1Click() override;  // add a material
     void ToolButton3Click() override;  // EditStockMaterial()
     void EditStockMaterial();
-    void ToolButton4Click();
-    void ToolButton8Click();
-    void MenuItem1Click();
-    void MenuItem2Click();
-    void MenuItem5Click();
-    void MenuItem6Click();
-    void MenuItem3Click();
+    void printStock();
+    void savePicture();
+    void searchWebByCatalogueNumber();
+    void searchWebByName();
+    void addQuantity();
+    void subtractQuantity();
+    void showPurchasePrice();
 
 private:
     void buildStockWindow();

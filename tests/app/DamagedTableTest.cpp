@@ -142,9 +142,9 @@ TEST(DamagedTable, TheProgramStartsTheOwnerSaysSoOtherWindowsWorkAndTheFileStays
             EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
         EXPECT_FALSE(owner->Button1->isEnabled());
         if (owner == stockWindow) {
-            for (QToolButton* b : {stockWindow->ToolButton4, stockWindow->ToolButton6, stockWindow->ToolButton8})
+            for (QToolButton* b : {stockWindow->printButton, stockWindow->infoButton, stockWindow->savePictureButton})
                 EXPECT_FALSE(b->isEnabled());
-            EXPECT_FALSE(stockWindow->MenuItem5->isEnabled());
+            EXPECT_FALSE(stockWindow->addQuantityAction->isEnabled());
         }
         {
             // Opened from the main window, and a write attempted anyway: refused with the same message.

@@ -78,7 +78,7 @@ TEST_F(MaterialEditorKeysTest, AProducerIsKeptHoweverTheFieldIsLeft)
     const std::vector<Case> cases = {
         {"Tab", "HAGER", [](QDialog*) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); }, false},
         {"click elsewhere", "LEGRAND",
-         [](QDialog*) { QTest::mouseClick(materialEditor->Edit10, Qt::LeftButton, {}, QPoint(5, 5)); }, false},
+         [](QDialog*) { QTest::mouseClick(materialEditor->descriptionEdit, Qt::LeftButton, {}, QPoint(5, 5)); }, false},
         {"Enter", "EATON", [](QDialog*) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }, true},
         {"Alt+O", "ABB",
          [](QDialog* d) {
@@ -93,16 +93,16 @@ TEST_F(MaterialEditorKeysTest, AProducerIsKeptHoweverTheFieldIsLeft)
         ScriptedUi ui;
         ui.expectModal("MaterialEditor", [&](QDialog* d) {
             showAndActivate(d);
-            materialEditor->Edit2->setText("KABEL");
-            enter(materialEditor->ComboBox2);
+            materialEditor->nameEdit->setText("KABEL");
+            enter(materialEditor->producerCombo);
             typeKeys(QString::fromLatin1(c.producer).toLower());
-            EXPECT_EQ(materialEditor->ComboBox2->currentText(), c.producer);
+            EXPECT_EQ(materialEditor->producerCombo->currentText(), c.producer);
             c.leave(d);
             kept << c.producer;
             EXPECT_EQ(fileBytes(producers()), (kept.join("\r\n") + "\r\n").toUtf8());
             EXPECT_EQ(d->isVisible(), !c.closes);
             if (!c.closes)
-                materialEditor->Button2->click();
+                materialEditor->cancelButton->click();
             return -1;
         });
         stockWindow->ToolButton1Click();
@@ -122,7 +122,7 @@ TEST_F(MaterialEditorKeysTest, EveryWayToOkStoresTheSameNormalisedTexts)
         std::function<void(QDialog*)> ok;
     };
     const std::vector<Case> cases = {
-        {"button", [](QDialog*) { QTest::mouseClick(materialEditor->Button1, Qt::LeftButton); }},
+        {"button", [](QDialog*) { QTest::mouseClick(materialEditor->okButton, Qt::LeftButton); }},
         {"Enter", [](QDialog*) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }},
         {"Alt+O",
          [](QDialog* d) {
@@ -135,12 +135,12 @@ TEST_F(MaterialEditorKeysTest, EveryWayToOkStoresTheSameNormalisedTexts)
         ScriptedUi ui;
         ui.expectModal("MaterialEditor", [&](QDialog* d) {
             showAndActivate(d);
-            materialEditor->Edit2->setText(QStringLiteral("WYŁĄCZNIK %1").arg(c.how));
-            enter(materialEditor->Edit6);
+            materialEditor->nameEdit->setText(QStringLiteral("WYŁĄCZNIK %1").arg(c.how));
+            enter(materialEditor->vatRateEdit);
             typeKeys("05");
-            enter(materialEditor->Edit8);
+            enter(materialEditor->purchasePriceEdit);
             typeKeys("1,5");
-            enter(materialEditor->Edit4);
+            enter(materialEditor->netPriceEdit);
             typeKeys("2,5");  // the focus stays in the net price
             c.ok(d);
             EXPECT_FALSE(d->isVisible());
@@ -164,25 +164,25 @@ TEST_F(MaterialEditorKeysTest, ANetPriceTooLargeForItsGrossDisablesOk)
     ScriptedUi ui;
     ui.expectModal("MaterialEditor", [&ui](QDialog* d) {
         showAndActivate(d);
-        materialEditor->Edit2->setText("TRANSFORMATOR");
-        enter(materialEditor->Edit4);
+        materialEditor->nameEdit->setText("TRANSFORMATOR");
+        enter(materialEditor->netPriceEdit);
         typeKeys("90000000000000");
-        EXPECT_TRUE(materialEditor->Button1->isEnabled());
-        EXPECT_EQ(materialEditor->Edit7->text(), GrossFromNet("90000000000000", "23"));
+        EXPECT_TRUE(materialEditor->okButton->isEnabled());
+        EXPECT_EQ(materialEditor->grossPriceEdit->text(), GrossFromNet("90000000000000", "23"));
         ui.expectMessage("Kwota lub ilość jest zbyt duża.");
         typeKeys("0");
         EXPECT_TRUE(ui.done());
-        EXPECT_EQ(materialEditor->Edit7->text(), "");
-        EXPECT_FALSE(materialEditor->Button1->isEnabled());
+        EXPECT_EQ(materialEditor->grossPriceEdit->text(), "");
+        EXPECT_FALSE(materialEditor->okButton->isEnabled());
         typeKeys("0");  // not a number any more: no second message
-        EXPECT_FALSE(materialEditor->Button1->isEnabled());
-        QTest::keyClick(materialEditor->Edit4, Qt::Key_Return);  // refused while OK is off
+        EXPECT_FALSE(materialEditor->okButton->isEnabled());
+        QTest::keyClick(materialEditor->netPriceEdit, Qt::Key_Return);  // refused while OK is off
         EXPECT_TRUE(d->isVisible());
-        QTest::keyClick(materialEditor->Edit4, Qt::Key_Backspace);
-        QTest::keyClick(materialEditor->Edit4, Qt::Key_Backspace);
-        EXPECT_TRUE(materialEditor->Button1->isEnabled());
-        EXPECT_EQ(materialEditor->Edit7->text(), GrossFromNet("90000000000000", "23"));
-        QTest::keyClick(materialEditor->Edit4, Qt::Key_Return);
+        QTest::keyClick(materialEditor->netPriceEdit, Qt::Key_Backspace);
+        QTest::keyClick(materialEditor->netPriceEdit, Qt::Key_Backspace);
+        EXPECT_TRUE(materialEditor->okButton->isEnabled());
+        EXPECT_EQ(materialEditor->grossPriceEdit->text(), GrossFromNet("90000000000000", "23"));
+        QTest::keyClick(materialEditor->netPriceEdit, Qt::Key_Return);
         EXPECT_FALSE(d->isVisible());
         return -1;
     });
@@ -201,8 +201,8 @@ TEST_F(MaterialEditorKeysTest, AFifthDecimalIsRefusedWhereItIsTyped)
         QWidget* window;
         QLineEdit* field;
     };
-    for (const Case& c : {Case{"quantity", quantityDialog, quantityDialog->Edit1}, Case{"net price", materialEditor, materialEditor->Edit4},
-                          Case{"purchase price", materialEditor, materialEditor->Edit8}}) {
+    for (const Case& c : {Case{"quantity", quantityDialog, quantityDialog->Edit1}, Case{"net price", materialEditor, materialEditor->netPriceEdit},
+                          Case{"purchase price", materialEditor, materialEditor->purchasePriceEdit}}) {
         SCOPED_TRACE(c.name);
         showAndActivate(c.window);
         enter(c.field);
@@ -240,7 +240,7 @@ TEST_F(MaterialEditorKeysTest, TheStockTakesAQuantityWithFourDecimalsExactly)
 {
     ScriptedUi ui;
     ui.expectModal("MaterialEditor", [&ui](QDialog* d) {
-        materialEditor->Edit2->setText("PRZEWÓD");
+        materialEditor->nameEdit->setText("PRZEWÓD");
         ui.expectModal("QuantityDialog", [&ui](QDialog* q) {
             showAndActivate(q);
             enter(quantityDialog->Edit1);
@@ -250,8 +250,8 @@ TEST_F(MaterialEditorKeysTest, TheStockTakesAQuantityWithFourDecimalsExactly)
             QTest::keyClick(quantityDialog->Edit1, Qt::Key_Return);
             return -1;
         });
-        materialEditor->MenuItem3->trigger();
-        EXPECT_EQ(materialEditor->Edit3->text(), "0,1234");
+        materialEditor->addQuantityAction->trigger();
+        EXPECT_EQ(materialEditor->quantityEdit->text(), "0,1234");
         return pressOk(d);
     });
     stockWindow->ToolButton1Click();
@@ -272,7 +272,7 @@ TEST_F(MaterialEditorKeysTest, AnUnstorableCharacterIsShownWholeWithTheFieldCapt
     {
         ScriptedUi ui;
         ui.expectModal("MaterialEditor", [&](QDialog* d) {
-            materialEditor->Edit2->setText("LAMPA " + emoji);
+            materialEditor->nameEdit->setText("LAMPA " + emoji);
             ui.expectMessage("Pole „Nazwa materiału” zawiera znak „" + emoji +
                              "”, którego nie można zapisać. Usuń go lub zamień.");
             pressOk(d);
@@ -330,11 +330,11 @@ TEST_F(MaterialEditorKeysTest, ALetterWhoseCapitalCannotBeStoredKeepsItsForm)
     ScriptedUi ui;
     ui.expectModal("MaterialEditor", [&](QDialog* d) {
         showAndActivate(d);
-        enter(materialEditor->Edit2);
+        enter(materialEditor->nameEdit);
         for (QChar c : QStringLiteral("kondensator 10µF żółw"))
             QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(c), Qt::NoModifier);
-        EXPECT_EQ(materialEditor->Edit2->text(), QStringLiteral("KONDENSATOR 10µF ŻÓŁW"));
-        QTest::mouseClick(materialEditor->Button1, Qt::LeftButton);
+        EXPECT_EQ(materialEditor->nameEdit->text(), QStringLiteral("KONDENSATOR 10µF ŻÓŁW"));
+        QTest::mouseClick(materialEditor->okButton, Qt::LeftButton);
         EXPECT_FALSE(d->isVisible());
         return -1;
     });
@@ -348,14 +348,14 @@ TEST_F(MaterialEditorKeysTest, AWebSearchWithNoBrowserSaysSo)
     const QString url = webSearchUrl("KABEL YDY").toString(QUrl::FullyEncoded);
     ScriptedUi ui;
     ui.expectModal("MaterialEditor", [&](QDialog* d) {
-        materialEditor->Edit2->setText("KABEL YDY");
+        materialEditor->nameEdit->setText("KABEL YDY");
         ui.expectUrl(url, false);
         ui.expectMessage("Nie można otworzyć adresu " + url +
                          ". Sprawdź, czy w systemie jest ustawiona domyślna przeglądarka internetowa.");
-        materialEditor->SpeedButton2->click();
+        materialEditor->searchNameButton->click();
         EXPECT_TRUE(ui.done());
         ui.expectUrl(url);  // with a browser: no message
-        materialEditor->SpeedButton2->click();
+        materialEditor->searchNameButton->click();
         return cancelDialog(d);
     });
     stockWindow->ToolButton1Click();

@@ -65,14 +65,14 @@ TEST_F(ServicesTest, AddTakesTheSearchTextAndShowsTheNewServiceLastWithTheFilter
     ScriptedUi ui;
     ui.expectModal("ServiceEditor", [](QDialog* d) {
         EXPECT_EQ(d->windowTitle(), "Dodawanie nowej usługi");
-        EXPECT_EQ(serviceEditor->Edit1->text(), "MONTAŻ");
-        EXPECT_EQ(serviceEditor->Edit2->text(), "23");
-        EXPECT_EQ(serviceEditor->Edit3->text(), "0,00");
-        EXPECT_EQ(serviceEditor->Edit4->text(), "0,00");
-        EXPECT_FALSE(serviceEditor->Edit4->isEnabled());
-        QTest::keyClicks(serviceEditor->Edit1, " rozdzielnicy");
-        retype(serviceEditor->Edit3, "150,00");
-        EXPECT_EQ(serviceEditor->Edit4->text(), "184,50");
+        EXPECT_EQ(serviceEditor->nameEdit->text(), "MONTAŻ");
+        EXPECT_EQ(serviceEditor->vatRateEdit->text(), "23");
+        EXPECT_EQ(serviceEditor->netPriceEdit->text(), "0,00");
+        EXPECT_EQ(serviceEditor->grossPriceEdit->text(), "0,00");
+        EXPECT_FALSE(serviceEditor->grossPriceEdit->isEnabled());
+        QTest::keyClicks(serviceEditor->nameEdit, " rozdzielnicy");
+        retype(serviceEditor->netPriceEdit, "150,00");
+        EXPECT_EQ(serviceEditor->grossPriceEdit->text(), "184,50");
         EXPECT_EQ(serviceEditor->VatAmount, "34,50");
         return pressOk(d);
     });
@@ -109,23 +109,23 @@ TEST_F(ServicesTest, GrossPriceFollowsNetPriceAndRate)
     ScriptedUi ui;
     ui.expectModal("ServiceEditor", [&](QDialog* d) {
         for (const Case& c : cases) {
-            retype(serviceEditor->Edit3, c.net);
-            retype(serviceEditor->Edit2, c.rate);
-            EXPECT_EQ(serviceEditor->Edit4->text(), c.gross) << c.net << " @ " << c.rate;
+            retype(serviceEditor->netPriceEdit, c.net);
+            retype(serviceEditor->vatRateEdit, c.rate);
+            EXPECT_EQ(serviceEditor->grossPriceEdit->text(), c.gross) << c.net << " @ " << c.rate;
             // The same whichever of the two is typed last.
-            retype(serviceEditor->Edit3, c.net);
-            EXPECT_EQ(serviceEditor->Edit4->text(), c.gross) << c.net << " @ " << c.rate;
+            retype(serviceEditor->netPriceEdit, c.net);
+            EXPECT_EQ(serviceEditor->grossPriceEdit->text(), c.gross) << c.net << " @ " << c.rate;
         }
         // Emptied fields come back with their defaults, selected, and the gross price follows.
-        retype(serviceEditor->Edit3, "40");
-        serviceEditor->Edit2->clear();
-        EXPECT_EQ(serviceEditor->Edit2->text(), "23");
-        EXPECT_EQ(serviceEditor->Edit2->selectedText(), "23");
-        EXPECT_EQ(serviceEditor->Edit4->text(), "49,20");
-        serviceEditor->Edit3->clear();
-        EXPECT_EQ(serviceEditor->Edit3->text(), "0,00");
-        EXPECT_EQ(serviceEditor->Edit3->selectedText(), "0,00");
-        EXPECT_EQ(serviceEditor->Edit4->text(), "0,00");
+        retype(serviceEditor->netPriceEdit, "40");
+        serviceEditor->vatRateEdit->clear();
+        EXPECT_EQ(serviceEditor->vatRateEdit->text(), "23");
+        EXPECT_EQ(serviceEditor->vatRateEdit->selectedText(), "23");
+        EXPECT_EQ(serviceEditor->grossPriceEdit->text(), "49,20");
+        serviceEditor->netPriceEdit->clear();
+        EXPECT_EQ(serviceEditor->netPriceEdit->text(), "0,00");
+        EXPECT_EQ(serviceEditor->netPriceEdit->selectedText(), "0,00");
+        EXPECT_EQ(serviceEditor->grossPriceEdit->text(), "0,00");
         return cancelDialog(d);
     });
     servicesWindow->ToolButton1Click();
@@ -141,14 +141,14 @@ TEST_F(ServicesTest, EditShowsTheStoredGrossUntilAPriceChangesAndWritesBack)
         ScriptedUi ui;
         ui.expectModal("ServiceEditor", [](QDialog* d) {
             EXPECT_EQ(d->windowTitle(), "Edycja usługi");
-            EXPECT_EQ(serviceEditor->Edit1->text(), "POMIAR RCD");
-            EXPECT_EQ(serviceEditor->Edit2->text(), "23");
-            EXPECT_EQ(serviceEditor->Edit3->text(), "30,00");
-            EXPECT_EQ(serviceEditor->Edit4->text(), "36,90");
+            EXPECT_EQ(serviceEditor->nameEdit->text(), "POMIAR RCD");
+            EXPECT_EQ(serviceEditor->vatRateEdit->text(), "23");
+            EXPECT_EQ(serviceEditor->netPriceEdit->text(), "30,00");
+            EXPECT_EQ(serviceEditor->grossPriceEdit->text(), "36,90");
             EXPECT_TRUE(okEnabled(d));
-            serviceEditor->Edit1->setText("BADANIE WYŁĄCZNIKA RCD");
-            retype(serviceEditor->Edit2, "8");
-            EXPECT_EQ(serviceEditor->Edit4->text(), "32,40");
+            serviceEditor->nameEdit->setText("BADANIE WYŁĄCZNIKA RCD");
+            retype(serviceEditor->vatRateEdit, "8");
+            EXPECT_EQ(serviceEditor->grossPriceEdit->text(), "32,40");
             return pressOk(d);
         });
         servicesWindow->ToolButton3Click();
@@ -173,8 +173,8 @@ TEST_F(ServicesTest, EditShowsTheStoredGrossUntilAPriceChangesAndWritesBack)
     {
         ScriptedUi ui;
         ui.expectModal("ServiceEditor", [](QDialog* d) {
-            EXPECT_EQ(serviceEditor->Edit4->text(), "12,00");
-            QTest::keyClicks(serviceEditor->Edit1, " 2");
+            EXPECT_EQ(serviceEditor->grossPriceEdit->text(), "12,00");
+            QTest::keyClicks(serviceEditor->nameEdit, " 2");
             return pressOk(d);
         });
         servicesWindow->DBGrid1DblClick();
@@ -188,13 +188,13 @@ TEST_F(ServicesTest, CancelWritesNothing)
     const QByteArray before = fileBytes();
     ScriptedUi ui;
     ui.expectModal("ServiceEditor", [](QDialog* d) {
-        serviceEditor->Edit1->setText("NOWA");
-        retype(serviceEditor->Edit3, "10");
+        serviceEditor->nameEdit->setText("NOWA");
+        retype(serviceEditor->netPriceEdit, "10");
         return cancelDialog(d);
     });
     ui.expectModal("ServiceEditor", [](QDialog* d) {
-        retype(serviceEditor->Edit1, "INNA NAZWA");
-        retype(serviceEditor->Edit2, "8");
+        retype(serviceEditor->nameEdit, "INNA NAZWA");
+        retype(serviceEditor->vatRateEdit, "8");
         d->findChild<QPushButton*>("Button2")->click();
         return -1;
     });
@@ -289,12 +289,12 @@ TEST_F(ServicesTest, OkNeedsANameAValidPriceAndARateOtherThanZero)
 {
     ScriptedUi ui;
     ui.expectModal("ServiceEditor", [&ui](QDialog* d) {
-        EXPECT_TRUE(serviceEditor->Edit1->text().isEmpty());
+        EXPECT_TRUE(serviceEditor->nameEdit->text().isEmpty());
         EXPECT_FALSE(okEnabled(d));  // no name, whatever the prices
-        retype(serviceEditor->Edit3, "150");
+        retype(serviceEditor->netPriceEdit, "150");
         EXPECT_FALSE(okEnabled(d));
-        typePolish(serviceEditor->Edit1, "usługa");
-        EXPECT_EQ(serviceEditor->Edit1->text(), "USŁUGA");
+        typePolish(serviceEditor->nameEdit, "usługa");
+        EXPECT_EQ(serviceEditor->nameEdit->text(), "USŁUGA");
         EXPECT_TRUE(okEnabled(d));
 
         struct Case {
@@ -309,14 +309,14 @@ TEST_F(ServicesTest, OkNeedsANameAValidPriceAndARateOtherThanZero)
             {"150", "100", true, 0}, {"0", "23", true, 0},
         };
         for (const Case& c : cases) {
-            retype(serviceEditor->Edit2, c.rate);
+            retype(serviceEditor->vatRateEdit, c.rate);
             for (int i = 0; i < c.messages; ++i)
                 ui.expectMessage("Nieprawidłowy format wpisanej kwoty.");
-            retype(serviceEditor->Edit3, c.net);
+            retype(serviceEditor->netPriceEdit, c.net);
             EXPECT_TRUE(ui.done()) << c.net;
             EXPECT_EQ(okEnabled(d), c.ok) << c.net << " @ " << c.rate;
             if (!c.ok && QString(c.rate) == "23") {
-                EXPECT_TRUE(serviceEditor->Edit4->text().isEmpty()) << c.net;  // no gross for no price
+                EXPECT_TRUE(serviceEditor->grossPriceEdit->text().isEmpty()) << c.net;  // no gross for no price
             }
             if (!c.ok) {
                 // Enter (or any OK) does nothing then.
@@ -325,10 +325,10 @@ TEST_F(ServicesTest, OkNeedsANameAValidPriceAndARateOtherThanZero)
             }
         }
         // Only the name empty again: disabled.
-        retype(serviceEditor->Edit3, "150");
-        retype(serviceEditor->Edit2, "23");
+        retype(serviceEditor->netPriceEdit, "150");
+        retype(serviceEditor->vatRateEdit, "23");
         EXPECT_TRUE(okEnabled(d));
-        serviceEditor->Edit1->clear();
+        serviceEditor->nameEdit->clear();
         EXPECT_FALSE(okEnabled(d));
         return cancelDialog(d);
     });
@@ -340,7 +340,7 @@ TEST_F(ServicesTest, LeavingTheRateWithZeroPutsBackTwentyThree)
 {
     ScriptedUi ui;
     ui.expectModal("ServiceEditor", [&ui](QDialog* d) {
-        retype(serviceEditor->Edit3, "100");
+        retype(serviceEditor->netPriceEdit, "100");
         struct Case {
             const char* typed;
             const char* after;
@@ -348,17 +348,17 @@ TEST_F(ServicesTest, LeavingTheRateWithZeroPutsBackTwentyThree)
         };
         const Case cases[] = {{"0", "23", true}, {"00", "23", true}, {"5", "5", false}, {"05", "05", false}};
         for (const Case& c : cases) {
-            retype(serviceEditor->Edit2, c.typed);
+            retype(serviceEditor->vatRateEdit, c.typed);
             if (c.message)
                 ui.expectMessage("Wartość nie może być 0");
-            serviceEditor->Edit2Exit();
+            serviceEditor->checkRateOnLeave();
             EXPECT_TRUE(ui.done()) << c.typed;
-            EXPECT_EQ(serviceEditor->Edit2->text(), c.after) << c.typed;
+            EXPECT_EQ(serviceEditor->vatRateEdit->text(), c.after) << c.typed;
             if (c.message) {
-                EXPECT_EQ(serviceEditor->Edit2->selectedText(), "23");
+                EXPECT_EQ(serviceEditor->vatRateEdit->selectedText(), "23");
             }
         }
-        EXPECT_EQ(serviceEditor->Edit4->text(), "105,00");
+        EXPECT_EQ(serviceEditor->grossPriceEdit->text(), "105,00");
         return cancelDialog(d);
     });
     servicesWindow->ToolButton1Click();
@@ -368,9 +368,9 @@ TEST_F(ServicesTest, OkStoresTheNetPriceAsMoneyAndTheRateAsItsNumber)
 {
     ScriptedUi ui;
     ui.expectModal("ServiceEditor", [](QDialog* d) {
-        typePolish(serviceEditor->Edit1, "przegląd");
-        retype(serviceEditor->Edit3, "99,9");
-        retype(serviceEditor->Edit2, "05");
+        typePolish(serviceEditor->nameEdit, "przegląd");
+        retype(serviceEditor->netPriceEdit, "99,9");
+        retype(serviceEditor->vatRateEdit, "05");
         // OK as after Enter in the rate field: neither field was left.
         return pressOk(d);
     });
@@ -419,7 +419,7 @@ TEST_F(ServicesTest, ChooserGivesTheChosenServiceOnlyOnOk)
             return -1;
         });
         ui.expectModal("ServiceEditor", [](QDialog* d) {
-            EXPECT_EQ(serviceEditor->Edit1->text(), "MONTAŻ OPRAWY");
+            EXPECT_EQ(serviceEditor->nameEdit->text(), "MONTAŻ OPRAWY");
             return cancelDialog(d);
         });
         EXPECT_FALSE(servicesWindow->ChooseService().has_value());
@@ -455,14 +455,14 @@ TEST_F(ServicesTest, TabbingOutOfTheRateRunsTheZeroCheck)
     ui.expectModal("ServiceEditor", [&ui](QDialog* d) {
         d->show();
         QApplication::setActiveWindow(d);
-        serviceEditor->Edit2->setFocus(Qt::TabFocusReason);
-        EXPECT_TRUE(serviceEditor->Edit2->hasFocus());
-        retype(serviceEditor->Edit2, "0");
+        serviceEditor->vatRateEdit->setFocus(Qt::TabFocusReason);
+        EXPECT_TRUE(serviceEditor->vatRateEdit->hasFocus());
+        retype(serviceEditor->vatRateEdit, "0");
         ui.expectMessage("Wartość nie może być 0");
-        serviceEditor->Edit3->setFocus(Qt::TabFocusReason);
+        serviceEditor->netPriceEdit->setFocus(Qt::TabFocusReason);
         EXPECT_TRUE(ui.done());
-        EXPECT_EQ(serviceEditor->Edit2->text(), "23");
-        EXPECT_TRUE(serviceEditor->Edit2->hasFocus());
+        EXPECT_EQ(serviceEditor->vatRateEdit->text(), "23");
+        EXPECT_TRUE(serviceEditor->vatRateEdit->hasFocus());
         d->hide();
         return cancelDialog(d);
     });

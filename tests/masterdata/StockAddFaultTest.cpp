@@ -27,8 +27,8 @@ void addThroughEditor(const QString& name)
 {
     ScriptedUi ui;
     ui.expectModal(QStringLiteral("MaterialEditor"), [&](QDialog* d) {
-        materialEditor->Edit2->setText(name);
-        materialEditor->Edit4->setText(QStringLiteral("12,30"));
+        materialEditor->nameEdit->setText(name);
+        materialEditor->netPriceEdit->setText(QStringLiteral("12,30"));
         return pressOk(d);
     });
     stockWindow->ToolButton1Click();
@@ -126,8 +126,8 @@ TEST(StockAddFault, EveryFailedStepLeavesStockAndCounterWholeAndTheNextKeyNew)
         {
             ScriptedUi ui;
             ui.expectModal(QStringLiteral("MaterialEditor"), [&](QDialog* d) {
-                materialEditor->Edit2->setText(kNewName);
-                materialEditor->Edit4->setText(QStringLiteral("12,30"));
+                materialEditor->nameEdit->setText(kNewName);
+                materialEditor->netPriceEdit->setText(QStringLiteral("12,30"));
                 return pressOk(d);
             });
             const bool counterStep = v.stepPaths[n - 1].contains(QStringLiteral("mn.ini"));
@@ -139,8 +139,8 @@ TEST(StockAddFault, EveryFailedStepLeavesStockAndCounterWholeAndTheNextKeyNew)
                 // The row is not in: the editor opens again with what was typed.
                 ui.expectError(QString());
                 ui.expectModal(QStringLiteral("MaterialEditor"), [&](QDialog* d) {
-                    EXPECT_EQ(materialEditor->Edit2->text(), kNewName);
-                    EXPECT_EQ(materialEditor->Edit4->text(), QStringLiteral("12,30"));
+                    EXPECT_EQ(materialEditor->nameEdit->text(), kNewName);
+                    EXPECT_EQ(materialEditor->netPriceEdit->text(), QStringLiteral("12,30"));
                     return cancelDialog(d);
                 });
             }

@@ -157,17 +157,17 @@ TEST_F(StockTest, AddGivesKeysOneAndTwoAndACancelledAddLeavesTheCounter)
             EXPECT_EQ(materialEditor->FieldText("_st_vat"), "23");
             EXPECT_EQ(materialEditor->FieldText("_cenazdnia"), today);
             EXPECT_TRUE(materialEditor->Picture().isNull());
-            EXPECT_FALSE(materialEditor->Button1->isEnabled());
-            QTest::keyClicks(materialEditor->Edit5, "s-100");
-            QTest::keyClicks(materialEditor->Edit1, "ydy315");
-            QTest::keyClicks(materialEditor->Edit9, "5901000000011");
-            materialEditor->ComboBox2->setEditText("TELEFONIKA");
-            materialEditor->Edit2->setText("KABEL YDY 3X1,5 ŻÓŁTO-ZIELONY");
-            materialEditor->Edit10->setText("Przewód do instalacji podtynkowych");
-            materialEditor->ComboBox1->setEditText("MB.");
-            materialEditor->Edit8->setText("1,2");
-            materialEditor->Edit4->setText("2,5");
-            materialEditor->Edit6->setText("8");
+            EXPECT_FALSE(materialEditor->okButton->isEnabled());
+            QTest::keyClicks(materialEditor->symbolEdit, "s-100");
+            QTest::keyClicks(materialEditor->catalogueNumberEdit, "ydy315");
+            QTest::keyClicks(materialEditor->barcodeEdit, "5901000000011");
+            materialEditor->producerCombo->setEditText("TELEFONIKA");
+            materialEditor->nameEdit->setText("KABEL YDY 3X1,5 ŻÓŁTO-ZIELONY");
+            materialEditor->descriptionEdit->setText("Przewód do instalacji podtynkowych");
+            materialEditor->unitCombo->setEditText("MB.");
+            materialEditor->purchasePriceEdit->setText("1,2");
+            materialEditor->netPriceEdit->setText("2,5");
+            materialEditor->vatRateEdit->setText("8");
             return pressOk(d);
         });
         stockWindow->ToolButton1Click();
@@ -192,7 +192,7 @@ TEST_F(StockTest, AddGivesKeysOneAndTwoAndACancelledAddLeavesTheCounter)
         ScriptedUi ui;
         ui.expectModal("MaterialEditor", [](QDialog* d) {
             EXPECT_EQ(materialEditor->FieldText("_st_vat"), "8");
-            materialEditor->Edit2->setText("PUSZKA");
+            materialEditor->nameEdit->setText("PUSZKA");
             return cancelDialog(d);
         });
         stockWindow->ToolButton1Click();
@@ -203,7 +203,7 @@ TEST_F(StockTest, AddGivesKeysOneAndTwoAndACancelledAddLeavesTheCounter)
     {
         ScriptedUi ui;
         ui.expectModal("MaterialEditor", [](QDialog* d) {
-            materialEditor->Edit2->setText("PUSZKA PODTYNKOWA");
+            materialEditor->nameEdit->setText("PUSZKA PODTYNKOWA");
             return pressOk(d);
         });
         stockWindow->ToolButton1Click();
@@ -248,7 +248,7 @@ TEST_F(StockTest, ANewKeyNeverRepeatsOneInTheTable)
             writeBytes(counter(), c.counterText);
         ScriptedUi ui;
         ui.expectModal("MaterialEditor", [](QDialog* d) {
-            materialEditor->Edit2->setText("NOWY");
+            materialEditor->nameEdit->setText("NOWY");
             return pressOk(d);
         });
         stockWindow->ToolButton1Click();
@@ -276,7 +276,7 @@ TEST_F(StockTest, EditLoadsTheRowShowsTheStoredGrossAndWritesBackCancelWritesNot
                                       "4", "9,00", "12,00", "23", "15,00", "01.02.2024"};
             for (qsizetype i = 0; i < MaterialEditor::Fields().size(); ++i)
                 EXPECT_EQ(materialEditor->FieldText(MaterialEditor::Fields()[i]), want[i]) << i;
-            materialEditor->Edit2->setText("WYŁĄCZNIK B20");
+            materialEditor->nameEdit->setText("WYŁĄCZNIK B20");
             return cancelDialog(d);
         });
         stockWindow->ToolButton3Click();
@@ -285,9 +285,9 @@ TEST_F(StockTest, EditLoadsTheRowShowsTheStoredGrossAndWritesBackCancelWritesNot
     {
         ScriptedUi ui;
         ui.expectModal("MaterialEditor", [](QDialog* d) {
-            materialEditor->Edit2->setText("WYŁĄCZNIK B20");
-            materialEditor->Edit4->setText("20,00");  // the gross follows the net price now
-            EXPECT_EQ(materialEditor->Edit7->text(), "24,60");
+            materialEditor->nameEdit->setText("WYŁĄCZNIK B20");
+            materialEditor->netPriceEdit->setText("20,00");  // the gross follows the net price now
+            EXPECT_EQ(materialEditor->grossPriceEdit->text(), "24,60");
             return pressOk(d);
         });
         emit stockWindow->DBGrid1->rowDoubleClicked();
@@ -338,10 +338,10 @@ TEST_F(StockTest, SearchInFourColumnsFiltersAtOnce)
         EXPECT_EQ(shownNames(), c.names) << c.mode << " " << c.text;
         const bool rows = !c.names.isEmpty();
         for (QWidget* w : std::initializer_list<QWidget*>{stockWindow->Button1, stockWindow->ToolButton2, stockWindow->ToolButton3,
-                                                          stockWindow->ToolButton4, stockWindow->ToolButton6})
+                                                          stockWindow->printButton, stockWindow->infoButton})
             EXPECT_EQ(w->isEnabled(), rows) << w->objectName().toStdString() << " " << c.text;
-        EXPECT_EQ(stockWindow->MenuItem5->isEnabled(), rows);
-        EXPECT_EQ(stockWindow->MenuItem6->isEnabled(), rows);
+        EXPECT_EQ(stockWindow->addQuantityAction->isEnabled(), rows);
+        EXPECT_EQ(stockWindow->subtractQuantityAction->isEnabled(), rows);
     }
     // Another column filters again at once; typed letters become upper case.
     stockWindow->Edit1->clear();
@@ -402,11 +402,11 @@ TEST_F(StockTest, AfterTheEditorClosesTheListFollowsTheSearchBoxHoweverItClosed)
         {
             ScriptedUi ui;
             ui.expectModal("MaterialEditor", [&](QDialog* d) {
-                QTest::keyClicks(materialEditor->Edit2, "kab");
+                QTest::keyClicks(materialEditor->nameEdit, "kab");
                 EXPECT_EQ(shownNames(), QStringList({all[0], all[1]}));
-                materialEditor->Edit2->clear();
+                materialEditor->nameEdit->clear();
                 EXPECT_EQ(shownNames().size(), 3);
-                materialEditor->Edit2->setText("GNIAZDO");
+                materialEditor->nameEdit->setText("GNIAZDO");
                 EXPECT_EQ(shownNames(), QStringList({all[2]}));
                 return c.close(d);
             });
@@ -427,9 +427,9 @@ TEST_F(StockTest, AfterTheEditorClosesTheListFollowsTheSearchBoxHoweverItClosed)
         {
             ScriptedUi ui;
             ui.expectModal("MaterialEditor", [&](QDialog* d) {
-                materialEditor->Edit2->clear();
+                materialEditor->nameEdit->clear();
                 EXPECT_FALSE(stockWindow->Dbf1->filtered());
-                materialEditor->Edit2->setText("KABEL YDYP 3X4");
+                materialEditor->nameEdit->setText("KABEL YDYP 3X4");
                 return c.close(d);
             });
             stockWindow->EditStockMaterial();
@@ -464,7 +464,7 @@ TEST_F(StockTest, RaiseAndLowerTheStockQuantity)
     };
     const QString in = "Ilość przyjmowanego materiału do magazynu";
     const QString out = "Ilość usuwanego materiału z magazynu";
-    change(stockWindow->MenuItem5, in, "2,5");
+    change(stockWindow->addQuantityAction, in, "2,5");
     EXPECT_EQ(quantityOf("MAG-2-MAG"), "12,5");
     EXPECT_EQ(stockWindow->Dbf1->value("_klucz"), "MAG-2-MAG");
 
@@ -477,13 +477,13 @@ TEST_F(StockTest, RaiseAndLowerTheStockQuantity)
             return pressOk(d);
         });
         ui.expectMessage("Nie możesz usunąć więcej niż 12,5. Usuwana ilość jest większa od stanu magazynowego.");
-        stockWindow->MenuItem6Click();
+        stockWindow->subtractQuantity();
     }
     EXPECT_EQ(fileBytes(table()), before);
 
-    change(stockWindow->MenuItem6, out, "0,25");
+    change(stockWindow->subtractQuantityAction, out, "0,25");
     EXPECT_EQ(quantityOf("MAG-2-MAG"), "12,25");
-    change(stockWindow->MenuItem6, out, "12,25");
+    change(stockWindow->subtractQuantityAction, out, "12,25");
     EXPECT_EQ(quantityOf("MAG-2-MAG"), "0");
     // Anuluj changes nothing.
     {
@@ -492,7 +492,7 @@ TEST_F(StockTest, RaiseAndLowerTheStockQuantity)
             quantityDialog->Edit1->setText("5");
             return cancelDialog(d);
         });
-        stockWindow->MenuItem5Click();
+        stockWindow->addQuantity();
     }
     EXPECT_EQ(quantityOf("MAG-2-MAG"), "0");
     EXPECT_EQ(quantityOf("MAG-1-MAG"), "100");
@@ -507,7 +507,7 @@ TEST_F(StockTest, RaiseAndLowerTheStockQuantity)
             return pressOk(d);
         });
         ui.expectError("");
-        guarded([] { stockWindow->MenuItem5Click(); });
+        guarded([] { stockWindow->addQuantity(); });
     }
     EXPECT_EQ(fileBytes(table()), before2);
 }
@@ -515,18 +515,18 @@ TEST_F(StockTest, RaiseAndLowerTheStockQuantity)
 TEST_F(StockTest, AnEmptyListOffersNothingToChooseOrChange)
 {
     for (QWidget* w : std::initializer_list<QWidget*>{stockWindow->Button1, stockWindow->ToolButton2, stockWindow->ToolButton3,
-                                                      stockWindow->ToolButton4, stockWindow->ToolButton6, stockWindow->ToolButton8})
+                                                      stockWindow->printButton, stockWindow->infoButton, stockWindow->savePictureButton})
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
     EXPECT_TRUE(stockWindow->ToolButton1->isEnabled());
-    for (QAction* a : {stockWindow->MenuItem1, stockWindow->MenuItem2, stockWindow->MenuItem3, stockWindow->MenuItem5, stockWindow->MenuItem6})
+    for (QAction* a : {stockWindow->searchByCatalogueNumberAction, stockWindow->searchByNameAction, stockWindow->purchasePriceAction, stockWindow->addQuantityAction, stockWindow->subtractQuantityAction})
         EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
     // The handlers ask nothing on an empty list (a scripted UI fails on any prompt).
     ScriptedUi ui;
-    stockWindow->MenuItem5Click();
-    stockWindow->MenuItem6Click();
-    stockWindow->MenuItem3Click();
-    stockWindow->MenuItem1Click();
-    stockWindow->ToolButton8Click();
+    stockWindow->addQuantity();
+    stockWindow->subtractQuantity();
+    stockWindow->showPurchasePrice();
+    stockWindow->searchWebByCatalogueNumber();
+    stockWindow->savePicture();
     emit stockWindow->DBGrid1->rowDoubleClicked();
     ui.expectModal("StockWindow", [](QDialog*) {
         stockWindow->done(mrOK);
@@ -540,22 +540,22 @@ TEST_F(StockTest, ControlStatesFollowTheCurrentRow)
     addMaterials();
     addDirect({{"_klucz", "MAG-4-MAG"}, {"_naz_tow", ""}, {"_nr_kat", ""}, {"_opis", ""}});
     ASSERT_TRUE(stockWindow->Dbf1->locate("_klucz", "MAG-1-MAG"));
-    EXPECT_TRUE(stockWindow->MenuItem1->isEnabled());
-    EXPECT_TRUE(stockWindow->MenuItem2->isEnabled());
-    EXPECT_TRUE(stockWindow->MenuItem3->isEnabled());  // has a purchase price
-    EXPECT_FALSE(stockWindow->ToolButton8->isEnabled());  // no picture
-    EXPECT_EQ(stockWindow->Label3->text(), "Przewód instalacyjny");
+    EXPECT_TRUE(stockWindow->searchByCatalogueNumberAction->isEnabled());
+    EXPECT_TRUE(stockWindow->searchByNameAction->isEnabled());
+    EXPECT_TRUE(stockWindow->purchasePriceAction->isEnabled());  // has a purchase price
+    EXPECT_FALSE(stockWindow->savePictureButton->isEnabled());  // no picture
+    EXPECT_EQ(stockWindow->descriptionLabel->text(), "Przewód instalacyjny");
     {
         ScriptedUi ui;
         ui.expectMessage("Cena zakupu netto: 1,20zł za MB.");
-        stockWindow->MenuItem3->trigger();
+        stockWindow->purchasePriceAction->trigger();
     }
     ASSERT_TRUE(stockWindow->Dbf1->locate("_klucz", "MAG-4-MAG"));
-    EXPECT_FALSE(stockWindow->MenuItem1->isEnabled());
-    EXPECT_FALSE(stockWindow->MenuItem2->isEnabled());
-    EXPECT_FALSE(stockWindow->MenuItem3->isEnabled());
-    EXPECT_TRUE(stockWindow->MenuItem5->isEnabled());
-    EXPECT_EQ(stockWindow->Label3->text(), "");
+    EXPECT_FALSE(stockWindow->searchByCatalogueNumberAction->isEnabled());
+    EXPECT_FALSE(stockWindow->searchByNameAction->isEnabled());
+    EXPECT_FALSE(stockWindow->purchasePriceAction->isEnabled());
+    EXPECT_TRUE(stockWindow->addQuantityAction->isEnabled());
+    EXPECT_EQ(stockWindow->descriptionLabel->text(), "");
 
     // The grid: columns in order, the name column grey, the key and the picture not shown.
     const auto* model = stockWindow->DBGrid1->model();
@@ -583,8 +583,8 @@ TEST_F(StockTest, WebAndImageSearchesOpenAnEncodedAddress)
     {
         ScriptedUi ui;
         ui.expectUrl(web + "A%2FB%3FC%3DD").expectUrl(web + enc);
-        stockWindow->MenuItem1->trigger();
-        stockWindow->MenuItem2->trigger();
+        stockWindow->searchByCatalogueNumberAction->trigger();
+        stockWindow->searchByNameAction->trigger();
     }
     // The address gives the text back whole as the query value.
     const QUrl url = webSearchUrl(text);
@@ -593,22 +593,22 @@ TEST_F(StockTest, WebAndImageSearchesOpenAnEncodedAddress)
 
     ScriptedUi ui;
     ui.expectModal("MaterialEditor", [&](QDialog* d) {
-        EXPECT_FALSE(materialEditor->SpeedButton1->isEnabled());
-        EXPECT_FALSE(materialEditor->MenuItem2->isEnabled());
-        materialEditor->Edit1->setText("S301 B16");
-        materialEditor->Edit2->setText(text);
-        materialEditor->Edit9->setText("590&1");
-        EXPECT_TRUE(materialEditor->SpeedButton1->isEnabled());
-        EXPECT_TRUE(materialEditor->SpeedButton6->isEnabled());
-        EXPECT_TRUE(materialEditor->MenuItem6->isEnabled());
+        EXPECT_FALSE(materialEditor->searchCatalogueNumberButton->isEnabled());
+        EXPECT_FALSE(materialEditor->imagesByNameAction->isEnabled());
+        materialEditor->catalogueNumberEdit->setText("S301 B16");
+        materialEditor->nameEdit->setText(text);
+        materialEditor->barcodeEdit->setText("590&1");
+        EXPECT_TRUE(materialEditor->searchCatalogueNumberButton->isEnabled());
+        EXPECT_TRUE(materialEditor->searchBarcodeButton->isEnabled());
+        EXPECT_TRUE(materialEditor->imagesByBarcodeAction->isEnabled());
         ui.expectUrl(web + "S301%20B16").expectUrl(web + enc).expectUrl(web + "590%261");
-        materialEditor->SpeedButton1->click();
-        materialEditor->SpeedButton2->click();
-        materialEditor->SpeedButton6->click();
+        materialEditor->searchCatalogueNumberButton->click();
+        materialEditor->searchNameButton->click();
+        materialEditor->searchBarcodeButton->click();
         ui.expectUrl(image.arg("S301%20B16")).expectUrl(image.arg(enc)).expectUrl(image.arg("590%261"));
-        materialEditor->MenuItem1->trigger();
-        materialEditor->MenuItem2->trigger();
-        materialEditor->MenuItem6->trigger();
+        materialEditor->imagesByCatalogueNumberAction->trigger();
+        materialEditor->imagesByNameAction->trigger();
+        materialEditor->imagesByBarcodeAction->trigger();
         return cancelDialog(d);
     });
     stockWindow->ToolButton1Click();
@@ -640,22 +640,22 @@ TEST_F(StockTest, EditorOkNeedsAnIdentifierOrANetPriceAndPricesThatAreNumbers)
     ScriptedUi ui;
     ui.expectModal("MaterialEditor", [&](QDialog* d) {
         for (const Case& c : cases) {
-            materialEditor->Edit5->setText(c.symbol);
-            materialEditor->Edit1->setText(c.catalogue);
-            materialEditor->Edit9->setText(c.barcode);
-            materialEditor->Edit2->setText(c.name);
-            materialEditor->Edit4->setText(c.net);
-            materialEditor->Edit8->setText(c.purchase);
-            EXPECT_EQ(materialEditor->Button1->isEnabled(), c.ok) << c.symbol << c.catalogue << c.barcode << c.name << " "
+            materialEditor->symbolEdit->setText(c.symbol);
+            materialEditor->catalogueNumberEdit->setText(c.catalogue);
+            materialEditor->barcodeEdit->setText(c.barcode);
+            materialEditor->nameEdit->setText(c.name);
+            materialEditor->netPriceEdit->setText(c.net);
+            materialEditor->purchasePriceEdit->setText(c.purchase);
+            EXPECT_EQ(materialEditor->okButton->isEnabled(), c.ok) << c.symbol << c.catalogue << c.barcode << c.name << " "
                                                          << c.net << " " << c.purchase;
         }
-        EXPECT_EQ(materialEditor->Edit4->text(), "0,00");
+        EXPECT_EQ(materialEditor->netPriceEdit->text(), "0,00");
         // Two commas: the message, the text kept, OK off.
-        materialEditor->Edit2->setText("X");
+        materialEditor->nameEdit->setText("X");
         ui.expectMessage("Nieprawidłowy format wpisanej kwoty.");
-        materialEditor->Edit4->setText("1,2,3");
-        EXPECT_EQ(materialEditor->Edit4->text(), "1,2,3");
-        EXPECT_FALSE(materialEditor->Button1->isEnabled());
+        materialEditor->netPriceEdit->setText("1,2,3");
+        EXPECT_EQ(materialEditor->netPriceEdit->text(), "1,2,3");
+        EXPECT_FALSE(materialEditor->okButton->isEnabled());
         pressOk(d);
         EXPECT_EQ(d->result(), 0);
         // Gross price: net and rate give the gross at once; an emptied rate becomes 23.
@@ -667,20 +667,20 @@ TEST_F(StockTest, EditorOkNeedsAnIdentifierOrANetPriceAndPricesThatAreNumbers)
         const Gross grosses[] = {{"100,00", "23", "123,00"}, {"10,01", "8", "10,81"}, {"10,00", "5", "10,50"},
                                  {"10,00", "", "12,30"}, {"0,00", "23", "0,00"}};
         for (const Gross& g : grosses) {
-            materialEditor->Edit4->setText(g.net);
-            materialEditor->Edit6->setText(g.vat);
-            EXPECT_EQ(materialEditor->Edit7->text(), g.gross) << g.net << " " << g.vat;
+            materialEditor->netPriceEdit->setText(g.net);
+            materialEditor->vatRateEdit->setText(g.vat);
+            EXPECT_EQ(materialEditor->grossPriceEdit->text(), g.gross) << g.net << " " << g.vat;
         }
-        EXPECT_EQ(materialEditor->Edit6->text(), "23");
+        EXPECT_EQ(materialEditor->vatRateEdit->text(), "23");
         // Keys: prices take digits and the comma, the rate digits.
-        materialEditor->Edit4->clear();
-        materialEditor->Edit4->selectAll();
+        materialEditor->netPriceEdit->clear();
+        materialEditor->netPriceEdit->selectAll();
         ui.expectMessage(kUseCommaMessage);  // a point is refused with a word, not dropped
-        QTest::keyClicks(materialEditor->Edit4, "1a2.5,7x");
-        EXPECT_EQ(materialEditor->Edit4->text(), "125,7");
-        materialEditor->Edit6->selectAll();
-        QTest::keyClicks(materialEditor->Edit6, "8%");
-        EXPECT_EQ(materialEditor->Edit6->text(), "8");
+        QTest::keyClicks(materialEditor->netPriceEdit, "1a2.5,7x");
+        EXPECT_EQ(materialEditor->netPriceEdit->text(), "125,7");
+        materialEditor->vatRateEdit->selectAll();
+        QTest::keyClicks(materialEditor->vatRateEdit, "8%");
+        EXPECT_EQ(materialEditor->vatRateEdit->text(), "8");
         return cancelDialog(d);
     });
     stockWindow->ToolButton1Click();
@@ -693,40 +693,40 @@ TEST_F(StockTest, EditorQuantityMenuChangesOnlyTheEditorUntilOk)
     const QByteArray before = fileBytes(table());
     ScriptedUi ui;
     ui.expectModal("MaterialEditor", [&](QDialog* d) {
-        EXPECT_FALSE(materialEditor->Edit3->isEnabled());
-        EXPECT_EQ(materialEditor->Edit3->text(), "10");
+        EXPECT_FALSE(materialEditor->quantityEdit->isEnabled());
+        EXPECT_EQ(materialEditor->quantityEdit->text(), "10");
         ui.expectModal("QuantityDialog", [](QDialog* q) {
             EXPECT_EQ(q->windowTitle(), "Ilość przyjmowanego materiału");
             quantityDialog->Edit1->setText("2,5");
             return pressOk(q);
         });
-        materialEditor->MenuItem3->trigger();
-        EXPECT_EQ(materialEditor->Edit3->text(), "12,5");
+        materialEditor->addQuantityAction->trigger();
+        EXPECT_EQ(materialEditor->quantityEdit->text(), "12,5");
         ui.expectModal("QuantityDialog", [](QDialog* q) {
             EXPECT_EQ(q->windowTitle(), "Ilość usuwanego materiału");
             quantityDialog->Edit1->setText("13");
             return pressOk(q);
         });
         ui.expectMessage("Nie możesz usunąć więcej niż 12,5. Usuwana ilość jest większa od stanu magazynowego.");
-        materialEditor->MenuItem4->trigger();
-        EXPECT_EQ(materialEditor->Edit3->text(), "12,5");
-        materialEditor->SpeedButton5Click();
-        EXPECT_TRUE(materialEditor->MenuItem5->isEnabled());
-        materialEditor->PopupMenu2->close();
-        materialEditor->MenuItem5->trigger();
-        EXPECT_EQ(materialEditor->Edit3->text(), "0");
-        materialEditor->SpeedButton5Click();
-        EXPECT_FALSE(materialEditor->MenuItem5->isEnabled());
-        materialEditor->PopupMenu2->close();
+        materialEditor->subtractQuantityAction->trigger();
+        EXPECT_EQ(materialEditor->quantityEdit->text(), "12,5");
+        materialEditor->showQuantityMenu();
+        EXPECT_TRUE(materialEditor->zeroQuantityAction->isEnabled());
+        materialEditor->quantityMenu->close();
+        materialEditor->zeroQuantityAction->trigger();
+        EXPECT_EQ(materialEditor->quantityEdit->text(), "0");
+        materialEditor->showQuantityMenu();
+        EXPECT_FALSE(materialEditor->zeroQuantityAction->isEnabled());
+        materialEditor->quantityMenu->close();
         ui.expectModal("QuantityDialog", [](QDialog* q) {
             quantityDialog->Edit1->setText("7");
             return pressOk(q);
         });
-        materialEditor->MenuItem3->trigger();
+        materialEditor->addQuantityAction->trigger();
         EXPECT_EQ(fileBytes(table()), before);  // nothing reaches the table before OK
-        EXPECT_EQ(materialEditor->Edit3->text(), "7");
-        EXPECT_TRUE(materialEditor->Button1->isEnabled());
-        EXPECT_EQ(materialEditor->Edit4->text(), "0,00");  // an empty stored price is shown as 0,00
+        EXPECT_EQ(materialEditor->quantityEdit->text(), "7");
+        EXPECT_TRUE(materialEditor->okButton->isEnabled());
+        EXPECT_EQ(materialEditor->netPriceEdit->text(), "0,00");  // an empty stored price is shown as 0,00
         return pressOk(d);
     });
     stockWindow->EditStockMaterial();
@@ -745,11 +745,11 @@ TEST_F(StockTest, PngAndJpegPicturesAreStoredWithTheirExtensionAndReadBack)
     auto addWithPicture = [this](const QString& file, const QString& name) {
         ScriptedUi ui;
         ui.expectModal("MaterialEditor", [&](QDialog* d) {
-            materialEditor->Edit2->setText(name);
+            materialEditor->nameEdit->setText(name);
             ui.expectOpenPicture(path(file));
-            materialEditor->SpeedButton4->click();
+            materialEditor->loadPictureButton->click();
             EXPECT_FALSE(materialEditor->Picture().isNull());
-            EXPECT_FALSE(materialEditor->Image1->pixmap().isNull());
+            EXPECT_FALSE(materialEditor->pictureLabel->pixmap().isNull());
             return pressOk(d);
         });
         stockWindow->ToolButton1Click();
@@ -764,15 +764,15 @@ TEST_F(StockTest, PngAndJpegPicturesAreStoredWithTheirExtensionAndReadBack)
     // The register shows the current row's picture and reads it back whole.
     ASSERT_TRUE(stockWindow->Dbf1->locate("_klucz", "MAG-1-MAG"));
     EXPECT_EQ(stockWindow->CurrentPicture(), (StockPicture{png, "png"}));
-    EXPECT_FALSE(stockWindow->DBImage1->pixmap().isNull());
-    EXPECT_TRUE(stockWindow->ToolButton8->isEnabled());
+    EXPECT_FALSE(stockWindow->pictureLabel->pixmap().isNull());
+    EXPECT_TRUE(stockWindow->savePictureButton->isEnabled());
 
     // Editing without touching the picture keeps it; another picture replaces it.
     {
         ScriptedUi ui;
         ui.expectModal("MaterialEditor", [&](QDialog* d) {
             EXPECT_EQ(materialEditor->Picture(), (StockPicture{png, "png"}));
-            materialEditor->Edit10->setText("opis");
+            materialEditor->descriptionEdit->setText("opis");
             return pressOk(d);
         });
         stockWindow->EditStockMaterial();
@@ -782,7 +782,7 @@ TEST_F(StockTest, PngAndJpegPicturesAreStoredWithTheirExtensionAndReadBack)
         ScriptedUi ui;
         ui.expectModal("MaterialEditor", [&](QDialog* d) {
             ui.expectOpenPicture(path("zdjęcie.jpg"));
-            materialEditor->SpeedButton4Click();
+            materialEditor->loadPicture();
             return pressOk(d);
         });
         stockWindow->EditStockMaterial();
@@ -795,13 +795,13 @@ TEST_F(StockTest, PngAndJpegPicturesAreStoredWithTheirExtensionAndReadBack)
         ScriptedUi ui;
         ui.expectModal("MaterialEditor", [](QDialog* d) {
             EXPECT_TRUE(materialEditor->Picture().isNull());
-            materialEditor->Edit2->setText("BEZ ZDJĘCIA");
+            materialEditor->nameEdit->setText("BEZ ZDJĘCIA");
             return pressOk(d);
         });
         stockWindow->ToolButton1Click();
     }
     EXPECT_TRUE(pictureBlobs(table())["MAG-3-MAG"].isEmpty());
-    EXPECT_FALSE(stockWindow->ToolButton8->isEnabled());
+    EXPECT_FALSE(stockWindow->savePictureButton->isEnabled());
 }
 
 TEST_F(StockTest, PictureFilesOverTheLimitOrNotImagesAreRefused)
@@ -816,26 +816,26 @@ TEST_F(StockTest, PictureFilesOverTheLimitOrNotImagesAreRefused)
     ScriptedUi ui;
     ui.expectModal("MaterialEditor", [&](QDialog* d) {
         ui.expectOpenPicture(path("mały.jpg"));
-        materialEditor->SpeedButton4Click();
+        materialEditor->loadPicture();
         const StockPicture first = materialEditor->Picture();
         EXPECT_EQ(first.format, "jpeg");
 
         ui.expectOpenPicture(path("20000.png"));
         ui.expectMessage("Plik graficzny *.jpg nie może przekraczać 20KB. Wybrany plik jest większy.");
-        materialEditor->SpeedButton4Click();
+        materialEditor->loadPicture();
         EXPECT_EQ(materialEditor->Picture(), first);
 
         ui.expectOpenPicture(path("tekst.jpg"));
         ui.expectMessage("Nie można wczytać obrazka z pliku tekst.jpg. Wybierz plik JPEG albo PNG.");
-        materialEditor->SpeedButton4Click();
+        materialEditor->loadPicture();
         EXPECT_EQ(materialEditor->Picture(), first);
 
         ui.expectOpenPicture("");  // cancelled
-        materialEditor->SpeedButton4Click();
+        materialEditor->loadPicture();
         EXPECT_EQ(materialEditor->Picture(), first);
 
         ui.expectOpenPicture(path("19999.png"));
-        materialEditor->SpeedButton4Click();
+        materialEditor->loadPicture();
         EXPECT_EQ(materialEditor->Picture().bytes.size(), 19999);
         EXPECT_EQ(materialEditor->Picture().format, "png");
         return cancelDialog(d);
@@ -883,20 +883,20 @@ TEST_F(StockTest, SavePictureAsksBeforeReplacingAndWritesTheNamedFormat)
     const QByteArray jpeg = imageFile("jpeg");
     addDirect({{"_klucz", "MAG-1-MAG"}, {"_naz_tow", "Z ZDJĘCIEM"}});
     stockWindow->writeRow(false, [&] { stockWindow->Dbf1->setBlob("_graphic", blobOf("jpeg", jpeg)); });
-    ASSERT_TRUE(stockWindow->ToolButton8->isEnabled());
+    ASSERT_TRUE(stockWindow->savePictureButton->isEnabled());
 
     const QString same = path("kopia.jpg");
     const QString other = path("kopia.png");
     {
         ScriptedUi ui;
         ui.expectSaveFile(path("kopia"));
-        stockWindow->ToolButton8->click();  // no extension: the picture's own is added
+        stockWindow->savePictureButton->click();  // no extension: the picture's own is added
     }
     EXPECT_EQ(fileBytes(same), jpeg);  // the stored file itself
     {
         ScriptedUi ui;
         ui.expectSaveFile(other);
-        stockWindow->ToolButton8Click();
+        stockWindow->savePicture();
     }
     QImage back(other, "png");
     EXPECT_EQ(back.size(), QSize(48, 32));
@@ -908,20 +908,20 @@ TEST_F(StockTest, SavePictureAsksBeforeReplacingAndWritesTheNamedFormat)
     {
         ScriptedUi ui;
         ui.expectSaveFile(same).expectQuestion(question, UiServices::Answer::No);
-        stockWindow->ToolButton8Click();
+        stockWindow->savePicture();
     }
     EXPECT_EQ(fileBytes(same), "stary plik");
     {
         ScriptedUi ui;
         ui.expectSaveFile(same).expectQuestion(question, UiServices::Answer::Yes);
-        stockWindow->ToolButton8Click();
+        stockWindow->savePicture();
     }
     EXPECT_EQ(fileBytes(same), jpeg);
     // A name no image writer knows: the error box, no file.
     {
         ScriptedUi ui;
         ui.expectSaveFile(path("kopia.xyz")).expectError("Nie można zapisać obrazka w pliku kopia.xyz");
-        guarded([] { stockWindow->ToolButton8Click(); });
+        guarded([] { stockWindow->savePicture(); });
     }
     EXPECT_FALSE(QFile::exists(path("kopia.xyz")));
 }
@@ -950,7 +950,7 @@ TEST_F(StockTest, DeleteAsksWithTheNameAndMarksTheRowDeleted)
     // The deleted key is not given again.
     ScriptedUi ui;
     ui.expectModal("MaterialEditor", [](QDialog* d) {
-        materialEditor->Edit2->setText("NOWE GNIAZDO");
+        materialEditor->nameEdit->setText("NOWE GNIAZDO");
         return pressOk(d);
     });
     stockWindow->ToolButton1Click();
@@ -979,7 +979,7 @@ TEST_F(StockTest, PrintShowsTheFilteredListAndItsPdfReadsBack)
             EXPECT_EQ(r.pageCount(), 1);
             r.writePdf(pdf);
         });
-        stockWindow->ToolButton4->click();
+        stockWindow->printButton->click();
     }
     EXPECT_EQ(stockWindow->Dbf1->recNo(), current);
     const QString text = pdfText(pdf);
@@ -995,7 +995,7 @@ TEST_F(StockTest, PrintShowsTheFilteredListAndItsPdfReadsBack)
     QFile::remove(path("lrfs/magazyn.lrf"));
     ScriptedUi ui;
     ui.expectError("");
-    stockWindow->ToolButton4->click();
+    stockWindow->printButton->click();
 }
 
 TEST_F(StockTest, TheChooserOffersTheWholeStockAndGivesTheChosenRow)
@@ -1067,21 +1067,21 @@ TEST_F(StockTest, ProducersAreKeptInTheirFileInTheOrderAdded)
     ScriptedUi ui;
     ui.expectModal("MaterialEditor", [&](QDialog* d) {
         for (const char* typed : {"legrand", "ŚWIATŁOTECH", "LEGRAND", "hager"}) {
-            materialEditor->ComboBox2->setEditText("");
-            QTest::keyClicks(materialEditor->ComboBox2->lineEdit(), "x");
-            EXPECT_EQ(materialEditor->ComboBox2->currentText(), "X");  // typed text is upper case
-            materialEditor->ComboBox2->setEditText(QString::fromUtf8(typed).toUpper());
-            materialEditor->ComboBox2Exit();
+            materialEditor->producerCombo->setEditText("");
+            QTest::keyClicks(materialEditor->producerCombo->lineEdit(), "x");
+            EXPECT_EQ(materialEditor->producerCombo->currentText(), "X");  // typed text is upper case
+            materialEditor->producerCombo->setEditText(QString::fromUtf8(typed).toUpper());
+            materialEditor->addProducerOnLeave();
         }
         EXPECT_EQ(materialEditor->Producers(), QStringList({"LEGRAND", "ŚWIATŁOTECH", "HAGER"}));
         EXPECT_EQ(fileBytes(file), QString("LEGRAND\r\nŚWIATŁOTECH\r\nHAGER\r\n").toUtf8());
-        materialEditor->ComboBox2->setEditText("ŚWIATŁOTECH");
-        EXPECT_TRUE(materialEditor->MenuItem8->isEnabled());
-        materialEditor->MenuItem8->trigger();
-        EXPECT_FALSE(materialEditor->MenuItem8->isEnabled());
-        materialEditor->ComboBox2->setEditText("");
-        EXPECT_FALSE(materialEditor->MenuItem8->isEnabled());
-        materialEditor->ComboBox2Exit();  // nothing to add
+        materialEditor->producerCombo->setEditText("ŚWIATŁOTECH");
+        EXPECT_TRUE(materialEditor->removeProducerAction->isEnabled());
+        materialEditor->removeProducerAction->trigger();
+        EXPECT_FALSE(materialEditor->removeProducerAction->isEnabled());
+        materialEditor->producerCombo->setEditText("");
+        EXPECT_FALSE(materialEditor->removeProducerAction->isEnabled());
+        materialEditor->addProducerOnLeave();  // nothing to add
         return cancelDialog(d);
     });
     stockWindow->ToolButton1Click();
@@ -1096,12 +1096,12 @@ TEST_F(StockTest, TextTheTableCannotHoldKeepsTheEditorOpen)
 {
     ScriptedUi ui;
     ui.expectModal("MaterialEditor", [&ui](QDialog* d) {
-        materialEditor->Edit2->setText("NAZWA");
-        materialEditor->Edit10->setText("ZNAK 张");
+        materialEditor->nameEdit->setText("NAZWA");
+        materialEditor->descriptionEdit->setText("ZNAK 张");
         ui.expectMessage("Pole „Opis” zawiera znak „张”, którego nie można zapisać. Usuń go lub zamień.");
         pressOk(d);
         EXPECT_EQ(d->result(), 0);
-        materialEditor->Edit10->setText("ZNAK");
+        materialEditor->descriptionEdit->setText("ZNAK");
         return pressOk(d);
     });
     stockWindow->ToolButton1Click();
@@ -1182,28 +1182,28 @@ TEST(StockUpgrade, FourteenFieldTableWithItsMemoFileComesBackWithFifteenEveryRow
 TEST_F(StockTest, InsertAndDeleteChangeTheQuantityButTextBoxesKeepTheirDelete)
 {
     materialEditor->setWindowTitle(kEditMaterialCaption);
-    materialEditor->Edit3->setText("10");
-    materialEditor->Edit2->setText("AB");
+    materialEditor->quantityEdit->setText("10");
+    materialEditor->nameEdit->setText("AB");
     materialEditor->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(materialEditor));
     ScriptedUi ui;
-    materialEditor->Edit2->setFocus();
-    materialEditor->Edit2->setCursorPosition(0);
-    QTest::keyClick(materialEditor->Edit2, Qt::Key_Delete);  // edits the text, asks nothing
-    EXPECT_EQ(materialEditor->Edit2->text(), "B");
+    materialEditor->nameEdit->setFocus();
+    materialEditor->nameEdit->setCursorPosition(0);
+    QTest::keyClick(materialEditor->nameEdit, Qt::Key_Delete);  // edits the text, asks nothing
+    EXPECT_EQ(materialEditor->nameEdit->text(), "B");
     ui.expectModal("QuantityDialog", [](QDialog* d) {
         quantityDialog->Edit1->setText("2");
         return pressOk(d);
     });
-    materialEditor->SpeedButton5->setFocus();
-    QTest::keyClick(materialEditor->SpeedButton5, Qt::Key_Insert);
-    EXPECT_EQ(materialEditor->Edit3->text(), "12");
+    materialEditor->quantityButton->setFocus();
+    QTest::keyClick(materialEditor->quantityButton, Qt::Key_Insert);
+    EXPECT_EQ(materialEditor->quantityEdit->text(), "12");
     ui.expectModal("QuantityDialog", [](QDialog* d) {
         quantityDialog->Edit1->setText("5");
         return pressOk(d);
     });
-    QTest::keyClick(materialEditor->SpeedButton5, Qt::Key_Delete);
-    EXPECT_EQ(materialEditor->Edit3->text(), "7");
+    QTest::keyClick(materialEditor->quantityButton, Qt::Key_Delete);
+    EXPECT_EQ(materialEditor->quantityEdit->text(), "7");
     materialEditor->hide();
 }
 
@@ -1253,15 +1253,17 @@ TEST_F(StockTest, TabFollowsTheLayoutAndEnterPressesTheFocusedButton)
     {
         ScriptedUi ui;
         ui.expectModal("MaterialEditor", [&](QDialog* d) {
-            materialEditor->Edit1->setText("YDY");
-            materialEditor->Edit9->setText("590");
-            materialEditor->Edit2->setText("KABEL");
-            EXPECT_EQ(tabWalk(d, materialEditor->Edit5),
-                      "Edit5 Edit1 SpeedButton1 Edit9 SpeedButton6 ComboBox2 Edit2 SpeedButton2 Edit10 ComboBox1 "
-                      "SpeedButton5 Edit8 Edit4 Edit6 DateEdit1 ScrollBox1 SpeedButton3 SpeedButton4 Button1 Button2");
-            EXPECT_TRUE(materialEditor->Button1->isEnabled());
-            materialEditor->Button2->setFocus(Qt::TabFocusReason);
-            QTest::keyClick(materialEditor->Button2, Qt::Key_Return);
+            materialEditor->catalogueNumberEdit->setText("YDY");
+            materialEditor->barcodeEdit->setText("590");
+            materialEditor->nameEdit->setText("KABEL");
+            EXPECT_EQ(tabWalk(d, materialEditor->symbolEdit),
+                      "symbolEdit catalogueNumberEdit searchCatalogueNumberButton barcodeEdit searchBarcodeButton producerCombo "
+                      "nameEdit searchNameButton descriptionEdit unitCombo "
+                      "quantityButton purchasePriceEdit netPriceEdit vatRateEdit priceDateEdit pictureScrollArea imageSearchButton "
+                      "loadPictureButton Button1 Button2");
+            EXPECT_TRUE(materialEditor->okButton->isEnabled());
+            materialEditor->cancelButton->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(materialEditor->cancelButton, Qt::Key_Return);
             EXPECT_FALSE(d->isVisible());
             return -1;
         });
@@ -1274,9 +1276,9 @@ TEST_F(StockTest, TabFollowsTheLayoutAndEnterPressesTheFocusedButton)
         ui.expectModal("MaterialEditor", [&](QDialog* d) {
             d->show();
             EXPECT_TRUE(QTest::qWaitForWindowActive(d));
-            materialEditor->Edit2->setText("KABEL");
-            materialEditor->Edit2->setFocus(Qt::TabFocusReason);
-            QTest::keyClick(materialEditor->Edit2, Qt::Key_Return);
+            materialEditor->nameEdit->setText("KABEL");
+            materialEditor->nameEdit->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(materialEditor->nameEdit, Qt::Key_Return);
             EXPECT_FALSE(d->isVisible());
             return -1;
         });
