@@ -36,12 +36,12 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint | 
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("O programie"));
     auto* outer = new QHBoxLayout(this);
-    Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setPixmap(sidePicture());
-    Image1->setFixedWidth(148);
-    Image1->setScaledContents(true);
-    outer->addWidget(Image1);
+    sidePictureLabel = new QLabel(this);
+    sidePictureLabel->setObjectName(QStringLiteral("sidePictureLabel"));
+    sidePictureLabel->setPixmap(sidePicture());
+    sidePictureLabel->setFixedWidth(148);
+    sidePictureLabel->setScaledContents(true);
+    outer->addWidget(sidePictureLabel);
     auto* col = new QVBoxLayout();
     auto label = [this, col](const char* name, const QString& text) {
         auto* l = new QLabel(text, this);
@@ -49,55 +49,55 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint | 
         col->addWidget(l);
         return l;
     };
-    Label1 = label("Label1", QStringLiteral("Zelvora — program biurowy dla firm elektroinstalacyjnych"));
-    Label3 = label("Label3", MakerAddress());
-    Label3->setCursor(Qt::PointingHandCursor);
-    Label3->setStyleSheet(QStringLiteral("color: #1f4e8c;"));
-    Label3->installEventFilter(this);
-    Label4 = label("Label4", QStringLiteral("Zespół Zelvora"));
-    Label7 = label("Label7", QStringLiteral("kontakt: biuro@zelvora.pl"));
-    Label2 = label("Label2", QStringLiteral("Wersja 64 bit"));
-    Label8 = label("Label8", QStringLiteral("Wszelkie prawa zastrzeżone."));
+    titleLabel = label("titleLabel", QStringLiteral("Zelvora — program biurowy dla firm elektroinstalacyjnych"));
+    makerAddressLabel = label("makerAddressLabel", MakerAddress());
+    makerAddressLabel->setCursor(Qt::PointingHandCursor);
+    makerAddressLabel->setStyleSheet(QStringLiteral("color: #1f4e8c;"));
+    makerAddressLabel->installEventFilter(this);
+    teamLabel = label("teamLabel", QStringLiteral("Zespół Zelvora"));
+    contactLabel = label("contactLabel", QStringLiteral("kontakt: biuro@zelvora.pl"));
+    editionLabel = label("editionLabel", QStringLiteral("Wersja 64 bit"));
+    rightsLabel = label("rightsLabel", QStringLiteral("Wszelkie prawa zastrzeżone."));
     auto* line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
     col->addWidget(line);
-    Label6 = label("Label6", QStringLiteral("Wersja"));
-    Button1 = new QPushButton(QStringLiteral("Zamknij"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setDefault(true);
-    col->addWidget(Button1, 0, Qt::AlignRight);
+    versionLabel = label("versionLabel", QStringLiteral("Wersja"));
+    closeButton = new QPushButton(QStringLiteral("Zamknij"), this);
+    closeButton->setObjectName(QStringLiteral("closeButton"));
+    closeButton->setDefault(true);
+    col->addWidget(closeButton, 0, Qt::AlignRight);
     outer->addLayout(col);
-    connect(Button1, &QPushButton::clicked, this, handler([this] { Button1Click(); }));
+    connect(closeButton, &QPushButton::clicked, this, handler([this] { closeBox(); }));
     FormCreate();
 }
 
-void AboutBox::FormCreate() { Label6->setText(QStringLiteral("Wersja 2.1.0")); }
+void AboutBox::FormCreate() { versionLabel->setText(QStringLiteral("Wersja 2.1.0")); }
 
-void AboutBox::Button1Click() { done(mrCancel); }
+void AboutBox::closeBox() { done(mrCancel); }
 
-void AboutBox::Label3Click() { openAddress(QUrl(MakerAddress())); }
+void AboutBox::openMakerAddress() { openAddress(QUrl(MakerAddress())); }
 
-void AboutBox::Label3MouseEnter()
+void AboutBox::underlineMakerAddress()
 {
-    QFont f = Label3->font();
+    QFont f = makerAddressLabel->font();
     f.setUnderline(true);
-    Label3->setFont(f);
+    makerAddressLabel->setFont(f);
 }
 
-void AboutBox::Label3MouseLeave()
+void AboutBox::plainMakerAddress()
 {
-    QFont f = Label3->font();
+    QFont f = makerAddressLabel->font();
     f.setUnderline(false);
-    Label3->setFont(f);
+    makerAddressLabel->setFont(f);
 }
 
 bool AboutBox::eventFilter(QObject* o, QEvent* e)
 {
-    if (o == Label3) {
+    if (o == makerAddressLabel) {
         switch (e->type()) {
-        case QEvent::Enter: Label3MouseEnter(); break;
-        case QEvent::Leave: Label3MouseLeave(); break;
-        case QEvent::MouseButtonRelease: guarded([this] { Label3Click(); }); return true;
+        case QEvent::Enter: underlineMakerAddress(); break;
+        case QEvent::Leave: plainMakerAddress(); break;
+        case QEvent::MouseButtonRelease: guarded([this] { openMakerAddress(); }); return true;
         default: break;
         }
     }

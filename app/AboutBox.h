@@ -13,15 +13,15 @@ public:
     explicit AboutBox(QWidget* parent = nullptr);
     static QString MakerAddress() { return makerAddress(); }
 
-    QLabel* Image1;
-    QLabel *Label1, *Label2, *Label3, *Label4, *Label6, *Label7, *Label8;
-    QPushButton* Button1;
+    QLabel* sidePictureLabel;
+    QLabel *titleLabel, *editionLabel, *makerAddressLabel, *teamLabel, *versionLabel, *contactLabel, *rightsLabel;
+    QPushButton* closeButton;
 
     void FormCreate();
-    void Button1Click();
-    void Label3Click();
-    void Label3MouseEnter();
-    void Label3MouseLeave();
+    void closeBox();
+    void openMakerAddress();
+    void underlineMakerAddress();
+    void plainMakerAddress();
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;

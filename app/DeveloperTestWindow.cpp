@@ -33,40 +33,40 @@ DeveloperTestWindow::DeveloperTestWindow(QWidget* parent) : QDialog(parent)
         row->addWidget(b);
         return b;
     };
-    Button1 = button("Button1", QStringLiteral("Utwórz przyciski"));
-    Button2 = button("Button2", QStringLiteral("Usuń przyciski"));
-    Button4 = button("Button4", QStringLiteral("Usuń przycisk FSB2"));
-    Button3 = button("Button3", QStringLiteral("Utwórz kolumnę"));
-    Button5 = button("Button5", QStringLiteral("Button5"));
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    row->addWidget(captionFor(Edit1, QStringLiteral("Numer:"), this));
-    row->addWidget(Edit1);
+    createButtonsButton = button("createButtonsButton", QStringLiteral("Utwórz przyciski"));
+    removeButtonsButton = button("removeButtonsButton", QStringLiteral("Usuń przyciski"));
+    removeFsb2Button = button("removeFsb2Button", QStringLiteral("Usuń przycisk FSB2"));
+    createColumnButton = button("createColumnButton", QStringLiteral("Utwórz kolumnę"));
+    createByNumberButton = button("createByNumberButton", QStringLiteral("Button5"));
+    numberEdit = new QLineEdit(this);
+    numberEdit->setObjectName(QStringLiteral("numberEdit"));
+    row->addWidget(captionFor(numberEdit, QStringLiteral("Numer:"), this));
+    row->addWidget(numberEdit);
     col->addLayout(row);
-    ScrollBox1 = new QScrollArea(this);
-    ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
-    ScrollBox1->setWidget(new QWidget());
-    ScrollBox1->widget()->resize(720, 300);
-    col->addWidget(ScrollBox1, 1);
-    GroupBox1 = new QGroupBox(QStringLiteral("GroupBox1"), this);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    GroupBox1->setMinimumHeight(60);
-    SpeedButton4 = new QToolButton(GroupBox1);
-    SpeedButton4->setObjectName(QStringLiteral("SpeedButton4"));
-    SpeedButton4->setGeometry(8, 20, 40, 25);
-    SpeedButton5 = new QToolButton(GroupBox1);
-    SpeedButton5->setObjectName(QStringLiteral("SpeedButton5"));
-    SpeedButton5->setGeometry(60, 20, 40, 25);
-    SpeedButton5->setMouseTracking(true);
-    SpeedButton5->installEventFilter(this);
-    col->addWidget(GroupBox1);
+    columnsScrollArea = new QScrollArea(this);
+    columnsScrollArea->setObjectName(QStringLiteral("columnsScrollArea"));
+    columnsScrollArea->setWidget(new QWidget());
+    columnsScrollArea->widget()->resize(720, 300);
+    col->addWidget(columnsScrollArea, 1);
+    buttonsGroupBox = new QGroupBox(QStringLiteral("GroupBox1"), this);
+    buttonsGroupBox->setObjectName(QStringLiteral("buttonsGroupBox"));
+    buttonsGroupBox->setMinimumHeight(60);
+    libraryButton = new QToolButton(buttonsGroupBox);
+    libraryButton->setObjectName(QStringLiteral("libraryButton"));
+    libraryButton->setGeometry(8, 20, 40, 25);
+    draggedButton = new QToolButton(buttonsGroupBox);
+    draggedButton->setObjectName(QStringLiteral("draggedButton"));
+    draggedButton->setGeometry(60, 20, 40, 25);
+    draggedButton->setMouseTracking(true);
+    draggedButton->installEventFilter(this);
+    col->addWidget(buttonsGroupBox);
 
-    connect(Button1, &QPushButton::clicked, this, handler([this] { Button1Click(); }));
-    connect(Button2, &QPushButton::clicked, this, handler([this] { Button2Click(); }));
-    connect(Button3, &QPushButton::clicked, this, handler([this] { Button3Click(); }));
-    connect(Button4, &QPushButton::clicked, this, handler([this] { Button4Click(); }));
-    connect(Button5, &QPushButton::clicked, this, handler([this] { Button5Click(); }));
-    connect(SpeedButton4, &QToolButton::clicked, this, handler([this] { SpeedButton4Click(); }));
+    connect(createButtonsButton, &QPushButton::clicked, this, handler([this] { createButtons(); }));
+    connect(removeButtonsButton, &QPushButton::clicked, this, handler([this] { removeButtons(); }));
+    connect(createColumnButton, &QPushButton::clicked, this, handler([this] { createColumn(); }));
+    connect(removeFsb2Button, &QPushButton::clicked, this, handler([this] { removeFsb2(); }));
+    connect(createByNumberButton, &QPushButton::clicked, this, handler([this] { createButtonByNumber(); }));
+    connect(libraryButton, &QToolButton::clicked, this, handler([this] { showLibrary(); }));
 }
 
 void DeveloperTestWindow::createButton(int i)
@@ -82,13 +82,13 @@ void DeveloperTestWindow::createButton(int i)
     slots_[static_cast<size_t>(i)] = b;
 }
 
-void DeveloperTestWindow::Button1Click()
+void DeveloperTestWindow::createButtons()
 {
     for (int i = 0; i < 5; ++i)
         createButton(i);
 }
 
-void DeveloperTestWindow::Button2Click()
+void DeveloperTestWindow::removeButtons()
 {
     for (auto& s : slots_) {
         delete s.data();  // an emptied slot holds nothing to free
@@ -96,25 +96,25 @@ void DeveloperTestWindow::Button2Click()
     }
 }
 
-void DeveloperTestWindow::Button4Click()
+void DeveloperTestWindow::removeFsb2()
 {
     delete findChild<QToolButton*>(QStringLiteral("FSB2"), Qt::FindDirectChildrenOnly);
 }
 
-void DeveloperTestWindow::Button3Click()
+void DeveloperTestWindow::createColumn()
 {
-    auto* panel = new QWidget(ScrollBox1->widget());
+    auto* panel = new QWidget(columnsScrollArea->widget());
     panel->setGeometry(0, 0, 720, 300);
     panel->show();
     ++panels_;
 }
 
-void DeveloperTestWindow::Button5Click()
+void DeveloperTestWindow::createButtonByNumber()
 {
     bool ok = false;
-    const int n = Edit1->text().trimmed().toInt(&ok);
+    const int n = numberEdit->text().trimmed().toInt(&ok);
     if (!ok)
-        throw AppError(QStringLiteral("„%1” nie jest prawidłową liczbą całkowitą.").arg(Edit1->text()));
+        throw AppError(QStringLiteral("„%1” nie jest prawidłową liczbą całkowitą.").arg(numberEdit->text()));
     const int i = n & 0xFF;
     if (i > 4) {
         ui().message(QStringLiteral("Numer przycisku musi być od 0 do 4."));
@@ -123,25 +123,25 @@ void DeveloperTestWindow::Button5Click()
     createButton(i);
 }
 
-void DeveloperTestWindow::SpeedButton4Click() { ui().showModal(libraryWindow); }
+void DeveloperTestWindow::showLibrary() { ui().showModal(libraryWindow); }
 
-void DeveloperTestWindow::SpeedButton5MouseMove(Qt::MouseButtons buttons, int x)
+void DeveloperTestWindow::dragButton(Qt::MouseButtons buttons, int x)
 {
     if (!(buttons & Qt::LeftButton))
         return;
-    if (SpeedButton5->x() <= 10) {
-        SpeedButton5->move(SpeedButton5->x() + 1, SpeedButton5->y());
+    if (draggedButton->x() <= 10) {
+        draggedButton->move(draggedButton->x() + 1, draggedButton->y());
         return;
     }
     setWindowTitle(QString::number(x));
-    SpeedButton5->move(SpeedButton5->x() + x - 16, SpeedButton5->y());
+    draggedButton->move(draggedButton->x() + x - 16, draggedButton->y());
 }
 
 bool DeveloperTestWindow::eventFilter(QObject* o, QEvent* e)
 {
-    if (o == SpeedButton5 && e->type() == QEvent::MouseMove) {
+    if (o == draggedButton && e->type() == QEvent::MouseMove) {
         auto* m = static_cast<QMouseEvent*>(e);
-        SpeedButton5MouseMove(m->buttons(), static_cast<int>(m->position().x()));
+        dragButton(m->buttons(), static_cast<int>(m->position().x()));
         return true;
     }
     return QDialog::eventFilter(o, e);

@@ -16,19 +16,19 @@ class DeveloperTestWindow : public QDialog {
 public:
     explicit DeveloperTestWindow(QWidget* parent = nullptr);
 
-    QPushButton *Button1, *Button2, *Button3, *Button4, *Button5;
-    QLineEdit* Edit1;
-    QScrollArea* ScrollBox1;
-    QGroupBox* GroupBox1;
-    QToolButton *SpeedButton4, *SpeedButton5;
+    QPushButton *createButtonsButton, *removeButtonsButton, *createColumnButton, *removeFsb2Button, *createByNumberButton;
+    QLineEdit* numberEdit;
+    QScrollArea* columnsScrollArea;
+    QGroupBox* buttonsGroupBox;
+    QToolButton *libraryButton, *draggedButton;
 
-    void Button1Click();
-    void Button2Click();
-    void Button3Click();
-    void Button4Click();
-    void Button5Click();
-    void SpeedButton4Click();
-    void SpeedButton5MouseMove(Qt::MouseButtons buttons, int x);
+    void createButtons();
+    void removeButtons();
+    void createColumn();
+    void removeFsb2();
+    void createButtonByNumber();
+    void showLibrary();
+    void dragButton(Qt::MouseButtons buttons, int x);
 
     // The five run-time buttons; a removed button's slot reads as empty.
     QToolButton* slot(int i) const { return slots_[static_cast<size_t>(i)]; }

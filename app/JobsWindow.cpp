@@ -49,8 +49,8 @@ QString dataDir() { return programPath(catalogue::jobsFolder()); }
 
 JobsWindow::JobsWindow(QWidget* parent) : RegisterForm(jobsSetup(), parent)
 {
-    ToolButton4 = addToolButton(4, QStringLiteral("Zakończ robotę"), QStringLiteral("Zakończ robotę"));
-    connect(ToolButton4, &QToolButton::clicked, this, handler([this] { ToolButton4Click(); }));
+    finishJobButton = addToolButton(4, QStringLiteral("Zakończ robotę"), QStringLiteral("Zakończ robotę"));
+    connect(finishJobButton, &QToolButton::clicked, this, handler([this] { finishJob(); }));
     FormCreate();
 }
 
@@ -72,7 +72,7 @@ QString JobsWindow::JobFilePath() const
 
 bool JobsWindow::isOpenInMainWindow() const
 {
-    return mainWindow->Job.isAt(*mainWindow->Dbf1, *Dbf1);
+    return mainWindow->Job.isAt(*mainWindow->materialsTable, *Dbf1);
 }
 
 void JobsWindow::DataSource1DataChange()
@@ -82,7 +82,7 @@ void JobsWindow::DataSource1DataChange()
     Button1->setEnabled(rows);
     ToolButton2->setEnabled(rows);
     ToolButton3->setEnabled(rows);
-    ToolButton4->setEnabled(rows && Dbf1->value("_status") == kStarted);
+    finishJobButton->setEnabled(rows && Dbf1->value("_status") == kStarted);
 }
 
 std::optional<JobsWindow::NewJob> JobsWindow::StartJob(const QString& jobName)
@@ -174,7 +174,7 @@ void JobsWindow::ToolButton3Click()
                    {{QStringLiteral("_naz_klien"), client}, {QStringLiteral("_naz_rob"), *name}, {QStringLiteral("_mail_kli"), email}});
     if (open) {
         mainWindow->EndSearch();
-        mainWindow->Dbf1->close();
+        mainWindow->materialsTable->close();
     }
     try {
         change.run();
@@ -193,7 +193,7 @@ void JobsWindow::ToolButton3Click()
         mainWindow->ReopenJob(newPath, client, *name);
 }
 
-void JobsWindow::ToolButton4Click()
+void JobsWindow::finishJob()
 {
     if (listEmpty() || Dbf1->value("_status") != kStarted)
         return;

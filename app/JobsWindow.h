@@ -11,7 +11,7 @@ public:
     explicit JobsWindow(QWidget* parent = nullptr);
     ~JobsWindow() override;
 
-    QToolButton* ToolButton4 = nullptr;  // "Zakończ robotę"
+    QToolButton* finishJobButton = nullptr;
 
     struct NewJob {
         QString client, job, email;
@@ -29,7 +29,7 @@ public:
     void ToolButton1Click() override;  // add
     void ToolButton2Click() override;  // delete the register row
     void ToolButton3Click() override;  // rename (name and client)
-    void ToolButton4Click();           // finish
+    void finishJob();
 
 private:
     bool isOpenInMainWindow() const;

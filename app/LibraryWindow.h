@@ -9,8 +9,8 @@ class LibraryWindow : public QDialog {
     Q_OBJECT
 public:
     explicit LibraryWindow(QWidget* parent = nullptr);
-    QPushButton* Button1;
-    QToolButton* SpeedButton1;
+    QPushButton* placeholderButton;
+    QToolButton* dinRailButton;
 };
 
 extern LibraryWindow* libraryWindow;

@@ -8,6 +8,7 @@
 
 #include <QMainWindow>
 #include <array>
+#include <vector>
 
 class DbGrid;
 class QAction;
@@ -30,37 +31,45 @@ public:
     QString AppDir;
     int SearchMode = 1;  // 0 _nr_kat, 1 _naz_tow, 2 _symbol
     QString SearchText;
-    // The open job (app/OpenJob.h); its row is a bookmark of jobsWindow->Dbf1.
+    // The open job (app/OpenJob.h); its row is a bookmark of the jobs register's table.
     OpenedJob Job;
     bool& JobEditable = Job.editable;
     QString& JobName = Job.name;
     Dataset::Bookmark& JobRow = Job.row;
 
     // Components other windows use.
-    Dataset* Dbf1 = nullptr;
-    DbGrid* DBGrid1 = nullptr;
-    SearchPanel* Panel1 = nullptr;  // the search panel (Edit1, ComboBox1, heading Label1)
-    QLabel* Label1 = nullptr;
-    QComboBox* ComboBox1 = nullptr;
-    QLineEdit* Edit1 = nullptr;
-    QWidget* ToolBar1 = nullptr;  // wraps onto a second row when narrow
-    Report frReport1;             // frDBDataSet1 over Dbf1; variables "dla", "brutto", "netto"
-    SaveDialog SaveDialog1;       // "PDF|*.pdf"
+    Dataset* materialsTable = nullptr;
+    DbGrid* materialsGrid = nullptr;
+    SearchPanel* searchPanel = nullptr;
+    QLabel* searchHeading = nullptr;
+    QComboBox* searchColumnCombo = nullptr;
+    QLineEdit* searchEdit = nullptr;
+    QWidget* toolBar = nullptr;  // wraps onto a second row when narrow
+    Report report;  // frDBDataSet1 over materialsTable; variables "dla", "brutto", "netto"
+    SaveDialog pdfSaveDialog;  // "PDF|*.pdf"
 
     QString panelText(int i) const;
     void setPanelText(int i, const QString& text);
 
-    // Tool bar buttons by designer number (1..28); nullptr for numbers not on the bar.
-    QToolButton* toolButton(int n) const;
+    // The tool bar buttons, in their order on the bar.
+    QToolButton *newJobButton = nullptr, *openJobButton = nullptr, *closeJobButton = nullptr;
+    QToolButton *firstButton = nullptr, *priorButton = nullptr, *nextButton = nullptr, *lastButton = nullptr;
+    QToolButton *addMaterialButton = nullptr, *deleteMaterialButton = nullptr, *editMaterialButton = nullptr;
+    QToolButton *searchButton = nullptr, *printButton = nullptr, *sendButton = nullptr;
+    QToolButton *stockButton = nullptr, *wholesalersButton = nullptr, *ordersButton = nullptr, *valuationRequestsButton = nullptr;
+    QToolButton *protocolsButton = nullptr, *documentationButton = nullptr, *switchboardsButton = nullptr;
+    QToolButton *offersButton = nullptr, *clientsButton = nullptr, *servicesButton = nullptr, *invoicesButton = nullptr;
+    // The tool bar button of this object name; nullptr for a name not on the bar.
+    QToolButton* toolButton(const QString& objectName) const;
     // Caption and height of the tool buttons for a screen of this width.
     void applyToolBarLayout(int screenWidth);
 
     // Menu items.
-    QAction *MenuNew, *MenuOpen, *MenuSavePdf, *MenuClose, *MenuExit;
-    QAction *MenuFirst, *MenuPrior, *MenuNext, *MenuLast, *MenuAdd, *MenuDelete, *MenuEdit, *MenuSearch, *MenuPrint;
-    QAction *MenuStock, *MenuWholesalers, *MenuOrders, *MenuRequests, *MenuProtocols, *MenuDocumentation,
-        *MenuSwitchboards, *MenuOffers, *MenuClients, *MenuServices, *MenuInvoices;
-    QAction *MenuNotes, *MenuSettings, *MenuAbout;
+    QAction *newJobAction, *openJobAction, *savePdfAction, *closeJobAction, *exitAction;
+    QAction *firstAction, *priorAction, *nextAction, *lastAction, *addMaterialAction, *deleteMaterialAction, *editMaterialAction, *searchAction, *printAction;
+    QAction *stockAction, *wholesalersAction, *ordersAction, *valuationRequestsAction, *protocolsAction, *documentationAction,
+        *switchboardsAction, *offersAction, *clientsAction, *servicesAction, *invoicesAction;
+    QAction *notesAction, *settingsAction, *aboutAction;
 
     // Jobs in the main window.
     void NewJob();
@@ -79,39 +88,39 @@ public:
     void ComputeGrossValue();
     void ShowTotals();
     // Output and mail.
-    void ToolButton11Click();  // "Drukuj": preview and print the material list
-    void MenuItem5Click();     // "Rekord" > "Drukuj": the same
-    void MenuItem34Click();    // "Roboty" > "Zapisz do PDF"
-    std::optional<QString> frReport1GetValue(const QString& name) const;
-    void ToolButton28Click();  // "Wyślij": the material list by e-mail
+    void printMaterialList();          // preview and print the material list
+    void printMaterialListFromMenu();  // "Rekord" > "Drukuj": the same
+    void saveMaterialListPdf();        // "Roboty" > "Zapisz do PDF"
+    std::optional<QString> reportValue(const QString& name) const;
+    void mailMaterialList();  // the material list by e-mail
     QString GetPublicIP();
 
     // The register windows reached from the menu and tool bar (MainWindow_windows.cpp).
-    void MenuStockClick();
-    void MenuWholesalersClick();
-    void MenuOrdersClick();
-    void MenuRequestsClick();
-    void MenuProtocolsClick();
-    void MenuDocumentationClick();
-    void MenuSwitchboardsClick();
-    void MenuOffersClick();
-    void MenuClientsClick();
-    void MenuServicesClick();
-    void MenuInvoicesClick();
-    void MenuNotesClick();
-    void MenuSettingsClick();
-    void MenuAboutClick();
+    void showStockWindow();
+    void showWholesalersWindow();
+    void showOrdersWindow();
+    void showValuationRequestsWindow();
+    void showProtocolsWindow();
+    void showWorksDocumentationWindow();
+    void showSwitchboardsWindow();
+    void showOffersWindow();
+    void showClientsWindow();
+    void showServicesWindow();
+    void showInvoicesWindow();
+    void showNotesWindow();
+    void showSettingsWindow();
+    void showAboutBox();
 
     // Handlers.
     void FormCreate();
-    void Dbf1AfterOpen();
-    void Dbf1AfterClose();
-    void DataSource1DataChange();
-    bool Dbf1FilterRecord(const RecordView& row) const;
-    void Edit1Change();
-    void ComboBox1Change();
-    void ToolButton20Click();
-    void DBGrid1DblClick();
+    void showMaterialsGrid();
+    void resetAfterJobClosed();
+    void currentRowChanged();
+    bool rowPassesFilter(const RecordView& row) const;
+    void searchTextChanged();
+    void searchColumnChanged();
+    void toggleSearchPanel();
+    void editOnDoubleClick();
     void SearchEscape();
 
 protected:
@@ -123,10 +132,10 @@ private:
     void buildToolBar();
     void buildCentral();
     void setJobControls(bool open);
-    QToolButton* addButton(int n, const QString& caption, const QString& hint, QAction* same, const QIcon& icon);
+    QToolButton* addToolButton(const QString& objectName, const QString& caption, const QString& hint, QAction* same, const QIcon& icon);
     void addSeparator();
     std::array<QLabel*, 7> panels_{};
-    std::array<QToolButton*, 29> buttons_{};
+    std::vector<QToolButton*> buttons_;
 };
 
 extern MainWindow* mainWindow;

@@ -10,15 +10,15 @@
 
 void MainWindow::EndSearch()
 {
-    if (!Edit1->text().isEmpty()) {
-        Edit1->clear();
-        Dbf1->setFiltered(false);
+    if (!searchEdit->text().isEmpty()) {
+        searchEdit->clear();
+        materialsTable->setFiltered(false);
     }
 }
 
 void MainWindow::ReopenJob(const QString& path, const QString& client, const QString& job)
 {
-    Job.open(*Dbf1, path, client, job);
+    Job.open(*materialsTable, path, client, job);
     setWindowTitle(BaseCaption() + QStringLiteral(" - (") + jobFileName(client, job) + QLatin1Char(')'));
 }
 
@@ -35,9 +35,9 @@ void MainWindow::NewJob()
     setPanelText(5, QStringLiteral("0,00zł"));
     setPanelText(3, QStringLiteral("0,00zł"));
     Job.take(*jobsWindow->Dbf1);
-    ComboBox1->setEnabled(false);
-    Edit1->setEnabled(false);
-    Edit1->clear();
+    searchColumnCombo->setEnabled(false);
+    searchEdit->setEnabled(false);
+    searchEdit->clear();
 }
 
 void MainWindow::OpenJob()
@@ -45,7 +45,7 @@ void MainWindow::OpenJob()
     if (!jobsWindow->Choose())
         return;
     EndSearch();
-    Dbf1->close();
+    materialsTable->close();
     const QString client = jobsWindow->Dbf1->value("_naz_klien");
     const QString job = jobsWindow->Dbf1->value("_naz_rob");
     if (const QString e = jobFileNameError(client, job); !e.isEmpty()) {
@@ -55,13 +55,13 @@ void MainWindow::OpenJob()
     ReopenJob(jobsWindow->JobFilePath(), client, job);
     Job.take(*jobsWindow->Dbf1);
     ShowTotals();
-    Dbf1->last();
+    materialsTable->last();
 }
 
 void MainWindow::CloseJob()
 {
     EndSearch();
-    Dbf1->close();
+    materialsTable->close();
     setPanelText(5, QStringLiteral("0,00zł"));
     setPanelText(3, QStringLiteral("0,00zł"));
 }

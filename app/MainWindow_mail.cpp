@@ -4,9 +4,9 @@
 #include "app/MainWindow.h"
 #include "app/JobsWindow.h"
 
-void MainWindow::ToolButton28Click()
+void MainWindow::mailMaterialList()
 {
-    SendMaterialListMail(*jobsWindow->Dbf1, *Dbf1, panelText(3), panelText(5));
+    SendMaterialListMail(*jobsWindow->Dbf1, *materialsTable, panelText(3), panelText(5));
 }
 
 QString MainWindow::GetPublicIP() { return publicIpAddress(); }

@@ -77,12 +77,12 @@ QString quoted(const QString& s) { return QStringLiteral("„") + s + QStringLit
 
 }  // namespace
 
-QString MainWindow::SumGrossValues() { return sumShown(*Dbf1, QStringLiteral("_wart_brut")); }
-QString MainWindow::SumNetValues() { return sumShown(*Dbf1, QStringLiteral("_wart_nett")); }
+QString MainWindow::SumGrossValues() { return sumShown(*materialsTable, QStringLiteral("_wart_brut")); }
+QString MainWindow::SumNetValues() { return sumShown(*materialsTable, QStringLiteral("_wart_nett")); }
 
 void MainWindow::ShowTotals()
 {
-    if (Dbf1->filtered()) {
+    if (materialsTable->filtered()) {
         setPanelText(5, QString());
         setPanelText(3, QString());
         return;
@@ -93,9 +93,9 @@ void MainWindow::ShowTotals()
 
 void MainWindow::ComputeGrossValue()
 {
-    const LineAmounts a = lineFromNet(Decimal::fromInt(1), readDecimal(Dbf1->value("_wart_nett")),
-                                      readVatPercent(Dbf1->value("_st_vat")));
-    Dbf1->setValue("_wart_brut", formatMoney(a.gross));
+    const LineAmounts a = lineFromNet(Decimal::fromInt(1), readDecimal(materialsTable->value("_wart_nett")),
+                                      readVatPercent(materialsTable->value("_st_vat")));
+    materialsTable->setValue("_wart_brut", formatMoney(a.gross));
 }
 
 void MainWindow::AddMaterialFromStock()
@@ -104,7 +104,7 @@ void MainWindow::AddMaterialFromStock()
         ui().message(QStringLiteral("Robota zakończona. Nie można dodawać"));
         return;
     }
-    if (!Dbf1->active() || !stockWindow->ChooseMaterial())
+    if (!materialsTable->active() || !stockWindow->ChooseMaterial())
         return;
     const auto q = askQuantity(QString());
     if (!q)
@@ -116,15 +116,15 @@ void MainWindow::AddMaterialFromStock()
     }
     // Everything is computed before the first write.
     const QString key = stockWindow->Dbf1->value("_klucz");
-    const bool found = Dbf1->locateAny("_klucz", key);  // one row per material, even under a search
-    const Decimal total = found ? readDecimal(Dbf1->value("_ilosc")) + *q : *q;
+    const bool found = materialsTable->locateAny("_klucz", key);  // one row per material, even under a search
+    const Decimal total = found ? readDecimal(materialsTable->value("_ilosc")) + *q : *q;
     const JobLine line = lineFor(*stockWindow->Dbf1, total);
-    Dbf1->table().checkInPlace();  // a job file gone from its place takes nothing from the stock
-    writeJobRow(stock, stock.quantity() - *q, *Dbf1, !found, line,
+    materialsTable->table().checkInPlace();  // a job file gone from its place takes nothing from the stock
+    writeJobRow(stock, stock.quantity() - *q, *materialsTable, !found, line,
                 QStringLiteral("pobranie %1 %2 materiału %3 z magazynu do roboty %4")
                     .arg(formatQuantity(*q), line.unit, quoted(line.name), quoted(JobName)));
     if (!found)
-        Dbf1->last();
+        materialsTable->last();
     ShowTotals();
 }
 
@@ -134,16 +134,16 @@ void MainWindow::EditMaterialQuantity()
         ui().message(QStringLiteral("Robota zakończona. Nie można edytować"));
         return;
     }
-    if (!Dbf1->active() || Dbf1->isEmpty())
+    if (!materialsTable->active() || materialsTable->isEmpty())
         return;
-    if (!stockWindow->FindMaterial(Dbf1->value("_klucz"))) {
+    if (!stockWindow->FindMaterial(materialsTable->value("_klucz"))) {
         ui().message(QStringLiteral("Brak możliwości edycji ilości. Nie ma w magazynie materiału o takim samym kluczu identyfikacyjnym."));
         return;
     }
-    const auto n = askQuantity(Dbf1->value("_ilosc"));
+    const auto n = askQuantity(materialsTable->value("_ilosc"));
     if (!n)
         return;
-    const Decimal old = readDecimal(Dbf1->value("_ilosc"));
+    const Decimal old = readDecimal(materialsTable->value("_ilosc"));
     StockLedger stock(*stockWindow->Dbf1);
     if (!stock.covers(*n, old)) {
         ui().message(QStringLiteral("Nie ma takiej ilości w magazynie"));
@@ -152,13 +152,13 @@ void MainWindow::EditMaterialQuantity()
     // The row keeps its own key, symbol, number, name and unit; the quantity, the stock's
     // current price and rate and the values change.
     JobLine line = lineFor(*stockWindow->Dbf1, *n);
-    line.key = Dbf1->value("_klucz");
-    line.symbol = Dbf1->value("_symbol");
-    line.catalogue = Dbf1->value("_nr_kat");
-    line.name = Dbf1->value("_naz_tow");
-    line.unit = Dbf1->value("_jm");
-    Dbf1->table().checkInPlace();
-    writeJobRow(stock, stock.quantity() + old - *n, *Dbf1, false, line,
+    line.key = materialsTable->value("_klucz");
+    line.symbol = materialsTable->value("_symbol");
+    line.catalogue = materialsTable->value("_nr_kat");
+    line.name = materialsTable->value("_naz_tow");
+    line.unit = materialsTable->value("_jm");
+    materialsTable->table().checkInPlace();
+    writeJobRow(stock, stock.quantity() + old - *n, *materialsTable, false, line,
                 QStringLiteral("zmiana ilości materiału %1 w robocie %2 z %3 na %4")
                     .arg(quoted(line.name), quoted(JobName), formatQuantity(old), formatQuantity(*n)));
     ShowTotals();
@@ -170,55 +170,55 @@ void MainWindow::DeleteMaterialFromJob()
         ui().message(QStringLiteral("Robota zakończona. Nie można usunąć"));
         return;
     }
-    if (!Dbf1->active() || Dbf1->isEmpty())
+    if (!materialsTable->active() || materialsTable->isEmpty())
         return;
-    if (ui().question(QStringLiteral("Czy chcesz usunąć ") + Dbf1->value("_naz_tow") +
+    if (ui().question(QStringLiteral("Czy chcesz usunąć ") + materialsTable->value("_naz_tow") +
                       QStringLiteral(" z wykazu materiałów roboty?")) != UiServices::Answer::Yes)
         return;
     // The stock row is found whatever the stock window's search shows.
-    if (stockWindow->FindMaterial(Dbf1->value("_klucz"))) {
+    if (stockWindow->FindMaterial(materialsTable->value("_klucz"))) {
         const auto answer = ui().question(
             QStringLiteral("Czy chcesz zwrócić do magazynu ilość usuwanego materiału z wykazu materiałów roboty?"));
         if (answer == UiServices::Answer::Closed)
             return;
         if (answer == UiServices::Answer::Yes) {
             StockLedger stock(*stockWindow->Dbf1);
-            Dbf1->table().checkInPlace();
-            const Decimal back = readDecimal(Dbf1->value("_ilosc"));
-            const StockMove m = stockMoveOn(*Dbf1, StockMove::Row::Remove,
+            materialsTable->table().checkInPlace();
+            const Decimal back = readDecimal(materialsTable->value("_ilosc"));
+            const StockMove m = stockMoveOn(*materialsTable, StockMove::Row::Remove,
                                             QStringLiteral("zwrot %1 %2 materiału %3 z roboty %4 do magazynu")
-                                                .arg(formatQuantity(back), Dbf1->value("_jm"),
-                                                     quoted(Dbf1->value("_naz_tow")), quoted(JobName)));
+                                                .arg(formatQuantity(back), materialsTable->value("_jm"),
+                                                     quoted(materialsTable->value("_naz_tow")), quoted(JobName)));
             stock.move(m, stock.quantity() + back);
             ShowTotals();
             return;
         }
     }
-    Dbf1->remove();
+    materialsTable->remove();
     ShowTotals();
 }
 
 void MainWindow::ApplySearchFilter()
 {
-    Dbf1->setFiltered(false);
-    SearchText = Edit1->text();
-    Dbf1->setFiltered(true);
+    materialsTable->setFiltered(false);
+    SearchText = searchEdit->text();
+    materialsTable->setFiltered(true);
     if (SearchText.isEmpty())
-        Dbf1->setFiltered(false);
+        materialsTable->setFiltered(false);
 }
 
-bool MainWindow::Dbf1FilterRecord(const RecordView& row) const
+bool MainWindow::rowPassesFilter(const RecordView& row) const
 {
     static const QString fields[3] = {QStringLiteral("_nr_kat"), QStringLiteral("_naz_tow"), QStringLiteral("_symbol")};
     return row.value(fields[std::clamp(SearchMode, 0, 2)]).contains(SearchText);
 }
 
-void MainWindow::Edit1Change()
+void MainWindow::searchTextChanged()
 {
-    if (!Dbf1->active())
+    if (!materialsTable->active())
         return;
     ApplySearchFilter();
-    if (!Edit1->text().isEmpty()) {
+    if (!searchEdit->text().isEmpty()) {
         setPanelText(1, QStringLiteral("Tablica przefiltrowana... Naciśnij Esc."));
         setPanelText(5, QString());
         setPanelText(3, QString());
@@ -228,29 +228,29 @@ void MainWindow::Edit1Change()
     }
 }
 
-void MainWindow::ComboBox1Change()
+void MainWindow::searchColumnChanged()
 {
-    SearchMode = ComboBox1->currentIndex();
-    if (Dbf1->active())
+    SearchMode = searchColumnCombo->currentIndex();
+    if (materialsTable->active())
         ApplySearchFilter();
 }
 
-void MainWindow::ToolButton20Click()
+void MainWindow::toggleSearchPanel()
 {
-    const bool on = toolButton(20)->isChecked();
-    MenuSearch->setChecked(on);
+    const bool on = searchButton->isChecked();
+    searchAction->setChecked(on);
     if (on) {
-        Panel1->reveal();  // what is typed next searches
+        searchPanel->reveal();  // what is typed next searches
         return;
     }
-    if (Panel1->isAncestorOf(QApplication::focusWidget()))
-        DBGrid1->setFocus(Qt::OtherFocusReason);
-    Panel1->hide();
+    if (searchPanel->isAncestorOf(QApplication::focusWidget()))
+        materialsGrid->setFocus(Qt::OtherFocusReason);
+    searchPanel->hide();
 }
 
-void MainWindow::DBGrid1DblClick()
+void MainWindow::editOnDoubleClick()
 {
-    if (!Dbf1->active() || Dbf1->isEmpty())
+    if (!materialsTable->active() || materialsTable->isEmpty())
         return;
     if (!JobEditable) {
         ui().message(QStringLiteral("Robota zakończona. Nie można edytować."));
@@ -261,5 +261,5 @@ void MainWindow::DBGrid1DblClick()
 
 void MainWindow::SearchEscape()
 {
-    Edit1->clear();
+    searchEdit->clear();
 }

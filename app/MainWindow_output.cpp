@@ -6,7 +6,7 @@ namespace {
 const QString kTemplate = QStringLiteral("lrfs/zestawienie.lrf");
 }
 
-std::optional<QString> MainWindow::frReport1GetValue(const QString& name) const
+std::optional<QString> MainWindow::reportValue(const QString& name) const
 {
     if (name == QLatin1String("dla"))
         return JobName;
@@ -17,14 +17,14 @@ std::optional<QString> MainWindow::frReport1GetValue(const QString& name) const
     return std::nullopt;
 }
 
-void MainWindow::ToolButton11Click()
+void MainWindow::printMaterialList()
 {
-    showReportPreview(frReport1, kTemplate, JobName);
+    showReportPreview(report, kTemplate, JobName);
 }
 
-void MainWindow::MenuItem5Click() { ToolButton11Click(); }
+void MainWindow::printMaterialListFromMenu() { printMaterialList(); }
 
-void MainWindow::MenuItem34Click()
+void MainWindow::saveMaterialListPdf()
 {
-    ExportReportToPdf(frReport1, SaveDialog1, kTemplate);
+    ExportReportToPdf(report, pdfSaveDialog, kTemplate);
 }

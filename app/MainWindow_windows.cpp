@@ -23,66 +23,66 @@
 
 void MainWindow::wireWindows()
 {
-    connect(MenuStock, &QAction::triggered, this, handler([this] { MenuStockClick(); }));
-    connect(MenuWholesalers, &QAction::triggered, this, handler([this] { MenuWholesalersClick(); }));
-    connect(MenuOrders, &QAction::triggered, this, handler([this] { MenuOrdersClick(); }));
-    connect(MenuRequests, &QAction::triggered, this, handler([this] { MenuRequestsClick(); }));
-    connect(MenuProtocols, &QAction::triggered, this, handler([this] { MenuProtocolsClick(); }));
-    connect(MenuDocumentation, &QAction::triggered, this, handler([this] { MenuDocumentationClick(); }));
-    connect(MenuSwitchboards, &QAction::triggered, this, handler([this] { MenuSwitchboardsClick(); }));
-    connect(MenuOffers, &QAction::triggered, this, handler([this] { MenuOffersClick(); }));
-    connect(MenuClients, &QAction::triggered, this, handler([this] { MenuClientsClick(); }));
-    connect(MenuServices, &QAction::triggered, this, handler([this] { MenuServicesClick(); }));
-    connect(MenuInvoices, &QAction::triggered, this, handler([this] { MenuInvoicesClick(); }));
-    connect(MenuNotes, &QAction::triggered, this, handler([this] { MenuNotesClick(); }));
-    connect(MenuSettings, &QAction::triggered, this, handler([this] { MenuSettingsClick(); }));
-    connect(MenuAbout, &QAction::triggered, this, handler([this] { MenuAboutClick(); }));
+    connect(stockAction, &QAction::triggered, this, handler([this] { showStockWindow(); }));
+    connect(wholesalersAction, &QAction::triggered, this, handler([this] { showWholesalersWindow(); }));
+    connect(ordersAction, &QAction::triggered, this, handler([this] { showOrdersWindow(); }));
+    connect(valuationRequestsAction, &QAction::triggered, this, handler([this] { showValuationRequestsWindow(); }));
+    connect(protocolsAction, &QAction::triggered, this, handler([this] { showProtocolsWindow(); }));
+    connect(documentationAction, &QAction::triggered, this, handler([this] { showWorksDocumentationWindow(); }));
+    connect(switchboardsAction, &QAction::triggered, this, handler([this] { showSwitchboardsWindow(); }));
+    connect(offersAction, &QAction::triggered, this, handler([this] { showOffersWindow(); }));
+    connect(clientsAction, &QAction::triggered, this, handler([this] { showClientsWindow(); }));
+    connect(servicesAction, &QAction::triggered, this, handler([this] { showServicesWindow(); }));
+    connect(invoicesAction, &QAction::triggered, this, handler([this] { showInvoicesWindow(); }));
+    connect(notesAction, &QAction::triggered, this, handler([this] { showNotesWindow(); }));
+    connect(settingsAction, &QAction::triggered, this, handler([this] { showSettingsWindow(); }));
+    connect(aboutAction, &QAction::triggered, this, handler([this] { showAboutBox(); }));
 }
 
 // The whole stock: the search box emptied and the filter off first.
-void MainWindow::MenuStockClick()
+void MainWindow::showStockWindow()
 {
     stockWindow->ResetSearch();
     ui().showModal(stockWindow);
 }
-void MainWindow::MenuWholesalersClick()
+void MainWindow::showWholesalersWindow()
 {
     ui().showModal(wholesalersWindow);
 }
-void MainWindow::MenuClientsClick()
+void MainWindow::showClientsWindow()
 {
     clientsWindow->Edit1->clear();
     ui().showModal(clientsWindow);
 }
-void MainWindow::MenuServicesClick()
+void MainWindow::showServicesWindow()
 {
     ui().showModal(servicesWindow);
 }
-// The invoice register, from "Bazy danych" › "Faktury" and ToolButton17.
-void MainWindow::MenuInvoicesClick()
+// The invoice register, from "Bazy danych" › "Faktury" and the tool bar's invoicesButton.
+void MainWindow::showInvoicesWindow()
 {
     ui().showModal(invoicesWindow);
 }
-void MainWindow::MenuSettingsClick() { ui().showModal(settingsWindow); }
-void MainWindow::MenuSwitchboardsClick()
+void MainWindow::showSettingsWindow() { ui().showModal(settingsWindow); }
+void MainWindow::showSwitchboardsWindow()
 {
     ui().showModal(switchboardsWindow);
 }
-void MainWindow::MenuAboutClick()
+void MainWindow::showAboutBox()
 {
     ui().showModal(aboutBox);
 }
 // The document windows keep their open document between showings.
-void MainWindow::MenuOrdersClick() { ui().showModal(ordersWindow); }
-void MainWindow::MenuRequestsClick() { ui().showModal(valuationRequestsWindow); }
-void MainWindow::MenuOffersClick() { ui().showModal(offersWindow); }
+void MainWindow::showOrdersWindow() { ui().showModal(ordersWindow); }
+void MainWindow::showValuationRequestsWindow() { ui().showModal(valuationRequestsWindow); }
+void MainWindow::showOffersWindow() { ui().showModal(offersWindow); }
 
-void MainWindow::MenuProtocolsClick()
+void MainWindow::showProtocolsWindow()
 {
     ui().showModal(protocolsWindow);
 }
-void MainWindow::MenuNotesClick() { ui().showModal(notesWindow); }
+void MainWindow::showNotesWindow() { ui().showModal(notesWindow); }
 
 // The register keeps its open documentation between showings.
-void MainWindow::MenuDocumentationClick() { ui().showModal(worksDocumentationWindow); }
+void MainWindow::showWorksDocumentationWindow() { ui().showModal(worksDocumentationWindow); }
 

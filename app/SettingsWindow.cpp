@@ -54,17 +54,17 @@ struct PageInfo {
 };
 
 const PageInfo kPages[] = {
-    {"SpeedButton1", QStringLiteral("Firma"),
+    {"firmPageButton", QStringLiteral("Firma"),
      QStringLiteral("Dane firmy pozwalające na dałączanie ich do innych dokumetów"), QStringLiteral("Dane firmy")},
-    {"SpeedButton2", QStringLiteral("Serwer"),
+    {"mailPageButton", QStringLiteral("Serwer"),
      QStringLiteral("Ustawienia serwera do łączenia aplikacji podczas wysyłania zamówień i próśb o wycenę do "
                     "hurtowni w postaci e-mail"),
      QStringLiteral("Ustawienia serwera e-mail, sygnaturka")},
-    {"SpeedButton6", QStringLiteral("Uprawnienia i certyfikaty"), QStringLiteral("Dokumenty (uprawnienia, certyfikaty itp)"),
+    {"documentsPageButton", QStringLiteral("Uprawnienia i certyfikaty"), QStringLiteral("Dokumenty (uprawnienia, certyfikaty itp)"),
      QStringLiteral("Uprawnienia elektryczne, certyfikaty, zaświadczenia, dokumenty itp.")},
-    {"SpeedButton5", QStringLiteral("Przyrządy pomiarowe"), QStringLiteral("Przyrządy pomiarowe"),
+    {"instrumentsPageButton", QStringLiteral("Przyrządy pomiarowe"), QStringLiteral("Przyrządy pomiarowe"),
      QStringLiteral("Przyrządy pomiarowe")},
-    {"SpeedButton16", QStringLiteral("Pozostałe"), QStringLiteral("Pozostałe ustawienia"), QStringLiteral("Pozostałe")},
+    {"otherPageButton", QStringLiteral("Pozostałe"), QStringLiteral("Pozostałe ustawienia"), QStringLiteral("Pozostałe")},
 };
 
 // The controls of the settings, each with the setting it shows.
@@ -73,24 +73,24 @@ struct Field {
     QString Settings::*value;
 };
 const Field kFields[] = {
-    {&SettingsWindow::Edit1, &Settings::firmName},
-    {&SettingsWindow::Edit2, &Settings::firmAddress},
-    {&SettingsWindow::Edit9, &Settings::firmNumber},
-    {&SettingsWindow::Edit3, &Settings::firmPostCode},
-    {&SettingsWindow::Edit4, &Settings::firmPost},
-    {&SettingsWindow::Edit5, &Settings::nip},
-    {&SettingsWindow::Edit6, &Settings::regon},
-    {&SettingsWindow::Edit7, &Settings::bankName},
-    {&SettingsWindow::Edit8, &Settings::bankAccount},
-    {&SettingsWindow::Edit10, &Settings::mailAddress},
-    {&SettingsWindow::Edit11, &Settings::smtpHost},
-    {&SettingsWindow::Edit12, &Settings::mailPassword},
-    {&SettingsWindow::Edit13, &Settings::smtpPort},
-    {&SettingsWindow::Edit14, &Settings::signatureCompany},
-    {&SettingsWindow::Edit15, &Settings::signaturePerson},
-    {&SettingsWindow::Edit16, &Settings::signaturePhone},
-    {&SettingsWindow::Edit17, &Settings::signatureMail},
-    {&SettingsWindow::Edit29, &Settings::pdfViewer},
+    {&SettingsWindow::firmNameEdit, &Settings::firmName},
+    {&SettingsWindow::firmAddressEdit, &Settings::firmAddress},
+    {&SettingsWindow::firmNumberEdit, &Settings::firmNumber},
+    {&SettingsWindow::firmPostCodeEdit, &Settings::firmPostCode},
+    {&SettingsWindow::firmPostEdit, &Settings::firmPost},
+    {&SettingsWindow::nipEdit, &Settings::nip},
+    {&SettingsWindow::regonEdit, &Settings::regon},
+    {&SettingsWindow::bankNameEdit, &Settings::bankName},
+    {&SettingsWindow::bankAccountEdit, &Settings::bankAccount},
+    {&SettingsWindow::mailAddressEdit, &Settings::mailAddress},
+    {&SettingsWindow::smtpHostEdit, &Settings::smtpHost},
+    {&SettingsWindow::mailPasswordEdit, &Settings::mailPassword},
+    {&SettingsWindow::smtpPortEdit, &Settings::smtpPort},
+    {&SettingsWindow::signatureCompanyEdit, &Settings::signatureCompany},
+    {&SettingsWindow::signaturePersonEdit, &Settings::signaturePerson},
+    {&SettingsWindow::signaturePhoneEdit, &Settings::signaturePhone},
+    {&SettingsWindow::signatureMailEdit, &Settings::signatureMail},
+    {&SettingsWindow::pdfViewerEdit, &Settings::pdfViewer},
 };
 
 const QString kExampleHint = QStringLiteral(
@@ -116,14 +116,14 @@ SettingsWindow::SettingsWindow(QWidget* parent) : QDialog(parent)
     auto* left = new QVBoxLayout();
     auto* group = new QButtonGroup(this);
     group->setExclusive(true);
-    PageControl1 = new QStackedWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    SpeedButton1 = pageButton(kPages[0].button, kPages[0].caption, kPages[0].hint, 0);
-    SpeedButton2 = pageButton(kPages[1].button, kPages[1].caption, kPages[1].hint, 1);
-    SpeedButton6 = pageButton(kPages[2].button, kPages[2].caption, kPages[2].hint, 2);
-    SpeedButton5 = pageButton(kPages[3].button, kPages[3].caption, kPages[3].hint, 3);
-    SpeedButton16 = pageButton(kPages[4].button, kPages[4].caption, kPages[4].hint, 4);
-    for (QToolButton* b : {SpeedButton1, SpeedButton2, SpeedButton6, SpeedButton5, SpeedButton16}) {
+    pageStack = new QStackedWidget(this);
+    pageStack->setObjectName(QStringLiteral("pageStack"));
+    firmPageButton = pageButton(kPages[0].button, kPages[0].caption, kPages[0].hint, 0);
+    mailPageButton = pageButton(kPages[1].button, kPages[1].caption, kPages[1].hint, 1);
+    documentsPageButton = pageButton(kPages[2].button, kPages[2].caption, kPages[2].hint, 2);
+    instrumentsPageButton = pageButton(kPages[3].button, kPages[3].caption, kPages[3].hint, 3);
+    otherPageButton = pageButton(kPages[4].button, kPages[4].caption, kPages[4].hint, 4);
+    for (QToolButton* b : {firmPageButton, mailPageButton, documentsPageButton, instrumentsPageButton, otherPageButton}) {
         group->addButton(b);
         left->addWidget(b);
     }
@@ -131,18 +131,18 @@ SettingsWindow::SettingsWindow(QWidget* parent) : QDialog(parent)
     outer->addLayout(left);
 
     auto* right = new QVBoxLayout();
-    Label21 = new QLabel(this);
-    Label21->setObjectName(QStringLiteral("Label21"));
-    Label21->setStyleSheet(QStringLiteral("background: #003399; color: white; font-weight: bold; padding: 6px;"));
-    right->addWidget(Label21);
-    right->addWidget(PageControl1, 1);
+    pageHeading = new QLabel(this);
+    pageHeading->setObjectName(QStringLiteral("pageHeading"));
+    pageHeading->setStyleSheet(QStringLiteral("background: #003399; color: white; font-weight: bold; padding: 6px;"));
+    right->addWidget(pageHeading);
+    right->addWidget(pageStack, 1);
 
     // Firm data and logo.
-    TabSheet1 = new QWidget(PageControl1);
-    TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
+    firmPage = new QWidget(pageStack);
+    firmPage->setObjectName(QStringLiteral("firmPage"));
     {
-        auto* page = new QVBoxLayout(TabSheet1);
-        auto* firm = new QGroupBox(QStringLiteral("Dane"), TabSheet1);
+        auto* page = new QVBoxLayout(firmPage);
+        auto* firm = new QGroupBox(QStringLiteral("Dane"), firmPage);
         auto* form = new QFormLayout(firm);
         auto row = [&](const char* name, const QString& caption, bool upper) {
             QLineEdit* e = makeEdit(firm, name);
@@ -151,43 +151,43 @@ SettingsWindow::SettingsWindow(QWidget* parent) : QDialog(parent)
             form->addRow(captionFor(e, caption, firm), e);
             return e;
         };
-        Edit1 = row("Edit1", QStringLiteral("Nazwa firmy"), true);
+        firmNameEdit = row("firmNameEdit", QStringLiteral("Nazwa firmy"), true);
         // The number sits beside the address.
-        Edit2 = makeEdit(firm, "Edit2");
-        forceUpperCase(Edit2);
-        Edit9 = makeEdit(firm, "Edit9");
-        Edit9->setMaximumWidth(90);
+        firmAddressEdit = makeEdit(firm, "firmAddressEdit");
+        forceUpperCase(firmAddressEdit);
+        firmNumberEdit = makeEdit(firm, "firmNumberEdit");
+        firmNumberEdit->setMaximumWidth(90);
         auto* address = new QHBoxLayout();
-        address->addWidget(Edit2, 1);
-        address->addWidget(captionFor(Edit9, QStringLiteral("Numer"), firm));
-        address->addWidget(Edit9);
-        form->addRow(captionFor(Edit2, QStringLiteral("Adres"), firm), address);
-        Edit3 = row("Edit3", QStringLiteral("Kod pocztowy"), true);
-        Edit4 = row("Edit4", QStringLiteral("Poczta"), true);
-        Edit5 = row("Edit5", QStringLiteral("NIP"), true);
-        Edit6 = row("Edit6", QStringLiteral("REGON"), true);
-        Edit7 = row("Edit7", QStringLiteral("Nazwa banku"), true);
-        Edit8 = row("Edit8", QStringLiteral("Numer konta bankowego"), true);
+        address->addWidget(firmAddressEdit, 1);
+        address->addWidget(captionFor(firmNumberEdit, QStringLiteral("Numer"), firm));
+        address->addWidget(firmNumberEdit);
+        form->addRow(captionFor(firmAddressEdit, QStringLiteral("Adres"), firm), address);
+        firmPostCodeEdit = row("firmPostCodeEdit", QStringLiteral("Kod pocztowy"), true);
+        firmPostEdit = row("firmPostEdit", QStringLiteral("Poczta"), true);
+        nipEdit = row("nipEdit", QStringLiteral("NIP"), true);
+        regonEdit = row("regonEdit", QStringLiteral("REGON"), true);
+        bankNameEdit = row("bankNameEdit", QStringLiteral("Nazwa banku"), true);
+        bankAccountEdit = row("bankAccountEdit", QStringLiteral("Numer konta bankowego"), true);
         page->addWidget(firm);
 
-        auto* logo = new QGroupBox(QStringLiteral("Logo"), TabSheet1);
+        auto* logo = new QGroupBox(QStringLiteral("Logo"), firmPage);
         auto* logoLayout = new QVBoxLayout(logo);
-        Image1 = new QLabel(logo);
-        Image1->setObjectName(QStringLiteral("Image1"));
-        Image1->setFixedSize(352, 130);
-        Image1->setScaledContents(true);
-        Image1->setFrameShape(QFrame::StyledPanel);
-        Image1->setAccessibleName(QStringLiteral("Logo firmy"));
-        logoLayout->addWidget(Image1);
+        logoLabel = new QLabel(logo);
+        logoLabel->setObjectName(QStringLiteral("logoLabel"));
+        logoLabel->setFixedSize(352, 130);
+        logoLabel->setScaledContents(true);
+        logoLabel->setFrameShape(QFrame::StyledPanel);
+        logoLabel->setAccessibleName(QStringLiteral("Logo firmy"));
+        logoLayout->addWidget(logoLabel);
         auto* buttons = new QHBoxLayout();
-        SpeedButton17 = new QToolButton(logo);
-        SpeedButton17->setObjectName(QStringLiteral("SpeedButton17"));
-        SpeedButton17->setText(QStringLiteral("Załaduj logo firmy (704px x 260px)"));
-        SpeedButton18 = new QToolButton(logo);
-        SpeedButton18->setObjectName(QStringLiteral("SpeedButton18"));
-        SpeedButton18->setText(QStringLiteral("Wyczyść"));
-        buttons->addWidget(SpeedButton17);
-        buttons->addWidget(SpeedButton18);
+        loadLogoButton = new QToolButton(logo);
+        loadLogoButton->setObjectName(QStringLiteral("loadLogoButton"));
+        loadLogoButton->setText(QStringLiteral("Załaduj logo firmy (704px x 260px)"));
+        clearLogoButton = new QToolButton(logo);
+        clearLogoButton->setObjectName(QStringLiteral("clearLogoButton"));
+        clearLogoButton->setText(QStringLiteral("Wyczyść"));
+        buttons->addWidget(loadLogoButton);
+        buttons->addWidget(clearLogoButton);
         buttons->addStretch();
         logoLayout->addLayout(buttons);
         page->addWidget(logo);
@@ -195,76 +195,76 @@ SettingsWindow::SettingsWindow(QWidget* parent) : QDialog(parent)
     }
 
     // Mail account and signature.
-    TabSheet2 = new QWidget(PageControl1);
-    TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
+    mailPage = new QWidget(pageStack);
+    mailPage->setObjectName(QStringLiteral("mailPage"));
     {
-        auto* page = new QVBoxLayout(TabSheet2);
-        auto* account = new QGroupBox(QStringLiteral("Ustawienia serwera konta e-mail"), TabSheet2);
+        auto* page = new QVBoxLayout(mailPage);
+        auto* account = new QGroupBox(QStringLiteral("Ustawienia serwera konta e-mail"), mailPage);
         auto* form = new QFormLayout(account);
-        Edit10 = makeEdit(account, "Edit10");
-        emailField(Edit10, AddressCase::Lower);
-        form->addRow(captionFor(Edit10, QStringLiteral("Adres e-mail"), account), Edit10);
-        Edit11 = makeEdit(account, "Edit11");
-        forceLowerCase(Edit11);
-        form->addRow(captionFor(Edit11, QStringLiteral("Serwer SMTP"), account), Edit11);
-        Edit12 = makeEdit(account, "Edit12");
-        Edit12->setEchoMode(QLineEdit::Password);
-        Edit12->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));  // shown as "*"
-        form->addRow(captionFor(Edit12, QStringLiteral("Hasło"), account), Edit12);
-        Edit13 = makeEdit(account, "Edit13");
-        digitsOnly(Edit13);
-        form->addRow(captionFor(Edit13, QStringLiteral("Port"), account), Edit13);
-        ComboBox1 = new QComboBox(account);
-        ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-        ComboBox1->addItems({QStringLiteral("Auto"), QStringLiteral("SSL"), QStringLiteral("Brak szyfrowania")});
-        form->addRow(captionFor(ComboBox1, QStringLiteral("Szyfrowanie"), account), ComboBox1);
-        CheckBox1 = new QCheckBox(QStringLiteral("Użyj ustawień programu"), account);
-        CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-        form->addRow(CheckBox1);
+        mailAddressEdit = makeEdit(account, "mailAddressEdit");
+        emailField(mailAddressEdit, AddressCase::Lower);
+        form->addRow(captionFor(mailAddressEdit, QStringLiteral("Adres e-mail"), account), mailAddressEdit);
+        smtpHostEdit = makeEdit(account, "smtpHostEdit");
+        forceLowerCase(smtpHostEdit);
+        form->addRow(captionFor(smtpHostEdit, QStringLiteral("Serwer SMTP"), account), smtpHostEdit);
+        mailPasswordEdit = makeEdit(account, "mailPasswordEdit");
+        mailPasswordEdit->setEchoMode(QLineEdit::Password);
+        mailPasswordEdit->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));  // shown as "*"
+        form->addRow(captionFor(mailPasswordEdit, QStringLiteral("Hasło"), account), mailPasswordEdit);
+        smtpPortEdit = makeEdit(account, "smtpPortEdit");
+        digitsOnly(smtpPortEdit);
+        form->addRow(captionFor(smtpPortEdit, QStringLiteral("Port"), account), smtpPortEdit);
+        securityCombo = new QComboBox(account);
+        securityCombo->setObjectName(QStringLiteral("securityCombo"));
+        securityCombo->addItems({QStringLiteral("Auto"), QStringLiteral("SSL"), QStringLiteral("Brak szyfrowania")});
+        form->addRow(captionFor(securityCombo, QStringLiteral("Szyfrowanie"), account), securityCombo);
+        builtInAccountCheck = new QCheckBox(QStringLiteral("Użyj ustawień programu"), account);
+        builtInAccountCheck->setObjectName(QStringLiteral("builtInAccountCheck"));
+        form->addRow(builtInAccountCheck);
         page->addWidget(account);
 
-        auto* signature = new QGroupBox(QStringLiteral("Sygnaturka w wiadomości e-mail"), TabSheet2);
+        auto* signature = new QGroupBox(QStringLiteral("Sygnaturka w wiadomości e-mail"), mailPage);
         auto* sform = new QFormLayout(signature);
-        Edit14 = makeEdit(signature, "Edit14");
-        sform->addRow(captionFor(Edit14, QStringLiteral("Nazwa firmy"), signature), Edit14);
-        Edit15 = makeEdit(signature, "Edit15");
-        sform->addRow(captionFor(Edit15, QStringLiteral("Imię i nazwisko / stanowisko"), signature), Edit15);
-        Edit16 = makeEdit(signature, "Edit16");
-        digitsOnly(Edit16);
-        sform->addRow(captionFor(Edit16, QStringLiteral("Telefon"), signature), Edit16);
-        Edit17 = makeEdit(signature, "Edit17");
-        emailField(Edit17, AddressCase::Lower);
-        sform->addRow(captionFor(Edit17, QStringLiteral("E-mail"), signature), Edit17);
+        signatureCompanyEdit = makeEdit(signature, "signatureCompanyEdit");
+        sform->addRow(captionFor(signatureCompanyEdit, QStringLiteral("Nazwa firmy"), signature), signatureCompanyEdit);
+        signaturePersonEdit = makeEdit(signature, "signaturePersonEdit");
+        sform->addRow(captionFor(signaturePersonEdit, QStringLiteral("Imię i nazwisko / stanowisko"), signature), signaturePersonEdit);
+        signaturePhoneEdit = makeEdit(signature, "signaturePhoneEdit");
+        digitsOnly(signaturePhoneEdit);
+        sform->addRow(captionFor(signaturePhoneEdit, QStringLiteral("Telefon"), signature), signaturePhoneEdit);
+        signatureMailEdit = makeEdit(signature, "signatureMailEdit");
+        emailField(signatureMailEdit, AddressCase::Lower);
+        sform->addRow(captionFor(signatureMailEdit, QStringLiteral("E-mail"), signature), signatureMailEdit);
         page->addWidget(signature);
 
         auto* note = new QLabel(QStringLiteral("Aplikacja nie współpracuje z kontami e-mail, które wymagają weryfikacji "
                                                "dwuetapowej (np. konto Gmail z włączoną weryfikacją dwuetapową)."),
-                                TabSheet2);
+                                mailPage);
         note->setWordWrap(true);
         page->addWidget(note);
         auto* note2 = new QLabel(QStringLiteral("Sygnaturka będzie się pojawiała zawsze na końcu wysyłanych zamówień, "
                                                 "ofert, wycen do hurtowni w postaci maila."),
-                                 TabSheet2);
+                                 mailPage);
         note2->setWordWrap(true);
         page->addWidget(note2);
         page->addStretch();
     }
 
     // The firm's own documents (SettingsWindow_documents.cpp).
-    TabSheet3 = new QWidget(PageControl1);
-    TabSheet3->setObjectName(QStringLiteral("TabSheet3"));
+    documentsPage = new QWidget(pageStack);
+    documentsPage->setObjectName(QStringLiteral("documentsPage"));
     BuildDocumentsPage();
 
     // Measuring instruments.
-    TabSheet4 = new QWidget(PageControl1);
-    TabSheet4->setObjectName(QStringLiteral("TabSheet4"));
+    instrumentsPage = new QWidget(pageStack);
+    instrumentsPage->setObjectName(QStringLiteral("instrumentsPage"));
     {
-        auto* page = new QVBoxLayout(TabSheet4);
-        auto* box = new QGroupBox(QStringLiteral("Przyrządy pomiarowe"), TabSheet4);
+        auto* page = new QVBoxLayout(instrumentsPage);
+        auto* box = new QGroupBox(QStringLiteral("Przyrządy pomiarowe"), instrumentsPage);
         auto* form = new QFormLayout(box);
-        QLineEdit** edits[] = {&Edit18, &Edit19, &Edit20, &Edit21, &Edit22};
+        QLineEdit** edits[] = {&instrument1Edit, &instrument2Edit, &instrument3Edit, &instrument4Edit, &instrument5Edit};
         for (int i = 0; i < 5; ++i) {
-            *edits[i] = makeEdit(box, QStringLiteral("Edit%1").arg(18 + i).toLatin1().constData());
+            *edits[i] = makeEdit(box, QStringLiteral("instrument%1Edit").arg(i + 1).toLatin1().constData());
             form->addRow(captionFor(*edits[i], QStringLiteral("%1: Nazwa, typ, numer seryjny").arg(i + 1), box), *edits[i]);
         }
         page->addWidget(box);
@@ -272,47 +272,47 @@ SettingsWindow::SettingsWindow(QWidget* parent) : QDialog(parent)
     }
 
     // Other settings.
-    TabSheet5 = new QWidget(PageControl1);
-    TabSheet5->setObjectName(QStringLiteral("TabSheet5"));
+    otherPage = new QWidget(pageStack);
+    otherPage->setObjectName(QStringLiteral("otherPage"));
     {
-        auto* page = new QVBoxLayout(TabSheet5);
-        Edit29 = makeEdit(TabSheet5, "Edit29");
-        page->addWidget(captionFor(Edit29, QStringLiteral("Ścieżka do przeglądarki PDF"), TabSheet5));
+        auto* page = new QVBoxLayout(otherPage);
+        pdfViewerEdit = makeEdit(otherPage, "pdfViewerEdit");
+        page->addWidget(captionFor(pdfViewerEdit, QStringLiteral("Ścieżka do przeglądarki PDF"), otherPage));
         auto* row = new QHBoxLayout();
-        row->addWidget(Edit29, 1);
-        SpeedButton15 = new QToolButton(TabSheet5);
-        SpeedButton15->setObjectName(QStringLiteral("SpeedButton15"));
-        SpeedButton15->setText(QStringLiteral("..."));
-        SpeedButton15->setToolTip(QStringLiteral("Wybierz przeglądarkę PDF"));
-        SpeedButton15->setAccessibleName(QStringLiteral("Wybierz przeglądarkę PDF"));
-        row->addWidget(SpeedButton15);
+        row->addWidget(pdfViewerEdit, 1);
+        choosePdfViewerButton = new QToolButton(otherPage);
+        choosePdfViewerButton->setObjectName(QStringLiteral("choosePdfViewerButton"));
+        choosePdfViewerButton->setText(QStringLiteral("..."));
+        choosePdfViewerButton->setToolTip(QStringLiteral("Wybierz przeglądarkę PDF"));
+        choosePdfViewerButton->setAccessibleName(QStringLiteral("Wybierz przeglądarkę PDF"));
+        row->addWidget(choosePdfViewerButton);
         page->addLayout(row);
         page->addStretch();
     }
 
-    for (QWidget* p : {TabSheet1, TabSheet2, TabSheet3, TabSheet4, TabSheet5})
-        PageControl1->addWidget(p);
+    for (QWidget* p : {firmPage, mailPage, documentsPage, instrumentsPage, otherPage})
+        pageStack->addWidget(p);
 
     auto* bottom = new QHBoxLayout();
     bottom->addStretch();
-    Button1 = new QPushButton(QStringLiteral("OK"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setDefault(true);
-    Button1->setAutoDefault(true);
-    Button2 = new QPushButton(QStringLiteral("Anuluj"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setAutoDefault(true);
-    bottom->addWidget(Button1);
-    bottom->addWidget(Button2);
+    okButton = new QPushButton(QStringLiteral("OK"), this);
+    okButton->setObjectName(QStringLiteral("okButton"));
+    okButton->setDefault(true);
+    okButton->setAutoDefault(true);
+    cancelButton = new QPushButton(QStringLiteral("Anuluj"), this);
+    cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    cancelButton->setAutoDefault(true);
+    bottom->addWidget(okButton);
+    bottom->addWidget(cancelButton);
     right->addLayout(bottom);
     outer->addLayout(right, 1);
 
-    connect(Button1, &QPushButton::clicked, this, handler([this] { Button1Click(); }));
-    connect(Button2, &QPushButton::clicked, this, handler([this] { reject(); }));
-    connect(CheckBox1, &QCheckBox::toggled, this, handler([this] { CheckBox1Change(); }));
-    connect(SpeedButton17, &QToolButton::clicked, this, handler([this] { SpeedButton17Click(); }));
-    connect(SpeedButton18, &QToolButton::clicked, this, handler([this] { SpeedButton18Click(); }));
-    connect(SpeedButton15, &QToolButton::clicked, this, handler([this] { SpeedButton15Click(); }));
+    connect(okButton, &QPushButton::clicked, this, handler([this] { saveAndClose(); }));
+    connect(cancelButton, &QPushButton::clicked, this, handler([this] { reject(); }));
+    connect(builtInAccountCheck, &QCheckBox::toggled, this, handler([this] { updateAccountFields(); }));
+    connect(loadLogoButton, &QToolButton::clicked, this, handler([this] { loadLogo(); }));
+    connect(clearLogoButton, &QToolButton::clicked, this, handler([this] { clearLogo(); }));
+    connect(choosePdfViewerButton, &QToolButton::clicked, this, handler([this] { choosePdfViewer(); }));
 
     // Every edit is at once the program's live setting, saved or not.
     auto sync = [this] {
@@ -321,12 +321,12 @@ SettingsWindow::SettingsWindow(QWidget* parent) : QDialog(parent)
     };
     for (const Field& f : kFields)
         connect(this->*f.edit, &QLineEdit::textChanged, this, sync);
-    for (QLineEdit* e : {Edit18, Edit19, Edit20, Edit21, Edit22})
+    for (QLineEdit* e : {instrument1Edit, instrument2Edit, instrument3Edit, instrument4Edit, instrument5Edit})
         connect(e, &QLineEdit::textChanged, this, sync);
-    connect(CheckBox1, &QCheckBox::toggled, this, sync);
-    connect(ComboBox1, &QComboBox::currentIndexChanged, this, sync);
+    connect(builtInAccountCheck, &QCheckBox::toggled, this, sync);
+    connect(securityCombo, &QComboBox::currentIndexChanged, this, sync);
 
-    SpeedButton1->setChecked(true);
+    firmPageButton->setChecked(true);
     ShowPage(0);
     FormCreate();
 }
@@ -348,12 +348,12 @@ QToolButton* SettingsWindow::pageButton(const char* name, const QString& caption
 
 void SettingsWindow::ShowPage(int index)
 {
-    if (index < 0 || index >= PageControl1->count())
+    if (index < 0 || index >= pageStack->count())
         return;
-    QToolButton* buttons[] = {SpeedButton1, SpeedButton2, SpeedButton6, SpeedButton5, SpeedButton16};
+    QToolButton* buttons[] = {firmPageButton, mailPageButton, documentsPageButton, instrumentsPageButton, otherPageButton};
     buttons[index]->setChecked(true);
-    PageControl1->setCurrentIndex(index);
-    Label21->setText(kPages[index].heading);
+    pageStack->setCurrentIndex(index);
+    pageHeading->setText(kPages[index].heading);
 }
 
 QString SettingsWindow::logoPath() const { return programPath(catalogue::logoFile()); }
@@ -362,11 +362,11 @@ void SettingsWindow::FormCreate()
 {
     OpenDocuments();
     LoadSettings();
-    Edit11->setToolTip(kExampleHint);
-    Edit13->setToolTip(kExampleHint);
-    ComboBox1->setToolTip(kExampleHint);
+    smtpHostEdit->setToolTip(kExampleHint);
+    smtpPortEdit->setToolTip(kExampleHint);
+    securityCombo->setToolTip(kExampleHint);
     if (QFileInfo::exists(logoPath()))
-        Image1->setPixmap(QPixmap(logoPath()));
+        logoLabel->setPixmap(QPixmap(logoPath()));
 }
 
 Settings SettingsWindow::Values() const
@@ -374,11 +374,11 @@ Settings SettingsWindow::Values() const
     Settings s;
     for (const Field& f : kFields)
         s.*f.value = (this->*f.edit)->text();
-    const QLineEdit* instruments[] = {Edit18, Edit19, Edit20, Edit21, Edit22};
+    const QLineEdit* instruments[] = {instrument1Edit, instrument2Edit, instrument3Edit, instrument4Edit, instrument5Edit};
     for (size_t i = 0; i < s.instruments.size(); ++i)
         s.instruments[i] = instruments[i]->text();
-    s.security = ComboBox1->currentIndex();
-    s.builtInAccount = CheckBox1->isChecked();
+    s.security = securityCombo->currentIndex();
+    s.builtInAccount = builtInAccountCheck->isChecked();
     return s;
 }
 
@@ -387,20 +387,20 @@ void SettingsWindow::ShowValues(const Settings& s)
     loading_ = true;
     for (const Field& f : kFields)
         (this->*f.edit)->setText(s.*f.value);
-    QLineEdit* instruments[] = {Edit18, Edit19, Edit20, Edit21, Edit22};
+    QLineEdit* instruments[] = {instrument1Edit, instrument2Edit, instrument3Edit, instrument4Edit, instrument5Edit};
     for (size_t i = 0; i < s.instruments.size(); ++i)
         instruments[i]->setText(s.instruments[i]);
     // An index outside the list leaves no choice (mail then goes unencrypted).
-    ComboBox1->setCurrentIndex(s.security);
-    CheckBox1->setChecked(s.builtInAccount);
-    CheckBox1Change();
+    securityCombo->setCurrentIndex(s.security);
+    builtInAccountCheck->setChecked(s.builtInAccount);
+    updateAccountFields();
     loading_ = false;
     setLiveSettings(Values());
 }
 
 void SettingsWindow::LoadSettings() { ShowValues(readSettings(settingsFilePath())); }
 
-void SettingsWindow::Button1Click()
+void SettingsWindow::saveAndClose()
 {
     if (documentsBusy_)
         return;
@@ -414,14 +414,14 @@ void SettingsWindow::reject()
         done(mrCancel);
 }
 
-void SettingsWindow::CheckBox1Change()
+void SettingsWindow::updateAccountFields()
 {
-    const bool own = !CheckBox1->isChecked();
-    for (QWidget* w : std::initializer_list<QWidget*>{Edit10, Edit11, Edit12, Edit13, ComboBox1})
+    const bool own = !builtInAccountCheck->isChecked();
+    for (QWidget* w : std::initializer_list<QWidget*>{mailAddressEdit, smtpHostEdit, mailPasswordEdit, smtpPortEdit, securityCombo})
         w->setEnabled(own);
 }
 
-void SettingsWindow::SpeedButton17Click()
+void SettingsWindow::loadLogo()
 {
     const QString file = ui().openPicture(QStringLiteral("Załaduj logo firmy"), QString(), QStringLiteral("Grafika (*.jpg)"));
     if (file.isEmpty())
@@ -435,18 +435,18 @@ void SettingsWindow::SpeedButton17Click()
     if (!image.save(&buffer, "JPG"))
         throw AppError(QStringLiteral("Nie można zapisać obrazu jako JPEG: %1").arg(file));
     fileops::writeFileAtomic(logoPath(), jpeg);
-    Image1->setPixmap(QPixmap::fromImage(image));
+    logoLabel->setPixmap(QPixmap::fromImage(image));
 }
 
-void SettingsWindow::SpeedButton18Click()
+void SettingsWindow::clearLogo()
 {
-    Image1->clear();
+    logoLabel->clear();
     fileops::removeFile(logoPath());
 }
 
-void SettingsWindow::SpeedButton15Click()
+void SettingsWindow::choosePdfViewer()
 {
     const QString file = ui().openFile(QStringLiteral("Wybierz przeglądarkę PDF"), QString(), QString());
     if (!file.isEmpty())
-        Edit29->setText(file);
+        pdfViewerEdit->setText(file);
 }

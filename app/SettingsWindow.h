@@ -23,55 +23,55 @@ class SettingsWindow : public QDialog {
 public:
     explicit SettingsWindow(QWidget* parent = nullptr);
 
-    // Security choices of ComboBox1 (item indexes as stored in [DC] Szyfrowanie).
+    // Security choices of securityCombo (item indexes as stored in [DC] Szyfrowanie).
     enum { SecurityAuto = kSecurityAuto, SecuritySsl = kSecuritySsl, SecurityNone = kSecurityNone };
 
     // Page buttons and the heading strip.
-    QToolButton *SpeedButton1, *SpeedButton2, *SpeedButton6, *SpeedButton5, *SpeedButton16;
-    QLabel* Label21;
-    QStackedWidget* PageControl1;
+    QToolButton *firmPageButton, *mailPageButton, *documentsPageButton, *instrumentsPageButton, *otherPageButton;
+    QLabel* pageHeading;
+    QStackedWidget* pageStack;
     // Pages in the order of the page buttons: firm, mail, firm documents, instruments, other.
-    QWidget *TabSheet1, *TabSheet2, *TabSheet3, *TabSheet4, *TabSheet5;
+    QWidget *firmPage, *mailPage, *documentsPage, *instrumentsPage, *otherPage;
 
     // Firm data.
-    QLineEdit *Edit1, *Edit2, *Edit9, *Edit3, *Edit4, *Edit5, *Edit6, *Edit7, *Edit8;
-    QLabel* Image1;
-    QToolButton *SpeedButton17, *SpeedButton18;
+    QLineEdit *firmNameEdit, *firmAddressEdit, *firmNumberEdit, *firmPostCodeEdit, *firmPostEdit, *nipEdit, *regonEdit, *bankNameEdit, *bankAccountEdit;
+    QLabel* logoLabel;
+    QToolButton *loadLogoButton, *clearLogoButton;
     // Mail account and signature.
-    QLineEdit *Edit10, *Edit11, *Edit12, *Edit13;
-    QComboBox* ComboBox1;
-    QCheckBox* CheckBox1;
-    QLineEdit *Edit14, *Edit15, *Edit16, *Edit17;
+    QLineEdit *mailAddressEdit, *smtpHostEdit, *mailPasswordEdit, *smtpPortEdit;
+    QComboBox* securityCombo;
+    QCheckBox* builtInAccountCheck;
+    QLineEdit *signatureCompanyEdit, *signaturePersonEdit, *signaturePhoneEdit, *signatureMailEdit;
     // Measuring instruments.
-    QLineEdit *Edit18, *Edit19, *Edit20, *Edit21, *Edit22;
+    QLineEdit *instrument1Edit, *instrument2Edit, *instrument3Edit, *instrument4Edit, *instrument5Edit;
     // Other settings.
-    QLineEdit* Edit29;
-    QToolButton* SpeedButton15;
+    QLineEdit* pdfViewerEdit;
+    QToolButton* choosePdfViewerButton;
 
-    QPushButton *Button1, *Button2;
+    QPushButton *okButton, *cancelButton;
 
     // Firm documents (page "Uprawnienia i certyfikaty"): dokumenty.dbf, open from start-up to
-    // exit, listed in DBGrid2; each row's PDF copy lies in the folder dokumenty.
-    Dataset* Dbf1 = nullptr;
-    DbGrid* DBGrid2 = nullptr;
+    // exit, listed in documentsGrid; each row's PDF copy lies in the folder dokumenty.
+    Dataset* documentsTable = nullptr;
+    DbGrid* documentsGrid = nullptr;
     QLabel* ProblemLabel = nullptr;  // on the documents page, while their table cannot be opened
-    QToolBar* ToolBar1 = nullptr;
-    QToolButton *ToolButton1 = nullptr, *ToolButton2 = nullptr, *ToolButton3 = nullptr, *ToolButton5 = nullptr;
-    void ToolButton1Click();  // add: copy the chosen PDF, then write its row
-    void ToolButton2Click();  // delete the row; the copy stays on disk
-    void ToolButton3Click();  // rename the copy, then the row
-    void ToolButton5Click();  // show the document in the viewer of Edit29
-    void DataSource1DataChange();
+    QToolBar* documentsToolBar = nullptr;
+    QToolButton *addDocumentButton = nullptr, *deleteDocumentButton = nullptr, *renameDocumentButton = nullptr, *viewDocumentButton = nullptr;
+    void addDocument();  // add: copy the chosen PDF, then write its row
+    void deleteDocument();  // delete the row; the copy stays on disk
+    void renameDocument();  // rename the copy, then the row
+    void viewDocument();  // show the document in the viewer of pdfViewerEdit
+    void updateDocumentButtons();
     // True while a document command runs (a copy lets window messages run meanwhile).
     bool DocumentsBusy() const { return documentsBusy_; }
 
     void FormCreate();
-    void Button1Click();
-    void CheckBox1Change();
-    void SpeedButton17Click();
-    void SpeedButton18Click();
-    void SpeedButton15Click();
-    // Shows page `index` (0..4, as TabSheet1..5) and its heading.
+    void saveAndClose();
+    void updateAccountFields();
+    void loadLogo();
+    void clearLogo();
+    void choosePdfViewer();
+    // Shows page `index` (0..4, as firmPage..otherPage) and its heading.
     void ShowPage(int index);
 
     // The settings as the controls hold them, and the controls set from `s` (which then are

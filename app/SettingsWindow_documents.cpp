@@ -71,66 +71,66 @@ bool acceptName(const QString& name, const CodePage& codePage)
 
 void SettingsWindow::BuildDocumentsPage()
 {
-    auto* page = new QVBoxLayout(TabSheet3);
+    auto* page = new QVBoxLayout(documentsPage);
     // Shown only while the documents table cannot be opened: what is wrong with it.
-    ProblemLabel = tableProblemLabel(TabSheet3);
+    ProblemLabel = tableProblemLabel(documentsPage);
     page->addWidget(ProblemLabel);
-    ToolBar1 = textToolBar(TabSheet3);
+    documentsToolBar = textToolBar(documentsPage, QStringLiteral("documentsToolBar"));
     auto button = [this](const char* name, const QString& caption, const QString& hint) {
-        auto* b = new QToolButton(ToolBar1);
+        auto* b = new QToolButton(documentsToolBar);
         b->setObjectName(QString::fromLatin1(name));
         b->setText(caption);
         b->setToolTip(hint);
         b->setAccessibleName(caption);
         b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        ToolBar1->addWidget(b);
+        documentsToolBar->addWidget(b);
         return b;
     };
-    ToolButton1 = button("ToolButton1", QStringLiteral("Dodaj"),
+    addDocumentButton = button("addDocumentButton", QStringLiteral("Dodaj"),
                          QStringLiteral("Dodaj nowy dokument, certyfikat, uprawnienia itp. w formacie PDF"));
-    ToolButton2 = button("ToolButton2", QStringLiteral("Usuń"), QStringLiteral("Usuń dokument, certyfikat"));
-    ToolButton3 = button("ToolButton3", QStringLiteral("Edycja"), QStringLiteral("Edycja nazwy dokumentu, certyfikatu"));
-    ToolBar1->addSeparator();
-    ToolButton5 = button("ToolButton5", QStringLiteral("Podgląd"),
+    deleteDocumentButton = button("deleteDocumentButton", QStringLiteral("Usuń"), QStringLiteral("Usuń dokument, certyfikat"));
+    renameDocumentButton = button("renameDocumentButton", QStringLiteral("Edycja"), QStringLiteral("Edycja nazwy dokumentu, certyfikatu"));
+    documentsToolBar->addSeparator();
+    viewDocumentButton = button("viewDocumentButton", QStringLiteral("Podgląd"),
                          QStringLiteral("Przeglądaj dokument, certyfikat w AdobeReader"));
-    for (QToolButton* b : {ToolButton2, ToolButton3, ToolButton5})
+    for (QToolButton* b : {deleteDocumentButton, renameDocumentButton, viewDocumentButton})
         b->setEnabled(false);
-    page->addWidget(ToolBar1);
+    page->addWidget(documentsToolBar);
 
-    Dbf1 = new Dataset(this);
-    Dbf1->setObjectName(QStringLiteral("Dbf1"));
-    DBGrid2 = new DbGrid(TabSheet3);
-    DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
-    DBGrid2->bind(Dbf1, {{QStringLiteral("_nazwa_dok"), QStringLiteral("Nazwa dokumentu"), Qt::AlignLeft | Qt::AlignVCenter, 500}});
-    DBGrid2->setAccessibleName(QStringLiteral("Dokumenty firmy"));
-    page->addWidget(DBGrid2, 1);
+    documentsTable = new Dataset(this);
+    documentsTable->setObjectName(QStringLiteral("documentsTable"));
+    documentsGrid = new DbGrid(documentsPage);
+    documentsGrid->setObjectName(QStringLiteral("documentsGrid"));
+    documentsGrid->bind(documentsTable, {{QStringLiteral("_nazwa_dok"), QStringLiteral("Nazwa dokumentu"), Qt::AlignLeft | Qt::AlignVCenter, 500}});
+    documentsGrid->setAccessibleName(QStringLiteral("Dokumenty firmy"));
+    page->addWidget(documentsGrid, 1);
 
-    connect(ToolButton1, &QToolButton::clicked, this, handler([this] { ToolButton1Click(); }));
-    connect(ToolButton2, &QToolButton::clicked, this, handler([this] { ToolButton2Click(); }));
-    connect(ToolButton3, &QToolButton::clicked, this, handler([this] { ToolButton3Click(); }));
-    connect(ToolButton5, &QToolButton::clicked, this, handler([this] { ToolButton5Click(); }));
-    connect(Dbf1, &Dataset::dataChange, this, handler([this] { DataSource1DataChange(); }));
-    connect(Dbf1, &Dataset::afterClose, this, handler([this] { DataSource1DataChange(); }));
+    connect(addDocumentButton, &QToolButton::clicked, this, handler([this] { addDocument(); }));
+    connect(deleteDocumentButton, &QToolButton::clicked, this, handler([this] { deleteDocument(); }));
+    connect(renameDocumentButton, &QToolButton::clicked, this, handler([this] { renameDocument(); }));
+    connect(viewDocumentButton, &QToolButton::clicked, this, handler([this] { viewDocument(); }));
+    connect(documentsTable, &Dataset::dataChange, this, handler([this] { updateDocumentButtons(); }));
+    connect(documentsTable, &Dataset::afterClose, this, handler([this] { updateDocumentButtons(); }));
 }
 
 void SettingsWindow::OpenDocuments()
 {
     // The settings stay usable; only the firm documents are out of reach.
-    openWindowTable(*Dbf1, tablePath(catalogue::Table::Documents),
+    openWindowTable(*documentsTable, tablePath(catalogue::Table::Documents),
                     QStringLiteral("Dokumenty firmy w oknie „Ustawienia” nie będą dostępne; pozostałe okna działają."),
                     ProblemLabel);
-    DataSource1DataChange();
+    updateDocumentButtons();
 }
 
-void SettingsWindow::DataSource1DataChange()
+void SettingsWindow::updateDocumentButtons()
 {
-    const bool rows = Dbf1->active() && !Dbf1->isEmpty();
-    for (QToolButton* b : {ToolButton2, ToolButton3, ToolButton5})
+    const bool rows = documentsTable->active() && !documentsTable->isEmpty();
+    for (QToolButton* b : {deleteDocumentButton, renameDocumentButton, viewDocumentButton})
         b->setEnabled(rows);
-    ToolButton1->setEnabled(Dbf1->active());
+    addDocumentButton->setEnabled(documentsTable->active());
 }
 
-void SettingsWindow::ToolButton1Click()
+void SettingsWindow::addDocument()
 {
     if (documentsBusy_)
         return;
@@ -138,7 +138,7 @@ void SettingsWindow::ToolButton1Click()
     if (source.isEmpty())
         return;
     const QString name = AskName(QStringLiteral("Nazwa dokumentu PDF"), QString()).value_or(QString());
-    if (name.isEmpty() || !acceptName(name, Dbf1->table().codePage()))
+    if (name.isEmpty() || !acceptName(name, documentsTable->table().codePage()))
         return;
     const QString relative = documentRelativePath(name);
     const QString target = documentFullPath(programDir(), relative);
@@ -151,9 +151,9 @@ void SettingsWindow::ToolButton1Click()
         CopyFileWithProgress(source, target);
         copyProgressWindow->Finish();
         try {
-            Dbf1->writeRow(true, [&] {
-                Dbf1->setValue(QStringLiteral("_nazwa_dok"), name);
-                Dbf1->setValue(QStringLiteral("_path"), relative);
+            documentsTable->writeRow(true, [&] {
+                documentsTable->setValue(QStringLiteral("_nazwa_dok"), name);
+                documentsTable->setValue(QStringLiteral("_path"), relative);
             });
         } catch (...) {
             QFile::remove(target);  // no row, so no copy either
@@ -163,24 +163,24 @@ void SettingsWindow::ToolButton1Click()
     ui().message(QStringLiteral("Kopiowanie pliku ukończone."));
 }
 
-void SettingsWindow::ToolButton2Click()
+void SettingsWindow::deleteDocument()
 {
-    if (documentsBusy_ || !Dbf1->active() || Dbf1->isEmpty())
+    if (documentsBusy_ || !documentsTable->active() || documentsTable->isEmpty())
         return;
-    const QString name = Dbf1->value(QStringLiteral("_nazwa_dok"));
+    const QString name = documentsTable->value(QStringLiteral("_nazwa_dok"));
     if (ui().question(QStringLiteral("Czy chcesz usunąć dokument ") + name + QStringLiteral("?")) != UiServices::Answer::Yes)
         return;
-    Dbf1->remove();
+    documentsTable->remove();
 }
 
-void SettingsWindow::ToolButton3Click()
+void SettingsWindow::renameDocument()
 {
-    if (documentsBusy_ || !Dbf1->active() || Dbf1->isEmpty())
+    if (documentsBusy_ || !documentsTable->active() || documentsTable->isEmpty())
         return;
-    const QString oldRelative = Dbf1->value(QStringLiteral("_path"));
-    const QString name = AskName(QStringLiteral("Edycja nazwy dokumentu PDF"), Dbf1->value(QStringLiteral("_nazwa_dok")))
+    const QString oldRelative = documentsTable->value(QStringLiteral("_path"));
+    const QString name = AskName(QStringLiteral("Edycja nazwy dokumentu PDF"), documentsTable->value(QStringLiteral("_nazwa_dok")))
                              .value_or(QString());
-    if (name.isEmpty() || !acceptName(name, Dbf1->table().codePage()))
+    if (name.isEmpty() || !acceptName(name, documentsTable->table().codePage()))
         return;
     const QString oldPath = documentFullPath(programDir(), oldRelative);
     const QString relative = documentRelativePath(name);
@@ -189,23 +189,23 @@ void SettingsWindow::ToolButton3Click()
     // The row follows the file: it changes only when the file got its new name.
     // The file and its row as one change: after a failure, or a crash at any step, they agree.
     BusyScope busy(this, documentsBusy_);
-    TwoStepChange change(journalmsg::renameFirmDocument(Dbf1->value(QStringLiteral("_nazwa_dok")), name),
+    TwoStepChange change(journalmsg::renameFirmDocument(documentsTable->value(QStringLiteral("_nazwa_dok")), name),
                          journalmsg::renameUndone());
     change.renameFile(oldPath, newPath);
-    change.editRow(*Dbf1, Dbf1->bookmark(), {{QStringLiteral("_nazwa_dok"), name}, {QStringLiteral("_path"), relative}});
+    change.editRow(*documentsTable, documentsTable->bookmark(), {{QStringLiteral("_nazwa_dok"), name}, {QStringLiteral("_path"), relative}});
     change.run();
 }
 
-void SettingsWindow::ToolButton5Click()
+void SettingsWindow::viewDocument()
 {
-    if (documentsBusy_ || !Dbf1->active() || Dbf1->isEmpty())
+    if (documentsBusy_ || !documentsTable->active() || documentsTable->isEmpty())
         return;
     const QString viewer = liveSettings().pdfViewer;
     if (viewer.trimmed().isEmpty()) {
         ui().message(QStringLiteral("Brak ustawionej przeglądarki plików AdobeReader w Ustawienia\\Pozostałe"));
         return;
     }
-    const QString file = documentFullPath(programDir(), Dbf1->value(QStringLiteral("_path")));
+    const QString file = documentFullPath(programDir(), documentsTable->value(QStringLiteral("_path")));
     if (!QFileInfo::exists(file)) {
         ui().message(QStringLiteral("Nie znaleziono pliku dokumentu: ") + QDir::toNativeSeparators(file));
         return;

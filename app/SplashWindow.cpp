@@ -16,17 +16,17 @@ SplashWindow::SplashWindow(QWidget* parent) : QDialog(parent, Qt::SplashScreen |
         col->addWidget(l);
         return l;
     };
-    Image1 = label("Image1", QStringLiteral("Zelvora"));
-    Image1->setAlignment(Qt::AlignCenter);
-    Image1->setStyleSheet(QStringLiteral("background:#1f4e8c; color:white; font-size:28px; padding:40px;"));
+    nameLabel = label("nameLabel", QStringLiteral("Zelvora"));
+    nameLabel->setAlignment(Qt::AlignCenter);
+    nameLabel->setStyleSheet(QStringLiteral("background:#1f4e8c; color:white; font-size:28px; padding:40px;"));
     auto* line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
     col->addWidget(line);
-    Label3 = label("Label3", QStringLiteral("Wersja"));
-    Label5 = label("Label5", QStringLiteral("Ładowanie aplikacji..."));
-    Label7 = label("Label7", QStringLiteral("Zespół Zelvora"));
-    Label8 = label("Label8", QStringLiteral("Wszelkie prawa zastrzeżone."));
+    versionLabel = label("versionLabel", QStringLiteral("Wersja"));
+    loadingLabel = label("loadingLabel", QStringLiteral("Ładowanie aplikacji..."));
+    teamLabel = label("teamLabel", QStringLiteral("Zespół Zelvora"));
+    rightsLabel = label("rightsLabel", QStringLiteral("Wszelkie prawa zastrzeżone."));
     FormCreate();
 }
 
-void SplashWindow::FormCreate() { Label3->setText(QStringLiteral("Wersja 2.1.0")); }
+void SplashWindow::FormCreate() { versionLabel->setText(QStringLiteral("Wersja 2.1.0")); }

@@ -8,7 +8,7 @@ class SplashWindow : public QDialog {
     Q_OBJECT
 public:
     explicit SplashWindow(QWidget* parent = nullptr);
-    QLabel *Image1, *Label3, *Label5, *Label7, *Label8;
+    QLabel *nameLabel, *versionLabel, *loadingLabel, *teamLabel, *rightsLabel;
     void FormCreate();
 };
 

@@ -213,13 +213,13 @@ void BM_MaterialListPdfThroughTheJobWindow(benchmark::State& state)
     setUi(&ui);
     mainWindow->ReopenJob(job, QStringLiteral("KOWALSKI JAN"), QStringLiteral("Instalacja w budynku gospodarczym"));
     mainWindow->show();
-    mainWindow->Dbf1->moveTo(rows / 2);  // the row the user looks at
+    mainWindow->materialsTable->moveTo(rows / 2);  // the row the user looks at
     QApplication::processEvents();
     std::vector<double> window, alone;
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
-        mainWindow->MenuSavePdf->trigger();
+        mainWindow->savePdfAction->trigger();
         QApplication::processEvents();
         window.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
         state.SetIterationTime(window.back() / 1e3);
@@ -229,7 +229,7 @@ void BM_MaterialListPdfThroughTheJobWindow(benchmark::State& state)
     }
     if (!ui.failure.isEmpty())
         state.SkipWithError(ui.failure.toStdString().c_str());
-    if (mainWindow->Dbf1->recNo() != rows / 2)
+    if (mainWindow->materialsTable->recNo() != rows / 2)
         state.SkipWithError("the window's row moved");
     auto median = [](std::vector<double> v) {
         std::sort(v.begin(), v.end());

@@ -76,11 +76,11 @@ void expectOtherWindowsWork(RegisterForm* other, const ProgramFolder& folder)
     {
         ScriptedUi ui;
         ui.expectModal("SettingsWindow", [](QDialog* d) {
-            static_cast<SettingsWindow*>(d)->Edit1->setText("FIRMA");
-            static_cast<SettingsWindow*>(d)->Button1->click();
+            static_cast<SettingsWindow*>(d)->firmNameEdit->setText("FIRMA");
+            static_cast<SettingsWindow*>(d)->okButton->click();
             return -1;
         });
-        mainWindow->MenuSettings->trigger();
+        mainWindow->settingsAction->trigger();
     }
     EXPECT_TRUE(QFile::exists(folder.path("data.ini")));
 }
@@ -151,7 +151,7 @@ TEST(DamagedTable, TheProgramStartsTheOwnerSaysSoOtherWindowsWorkAndTheFileStays
             ScriptedUi ui;
             ui.expectModal(owner->objectName(), [](QDialog* d) { return cancelDialog(d); });
             ui.expectError(QString::fromUtf8(c.problem) + " " + native);
-            (owner == stockWindow ? mainWindow->MenuStock : mainWindow->MenuClients)->trigger();
+            (owner == stockWindow ? mainWindow->stockAction : mainWindow->clientsAction)->trigger();
             guarded([owner] { owner->Dbf1->append(); });
         }
         EXPECT_TRUE(other->ProblemLabel->isHidden());
@@ -190,22 +190,22 @@ std::vector<Owner> owners()
 {
     using T = catalogue::Table;
     return {
-        {T::Stock, [] { return stockWindow; }, [] { return mainWindow->MenuStock; }},
-        {T::Clients, [] { return clientsWindow; }, [] { return mainWindow->MenuClients; }},
-        {T::Wholesalers, [] { return wholesalersWindow; }, [] { return mainWindow->MenuWholesalers; }},
-        {T::Jobs, [] { return jobsWindow; }, [] { return mainWindow->MenuOpen; }},
-        {T::InvoiceHeads, [] { return invoicesWindow; }, [] { return mainWindow->MenuInvoices; }},
+        {T::Stock, [] { return stockWindow; }, [] { return mainWindow->stockAction; }},
+        {T::Clients, [] { return clientsWindow; }, [] { return mainWindow->clientsAction; }},
+        {T::Wholesalers, [] { return wholesalersWindow; }, [] { return mainWindow->wholesalersAction; }},
+        {T::Jobs, [] { return jobsWindow; }, [] { return mainWindow->openJobAction; }},
+        {T::InvoiceHeads, [] { return invoicesWindow; }, [] { return mainWindow->invoicesAction; }},
         {T::InvoiceLines, [] { return invoiceEditor; }, [] { return nullptr; }},
-        {T::Services, [] { return servicesWindow; }, [] { return mainWindow->MenuServices; }},
-        {T::Orders, [] { return ordersWindow; }, [] { return mainWindow->MenuOrders; }},
-        {T::Requests, [] { return valuationRequestsWindow; }, [] { return mainWindow->MenuRequests; }},
-        {T::Offers, [] { return offersWindow; }, [] { return mainWindow->MenuOffers; }},
-        {T::Protocols, [] { return protocolsWindow; }, [] { return mainWindow->MenuProtocols; }},
-        {T::ProtocolsPv, [] { return protocolsWindow; }, [] { return mainWindow->MenuProtocols; }},
-        {T::Switchboards, [] { return switchboardsWindow; }, [] { return mainWindow->MenuSwitchboards; }},
-        {T::Documentation, [] { return worksDocumentationWindow; }, [] { return mainWindow->MenuDocumentation; }},
-        {T::Documents, [] { return settingsWindow; }, [] { return mainWindow->MenuSettings; }},
-        {T::Notes, [] { return notesWindow; }, [] { return mainWindow->MenuNotes; }},
+        {T::Services, [] { return servicesWindow; }, [] { return mainWindow->servicesAction; }},
+        {T::Orders, [] { return ordersWindow; }, [] { return mainWindow->ordersAction; }},
+        {T::Requests, [] { return valuationRequestsWindow; }, [] { return mainWindow->valuationRequestsAction; }},
+        {T::Offers, [] { return offersWindow; }, [] { return mainWindow->offersAction; }},
+        {T::Protocols, [] { return protocolsWindow; }, [] { return mainWindow->protocolsAction; }},
+        {T::ProtocolsPv, [] { return protocolsWindow; }, [] { return mainWindow->protocolsAction; }},
+        {T::Switchboards, [] { return switchboardsWindow; }, [] { return mainWindow->switchboardsAction; }},
+        {T::Documentation, [] { return worksDocumentationWindow; }, [] { return mainWindow->documentationAction; }},
+        {T::Documents, [] { return settingsWindow; }, [] { return mainWindow->settingsAction; }},
+        {T::Notes, [] { return notesWindow; }, [] { return mainWindow->notesAction; }},
     };
 }
 

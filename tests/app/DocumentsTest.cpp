@@ -108,7 +108,7 @@ protected:
     {
         ScriptedUi script;
         script.expectOpenFile(file).expectModal("NameDialog", typeName("Nazwa dokumentu PDF", name)).expectMessage(outcome);
-        settingsWindow->ToolButton1->click();
+        settingsWindow->addDocumentButton->click();
         EXPECT_TRUE(script.done());
     }
     // "Edycja" of the current row; returns the name the dialog was preset to.
@@ -119,7 +119,7 @@ protected:
         script.expectModal("NameDialog", typeName("Edycja nazwy dokumentu PDF", name, &preset));
         if (!outcome.isEmpty())
             script.expectMessage(outcome);
-        settingsWindow->ToolButton3->click();
+        settingsWindow->renameDocumentButton->click();
         EXPECT_TRUE(script.done());
         return preset;
     }
@@ -129,9 +129,9 @@ protected:
 
 TEST_F(DocumentsTest, AddCopiesByteForByteInBlocksAndStoresTheRelativePath)
 {
-    EXPECT_FALSE(settingsWindow->ToolButton2->isEnabled());
-    EXPECT_FALSE(settingsWindow->ToolButton3->isEnabled());
-    EXPECT_FALSE(settingsWindow->ToolButton5->isEnabled());
+    EXPECT_FALSE(settingsWindow->deleteDocumentButton->isEnabled());
+    EXPECT_FALSE(settingsWindow->renameDocumentButton->isEnabled());
+    EXPECT_FALSE(settingsWindow->viewDocumentButton->isEnabled());
 
     struct Case {
         int size;
@@ -181,9 +181,9 @@ TEST_F(DocumentsTest, AddCopiesByteForByteInBlocksAndStoresTheRelativePath)
         expected.push_back(row(QString::fromUtf8(c.name), QStringLiteral("dokumenty\\") + QString::fromUtf8(c.name) + ".pdf"));
     EXPECT_EQ(rows(), expected);
     EXPECT_EQ(documentFiles().size(), 4);  // nothing else left behind
-    EXPECT_TRUE(settingsWindow->ToolButton2->isEnabled());
-    EXPECT_TRUE(settingsWindow->ToolButton3->isEnabled());
-    EXPECT_TRUE(settingsWindow->ToolButton5->isEnabled());
+    EXPECT_TRUE(settingsWindow->deleteDocumentButton->isEnabled());
+    EXPECT_TRUE(settingsWindow->renameDocumentButton->isEnabled());
+    EXPECT_TRUE(settingsWindow->viewDocumentButton->isEnabled());
 }
 
 TEST_F(DocumentsTest, DuplicateRefusedDeleteKeepsTheFileAndItsNameStaysTaken)
@@ -197,18 +197,18 @@ TEST_F(DocumentsTest, DuplicateRefusedDeleteKeepsTheFileAndItsNameStaysTaken)
     {
         ScriptedUi script;
         script.expectQuestion("Czy chcesz usunąć dokument SEP?", UiServices::Answer::No);
-        settingsWindow->ToolButton2->click();
+        settingsWindow->deleteDocumentButton->click();
     }
     EXPECT_EQ(rows().size(), 1);
     {
         ScriptedUi script;
         script.expectQuestion("Czy chcesz usunąć dokument SEP?", UiServices::Answer::Yes);
-        settingsWindow->ToolButton2->click();
+        settingsWindow->deleteDocumentButton->click();
     }
     EXPECT_TRUE(rows().empty());
     EXPECT_EQ(rows(true).size(), 1);  // marked deleted, never packed
     EXPECT_EQ(fileBytes("dokumenty/SEP.pdf"), first);
-    EXPECT_FALSE(settingsWindow->ToolButton2->isEnabled());
+    EXPECT_FALSE(settingsWindow->deleteDocumentButton->isEnabled());
 
     add(source("c.pdf", sampleBytes(10, 3)), "SEP", kExists);
     EXPECT_TRUE(rows().empty());
@@ -220,7 +220,7 @@ TEST_F(DocumentsTest, RenameMovesTheFileThenTheRowAndRefusesTakenNames)
     const QByteArray a = sampleBytes(1200, 1), b = sampleBytes(800, 2);
     add(source("a.pdf", a), "ATEST");
     add(source("b.pdf", b), "CERTYFIKAT");
-    settingsWindow->Dbf1->last();
+    settingsWindow->documentsTable->last();
 
     EXPECT_EQ(rename("ATEST", kExists), "CERTYFIKAT");      // another document's name
     EXPECT_EQ(rename("CERTYFIKAT", kExists), "CERTYFIKAT");  // its own name
@@ -239,7 +239,7 @@ TEST_F(DocumentsTest, RenameMovesTheFileThenTheRowAndRefusesTakenNames)
         ScriptedUi script;
         script.expectModal("NameDialog", typeName("Edycja nazwy dokumentu PDF", "NOWA"))
             .expectError("Nie można zmienić nazwy pliku");
-        settingsWindow->ToolButton3->click();
+        settingsWindow->renameDocumentButton->click();
     }
     EXPECT_EQ(rows(), expected);
     EXPECT_EQ(fileBytes("dokumenty/ŚWIADECTWO KWALIFIKACYJNE.pdf"), b);
@@ -250,7 +250,7 @@ TEST_F(DocumentsTest, RenameMovesTheFileThenTheRowAndRefusesTakenNames)
         ScriptedUi script;
         script.expectModal("NameDialog", typeName("Edycja nazwy dokumentu PDF", "NOWA"))
             .expectError("Nie można zmienić nazwy pliku");
-        settingsWindow->ToolButton3->click();
+        settingsWindow->renameDocumentButton->click();
     }
     EXPECT_EQ(rows(), expected);
     EXPECT_EQ(documentFiles().join("|").toStdString(), "ATEST.pdf");
@@ -285,7 +285,7 @@ TEST_F(DocumentsTest, NamesThatAreNoFileNameOfDokumentyAreRefusedWithAMessage)
         ScriptedUi script;
         script.expectModal("NameDialog", typeName("Edycja nazwy dokumentu PDF", "..\\SEP"))
             .expectMessage(documentNameError("..\\SEP"));
-        settingsWindow->ToolButton3->click();
+        settingsWindow->renameDocumentButton->click();
     }
     EXPECT_EQ(rows(), std::vector<std::string>{"SEP | dokumenty\\SEP.pdf"});
     EXPECT_EQ(documentFiles().join("|").toStdString(), "SEP.pdf");
@@ -301,7 +301,7 @@ TEST_F(DocumentsTest, ANameIsCheckedAgainstTheTablesOwnCodePage)
     header[29] = char(0x64);
     writeBytes(path("dokumenty/dokumenty.dbf"), header);
     createAllForms();
-    ASSERT_TRUE(settingsWindow->Dbf1->active());
+    ASSERT_TRUE(settingsWindow->documentsTable->active());
 
     const QString file = source("a.pdf", sampleBytes(100, 3));
     add(file, QStringLiteral("CENA 5€"), QStringLiteral("Znaku „€” nie można użyć w nazwie dokumentu."));
@@ -312,7 +312,7 @@ TEST_F(DocumentsTest, ANameIsCheckedAgainstTheTablesOwnCodePage)
 
     // Polish letters are in 852 too (stored in 852: the program reads them back as typed).
     add(file, QStringLiteral("ŻÓŁW"));
-    EXPECT_EQ(settingsWindow->Dbf1->value(QStringLiteral("_nazwa_dok")), QStringLiteral("ŻÓŁW"));
+    EXPECT_EQ(settingsWindow->documentsTable->value(QStringLiteral("_nazwa_dok")), QStringLiteral("ŻÓŁW"));
     EXPECT_EQ(documentFiles(), QStringList{QStringLiteral("ŻÓŁW.pdf")});
 }
 
@@ -322,30 +322,30 @@ TEST_F(DocumentsTest, ViewerGetsTheDocumentAsItsOneArgument)
     {
         ScriptedUi script;
         script.expectMessage("Brak ustawionej przeglądarki plików AdobeReader w Ustawienia\\Pozostałe");
-        settingsWindow->ToolButton5->click();
+        settingsWindow->viewDocumentButton->click();
     }
     const QString viewer = QStringLiteral("/opt/Przeglądarka PDF/bin/viewer");
-    settingsWindow->Edit29->setText(viewer);
+    settingsWindow->pdfViewerEdit->setText(viewer);
     {
         ScriptedUi script;
         script.expectViewer(viewer, [&](const QStringList& args) {
             const QString file = path("dokumenty/UPRAWNIENIA; RM -RF ~ $(X) & 'Y'.pdf");
             EXPECT_EQ(args.join("|").toStdString(), QDir::toNativeSeparators(file).toStdString());
         });
-        settingsWindow->ToolButton5->click();
+        settingsWindow->viewDocumentButton->click();
     }
 }
 
 TEST_F(DocumentsTest, ViewerRefusesARowThatPointsOutsideDokumenty)
 {
     add(source("a.pdf", sampleBytes(50, 1)), "SEP");
-    settingsWindow->Dbf1->edit();
-    settingsWindow->Dbf1->setValue("_path", "dokumenty\\..\\data.ini");
-    settingsWindow->Dbf1->post();
-    settingsWindow->Edit29->setText("viewer");
+    settingsWindow->documentsTable->edit();
+    settingsWindow->documentsTable->setValue("_path", "dokumenty\\..\\data.ini");
+    settingsWindow->documentsTable->post();
+    settingsWindow->pdfViewerEdit->setText("viewer");
     ScriptedUi script;
     script.expectError("Ścieżka dokumentu");
-    settingsWindow->ToolButton5->click();
+    settingsWindow->viewDocumentButton->click();
 }
 
 TEST_F(DocumentsTest, CopyFailedHalfWayLeavesNoRowNoFileAndNoProgressWindow)
@@ -369,7 +369,7 @@ TEST_F(DocumentsTest, CopyFailedHalfWayLeavesNoRowNoFileAndNoProgressWindow)
             HookScope hook([&](fileops::Step step, const QString&) { return step == c.step && ++calls == c.failAt; });
             ScriptedUi script;
             script.expectOpenFile(file).expectModal("NameDialog", typeName("Nazwa dokumentu PDF", "SEP")).expectError(c.error);
-            settingsWindow->ToolButton1->click();
+            settingsWindow->addDocumentButton->click();
         }
         EXPECT_EQ(calls, c.failAt) << c.error;
         EXPECT_TRUE(rows().empty()) << c.error;
@@ -386,7 +386,7 @@ TEST_F(DocumentsTest, CopyFailedHalfWayLeavesNoRowNoFileAndNoProgressWindow)
 TEST_F(DocumentsTest, WhileACopyRunsTheWindowStartsNothingElse)
 {
     add(source("a.pdf", sampleBytes(10, 1)), "PIERWSZY");
-    settingsWindow->Edit29->setText("viewer");
+    settingsWindow->pdfViewerEdit->setText("viewer");
     const QString second = source("b.pdf", sampleBytes(3000, 2));
     settingsWindow->setResult(0);
     bool checked = false;
@@ -397,14 +397,14 @@ TEST_F(DocumentsTest, WhileACopyRunsTheWindowStartsNothingElse)
             checked = true;
             EXPECT_FALSE(settingsWindow->isEnabled());
             EXPECT_TRUE(settingsWindow->DocumentsBusy());
-            EXPECT_FALSE(settingsWindow->ToolButton1->isEnabled());
+            EXPECT_FALSE(settingsWindow->addDocumentButton->isEnabled());
             // Any of these would raise a prompt the script does not expect.
-            settingsWindow->ToolButton1Click();
-            settingsWindow->ToolButton2Click();
-            settingsWindow->ToolButton3Click();
-            settingsWindow->ToolButton5Click();
+            settingsWindow->addDocument();
+            settingsWindow->deleteDocument();
+            settingsWindow->renameDocument();
+            settingsWindow->viewDocument();
             settingsWindow->reject();
-            settingsWindow->Button1Click();
+            settingsWindow->saveAndClose();
             EXPECT_THROW(CopyFileWithProgress(second, path("dokumenty/X.pdf")), AppError);
             return false;
         });

@@ -167,17 +167,17 @@ QString pictureState(const QString& dir)
 void prepareFirmDocument(const QString& dir)
 {
     writeBytes(dir + "/dokumenty/STARY.pdf", QByteArray("%PDF-1.4 uprawnienia"));
-    settingsWindow->Dbf1->writeRow(true, [] {
-        settingsWindow->Dbf1->setValue("_nazwa_dok", "STARY");
-        settingsWindow->Dbf1->setValue("_path", "dokumenty\\STARY.pdf");
+    settingsWindow->documentsTable->writeRow(true, [] {
+        settingsWindow->documentsTable->setValue("_nazwa_dok", "STARY");
+        settingsWindow->documentsTable->setValue("_path", "dokumenty\\STARY.pdf");
     });
 }
 void renameFirmDocument()
 {
     ScriptedUi s;
-    settingsWindow->Dbf1->first();
+    settingsWindow->documentsTable->first();
     s.answerName("NOWY", "Edycja nazwy dokumentu PDF");
-    settingsWindow->ToolButton3->click();
+    settingsWindow->renameDocumentButton->click();
 }
 QString firmDocumentState(const QString& dir)
 {
@@ -268,7 +268,7 @@ void take()
         return pressOk(stockWindow);
     });
     s.answerQuantity("2");
-    mainWindow->MenuAdd->trigger();
+    mainWindow->addMaterialAction->trigger();
 }
 QString takeState(const QString& dir)
 {

@@ -69,7 +69,7 @@ TEST_F(JobFileMovedTest, ATakeIntoAJobFileDeletedOrRenamedIsRefusedAndTheStockSt
             ScriptedUi s;
             scriptTake(s, "2");
             s.expectError("Plik " + native + " został usunięty, przeniesiony lub zastąpiony");
-            mainWindow->MenuAdd->trigger();
+            mainWindow->addMaterialAction->trigger();
         }
         EXPECT_EQ(stockQty(), "10");
         EXPECT_EQ(stockWindow->Quantity(), Decimal::fromInt(10));
@@ -85,7 +85,7 @@ TEST_F(JobFileMovedTest, ATakeIntoAJobFileDeletedOrRenamedIsRefusedAndTheStockSt
         {
             ScriptedUi s;
             scriptTake(s, "2");
-            mainWindow->MenuAdd->trigger();
+            mainWindow->addMaterialAction->trigger();
         }
         EXPECT_EQ(stockQty(), "8");
         stockWindow->SetQuantity(Decimal::fromInt(10));

@@ -102,7 +102,7 @@ std::vector<faults::FileStep> stepsOfTake(int take)
         ScriptedUi s;
         scriptTake(s, QString::fromLatin1(kTakes[t][0]), QString::fromLatin1(kTakes[t][1]));
         faults::StepRecorder rec;
-        mainWindow->MenuAdd->trigger();
+        mainWindow->addMaterialAction->trigger();
         steps = rec.steps();
     }
     destroyAllForms();
@@ -140,7 +140,7 @@ TEST(JobMaterialsFault, AFailedStepPutsStockAndJobBackAsTheyWere)
             for (int t = 0; t < take; ++t) {
                 ScriptedUi s;
                 scriptTake(s, QString::fromLatin1(kTakes[t][0]), QString::fromLatin1(kTakes[t][1]));
-                mainWindow->MenuAdd->trigger();
+                mainWindow->addMaterialAction->trigger();
             }
             {
                 ScriptedUi s;
@@ -148,7 +148,7 @@ TEST(JobMaterialsFault, AFailedStepPutsStockAndJobBackAsTheyWere)
                 if (!done)
                     s.expectError(QString());
                 faults::FailStep fail(n);
-                mainWindow->MenuAdd->trigger();
+                mainWindow->addMaterialAction->trigger();
                 EXPECT_TRUE(fail.fired());
             }
             destroyAllForms();
@@ -216,7 +216,7 @@ void prepareCase(const QString& dir, const CrashCase& c)
         openJob(dir);
         ScriptedUi s;
         scriptTake(s, QStringLiteral("MAG-2-MAG"), QString::fromLatin1(c.prepared));
-        mainWindow->MenuAdd->trigger();
+        mainWindow->addMaterialAction->trigger();
         destroyAllForms();
     }
 }
@@ -228,17 +228,17 @@ void runMove(const CrashCase& c)
     const QString name(QString::fromLatin1(c.name));
     if (name == QLatin1String("take") || name == QLatin1String("more")) {
         scriptTake(s, QStringLiteral("MAG-2-MAG"), name == QLatin1String("take") ? QStringLiteral("2") : QStringLiteral("1,5"));
-        mainWindow->MenuAdd->trigger();
+        mainWindow->addMaterialAction->trigger();
     } else if (name == QLatin1String("edit")) {
-        ASSERT_TRUE(mainWindow->Dbf1->locate(QStringLiteral("_klucz"), QStringLiteral("MAG-2-MAG")));
+        ASSERT_TRUE(mainWindow->materialsTable->locate(QStringLiteral("_klucz"), QStringLiteral("MAG-2-MAG")));
         s.answerQuantity(QStringLiteral("3"));
-        mainWindow->MenuEdit->trigger();
+        mainWindow->editMaterialAction->trigger();
     } else {
-        ASSERT_TRUE(mainWindow->Dbf1->locate(QStringLiteral("_klucz"), QStringLiteral("MAG-2-MAG")));
+        ASSERT_TRUE(mainWindow->materialsTable->locate(QStringLiteral("_klucz"), QStringLiteral("MAG-2-MAG")));
         s.expectQuestion(QStringLiteral("Czy chcesz usunąć PRZEWÓD YDY 3X2,5 z wykazu materiałów roboty?"), UiServices::Answer::Yes);
         s.expectQuestion(QStringLiteral("Czy chcesz zwrócić do magazynu ilość usuwanego materiału z wykazu materiałów roboty?"),
                          UiServices::Answer::Yes);
-        mainWindow->MenuDelete->trigger();
+        mainWindow->deleteMaterialAction->trigger();
     }
 }
 

@@ -92,13 +92,13 @@ TEST_F(JobMaterialsTest, TakingChangingAndReturningMaterialsKeepsStockAndJobInSt
     // More than the stock holds: refused, nothing changes.
     scriptTake(s, "MAG-1-MAG", "10,5");
     s.expectMessage("Nie masz takiej ilości w magazynie.");
-    mainWindow->toolButton(8)->click();
+    mainWindow->toolButton("addMaterialButton")->click();
     EXPECT_EQ(stockQty("MAG-1-MAG"), "10");
     EXPECT_TRUE(jobRows().isEmpty());
 
     // All of it: accepted, the stock goes to 0.
     scriptTake(s, "MAG-1-MAG", "10");
-    mainWindow->MenuAdd->trigger();
+    mainWindow->addMaterialAction->trigger();
     EXPECT_EQ(stockQty("MAG-1-MAG"), "0");
     QJsonArray job = jobRows();
     ASSERT_EQ(job.size(), 1);
@@ -110,13 +110,13 @@ TEST_F(JobMaterialsTest, TakingChangingAndReturningMaterialsKeepsStockAndJobInSt
 
     // The same material twice makes one row valued at the current stock price.
     scriptTake(s, "MAG-2-MAG", "2");
-    mainWindow->MenuAdd->trigger();
+    mainWindow->addMaterialAction->trigger();
     ASSERT_TRUE(stockWindow->FindMaterial("MAG-2-MAG"));
     stockWindow->Dbf1->edit();
     stockWindow->Dbf1->setValue("_cena_nett", "3,00");
     stockWindow->Dbf1->post();
     scriptTake(s, "MAG-2-MAG", "1");
-    mainWindow->MenuAdd->trigger();
+    mainWindow->addMaterialAction->trigger();
     job = jobRows();
     ASSERT_EQ(job.size(), 2);
     r = job[1].toObject();
@@ -131,45 +131,45 @@ TEST_F(JobMaterialsTest, TakingChangingAndReturningMaterialsKeepsStockAndJobInSt
     // Changing 3 to 5 with 1 in stock is refused; 3 to 4 is accepted and the stock is 0.
     ASSERT_TRUE(stockWindow->FindMaterial("MAG-2-MAG"));
     stockWindow->SetQuantity(readDecimal("1"));
-    ASSERT_TRUE(mainWindow->Dbf1->locate("_klucz", "MAG-2-MAG"));
+    ASSERT_TRUE(mainWindow->materialsTable->locate("_klucz", "MAG-2-MAG"));
     scriptQuantity(s, "3", "5");
     s.expectMessage("Nie ma takiej ilości w magazynie");
-    mainWindow->toolButton(10)->click();
+    mainWindow->toolButton("editMaterialButton")->click();
     EXPECT_EQ(stockQty("MAG-2-MAG"), "1");
     scriptQuantity(s, "3", "4");
-    mainWindow->MenuEdit->trigger();
+    mainWindow->editMaterialAction->trigger();
     EXPECT_EQ(stockQty("MAG-2-MAG"), "0");
     EXPECT_EQ(jobRows()[1].toObject()["_ilosc"].toString(), "4");
     EXPECT_EQ(jobRows()[1].toObject()["_wart_nett"].toString(), "12,00");
 
     // Exact quantities: 0,7 and then 0,1 of 0,8 leave exactly 0.
     scriptTake(s, "MAG-3-MAG", "0,7");
-    mainWindow->MenuAdd->trigger();
+    mainWindow->addMaterialAction->trigger();
     scriptTake(s, "MAG-3-MAG", "0,1");
-    mainWindow->MenuAdd->trigger();
+    mainWindow->addMaterialAction->trigger();
     EXPECT_EQ(stockQty("MAG-3-MAG"), "0");
     EXPECT_EQ(jobRows()[2].toObject()["_ilosc"].toString(), "0,8");
 
     // Delete with Yes gives the quantity back, even while the stock window shows a search.
     stockWindow->Edit1->setText("NIC TAKIEGO");
-    ASSERT_TRUE(mainWindow->Dbf1->locate("_klucz", "MAG-2-MAG"));
+    ASSERT_TRUE(mainWindow->materialsTable->locate("_klucz", "MAG-2-MAG"));
     s.expectQuestion("Czy chcesz usunąć PRZEWÓD YDY 3x2,5 z wykazu materiałów roboty?", UiServices::Answer::Yes);
     s.expectQuestion("Czy chcesz zwrócić do magazynu ilość usuwanego materiału z wykazu materiałów roboty?",
                      UiServices::Answer::Yes);
-    mainWindow->MenuDelete->trigger();
+    mainWindow->deleteMaterialAction->trigger();
     EXPECT_EQ(stockQty("MAG-2-MAG"), "4");
     EXPECT_EQ(jobRows().size(), 2);
     // With No the stock keeps its quantity; a closed box deletes nothing.
-    ASSERT_TRUE(mainWindow->Dbf1->locate("_klucz", "MAG-1-MAG"));
+    ASSERT_TRUE(mainWindow->materialsTable->locate("_klucz", "MAG-1-MAG"));
     s.expectQuestion("Czy chcesz usunąć SKRZYNKA NATYNKOWA z wykazu materiałów roboty?", UiServices::Answer::Yes);
     s.expectQuestion("Czy chcesz zwrócić do magazynu ilość usuwanego materiału z wykazu materiałów roboty?",
                      UiServices::Answer::Closed);
-    mainWindow->MenuDelete->trigger();
+    mainWindow->deleteMaterialAction->trigger();
     EXPECT_EQ(jobRows().size(), 2);
     s.expectQuestion("Czy chcesz usunąć SKRZYNKA NATYNKOWA z wykazu materiałów roboty?", UiServices::Answer::Yes);
     s.expectQuestion("Czy chcesz zwrócić do magazynu ilość usuwanego materiału z wykazu materiałów roboty?",
                      UiServices::Answer::No);
-    mainWindow->MenuDelete->trigger();
+    mainWindow->deleteMaterialAction->trigger();
     EXPECT_EQ(stockQty("MAG-1-MAG"), "0");
     ASSERT_EQ(jobRows().size(), 1);
     EXPECT_EQ(mainWindow->panelText(3), "0,08zł");
@@ -177,12 +177,12 @@ TEST_F(JobMaterialsTest, TakingChangingAndReturningMaterialsKeepsStockAndJobInSt
     // A row whose material left the stock cannot be changed.
     ASSERT_TRUE(stockWindow->FindMaterial("MAG-3-MAG"));
     stockWindow->Dbf1->remove();
-    mainWindow->Dbf1->first();
+    mainWindow->materialsTable->first();
     s.expectMessage("Brak możliwości edycji ilości. Nie ma w magazynie materiału o takim samym kluczu identyfikacyjnym.");
-    mainWindow->MenuEdit->trigger();
+    mainWindow->editMaterialAction->trigger();
     // ... and is deleted after the first question only.
     s.expectQuestion("Czy chcesz usunąć KOŁEK z wykazu materiałów roboty?", UiServices::Answer::Yes);
-    mainWindow->MenuDelete->trigger();
+    mainWindow->deleteMaterialAction->trigger();
     EXPECT_TRUE(jobRows().isEmpty());
 }
 
@@ -193,7 +193,7 @@ TEST_F(JobMaterialsTest, ChangingAQuantityKeepsTheRowsNameAddingTakesTheStocksNa
     addStock("MAG-4-MAG", longName, "20", "1,00", "23");
     ScriptedUi s;
     scriptTake(s, "MAG-4-MAG", "2");
-    mainWindow->MenuAdd->trigger();
+    mainWindow->addMaterialAction->trigger();
     EXPECT_EQ(jobRows()[0].toObject()["_naz_tow"].toString(), longName.left(100));
 
     // The stock renames the material and changes its price and rate since.
@@ -209,7 +209,7 @@ TEST_F(JobMaterialsTest, ChangingAQuantityKeepsTheRowsNameAddingTakesTheStocksNa
     // Changing the quantity revalues the row at the stock's price and rate; the row keeps its
     // own name, symbol and unit.
     scriptQuantity(s, "2", "3");
-    mainWindow->MenuEdit->trigger();
+    mainWindow->editMaterialAction->trigger();
     QJsonObject r = jobRows()[0].toObject();
     EXPECT_EQ(r["_naz_tow"].toString(), longName.left(100));
     EXPECT_EQ(r["_symbol"].toString(), "");
@@ -224,7 +224,7 @@ TEST_F(JobMaterialsTest, ChangingAQuantityKeepsTheRowsNameAddingTakesTheStocksNa
 
     // Taking more of it copies the stock's material into the row again.
     scriptTake(s, "MAG-4-MAG", "1");
-    mainWindow->MenuAdd->trigger();
+    mainWindow->addMaterialAction->trigger();
     ASSERT_EQ(jobRows().size(), 1);
     r = jobRows()[0].toObject();
     EXPECT_EQ(r["_naz_tow"].toString(), "KORYTKO NOWE");
@@ -238,28 +238,28 @@ TEST_F(JobMaterialsTest, SearchFiltersTheListAndEmptiesTheTotals)
 {
     ScriptedUi s;
     scriptTake(s, "MAG-1-MAG", "2");
-    mainWindow->MenuAdd->trigger();
+    mainWindow->addMaterialAction->trigger();
     scriptTake(s, "MAG-2-MAG", "2");
-    mainWindow->MenuAdd->trigger();
-    mainWindow->toolButton(20)->click();
-    EXPECT_FALSE(mainWindow->Panel1->isHidden());
-    QTest::keyClicks(mainWindow->Edit1, "skrzynka");  // typed letters become upper case
-    EXPECT_EQ(mainWindow->Edit1->text(), "SKRZYNKA");
-    EXPECT_EQ(mainWindow->DBGrid1->model()->rowCount(), 1);
+    mainWindow->addMaterialAction->trigger();
+    mainWindow->toolButton("searchButton")->click();
+    EXPECT_FALSE(mainWindow->searchPanel->isHidden());
+    QTest::keyClicks(mainWindow->searchEdit, "skrzynka");  // typed letters become upper case
+    EXPECT_EQ(mainWindow->searchEdit->text(), "SKRZYNKA");
+    EXPECT_EQ(mainWindow->materialsGrid->model()->rowCount(), 1);
     EXPECT_EQ(mainWindow->panelText(1), "Tablica przefiltrowana... Naciśnij Esc.");
     EXPECT_EQ(mainWindow->panelText(3), "");
     // Adding the same material under the search keeps one row and the totals empty.
     scriptTake(s, "MAG-2-MAG", "1");
-    mainWindow->MenuAdd->trigger();
+    mainWindow->addMaterialAction->trigger();
     EXPECT_EQ(jobRows().size(), 2);
     EXPECT_EQ(mainWindow->panelText(5), "");
     // Another column.
-    mainWindow->ComboBox1->setCurrentIndex(2);
+    mainWindow->searchColumnCombo->setCurrentIndex(2);
     EXPECT_EQ(mainWindow->SearchMode, 2);
     // Esc in the search box ends the search and brings the totals back.
-    QTest::keyClick(mainWindow->Edit1, Qt::Key_Escape);
-    EXPECT_EQ(mainWindow->Edit1->text(), "");
-    EXPECT_EQ(mainWindow->DBGrid1->model()->rowCount(), 2);
+    QTest::keyClick(mainWindow->searchEdit, Qt::Key_Escape);
+    EXPECT_EQ(mainWindow->searchEdit->text(), "");
+    EXPECT_EQ(mainWindow->materialsGrid->model()->rowCount(), 2);
     EXPECT_EQ(mainWindow->panelText(1), "");
     EXPECT_EQ(mainWindow->panelText(3), "27,50zł");
 }
@@ -269,13 +269,13 @@ TEST_F(JobMaterialsTest, MaterialListPdfCarriesTheRowsAndTotals)
     installTemplate("zestawienie.lrf");
     ScriptedUi s;
     scriptTake(s, "MAG-1-MAG", "3");
-    mainWindow->MenuAdd->trigger();
+    mainWindow->addMaterialAction->trigger();
     scriptTake(s, "MAG-2-MAG", "2,5");
-    mainWindow->MenuAdd->trigger();
+    mainWindow->addMaterialAction->trigger();
     const QString pdf = path("zestawienie ALFA");  // no extension: written as entered
     s.expectSaveFile(pdf);
     s.expectMessage("Plik PDF został utworzony");
-    mainWindow->MenuSavePdf->trigger();
+    mainWindow->savePdfAction->trigger();
     ASSERT_TRUE(QFile::exists(pdf));
     const QString text = pdfText(pdf);
     EXPECT_TRUE(text.contains("dla: ALFA KUCHNIA"));
@@ -288,13 +288,13 @@ TEST_F(JobMaterialsTest, MaterialListPdfCarriesTheRowsAndTotals)
     EXPECT_FALSE(text.contains("Tworzenie dokumentu"));
     EXPECT_TRUE(text.contains("Zestawienie materiałów: ALFA KUCHNIA, sporządzone"));
     // Printing under a search prints the rows shown, titled with the job.
-    mainWindow->Edit1->setEnabled(true);
-    mainWindow->Edit1->setText("PRZEWÓD");
+    mainWindow->searchEdit->setEnabled(true);
+    mainWindow->searchEdit->setText("PRZEWÓD");
     s.expectPreview("ALFA KUCHNIA", [](const PreparedReport& r) {
         EXPECT_TRUE(r.text().contains("PRZEWÓD YDY"));
         EXPECT_FALSE(r.text().contains("SKRZYNKA"));
     });
-    mainWindow->toolButton(11)->click();
+    mainWindow->toolButton("printButton")->click();
 }
 
 // A long list of long names for a job of a long name: everything reads whole in the PDF
@@ -313,12 +313,12 @@ TEST_F(JobMaterialsTest, LongMaterialListWrapsLongNamesAndNumbersEveryPage)
         names << (QString("PRZEWÓD <<< NR %1 ; = ĄĘŚĆŻŹŁÓŃ ").arg(i) + QString(100, 'W')).left(100);  // a job's width
         addStock(QString("D-%1").arg(i), names.last(), "1000", "12345,67", "23");
         scriptTake(s, QString("D-%1").arg(i), "100");
-        mainWindow->MenuAdd->trigger();
+        mainWindow->addMaterialAction->trigger();
     }
     const QString pdf = path("dluga.pdf");
     s.expectSaveFile(pdf);
     s.expectMessage("Plik PDF został utworzony");
-    mainWindow->MenuSavePdf->trigger();
+    mainWindow->savePdfAction->trigger();
     keepPdf(pdf, "materials-long.pdf");
     const QStringList pages = pdfText(pdf).split('\f', Qt::SkipEmptyParts);
     ASSERT_GE(pages.size(), 2);
@@ -364,17 +364,17 @@ TEST_F(JobMaterialsTest, SavingTheListAsPdfLeavesTheGridOnItsRow)
     mainWindow->ReopenJob(path("data/DUZA.dbf"), "ALFA", "DUŻA");
     mainWindow->show();
     QApplication::setActiveWindow(mainWindow);
-    DbGrid* grid = mainWindow->DBGrid1;
+    DbGrid* grid = mainWindow->materialsGrid;
     grid->setFocus(Qt::OtherFocusReason);
     QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
     for (int i = 0; i < 3; ++i)
         QTest::keyClick(grid, Qt::Key_Up);
     ASSERT_EQ(grid->currentIndex().row(), kRows - 4);
-    ASSERT_EQ(mainWindow->Dbf1->recNo(), kRows - 4);
+    ASSERT_EQ(mainWindow->materialsTable->recNo(), kRows - 4);
 
     std::vector<int> announced;  // the rows the data set told its grid of
     int gridMoves = 0;
-    const auto a = QObject::connect(mainWindow->Dbf1, &Dataset::currentRowChanged, [&](int row) { announced.push_back(row); });
+    const auto a = QObject::connect(mainWindow->materialsTable, &Dataset::currentRowChanged, [&](int row) { announced.push_back(row); });
     const auto b = QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged,
                                     [&] { ++gridMoves; });
     const QString pdf = path("duza.pdf");
@@ -382,7 +382,7 @@ TEST_F(JobMaterialsTest, SavingTheListAsPdfLeavesTheGridOnItsRow)
         ScriptedUi s;
         s.expectSaveFile(pdf);
         s.expectMessage("Plik PDF został utworzony");
-        mainWindow->MenuSavePdf->trigger();
+        mainWindow->savePdfAction->trigger();
     }
     QObject::disconnect(a);
     QObject::disconnect(b);
@@ -391,7 +391,7 @@ TEST_F(JobMaterialsTest, SavingTheListAsPdfLeavesTheGridOnItsRow)
     for (int row : announced)
         EXPECT_EQ(row, kRows - 4);
     EXPECT_EQ(grid->currentIndex().row(), kRows - 4);
-    EXPECT_EQ(mainWindow->Dbf1->recNo(), kRows - 4);
+    EXPECT_EQ(mainWindow->materialsTable->recNo(), kRows - 4);
     const QString text = pdfTextJoined(pdf);
     EXPECT_TRUE(text.contains("PRZEWÓDNR1")) << "the first row";
     EXPECT_TRUE(text.contains(QString("PRZEWÓDNR%1").arg(kRows))) << "the last row";
@@ -424,7 +424,7 @@ TEST_F(JobMaterialsTest, AStockValueThatDoesNotReadNamesTheMaterial)
             ScriptedUi s;
             scriptTake(s, "MAG-2-MAG", "1");
             s.expectError(c.said);
-            mainWindow->MenuAdd->trigger();
+            mainWindow->addMaterialAction->trigger();
         }
         EXPECT_TRUE(jobRows().isEmpty()) << c.field;
         ASSERT_TRUE(stockWindow->FindMaterial("MAG-2-MAG"));

@@ -88,18 +88,18 @@ TEST_F(JobsTest, NewOpenCloseRenameFinishDelete)
     ScriptedUi s;
     // New job KUCHNIA for ALFA: its table, the register row and the open job.
     scriptNewJob(s, "KUCHNIA", "ALFA");
-    mainWindow->MenuNew->trigger();
+    mainWindow->newJobAction->trigger();
     EXPECT_EQ(dataFiles(), QStringList{"ALFA KUCHNIA.dbf"});
     EXPECT_EQ(caption(), "Zelvora v2.1.0 - (ALFA KUCHNIA.dbf)");
     EXPECT_EQ(mainWindow->JobName, "ALFA KUCHNIA");
     EXPECT_TRUE(mainWindow->JobEditable);
-    EXPECT_TRUE(mainWindow->Dbf1->active());
+    EXPECT_TRUE(mainWindow->materialsTable->active());
     EXPECT_EQ(mainWindow->panelText(3), "0,00zł");
     EXPECT_EQ(mainWindow->panelText(5), "0,00zł");
-    EXPECT_TRUE(mainWindow->toolButton(8)->isEnabled());
+    EXPECT_TRUE(mainWindow->toolButton("addMaterialButton")->isEnabled());
     // The search of the new, empty list waits for its first change.
-    EXPECT_FALSE(mainWindow->Edit1->isEnabled());
-    EXPECT_FALSE(mainWindow->ComboBox1->isEnabled());
+    EXPECT_FALSE(mainWindow->searchEdit->isEnabled());
+    EXPECT_FALSE(mainWindow->searchColumnCombo->isEnabled());
     QJsonArray rows = jobRows();
     ASSERT_EQ(rows.size(), 1);
     QJsonObject r = rows[0].toObject();
@@ -115,19 +115,19 @@ TEST_F(JobsTest, NewOpenCloseRenameFinishDelete)
     s.answerName("KUCHNIA");
     s.expectModal("ClientsWindow", [](QDialog*) { clientsWindow->Dbf1->locate("_naz_klien", "ALFA"); return acceptDialog(clientsWindow); });
     s.expectMessage("Robota „KUCHNIA” klienta „ALFA” już istnieje.");
-    mainWindow->MenuNew->trigger();
+    mainWindow->newJobAction->trigger();
     EXPECT_EQ(jobRows().size(), 1);
 
     // A name that would leave the data folder creates nothing.
     s.answerName("..\\..\\DATAFILE\\X");
     s.expectModal("ClientsWindow", [](QDialog*) { clientsWindow->Dbf1->locate("_naz_klien", "ALFA"); return acceptDialog(clientsWindow); });
     s.expectMessage("Niedozwolony znak „\\” w polu: nazwa roboty. Nazwa nie może zawierać znaków < > : \" / \\ | ? *.");
-    mainWindow->MenuNew->trigger();
+    mainWindow->newJobAction->trigger();
     EXPECT_EQ(dataFiles(), QStringList{"ALFA KUCHNIA.dbf"});
 
     // A second job for BETA, added in the register: the main window keeps ALFA KUCHNIA.
     s.expectModal("JobsWindow", cancelDialog);
-    mainWindow->MenuOpen->trigger();
+    mainWindow->openJobAction->trigger();
     EXPECT_EQ(caption(), "Zelvora v2.1.0 - (ALFA KUCHNIA.dbf)");
 
     scriptNewJob(s, "DOM", "BETA");
@@ -136,11 +136,11 @@ TEST_F(JobsTest, NewOpenCloseRenameFinishDelete)
     EXPECT_EQ(jobRows().size(), 2);
 
     // Close, then reopen ALFA KUCHNIA through the register.
-    mainWindow->MenuClose->trigger();
-    EXPECT_FALSE(mainWindow->Dbf1->active());
+    mainWindow->closeJobAction->trigger();
+    EXPECT_FALSE(mainWindow->materialsTable->active());
     EXPECT_EQ(caption(), "Zelvora v2.1.0");
     chooseJob(s, "KUCHNIA");
-    mainWindow->MenuOpen->trigger();
+    mainWindow->openJobAction->trigger();
     EXPECT_EQ(caption(), "Zelvora v2.1.0 - (ALFA KUCHNIA.dbf)");
     EXPECT_TRUE(mainWindow->JobEditable);
 
@@ -156,7 +156,7 @@ TEST_F(JobsTest, NewOpenCloseRenameFinishDelete)
     jobsWindow->ToolButton3->click();
     EXPECT_EQ(caption(), "Zelvora v2.1.0 - (KOWALSKI JAN ŁAZIENKA.dbf)");
     EXPECT_EQ(mainWindow->JobName, "KOWALSKI JAN ŁAZIENKA");
-    EXPECT_TRUE(mainWindow->Dbf1->active());
+    EXPECT_TRUE(mainWindow->materialsTable->active());
     EXPECT_EQ(dataFiles(), QStringList({"BETA DOM.dbf", "KOWALSKI JAN ŁAZIENKA.dbf"}));
     r = jobRows()[0].toObject();
     EXPECT_EQ(r["_naz_klien"].toString(), "KOWALSKI JAN");
@@ -178,34 +178,34 @@ TEST_F(JobsTest, NewOpenCloseRenameFinishDelete)
 
     // Finish the open job: it stays open, read-only; its row can no longer be renamed.
     ASSERT_TRUE(jobsWindow->Dbf1->locate("_naz_rob", "ŁAZIENKA"));
-    EXPECT_TRUE(jobsWindow->ToolButton4->isEnabled());
+    EXPECT_TRUE(jobsWindow->finishJobButton->isEnabled());
     s.expectQuestion("Czy chcesz zakończyć i zamknąć robotę? Nie będzie możliwa jakakolwiek edycja dokumentu.",
                      UiServices::Answer::Yes);
     s.answerDate({2026, 12, 10}, "Data zakończenia roboty");
-    jobsWindow->ToolButton4->click();
+    jobsWindow->finishJobButton->click();
     EXPECT_FALSE(mainWindow->JobEditable);
-    EXPECT_TRUE(mainWindow->Dbf1->active());
-    EXPECT_FALSE(jobsWindow->ToolButton4->isEnabled());
+    EXPECT_TRUE(mainWindow->materialsTable->active());
+    EXPECT_FALSE(jobsWindow->finishJobButton->isEnabled());
     r = jobRows()[0].toObject();
     EXPECT_EQ(r["_status"].toString(), "Zakończona");
     EXPECT_EQ(r["_data_zako"].toString(), "10.12.2026");
     s.expectMessage("Nie można edytować zakończonej roboty");
     jobsWindow->ToolButton3->click();
     s.expectMessage("Robota zakończona. Nie można dodawać");
-    mainWindow->MenuAdd->trigger();
+    mainWindow->addMaterialAction->trigger();
 
     // Deleting another job leaves the open one; deleting the open one closes it. Files stay.
     ASSERT_TRUE(jobsWindow->Dbf1->locate("_naz_rob", "GARAŻ"));
     s.expectQuestion("Czy chcesz usunąć GARAŻ z bazy danych?", UiServices::Answer::Yes);
     jobsWindow->ToolButton2->click();
-    EXPECT_TRUE(mainWindow->Dbf1->active());
+    EXPECT_TRUE(mainWindow->materialsTable->active());
     ASSERT_TRUE(jobsWindow->Dbf1->locate("_naz_rob", "ŁAZIENKA"));
     s.expectQuestion("Czy chcesz usunąć ŁAZIENKA z bazy danych?", UiServices::Answer::No);
     jobsWindow->ToolButton2->click();
     EXPECT_EQ(jobRows().size(), 1);
     s.expectQuestion("Czy chcesz usunąć ŁAZIENKA z bazy danych?", UiServices::Answer::Yes);
     jobsWindow->ToolButton2->click();
-    EXPECT_FALSE(mainWindow->Dbf1->active());
+    EXPECT_FALSE(mainWindow->materialsTable->active());
     EXPECT_EQ(caption(), "Zelvora v2.1.0");
     EXPECT_TRUE(jobRows().isEmpty());
     EXPECT_EQ(dataFiles(), QStringList({"BETA GARAŻ.dbf", "KOWALSKI JAN ŁAZIENKA.dbf"}));
@@ -216,35 +216,35 @@ TEST_F(JobsTest, CancelAnywhereWritesNothingAndClosingClearsTheSearch)
 {
     ScriptedUi s;
     s.expectModal("NameDialog", cancelDialog);
-    mainWindow->MenuNew->trigger();
+    mainWindow->newJobAction->trigger();
     s.answerName("X");
     s.expectModal("ClientsWindow", cancelDialog);
-    mainWindow->MenuNew->trigger();
+    mainWindow->newJobAction->trigger();
     s.answerName("X");
     s.expectModal("ClientsWindow", [](QDialog*) { return acceptDialog(clientsWindow); });
     s.expectModal("DateDialog", cancelDialog);
-    mainWindow->MenuNew->trigger();
+    mainWindow->newJobAction->trigger();
     EXPECT_TRUE(jobRows().isEmpty());
     EXPECT_TRUE(dataFiles().isEmpty());
 
     scriptNewJob(s, "KUCHNIA", "ALFA");
-    mainWindow->MenuNew->trigger();
+    mainWindow->newJobAction->trigger();
     // A search is on when the job is closed from the button: it is cleared first.
-    mainWindow->toolButton(20)->setEnabled(true);
-    mainWindow->Edit1->setEnabled(true);
-    mainWindow->Edit1->setText("COŚ");
-    EXPECT_TRUE(mainWindow->Dbf1->filtered());
-    mainWindow->toolButton(16)->click();
-    EXPECT_TRUE(mainWindow->Edit1->text().isEmpty());
-    EXPECT_FALSE(mainWindow->Dbf1->filtered());
+    mainWindow->toolButton("searchButton")->setEnabled(true);
+    mainWindow->searchEdit->setEnabled(true);
+    mainWindow->searchEdit->setText("COŚ");
+    EXPECT_TRUE(mainWindow->materialsTable->filtered());
+    mainWindow->toolButton("closeJobButton")->click();
+    EXPECT_TRUE(mainWindow->searchEdit->text().isEmpty());
+    EXPECT_FALSE(mainWindow->materialsTable->filtered());
     EXPECT_EQ(mainWindow->panelText(5), "0,00zł");
 
     // Opening a job whose table is missing reports it and leaves no job open.
     QFile::remove(path("data/ALFA KUCHNIA.dbf"));
     chooseJob(s, "KUCHNIA");
     s.expectError("Nie można otworzyć tabeli");
-    mainWindow->MenuOpen->trigger();
-    EXPECT_FALSE(mainWindow->Dbf1->active());
+    mainWindow->openJobAction->trigger();
+    EXPECT_FALSE(mainWindow->materialsTable->active());
 }
 
 TEST_F(JobsTest, JobNameThatTheRegisterCannotHoldWholeIsRefused)
@@ -258,14 +258,14 @@ TEST_F(JobsTest, JobNameThatTheRegisterCannotHoldWholeIsRefused)
     EXPECT_EQ(jobRows()[0].toObject()["_naz_rob"].toString(), fits);
     EXPECT_EQ(dataFiles(), QStringList{"ALFA " + fits + ".dbf"});
     chooseJob(s, fits);
-    mainWindow->MenuOpen->trigger();
-    EXPECT_TRUE(mainWindow->Dbf1->active());
+    mainWindow->openJobAction->trigger();
+    EXPECT_TRUE(mainWindow->materialsTable->active());
     EXPECT_EQ(mainWindow->JobName, "ALFA " + fits);
 
     s.expectModal("NameDialog", [fits](QDialog*) { nameDialog->Edit1->setText(fits + "X"); return acceptDialog(nameDialog); });
     s.expectModal("ClientsWindow", [](QDialog*) { clientsWindow->Dbf1->locate("_naz_klien", "BETA"); return acceptDialog(clientsWindow); });
     s.expectMessage("Nazwa roboty może mieć najwyżej 100 znaków.");
-    mainWindow->MenuNew->trigger();
+    mainWindow->newJobAction->trigger();
     EXPECT_EQ(jobRows().size(), 1);
     EXPECT_EQ(dataFiles().size(), 1);
     EXPECT_EQ(mainWindow->JobName, "ALFA " + fits);
@@ -278,7 +278,7 @@ TEST_F(JobsTest, JobNameThatTheRegisterCannotHoldWholeIsRefused)
     jobsWindow->ToolButton3->click();
     EXPECT_EQ(jobRows()[0].toObject()["_naz_rob"].toString(), fits);
     EXPECT_EQ(dataFiles(), QStringList{"ALFA " + fits + ".dbf"});
-    EXPECT_TRUE(mainWindow->Dbf1->active());
+    EXPECT_TRUE(mainWindow->materialsTable->active());
 }
 
 TEST_F(JobsTest, TabGoesAlongTheToolBarThenTheGridAndTheButtons)

@@ -40,11 +40,11 @@ protected:
         jobs.setFilePath(path("datafile/roboty.dbf"));
         jobs.open();
         // The signature of the settings window, with text that needs escaping.
-        settingsWindow->Edit14->setText("Firma <Iskra> & Syn");
-        settingsWindow->Edit15->setText("Jan Nowak, elektryk");
-        settingsWindow->Edit16->setText("600100200");
-        settingsWindow->Edit17->setText("biuro@iskra.test");
-        settingsWindow->Edit1->setText("ZAKŁAD ISKRA");
+        settingsWindow->signatureCompanyEdit->setText("Firma <Iskra> & Syn");
+        settingsWindow->signaturePersonEdit->setText("Jan Nowak, elektryk");
+        settingsWindow->signaturePhoneEdit->setText("600100200");
+        settingsWindow->signatureMailEdit->setText("biuro@iskra.test");
+        settingsWindow->firmNameEdit->setText("ZAKŁAD ISKRA");
         writeBuiltInFile({});
     }
     void TearDown() override
@@ -91,13 +91,13 @@ protected:
     // The own account of data.ini, saved through the settings window.
     void useOwnAccount(const LocalSmtpServer& s, int security, const QString& password = kPassword)
     {
-        settingsWindow->CheckBox1->setChecked(false);
-        settingsWindow->Edit10->setText(kUser);
-        settingsWindow->Edit11->setText("127.0.0.1");
-        settingsWindow->Edit12->setText(password);
-        settingsWindow->Edit13->setText(s.portText());
-        settingsWindow->ComboBox1->setCurrentIndex(security);
-        settingsWindow->Button1Click();
+        settingsWindow->builtInAccountCheck->setChecked(false);
+        settingsWindow->mailAddressEdit->setText(kUser);
+        settingsWindow->smtpHostEdit->setText("127.0.0.1");
+        settingsWindow->mailPasswordEdit->setText(password);
+        settingsWindow->smtpPortEdit->setText(s.portText());
+        settingsWindow->securityCombo->setCurrentIndex(security);
+        settingsWindow->saveAndClose();
     }
     struct BuiltIn {
         QString host, port, password, ipPage;
@@ -195,11 +195,11 @@ TEST_F(MailTest, BuiltInAccountAddsTheSubjectSuffixAndThePublicAddress)
     LocalHttpServer ip(200, "<html><head><title>Current IP Check</title></head><body>Current IP Address: 198.51.100.23</body></html>");
     writeBuiltInFile({"127.0.0.1", server.portText(), "Wbud0wane!xy", ip.url()});
     // The own account's settings play no part.
-    settingsWindow->CheckBox1->setChecked(false);
-    settingsWindow->Edit10->setText("inne@konto.test");
-    settingsWindow->Button1Click();
-    settingsWindow->CheckBox1->setChecked(true);  // ticked, not saved: the control counts
-    EXPECT_FALSE(settingsWindow->Edit10->isEnabled());
+    settingsWindow->builtInAccountCheck->setChecked(false);
+    settingsWindow->mailAddressEdit->setText("inne@konto.test");
+    settingsWindow->saveAndClose();
+    settingsWindow->builtInAccountCheck->setChecked(true);  // ticked, not saved: the control counts
+    EXPECT_FALSE(settingsWindow->mailAddressEdit->isEnabled());
 
     addJob("ALFA", "KUCHNIA", "jan@klient.test", "Wysłane");
     openJob("ALFA", "KUCHNIA", {});
@@ -255,12 +255,12 @@ TEST_F(MailTest, EveryFailureEndsWithItsMessageAndNotSent)
         LocalSmtpServer server(c.server);
         if (c.builtIn) {
             writeBuiltInFile(c.builtInConfigured ? BuiltIn{"127.0.0.1", server.portText(), "Wbud0wane!xy", {}} : BuiltIn{});
-            settingsWindow->CheckBox1->setChecked(true);
+            settingsWindow->builtInAccountCheck->setChecked(true);
         } else {
             useOwnAccount(server, SettingsWindow::SecurityNone, c.password);
             if (c.closedPort) {
-                settingsWindow->Edit13->setText(QString::number(closedLocalPort()));
-                settingsWindow->Button1Click();
+                settingsWindow->smtpPortEdit->setText(QString::number(closedLocalPort()));
+                settingsWindow->saveAndClose();
             }
         }
         // The sending text is in the row while the server is being reached.
@@ -412,8 +412,8 @@ TEST_F(MailTest, SendStatusWindowFollowsTheSend)
     EXPECT_EQ(msg["parts"][2]["filename"].toString(), "faktura.pdf");
     EXPECT_EQ(QByteArray::fromHex(msg["parts"][2]["data_hex"].toString().toLatin1()), QByteArray("%PDF-1.4 test"));
 
-    settingsWindow->Edit12->setText("zle");
-    settingsWindow->Button1Click();
+    settingsWindow->mailPasswordEdit->setText("zle");
+    settingsWindow->saveAndClose();
     ScriptedUi script;
     script.expectMessage(kAuthFailed);
     EXPECT_EQ(SendHtmlMail(mail), MailResult::AuthFailed);

@@ -35,10 +35,10 @@ protected:
             ds.post();
         }
         ds.close();
-        mainWindow->Dbf1->setFilePath(path("data/ALFA KUCHNIA.dbf"));
-        mainWindow->Dbf1->open();
+        mainWindow->materialsTable->setFilePath(path("data/ALFA KUCHNIA.dbf"));
+        mainWindow->materialsTable->open();
     }
-    bool on(int button) const { return mainWindow->toolButton(button)->isEnabled(); }
+    bool on(const char* button) const { return mainWindow->toolButton(button)->isEnabled(); }
 };
 }  // namespace
 
@@ -46,22 +46,22 @@ TEST_F(MainWindowTest, AfterStartNoJobIsOpenAndJobControlsAreDisabled)
 {
     EXPECT_EQ(mainWindow->windowTitle(), "Zelvora v2.1.0");
     EXPECT_EQ(mainWindow->AppDir, path());
-    EXPECT_TRUE(mainWindow->DBGrid1->isHidden());
-    EXPECT_TRUE(mainWindow->Panel1->isHidden());
-    for (int n : {16, 3, 5, 6, 7, 8, 9, 10, 20, 11, 28})
+    EXPECT_TRUE(mainWindow->materialsGrid->isHidden());
+    EXPECT_TRUE(mainWindow->searchPanel->isHidden());
+    for (const char* n : {"closeJobButton", "firstButton", "priorButton", "nextButton", "lastButton", "addMaterialButton", "deleteMaterialButton", "editMaterialButton", "searchButton", "printButton", "sendButton"})
         EXPECT_FALSE(on(n)) << n;
-    for (int n : {1, 2, 13, 15, 21, 22, 23, 26, 25, 27, 14, 18, 17})
+    for (const char* n : {"newJobButton", "openJobButton", "stockButton", "wholesalersButton", "ordersButton", "valuationRequestsButton", "protocolsButton", "documentationButton", "switchboardsButton", "offersButton", "clientsButton", "servicesButton", "invoicesButton"})
         EXPECT_TRUE(on(n)) << n;
-    for (QAction* a : {mainWindow->MenuSavePdf, mainWindow->MenuClose, mainWindow->MenuFirst, mainWindow->MenuAdd, mainWindow->MenuSearch,
-                       mainWindow->MenuPrint})
+    for (QAction* a : {mainWindow->savePdfAction, mainWindow->closeJobAction, mainWindow->firstAction, mainWindow->addMaterialAction, mainWindow->searchAction,
+                       mainWindow->printAction})
         EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
     EXPECT_EQ(mainWindow->panelText(3), "0,00zł");
     EXPECT_EQ(mainWindow->panelText(4), "Wartość brutto:");
-    EXPECT_EQ(mainWindow->ComboBox1->currentText(), "Nazwa towaru");
-    EXPECT_EQ(mainWindow->toolButton(2)->toolTip(), "Wykaz robót - otwórz robotę (CTRL+O)");
+    EXPECT_EQ(mainWindow->searchColumnCombo->currentText(), "Nazwa towaru");
+    EXPECT_EQ(mainWindow->toolButton("openJobButton")->toolTip(), "Wykaz robót - otwórz robotę (CTRL+O)");
     // The grid's columns: title, and L(eft), C(entre) or R(ight).
     QStringList columns;
-    const QAbstractItemModel* m = mainWindow->DBGrid1->model();
+    const QAbstractItemModel* m = mainWindow->materialsGrid->model();
     for (int c = 0; c < m->columnCount(); ++c) {
         const auto a = m->headerData(c, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>();
         columns << m->headerData(c, Qt::Horizontal).toString() + " " +
@@ -91,60 +91,60 @@ TEST_F(MainWindowTest, MenuAndToolBarKeepTheirOrderSeparatorsAndShortCuts)
                          "Dodatki: Notatki|",
                          "O programie: Ustawienia|, O programie|",
                      }));
-    // The tool bar left to right: designer number and caption, "|" for a divider.
+    // The tool bar left to right: object name and caption, "|" for a divider.
     QStringList bar;
-    QLayout* l = mainWindow->ToolBar1->layout();
+    QLayout* l = mainWindow->toolBar->layout();
     for (int i = 0; i < l->count(); ++i) {
         QWidget* w = l->itemAt(i)->widget();
         auto* b = qobject_cast<QToolButton*>(w);
-        bar << (b ? b->objectName().mid(10) + " " + b->text() : QString("|"));
+        bar << (b ? b->objectName() + " " + b->text() : QString("|"));
     }
     EXPECT_EQ(bar.join(", "),
-              "1 Nowa robota, 2 Roboty (Otwórz), 16 Zamknij, |, 3 Pierwszy, 5 Poprzedni, 6 Następny, 7 Ostatni, "
-              "8 Dodaj, 9 Usuń, 10 Edytuj, 20 Szukaj, 11 Drukuj, 28 Wyślij, |, 13 Magazyn, 15 Hurtownie, "
-              "21 Zamówienia, 22 Wyceny, |, 23 Protokoły, 26 Dokumentacja, 25 Rozdzielnice, |, "
-              "27 Oferty dla klientów, 14 Klienci, 18 Usługi, 17 Faktury");
-    EXPECT_TRUE(mainWindow->toolButton(20)->isCheckable());
-    EXPECT_EQ(mainWindow->toolButton(7)->toolTip(), "Ostatni  wpis");
-    EXPECT_EQ(mainWindow->toolButton(10)->toolTip(), "Edytuj istniejący wpis (Ctrl+E)");
+              "newJobButton Nowa robota, openJobButton Roboty (Otwórz), closeJobButton Zamknij, |, firstButton Pierwszy, priorButton Poprzedni, nextButton Następny, lastButton Ostatni, "
+              "addMaterialButton Dodaj, deleteMaterialButton Usuń, editMaterialButton Edytuj, searchButton Szukaj, printButton Drukuj, sendButton Wyślij, |, stockButton Magazyn, wholesalersButton Hurtownie, "
+              "ordersButton Zamówienia, valuationRequestsButton Wyceny, |, protocolsButton Protokoły, documentationButton Dokumentacja, switchboardsButton Rozdzielnice, |, "
+              "offersButton Oferty dla klientów, clientsButton Klienci, servicesButton Usługi, invoicesButton Faktury");
+    EXPECT_TRUE(mainWindow->toolButton("searchButton")->isCheckable());
+    EXPECT_EQ(mainWindow->toolButton("lastButton")->toolTip(), "Ostatni  wpis");
+    EXPECT_EQ(mainWindow->toolButton("editMaterialButton")->toolTip(), "Edytuj istniejący wpis (Ctrl+E)");
 }
 
 TEST_F(MainWindowTest, ControlStatesFollowTheJobTable)
 {
     openJob(3);
-    EXPECT_FALSE(mainWindow->DBGrid1->isHidden());
-    EXPECT_EQ(mainWindow->DBGrid1->model()->rowCount(), 3);
-    EXPECT_TRUE(on(16) && on(8) && on(9) && on(10) && on(11) && on(20) && on(28));
-    EXPECT_TRUE(mainWindow->Edit1->isEnabled() && mainWindow->ComboBox1->isEnabled());
+    EXPECT_FALSE(mainWindow->materialsGrid->isHidden());
+    EXPECT_EQ(mainWindow->materialsGrid->model()->rowCount(), 3);
+    EXPECT_TRUE(on("closeJobButton") && on("addMaterialButton") && on("deleteMaterialButton") && on("editMaterialButton") && on("printButton") && on("searchButton") && on("sendButton"));
+    EXPECT_TRUE(mainWindow->searchEdit->isEnabled() && mainWindow->searchColumnCombo->isEnabled());
     // At the first row: no way back, a way forward.
-    EXPECT_FALSE(on(3) || on(5));
-    EXPECT_TRUE(on(6) && on(7));
-    mainWindow->toolButton(7)->click();  // Ostatni
-    EXPECT_TRUE(on(3) && on(5));
-    EXPECT_FALSE(on(6) || on(7));
-    EXPECT_FALSE(mainWindow->MenuNext->isEnabled());
-    mainWindow->MenuPrior->trigger();
-    EXPECT_TRUE(on(6));  // moved off the end
-    EXPECT_EQ(mainWindow->DBGrid1->currentIndex().row(), 1);
+    EXPECT_FALSE(on("firstButton") || on("priorButton"));
+    EXPECT_TRUE(on("nextButton") && on("lastButton"));
+    mainWindow->toolButton("lastButton")->click();  // Ostatni
+    EXPECT_TRUE(on("firstButton") && on("priorButton"));
+    EXPECT_FALSE(on("nextButton") || on("lastButton"));
+    EXPECT_FALSE(mainWindow->nextAction->isEnabled());
+    mainWindow->priorAction->trigger();
+    EXPECT_TRUE(on("nextButton"));  // moved off the end
+    EXPECT_EQ(mainWindow->materialsGrid->currentIndex().row(), 1);
 
     // A search that hides every row still leaves "Szukaj" on to close it.
-    mainWindow->toolButton(20)->click();
-    EXPECT_FALSE(mainWindow->Panel1->isHidden());
-    EXPECT_TRUE(mainWindow->MenuSearch->isChecked());
-    mainWindow->Edit1->setText("NIE MA TAKIEGO");
-    EXPECT_EQ(mainWindow->DBGrid1->model()->rowCount(), 0);
-    EXPECT_FALSE(on(9) || on(10) || on(11) || on(28));
-    EXPECT_TRUE(on(20));
-    EXPECT_TRUE(mainWindow->MenuSearch->isEnabled());
+    mainWindow->toolButton("searchButton")->click();
+    EXPECT_FALSE(mainWindow->searchPanel->isHidden());
+    EXPECT_TRUE(mainWindow->searchAction->isChecked());
+    mainWindow->searchEdit->setText("NIE MA TAKIEGO");
+    EXPECT_EQ(mainWindow->materialsGrid->model()->rowCount(), 0);
+    EXPECT_FALSE(on("deleteMaterialButton") || on("editMaterialButton") || on("printButton") || on("sendButton"));
+    EXPECT_TRUE(on("searchButton"));
+    EXPECT_TRUE(mainWindow->searchAction->isEnabled());
 
     // Closing resets everything.
-    mainWindow->Dbf1->close();
-    EXPECT_TRUE(mainWindow->DBGrid1->isHidden());
-    EXPECT_TRUE(mainWindow->Panel1->isHidden());
-    EXPECT_FALSE(mainWindow->toolButton(20)->isChecked());
-    EXPECT_TRUE(mainWindow->Edit1->text().isEmpty());
-    EXPECT_FALSE(mainWindow->Edit1->isEnabled());
-    for (int n : {16, 3, 5, 6, 7, 8, 9, 10, 20, 11, 28})
+    mainWindow->materialsTable->close();
+    EXPECT_TRUE(mainWindow->materialsGrid->isHidden());
+    EXPECT_TRUE(mainWindow->searchPanel->isHidden());
+    EXPECT_FALSE(mainWindow->toolButton("searchButton")->isChecked());
+    EXPECT_TRUE(mainWindow->searchEdit->text().isEmpty());
+    EXPECT_FALSE(mainWindow->searchEdit->isEnabled());
+    for (const char* n : {"closeJobButton", "firstButton", "priorButton", "nextButton", "lastButton", "addMaterialButton", "deleteMaterialButton", "editMaterialButton", "searchButton", "printButton", "sendButton"})
         EXPECT_FALSE(on(n)) << n;
     EXPECT_EQ(mainWindow->windowTitle(), "Zelvora v2.1.0");
 }
@@ -152,9 +152,9 @@ TEST_F(MainWindowTest, ControlStatesFollowTheJobTable)
 TEST_F(MainWindowTest, EmptyJobTableDisablesRowCommands)
 {
     openJob(0);
-    EXPECT_TRUE(on(8) && on(16));
-    EXPECT_FALSE(on(9) || on(10) || on(11) || on(20) || on(28) || on(3) || on(6));
-    EXPECT_FALSE(mainWindow->MenuSavePdf->isEnabled());
+    EXPECT_TRUE(on("addMaterialButton") && on("closeJobButton"));
+    EXPECT_FALSE(on("deleteMaterialButton") || on("editMaterialButton") || on("printButton") || on("searchButton") || on("sendButton") || on("firstButton") || on("nextButton"));
+    EXPECT_FALSE(mainWindow->savePdfAction->isEnabled());
 }
 
 TEST_F(MainWindowTest, ShortCutsReachTheirCommandsInTheMainWindow)
@@ -166,8 +166,8 @@ TEST_F(MainWindowTest, ShortCutsReachTheirCommandsInTheMainWindow)
     mainWindow->show();
     QApplication::setActiveWindow(mainWindow);
     ASSERT_TRUE(QTest::qWaitForWindowActive(mainWindow));
-    mainWindow->DBGrid1->setFocus();
-    QWidget* grid = mainWindow->DBGrid1;
+    mainWindow->materialsGrid->setFocus();
+    QWidget* grid = mainWindow->materialsGrid;
 
     ScriptedUi s;
     s.expectMessage("Robota zakończona. Nie można dodawać");
@@ -186,35 +186,35 @@ TEST_F(MainWindowTest, ShortCutsReachTheirCommandsInTheMainWindow)
 
     // Ctrl+F shows the search panel and presses "Szukaj"; Esc in the grid ends the search.
     QTest::keyClick(grid, Qt::Key_F, Qt::ControlModifier);
-    EXPECT_TRUE(mainWindow->Panel1->isVisible());
-    EXPECT_TRUE(mainWindow->toolButton(20)->isChecked());
-    EXPECT_TRUE(mainWindow->MenuSearch->isChecked());
-    mainWindow->Edit1->setFocus();
-    QTest::keyClicks(mainWindow->Edit1, "SKRZYNKAX");
+    EXPECT_TRUE(mainWindow->searchPanel->isVisible());
+    EXPECT_TRUE(mainWindow->toolButton("searchButton")->isChecked());
+    EXPECT_TRUE(mainWindow->searchAction->isChecked());
+    mainWindow->searchEdit->setFocus();
+    QTest::keyClicks(mainWindow->searchEdit, "SKRZYNKAX");
     // Del in the search box edits the text and deletes no row.
-    QTest::keyClick(mainWindow->Edit1, Qt::Key_Left);
-    QTest::keyClick(mainWindow->Edit1, Qt::Key_Delete);
-    EXPECT_EQ(mainWindow->Edit1->text(), "SKRZYNKA");
-    EXPECT_EQ(mainWindow->DBGrid1->model()->rowCount(), 1);
+    QTest::keyClick(mainWindow->searchEdit, Qt::Key_Left);
+    QTest::keyClick(mainWindow->searchEdit, Qt::Key_Delete);
+    EXPECT_EQ(mainWindow->searchEdit->text(), "SKRZYNKA");
+    EXPECT_EQ(mainWindow->materialsGrid->model()->rowCount(), 1);
     grid->setFocus();
     QTest::keyClick(grid, Qt::Key_Escape);
-    EXPECT_EQ(mainWindow->Edit1->text(), "");
-    EXPECT_EQ(mainWindow->DBGrid1->model()->rowCount(), 2);
+    EXPECT_EQ(mainWindow->searchEdit->text(), "");
+    EXPECT_EQ(mainWindow->materialsGrid->model()->rowCount(), 2);
     EXPECT_EQ(mainWindow->panelText(3), "2,00zł");
     QTest::keyClick(grid, Qt::Key_F, Qt::ControlModifier);
-    EXPECT_FALSE(mainWindow->Panel1->isVisible());
-    EXPECT_FALSE(mainWindow->toolButton(20)->isChecked());
+    EXPECT_FALSE(mainWindow->searchPanel->isVisible());
+    EXPECT_FALSE(mainWindow->toolButton("searchButton")->isChecked());
     mainWindow->hide();
 }
 
 TEST_F(MainWindowTest, ToolBarCaptionsDependOnScreenWidth)
 {
     mainWindow->applyToolBarLayout(1500);
-    EXPECT_EQ(mainWindow->toolButton(1)->toolButtonStyle(), Qt::ToolButtonIconOnly);
-    EXPECT_EQ(mainWindow->toolButton(1)->height(), 25);
+    EXPECT_EQ(mainWindow->toolButton("newJobButton")->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    EXPECT_EQ(mainWindow->toolButton("newJobButton")->height(), 25);
     mainWindow->applyToolBarLayout(1501);
-    EXPECT_EQ(mainWindow->toolButton(1)->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
-    EXPECT_EQ(mainWindow->toolButton(1)->height(), 45);
+    EXPECT_EQ(mainWindow->toolButton("newJobButton")->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+    EXPECT_EQ(mainWindow->toolButton("newJobButton")->height(), 45);
 }
 
 TEST_F(MainWindowTest, AnErrorInAHandlerIsReportedAndTheProgramGoesOn)
@@ -224,7 +224,7 @@ TEST_F(MainWindowTest, AnErrorInAHandlerIsReportedAndTheProgramGoesOn)
     EXPECT_FALSE(guarded([] { throw FileError("Brak pliku: x.dbf"); }));
     // A table that cannot be opened from a handler leaves no job open.
     script.expectError("Nie można otworzyć tabeli");
-    mainWindow->Dbf1->setFilePath(path("data/nie ma.dbf"));
-    guarded([] { mainWindow->Dbf1->open(); });
-    EXPECT_FALSE(mainWindow->Dbf1->active());
+    mainWindow->materialsTable->setFilePath(path("data/nie ma.dbf"));
+    guarded([] { mainWindow->materialsTable->open(); });
+    EXPECT_FALSE(mainWindow->materialsTable->active());
 }

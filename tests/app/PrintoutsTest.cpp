@@ -112,7 +112,7 @@ protected:
         CreateTableFile(path("data"), file, layouts::JobMaterialTable());
         mainWindow->ReopenJob(path("data/" + file), "ALFA", "KUCHNIA");
         for (const Line& l : lines) {
-            Dataset* d = mainWindow->Dbf1;
+            Dataset* d = mainWindow->materialsTable;
             d->append();
             d->setValue("_naz_tow", l.name);
             d->setValue("_jm", "szt.");
@@ -124,7 +124,7 @@ protected:
             d->post();
         }
         mainWindow->ShowTotals();
-        return preview("ALFA KUCHNIA", [] { mainWindow->toolButton(11)->click(); });
+        return preview("ALFA KUCHNIA", [] { mainWindow->toolButton("printButton")->click(); });
     }
 
     // A new order of `lines` to the wholesaler, printed from its preview.

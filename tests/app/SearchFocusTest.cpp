@@ -39,7 +39,7 @@ TEST_F(SearchFocusTest, TextTypedStraightAfterCtrlFFilters)
     CreateTableFile(path("data"), "ALFA KUCHNIA.dbf", layouts::JobMaterialTable());
     mainWindow->ReopenJob(path("data/ALFA KUCHNIA.dbf"), "ALFA", "KUCHNIA");
     for (const char* name : {"SKRZYNKA NATYNKOWA", "PRZEWÓD YDY 3x2,5"})
-        mainWindow->Dbf1->writeRow(true, [&] { mainWindow->Dbf1->setValue("_naz_tow", name); });
+        mainWindow->materialsTable->writeRow(true, [&] { mainWindow->materialsTable->setValue("_naz_tow", name); });
     for (const char* job : {"KUCHNIA", "SALON"})
         worksDocumentationWindow->Dbf1->writeRow(true, [&] { worksDocumentationWindow->Dbf1->setValue("_naz_rob", job); });
 
@@ -51,7 +51,7 @@ TEST_F(SearchFocusTest, TextTypedStraightAfterCtrlFFilters)
         std::function<void()> before;  // what the user did first
     };
     const Case cases[] = {
-        {"main window", mainWindow, mainWindow->DBGrid1, mainWindow->Edit1, [] {}},
+        {"main window", mainWindow, mainWindow->materialsGrid, mainWindow->searchEdit, [] {}},
         {"stock", stockWindow, stockWindow->DBGrid1, stockWindow->Edit1, [] {}},
         {"works documentation in its full view", worksDocumentationWindow, worksDocumentationWindow->DBGrid1, worksDocumentationWindow->searchEdit,
          [] { worksDocumentationWindow->fullViewButton->click(); }},
@@ -72,14 +72,14 @@ TEST_F(SearchFocusTest, TextTypedStraightAfterCtrlFFilters)
     // In the main window Ctrl+F hides the panel again, the focus back in the list; the menu
     // item shows it with the text selected, so typing replaces the search.
     showActive(mainWindow);
-    mainWindow->Edit1->setFocus(Qt::OtherFocusReason);
-    QTest::keyClick(mainWindow->Edit1, Qt::Key_F, Qt::ControlModifier);
-    EXPECT_FALSE(mainWindow->Panel1->isVisible());
-    EXPECT_EQ(QApplication::focusWidget(), mainWindow->DBGrid1);
-    mainWindow->MenuSearch->trigger();
-    EXPECT_EQ(QApplication::focusWidget(), mainWindow->Edit1);
+    mainWindow->searchEdit->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(mainWindow->searchEdit, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_FALSE(mainWindow->searchPanel->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), mainWindow->materialsGrid);
+    mainWindow->searchAction->trigger();
+    EXPECT_EQ(QApplication::focusWidget(), mainWindow->searchEdit);
     QTest::keyClicks(QApplication::focusWidget(), "prz");
-    EXPECT_EQ(mainWindow->Edit1->text(), "PRZ");
-    EXPECT_EQ(mainWindow->DBGrid1->model()->rowCount(), 1);
+    EXPECT_EQ(mainWindow->searchEdit->text(), "PRZ");
+    EXPECT_EQ(mainWindow->materialsGrid->model()->rowCount(), 1);
     mainWindow->hide();
 }

@@ -20,9 +20,9 @@ namespace {
 // What the user types before OK.
 void typeSettings(SettingsWindow* f, const QString& firm)
 {
-    f->Edit1->setText(firm);
-    f->Edit2->setText(QStringLiteral("ul. Źródlana 5"));
-    f->Edit12->setText(QStringLiteral("tajne hasło"));
+    f->firmNameEdit->setText(firm);
+    f->firmAddressEdit->setText(QStringLiteral("ul. Źródlana 5"));
+    f->mailPasswordEdit->setText(QStringLiteral("tajne hasło"));
 }
 
 // First start in `dir`, the settings confirmed once with `firm`, then the end of the program.
@@ -31,7 +31,7 @@ void startAndConfirm(const QString& dir, const QString& firm)
     setProgramDir(dir);
     createAllForms();
     typeSettings(settingsWindow, firm);
-    settingsWindow->Button1->click();
+    settingsWindow->okButton->click();
     destroyAllForms();
 }
 
@@ -40,7 +40,7 @@ QString firmShownAtStart(const QString& dir)
     setProgramDir(dir);
     ScriptedUi quiet;
     createAllForms();
-    const QString firm = settingsWindow->Edit1->text();
+    const QString firm = settingsWindow->firmNameEdit->text();
     destroyAllForms();
     return firm;
 }
@@ -55,7 +55,7 @@ int stepsOfOk()
     int steps = 0;
     {
         faults::StepRecorder rec;
-        settingsWindow->Button1->click();
+        settingsWindow->okButton->click();
         steps = rec.count();
     }
     destroyAllForms();
@@ -83,14 +83,14 @@ TEST(SettingsFault, EveryFailedStepOfOkKeepsTheOldSettingsAndTellsTheUser)
                              [&](QDialog* d) {
                                  typeSettings(settingsWindow, QStringLiteral("NOWA FIRMA"));
                                  faults::FailStep fail(n);
-                                 settingsWindow->Button1->click();
+                                 settingsWindow->okButton->click();
                                  EXPECT_TRUE(fail.fired());
                                  // The window stays open with what was typed; the user gives up.
-                                 EXPECT_EQ(settingsWindow->Edit1->text(), QStringLiteral("NOWA FIRMA"));
+                                 EXPECT_EQ(settingsWindow->firmNameEdit->text(), QStringLiteral("NOWA FIRMA"));
                                  return cancelDialog(d);
                              })
                 .expectError(QString());
-            mainWindow->MenuSettings->trigger();
+            mainWindow->settingsAction->trigger();
             EXPECT_TRUE(script.done());
             ASSERT_EQ(script.seen().size(), 1);
             EXPECT_TRUE(script.seen().first().contains(QStringLiteral("data.ini"))) << script.seen().first().toStdString();
@@ -112,7 +112,7 @@ TEST(CrashChild, SettingsOk)
     createAllForms();
     typeSettings(settingsWindow, QStringLiteral("NOWA FIRMA"));
     faults::crashAtParentsStep();
-    settingsWindow->Button1->click();
+    settingsWindow->okButton->click();
     fileops::setFaultHook({});
     destroyAllForms();
 }

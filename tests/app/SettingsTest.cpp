@@ -38,10 +38,10 @@ protected:
         ScriptedUi script;
         script.expectModal("SettingsWindow", [&](QDialog* d) {
             edit(static_cast<SettingsWindow*>(d));
-            static_cast<SettingsWindow*>(d)->Button1->click();
+            static_cast<SettingsWindow*>(d)->okButton->click();
             return -1;
         });
-        mainWindow->MenuSettings->trigger();
+        mainWindow->settingsAction->trigger();
         EXPECT_TRUE(script.done());
     }
     void restart()
@@ -53,33 +53,33 @@ protected:
 
 TEST_F(SettingsTest, FirstStartUsesTheBuiltInAccountAndWritesNothing)
 {
-    EXPECT_TRUE(settingsWindow->CheckBox1->isChecked());
-    for (QWidget* w : std::initializer_list<QWidget*>{settingsWindow->Edit10, settingsWindow->Edit11, settingsWindow->Edit12, settingsWindow->Edit13,
-                                                      settingsWindow->ComboBox1})
+    EXPECT_TRUE(settingsWindow->builtInAccountCheck->isChecked());
+    for (QWidget* w : std::initializer_list<QWidget*>{settingsWindow->mailAddressEdit, settingsWindow->smtpHostEdit, settingsWindow->mailPasswordEdit, settingsWindow->smtpPortEdit,
+                                                      settingsWindow->securityCombo})
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
-    EXPECT_EQ(settingsWindow->ComboBox1->currentText(), "SSL");
-    EXPECT_EQ(settingsWindow->Label21->text(), "Dane firmy");
-    EXPECT_TRUE(settingsWindow->SpeedButton1->isChecked());
+    EXPECT_EQ(settingsWindow->securityCombo->currentText(), "SSL");
+    EXPECT_EQ(settingsWindow->pageHeading->text(), "Dane firmy");
+    EXPECT_TRUE(settingsWindow->firmPageButton->isChecked());
     EXPECT_FALSE(QFile::exists(path("data.ini")));
 
-    settingsWindow->CheckBox1->click();
-    EXPECT_TRUE(settingsWindow->Edit12->isEnabled());
-    EXPECT_TRUE(settingsWindow->ComboBox1->isEnabled());
+    settingsWindow->builtInAccountCheck->click();
+    EXPECT_TRUE(settingsWindow->mailPasswordEdit->isEnabled());
+    EXPECT_TRUE(settingsWindow->securityCombo->isEnabled());
 }
 
 TEST_F(SettingsTest, OkWritesEveryKeyInOrderAndARestartReadsThemBack)
 {
     const QString password = QStringLiteral(" Zażółć;=gęślą%41 <<<X ");
     editAndConfirm([&](SettingsWindow* f) {
-        QLineEdit* edits[] = {f->Edit1, f->Edit2, f->Edit9, f->Edit3, f->Edit4, f->Edit5, f->Edit6, f->Edit7,
-                              f->Edit8, f->Edit10, f->Edit11, f->Edit13, f->Edit14, f->Edit15, f->Edit16,
-                              f->Edit17, f->Edit18, f->Edit19, f->Edit20, f->Edit21, f->Edit22, f->Edit29};
+        QLineEdit* edits[] = {f->firmNameEdit, f->firmAddressEdit, f->firmNumberEdit, f->firmPostCodeEdit, f->firmPostEdit, f->nipEdit, f->regonEdit, f->bankNameEdit,
+                              f->bankAccountEdit, f->mailAddressEdit, f->smtpHostEdit, f->smtpPortEdit, f->signatureCompanyEdit, f->signaturePersonEdit, f->signaturePhoneEdit,
+                              f->signatureMailEdit, f->instrument1Edit, f->instrument2Edit, f->instrument3Edit, f->instrument4Edit, f->instrument5Edit, f->pdfViewerEdit};
         int i = 0;
         for (QLineEdit* e : edits)
             e->setText(QStringLiteral("W%1 ĄĘ").arg(++i));
-        f->Edit12->setText(password);
-        f->CheckBox1->setChecked(false);
-        f->ComboBox1->setCurrentIndex(SettingsWindow::SecurityAuto);
+        f->mailPasswordEdit->setText(password);
+        f->builtInAccountCheck->setChecked(false);
+        f->securityCombo->setCurrentIndex(SettingsWindow::SecurityAuto);
     });
     const QString text = QString::fromUtf8(fileBytes("data.ini"));
     QStringList names;
@@ -90,20 +90,20 @@ TEST_F(SettingsTest, OkWritesEveryKeyInOrderAndARestartReadsThemBack)
                                   "Nazwisko", "Phone", "Mail", "[ME]", "Miernik1", "Miernik2", "Miernik3", "Miernik4",
                                   "Miernik5", "[REST]", "AdobeReader"}));
     EXPECT_TRUE(text.contains("\nName=W1 ĄĘ\n"));
-    EXPECT_TRUE(text.contains("\nNumer=W3 ĄĘ\n"));  // Edit9 sits between the address and the postcode
+    EXPECT_TRUE(text.contains("\nNumer=W3 ĄĘ\n"));  // firmNumberEdit sits between the address and the postcode
     EXPECT_TRUE(text.contains("\nSzyfrowanie=0\n"));
     EXPECT_TRUE(text.contains("\nSetSystem=0\n"));
     EXPECT_FALSE(text.contains(password.trimmed()));
     EXPECT_FALSE(text.contains(QStringLiteral("Zażółć")));
 
     restart();
-    EXPECT_EQ(settingsWindow->Edit12->text(), password);
-    EXPECT_EQ(settingsWindow->Edit1->text(), "W1 ĄĘ");
-    EXPECT_EQ(settingsWindow->Edit9->text(), "W3 ĄĘ");
-    EXPECT_EQ(settingsWindow->Edit29->text(), "W22 ĄĘ");
-    EXPECT_FALSE(settingsWindow->CheckBox1->isChecked());
-    EXPECT_TRUE(settingsWindow->Edit10->isEnabled());
-    EXPECT_EQ(settingsWindow->ComboBox1->currentText(), "Auto");
+    EXPECT_EQ(settingsWindow->mailPasswordEdit->text(), password);
+    EXPECT_EQ(settingsWindow->firmNameEdit->text(), "W1 ĄĘ");
+    EXPECT_EQ(settingsWindow->firmNumberEdit->text(), "W3 ĄĘ");
+    EXPECT_EQ(settingsWindow->pdfViewerEdit->text(), "W22 ĄĘ");
+    EXPECT_FALSE(settingsWindow->builtInAccountCheck->isChecked());
+    EXPECT_TRUE(settingsWindow->mailAddressEdit->isEnabled());
+    EXPECT_EQ(settingsWindow->securityCombo->currentText(), "Auto");
 }
 
 TEST_F(SettingsTest, PasswordsRoundTripAndAreNeverStoredInClear)
@@ -118,7 +118,7 @@ TEST_F(SettingsTest, PasswordsRoundTripAndAreNeverStoredInClear)
                              QStringLiteral("q\\\"'`")};
     for (const QString& pw : cases) {
         SCOPED_TRACE(pw.toStdString());
-        editAndConfirm([&](SettingsWindow* f) { f->Edit12->setText(pw); });
+        editAndConfirm([&](SettingsWindow* f) { f->mailPasswordEdit->setText(pw); });
         const IniFile ini(path("data.ini"));
         const QString stored = ini.readString("DC", "PASSWORD");
         if (pw.isEmpty()) {
@@ -128,7 +128,7 @@ TEST_F(SettingsTest, PasswordsRoundTripAndAreNeverStoredInClear)
             EXPECT_FALSE(QString::fromUtf8(fileBytes("data.ini")).contains(pw));
         }
         restart();
-        EXPECT_EQ(settingsWindow->Edit12->text(), pw);
+        EXPECT_EQ(settingsWindow->mailPasswordEdit->text(), pw);
     }
     // Twelve letters are stored as twelve scrambled bytes.
     EXPECT_EQ(scramblePassword("abcdefghijkl"), "nopqrstuvwxy");
@@ -137,20 +137,20 @@ TEST_F(SettingsTest, PasswordsRoundTripAndAreNeverStoredInClear)
 
 TEST_F(SettingsTest, CancelKeepsTheTypedValuesButNotTheFile)
 {
-    editAndConfirm([](SettingsWindow* f) { f->Edit1->setText("ALFA"); });
+    editAndConfirm([](SettingsWindow* f) { f->firmNameEdit->setText("ALFA"); });
     const QByteArray saved = fileBytes("data.ini");
     ScriptedUi script;
     script.expectModal("SettingsWindow", [](QDialog* d) {
         auto* f = static_cast<SettingsWindow*>(d);
-        f->Edit1->setText("BETA");
+        f->firmNameEdit->setText("BETA");
         QTest::keyClick(f, Qt::Key_Escape);
         return -1;
     });
     EXPECT_EQ(ui().showModal(settingsWindow), 2);
-    EXPECT_EQ(settingsWindow->Edit1->text(), "BETA");
+    EXPECT_EQ(settingsWindow->firmNameEdit->text(), "BETA");
     EXPECT_EQ(fileBytes("data.ini"), saved);
     restart();
-    EXPECT_EQ(settingsWindow->Edit1->text(), "ALFA");
+    EXPECT_EQ(settingsWindow->firmNameEdit->text(), "ALFA");
 }
 
 TEST_F(SettingsTest, ReadingToleratesOtherValuesAndOkKeepsKeysItDoesNotKnow)
@@ -168,8 +168,8 @@ TEST_F(SettingsTest, ReadingToleratesOtherValuesAndOkKeepsKeysItDoesNotKnow)
         writeFile("data.ini", "[REST]\nAdobeReader=/usr/bin/okular\n[Extra]\nA=1\n[DC]\nSMTP=smtp.x.pl\nSetSystem=" +
                                   c.setSystem + "\nSzyfrowanie=" + c.security + "\nStary=zostaje\n");
         restart();
-        EXPECT_EQ(settingsWindow->CheckBox1->isChecked(), c.builtIn) << c.setSystem.toStdString();
-        EXPECT_EQ(settingsWindow->ComboBox1->currentIndex(), c.index) << c.security.toStdString();
+        EXPECT_EQ(settingsWindow->builtInAccountCheck->isChecked(), c.builtIn) << c.setSystem.toStdString();
+        EXPECT_EQ(settingsWindow->securityCombo->currentIndex(), c.index) << c.security.toStdString();
     }
     editAndConfirm([](SettingsWindow*) {});
     const IniFile ini(path("data.ini"));
@@ -185,26 +185,26 @@ TEST_F(SettingsTest, ReadingToleratesOtherValuesAndOkKeepsKeysItDoesNotKnow)
 TEST_F(SettingsTest, TypingFollowsEachFieldsRule)
 {
     ScriptedUi script;
-    QTest::keyClicks(settingsWindow->Edit1, "firma abc");
-    EXPECT_EQ(settingsWindow->Edit1->text(), "FIRMA ABC");
-    settingsWindow->CheckBox1->setChecked(false);
-    QTest::keyClicks(settingsWindow->Edit10, "Biuro@Firma.PL");
-    EXPECT_EQ(settingsWindow->Edit10->text(), "biuro@firma.pl");
-    QTest::keyClicks(settingsWindow->Edit13, "5a8-7");
-    EXPECT_EQ(settingsWindow->Edit13->text(), "587");
-    QTest::keyClicks(settingsWindow->Edit16, "+48 600");
-    EXPECT_EQ(settingsWindow->Edit16->text(), "48600");
-    EXPECT_EQ(settingsWindow->Edit12->echoMode(), QLineEdit::Password);
+    QTest::keyClicks(settingsWindow->firmNameEdit, "firma abc");
+    EXPECT_EQ(settingsWindow->firmNameEdit->text(), "FIRMA ABC");
+    settingsWindow->builtInAccountCheck->setChecked(false);
+    QTest::keyClicks(settingsWindow->mailAddressEdit, "Biuro@Firma.PL");
+    EXPECT_EQ(settingsWindow->mailAddressEdit->text(), "biuro@firma.pl");
+    QTest::keyClicks(settingsWindow->smtpPortEdit, "5a8-7");
+    EXPECT_EQ(settingsWindow->smtpPortEdit->text(), "587");
+    QTest::keyClicks(settingsWindow->signaturePhoneEdit, "+48 600");
+    EXPECT_EQ(settingsWindow->signaturePhoneEdit->text(), "48600");
+    EXPECT_EQ(settingsWindow->mailPasswordEdit->echoMode(), QLineEdit::Password);
 
-    settingsWindow->SpeedButton2->click();
-    EXPECT_EQ(settingsWindow->PageControl1->currentWidget(), settingsWindow->TabSheet2);
-    EXPECT_EQ(settingsWindow->Label21->text(), "Ustawienia serwera e-mail, sygnaturka");
-    EXPECT_FALSE(settingsWindow->SpeedButton1->isChecked());
-    settingsWindow->SpeedButton16->click();
-    EXPECT_EQ(settingsWindow->Label21->text(), "Pozostałe");
+    settingsWindow->mailPageButton->click();
+    EXPECT_EQ(settingsWindow->pageStack->currentWidget(), settingsWindow->mailPage);
+    EXPECT_EQ(settingsWindow->pageHeading->text(), "Ustawienia serwera e-mail, sygnaturka");
+    EXPECT_FALSE(settingsWindow->firmPageButton->isChecked());
+    settingsWindow->otherPageButton->click();
+    EXPECT_EQ(settingsWindow->pageHeading->text(), "Pozostałe");
     script.expectOpenFile("/opt/viewer/pdf viewer");
-    settingsWindow->SpeedButton15->click();
-    EXPECT_EQ(settingsWindow->Edit29->text(), "/opt/viewer/pdf viewer");
+    settingsWindow->choosePdfViewerButton->click();
+    EXPECT_EQ(settingsWindow->pdfViewerEdit->text(), "/opt/viewer/pdf viewer");
 }
 
 TEST_F(SettingsTest, EveryInputHasItsCaptionAndThePasswordShowsStars)
@@ -214,14 +214,14 @@ TEST_F(SettingsTest, EveryInputHasItsCaptionAndThePasswordShowsStars)
         QString caption;
     };
     const Case cases[] = {
-        {settingsWindow->Edit1, "Nazwa firmy"}, {settingsWindow->Edit2, "Adres"}, {settingsWindow->Edit9, "Numer"},
-        {settingsWindow->Edit3, "Kod pocztowy"}, {settingsWindow->Edit4, "Poczta"}, {settingsWindow->Edit5, "NIP"},
-        {settingsWindow->Edit6, "REGON"}, {settingsWindow->Edit7, "Nazwa banku"}, {settingsWindow->Edit8, "Numer konta bankowego"},
-        {settingsWindow->Edit10, "Adres e-mail"}, {settingsWindow->Edit11, "Serwer SMTP"}, {settingsWindow->Edit12, "Hasło"},
-        {settingsWindow->Edit13, "Port"}, {settingsWindow->ComboBox1, "Szyfrowanie"}, {settingsWindow->Edit14, "Nazwa firmy"},
-        {settingsWindow->Edit15, "Imię i nazwisko / stanowisko"}, {settingsWindow->Edit16, "Telefon"}, {settingsWindow->Edit17, "E-mail"},
-        {settingsWindow->Edit18, "1: Nazwa, typ, numer seryjny"}, {settingsWindow->Edit22, "5: Nazwa, typ, numer seryjny"},
-        {settingsWindow->Edit29, "Ścieżka do przeglądarki PDF"},
+        {settingsWindow->firmNameEdit, "Nazwa firmy"}, {settingsWindow->firmAddressEdit, "Adres"}, {settingsWindow->firmNumberEdit, "Numer"},
+        {settingsWindow->firmPostCodeEdit, "Kod pocztowy"}, {settingsWindow->firmPostEdit, "Poczta"}, {settingsWindow->nipEdit, "NIP"},
+        {settingsWindow->regonEdit, "REGON"}, {settingsWindow->bankNameEdit, "Nazwa banku"}, {settingsWindow->bankAccountEdit, "Numer konta bankowego"},
+        {settingsWindow->mailAddressEdit, "Adres e-mail"}, {settingsWindow->smtpHostEdit, "Serwer SMTP"}, {settingsWindow->mailPasswordEdit, "Hasło"},
+        {settingsWindow->smtpPortEdit, "Port"}, {settingsWindow->securityCombo, "Szyfrowanie"}, {settingsWindow->signatureCompanyEdit, "Nazwa firmy"},
+        {settingsWindow->signaturePersonEdit, "Imię i nazwisko / stanowisko"}, {settingsWindow->signaturePhoneEdit, "Telefon"}, {settingsWindow->signatureMailEdit, "E-mail"},
+        {settingsWindow->instrument1Edit, "1: Nazwa, typ, numer seryjny"}, {settingsWindow->instrument5Edit, "5: Nazwa, typ, numer seryjny"},
+        {settingsWindow->pdfViewerEdit, "Ścieżka do przeglądarki PDF"},
     };
     for (const Case& c : cases) {
         QStringList captions;
@@ -230,8 +230,8 @@ TEST_F(SettingsTest, EveryInputHasItsCaptionAndThePasswordShowsStars)
                 captions << l->text();
         EXPECT_EQ(captions, QStringList{c.caption}) << c.input->objectName().toStdString();
     }
-    settingsWindow->Edit12->setText("tajne");
-    EXPECT_EQ(settingsWindow->Edit12->displayText(), "*****");
+    settingsWindow->mailPasswordEdit->setText("tajne");
+    EXPECT_EQ(settingsWindow->mailPasswordEdit->displayText(), "*****");
 }
 
 TEST_F(SettingsTest, LogoIsLoadedAsJpegAndClearedAtOnce)
@@ -245,26 +245,26 @@ TEST_F(SettingsTest, LogoIsLoadedAsJpegAndClearedAtOnce)
     script.expectModal("SettingsWindow", [&](QDialog* d) {
         auto* f = static_cast<SettingsWindow*>(d);
         script.expectOpenPicture(path("wybrane.png"));
-        f->SpeedButton17->click();
+        f->loadLogoButton->click();
         return cancelDialog(d);
     });
-    mainWindow->MenuSettings->trigger();
+    mainWindow->settingsAction->trigger();
     QImageReader reader(path("logo.jpg"));
     EXPECT_EQ(reader.format(), "jpeg");
     EXPECT_EQ(reader.size(), QSize(704, 260));
-    EXPECT_FALSE(settingsWindow->Image1->pixmap().isNull());
+    EXPECT_FALSE(settingsWindow->logoLabel->pixmap().isNull());
     const QByteArray logo = fileBytes("logo.jpg");
 
     // A file that is no picture leaves the logo as it was.
     script.expectOpenPicture(path("zepsute.jpg"));
     script.expectError("Nie można wczytać obrazu");
-    settingsWindow->SpeedButton17->click();
+    settingsWindow->loadLogoButton->click();
     EXPECT_EQ(fileBytes("logo.jpg"), logo);
 
     restart();
-    EXPECT_FALSE(settingsWindow->Image1->pixmap().isNull());
-    settingsWindow->SpeedButton18->click();
-    EXPECT_TRUE(settingsWindow->Image1->pixmap().isNull());
+    EXPECT_FALSE(settingsWindow->logoLabel->pixmap().isNull());
+    settingsWindow->clearLogoButton->click();
+    EXPECT_TRUE(settingsWindow->logoLabel->pixmap().isNull());
     EXPECT_FALSE(QFile::exists(path("logo.jpg")));
     EXPECT_TRUE(script.done());
 }
@@ -272,22 +272,22 @@ TEST_F(SettingsTest, LogoIsLoadedAsJpegAndClearedAtOnce)
 TEST_F(SettingsTest, TheLiveSettingsAreWhatTheControlsHold)
 {
     editAndConfirm([](SettingsWindow* f) {
-        f->Edit1->setText("ZAPISANA");
-        f->Edit18->setText("MIC-10");
+        f->firmNameEdit->setText("ZAPISANA");
+        f->instrument1Edit->setText("MIC-10");
     });
     EXPECT_EQ(liveSettings().firmName, "ZAPISANA");
     EXPECT_EQ(liveSettings().instruments[0], "MIC-10");
     ScriptedUi script;
     script.expectModal("SettingsWindow", [](QDialog* d) {
         auto* f = static_cast<SettingsWindow*>(d);
-        f->Edit1->setText("WPISANA");
-        f->Edit17->setText("biuro@firma.test");
-        f->CheckBox1->setChecked(false);
-        f->ComboBox1->setCurrentIndex(SettingsWindow::SecurityNone);
-        f->Button2->click();
+        f->firmNameEdit->setText("WPISANA");
+        f->signatureMailEdit->setText("biuro@firma.test");
+        f->builtInAccountCheck->setChecked(false);
+        f->securityCombo->setCurrentIndex(SettingsWindow::SecurityNone);
+        f->cancelButton->click();
         return -1;
     });
-    mainWindow->MenuSettings->trigger();
+    mainWindow->settingsAction->trigger();
     EXPECT_TRUE(script.done());
     // Anuluj: the typed values are the live ones, the file keeps the saved ones.
     EXPECT_EQ(liveSettings().firmName, "WPISANA");
@@ -309,14 +309,14 @@ TEST_F(SettingsTest, HostileValuesRoundTripThroughOkAndRestart)
                                  QStringLiteral("[x]"), QStringLiteral("  blanki  "), QStringLiteral("Łąka Żółw"),
                                  QStringLiteral("\"cudzysłów\""), QStringLiteral("<<<")};
     auto edits = [](SettingsWindow* f) {
-        return std::vector<QLineEdit*>{f->Edit1, f->Edit2, f->Edit9, f->Edit3, f->Edit4, f->Edit5, f->Edit6,
-                                       f->Edit7, f->Edit8, f->Edit10, f->Edit11, f->Edit12, f->Edit13, f->Edit14,
-                                       f->Edit15, f->Edit16, f->Edit17, f->Edit18, f->Edit19, f->Edit20,
-                                       f->Edit21, f->Edit22, f->Edit29};
+        return std::vector<QLineEdit*>{f->firmNameEdit, f->firmAddressEdit, f->firmNumberEdit, f->firmPostCodeEdit, f->firmPostEdit, f->nipEdit, f->regonEdit,
+                                       f->bankNameEdit, f->bankAccountEdit, f->mailAddressEdit, f->smtpHostEdit, f->mailPasswordEdit, f->smtpPortEdit, f->signatureCompanyEdit,
+                                       f->signaturePersonEdit, f->signaturePhoneEdit, f->signatureMailEdit, f->instrument1Edit, f->instrument2Edit, f->instrument3Edit,
+                                       f->instrument4Edit, f->instrument5Edit, f->pdfViewerEdit};
     };
     std::vector<QString> typed;
     editAndConfirm([&](SettingsWindow* f) {
-        f->CheckBox1->setChecked(false);
+        f->builtInAccountCheck->setChecked(false);
         int i = 0;
         for (QLineEdit* e : edits(f)) {
             e->setText(hostile[i % hostile.size()] + QString::number(i));
@@ -324,15 +324,15 @@ TEST_F(SettingsTest, HostileValuesRoundTripThroughOkAndRestart)
             ++i;
         }
         // A line break pasted into the firm name becomes a blank.
-        f->Edit1->setText(QStringLiteral("<<<FIRMA\r\nSp. z o.o."));
-        typed[0] = f->Edit1->text().replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+        f->firmNameEdit->setText(QStringLiteral("<<<FIRMA\r\nSp. z o.o."));
+        typed[0] = f->firmNameEdit->text().replace(QStringLiteral("\r\n"), QStringLiteral(" "));
     });
     for (int round = 0; round < 2; ++round) {
         restart();
         int i = 0;
         for (QLineEdit* e : edits(settingsWindow))
             EXPECT_EQ(e->text(), typed[static_cast<size_t>(i++)]) << e->objectName().toStdString() << " round " << round;
-        EXPECT_FALSE(settingsWindow->CheckBox1->isChecked());
+        EXPECT_FALSE(settingsWindow->builtInAccountCheck->isChecked());
         editAndConfirm([](SettingsWindow*) {});
     }
 }

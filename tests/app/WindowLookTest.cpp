@@ -25,7 +25,7 @@ class WindowLookTest : public AppTest {};
 QList<QToolButton*> mainToolButtons()
 {
     QList<QToolButton*> out;
-    QLayout* l = mainWindow->ToolBar1->layout();
+    QLayout* l = mainWindow->toolBar->layout();
     for (int i = 0; i < l->count(); ++i)
         if (auto* b = qobject_cast<QToolButton*>(l->itemAt(i)->widget()))
             out << b;
@@ -54,14 +54,14 @@ TEST_F(WindowLookTest, MainToolBarButtonsHaveTheirOwnBundledIcons)
         seen[key] = b->text();
         EXPECT_FALSE(b->toolTip().isEmpty());
     }
-    EXPECT_EQ(mainWindow->toolButton(13)->toolTip(), "Magazyn");
-    EXPECT_EQ(mainWindow->toolButton(15)->toolTip(), "Hurtownie elektryczne");
-    EXPECT_EQ(mainWindow->toolButton(21)->toolTip(), "Zamówienia materiałów do hurtowni elektrycznych");
-    EXPECT_EQ(mainWindow->toolButton(23)->toolTip(), "Protokoły z pomiarów elektrycznych");
+    EXPECT_EQ(mainWindow->toolButton("stockButton")->toolTip(), "Magazyn");
+    EXPECT_EQ(mainWindow->toolButton("wholesalersButton")->toolTip(), "Hurtownie elektryczne");
+    EXPECT_EQ(mainWindow->toolButton("ordersButton")->toolTip(), "Zamówienia materiałów do hurtowni elektrycznych");
+    EXPECT_EQ(mainWindow->toolButton("protocolsButton")->toolTip(), "Protokoły z pomiarów elektrycznych");
     // The bundled files are the ones shown: the stock button's icon is the packed box.
     QImage box(QStringLiteral(":/resources/icons/22/package-x-generic.png"));
     ASSERT_FALSE(box.isNull());
-    EXPECT_TRUE(mainWindow->toolButton(13)->icon().pixmap(QSize(22, 22)).toImage().convertToFormat(
+    EXPECT_TRUE(mainWindow->toolButton("stockButton")->icon().pixmap(QSize(22, 22)).toImage().convertToFormat(
                     QImage::Format_ARGB32_Premultiplied) == box.convertToFormat(QImage::Format_ARGB32_Premultiplied));
 }
 
@@ -76,7 +76,7 @@ TEST_F(WindowLookTest, GridColumnsFitTheirTitlesAndWindowsOpenWideEnoughForAll)
         DbGrid* grid;
     };
     const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
-    for (const Case& c : {Case{"main window", mainWindow, mainWindow->DBGrid1}, Case{"stock", stockWindow, stockWindow->DBGrid1},
+    for (const Case& c : {Case{"main window", mainWindow, mainWindow->materialsGrid}, Case{"stock", stockWindow, stockWindow->DBGrid1},
                           Case{"jobs", jobsWindow, jobsWindow->DBGrid1}}) {
         SCOPED_TRACE(c.name);
         QHeaderView* header = c.grid->horizontalHeader();

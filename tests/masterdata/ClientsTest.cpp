@@ -294,7 +294,7 @@ TEST_F(ClientsTest, MainWindowEntryEmptiesTheSearchBoxFirst)
         EXPECT_EQ(clientsWindow->Dbf1->recordCount(), 2);
         return cancelDialog(clientsWindow);
     });
-    mainWindow->MenuClientsClick();
+    mainWindow->showClientsWindow();
 }
 
 TEST_F(ClientsTest, EditorOkNeedsAnyFieldAndKeysAndWidthsFollowTheFields)

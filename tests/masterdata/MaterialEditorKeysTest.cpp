@@ -371,12 +371,12 @@ TEST_F(AddressFieldTest, EmailBoxesRefuseLineBreaks)
         QLineEdit* email;
         QString typed;  // "Biuro@Alfa.pl" as the box keeps it
     };
-    settingsWindow->PageControl1->setCurrentWidget(settingsWindow->TabSheet2);
-    settingsWindow->CheckBox1->setChecked(false);  // the own account's boxes are enabled
+    settingsWindow->pageStack->setCurrentWidget(settingsWindow->mailPage);
+    settingsWindow->builtInAccountCheck->setChecked(false);  // the own account's boxes are enabled
     for (const Case& c : {Case{"client", clientEditor, clientEditor->editFor("_email"), "BIURO@ALFA.PL"},
                           Case{"wholesaler", wholesalerEditor, wholesalerEditor->editFor("_mail_hand"), "BIURO@ALFA.PL"},
-                          Case{"settings: account", settingsWindow, settingsWindow->Edit10, "biuro@alfa.pl"},
-                          Case{"settings: signature", settingsWindow, settingsWindow->Edit17, "biuro@alfa.pl"}}) {
+                          Case{"settings: account", settingsWindow, settingsWindow->mailAddressEdit, "biuro@alfa.pl"},
+                          Case{"settings: signature", settingsWindow, settingsWindow->signatureMailEdit, "biuro@alfa.pl"}}) {
         SCOPED_TRACE(c.name);
         showAndActivate(c.editor);
         c.email->setFocus();

@@ -282,7 +282,7 @@ TEST_F(ServicesTest, EveryShowingEmptiesTheSearchBox)
         EXPECT_EQ(servicesWindow->Dbf1->recordCount(), 2);
         return cancelDialog(servicesWindow);
     });
-    mainWindow->MenuServicesClick();
+    mainWindow->showServicesWindow();
 }
 
 TEST_F(ServicesTest, OkNeedsANameAValidPriceAndARateOtherThanZero)

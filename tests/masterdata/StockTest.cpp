@@ -1058,7 +1058,7 @@ TEST_F(StockTest, TheChooserOffersTheWholeStockAndGivesTheChosenRow)
         EXPECT_EQ(shownNames().size(), 3);
         return cancelDialog(stockWindow);
     });
-    mainWindow->MenuStock->trigger();
+    mainWindow->stockAction->trigger();
 }
 
 TEST_F(StockTest, ProducersAreKeptInTheirFileInTheOrderAdded)

@@ -129,7 +129,7 @@ TEST_F(WholesalersTest, EnterInAnEmptyListDoesNotChoose)
     EXPECT_EQ(ui().showModal(wholesalersWindow), 2);
     // The main window's entry shows the same window.
     script.expectModal("WholesalersWindow", [](QDialog* d) { return cancelDialog(d); });
-    mainWindow->MenuWholesalersClick();
+    mainWindow->showWholesalersWindow();
 }
 
 TEST_F(WholesalersTest, EditorTakesAnyKeyWithinTheFieldWidths)

@@ -185,13 +185,13 @@ TEST_F(ProtocolRegisterTest, OkRuleOfTheHouseEditor)
 
 TEST_F(ProtocolRegisterTest, FirmTownAndInstrumentImportsFromTheSettings)
 {
-    settingsWindow->Edit1->setText("ELEKTRO-MAX");
-    settingsWindow->Edit2->setText("UL. POLNA");
-    settingsWindow->Edit9->setText("5");
-    settingsWindow->Edit3->setText("00-950");
-    settingsWindow->Edit4->setText("WARSZAWA");
-    settingsWindow->Edit5->setText("527-10-20-300");
-    QLineEdit* inst[] = {settingsWindow->Edit18, settingsWindow->Edit19, settingsWindow->Edit20, settingsWindow->Edit21, settingsWindow->Edit22};
+    settingsWindow->firmNameEdit->setText("ELEKTRO-MAX");
+    settingsWindow->firmAddressEdit->setText("UL. POLNA");
+    settingsWindow->firmNumberEdit->setText("5");
+    settingsWindow->firmPostCodeEdit->setText("00-950");
+    settingsWindow->firmPostEdit->setText("WARSZAWA");
+    settingsWindow->nipEdit->setText("527-10-20-300");
+    QLineEdit* inst[] = {settingsWindow->instrument1Edit, settingsWindow->instrument2Edit, settingsWindow->instrument3Edit, settingsWindow->instrument4Edit, settingsWindow->instrument5Edit};
     for (int i = 0; i < 5; ++i)
         inst[i]->setText(QStringLiteral("MIERNIK %1").arg(i + 1));
     inst[3]->clear();
@@ -242,7 +242,7 @@ TEST_F(ProtocolRegisterTest, FirmTownAndInstrumentImportsFromTheSettings)
 
 TEST_F(ProtocolRegisterTest, TextsThatCannotBeStoredAreRefusedNamingTheField)
 {
-    QLineEdit* inst[] = {settingsWindow->Edit18, settingsWindow->Edit19, settingsWindow->Edit20, settingsWindow->Edit21, settingsWindow->Edit22};
+    QLineEdit* inst[] = {settingsWindow->instrument1Edit, settingsWindow->instrument2Edit, settingsWindow->instrument3Edit, settingsWindow->instrument4Edit, settingsWindow->instrument5Edit};
     for (int i = 0; i < 5; ++i)
         inst[i]->setText(QString(30, QChar('A' + i)));
     ScriptedUi ui;
@@ -588,8 +588,8 @@ TEST_F(ProtocolRegisterTest, OpenedFromTheMainWindowMenuAndToolButton)
         return cancelDialog(d);
     });
     ui.expectModal("ProtocolsWindow", cancelDialog);
-    mainWindow->MenuProtocols->trigger();
-    mainWindow->toolButton(23)->click();
+    mainWindow->protocolsAction->trigger();
+    mainWindow->toolButton("protocolsButton")->click();
     EXPECT_TRUE(ui.done());
 }
 

@@ -462,7 +462,7 @@ TEST_F(DocumentationTest, EscInTheSearchBoxShowsTheWholeRegisterAndKeepsTheWindo
         d->hide();
         return 2;
     });
-    mainWindow->MenuDocumentation->trigger();
+    mainWindow->documentationAction->trigger();
 }
 
 // The works documentation and the switchboards have the one search panel of the document
@@ -470,10 +470,10 @@ TEST_F(DocumentationTest, EscInTheSearchBoxShowsTheWholeRegisterAndKeepsTheWindo
 // box closes the window as Esc anywhere else does.
 TEST_F(DocumentationTest, EscInTheSearchBoxOfEveryDocumentRegisterEmptiesItThenCloses)
 {
-    for (QAction* open : {mainWindow->MenuDocumentation, mainWindow->MenuSwitchboards}) {
+    for (QAction* open : {mainWindow->documentationAction, mainWindow->switchboardsAction}) {
         SCOPED_TRACE(open->text().toStdString());
         ScriptedUi ui;
-        ui.expectModal(open == mainWindow->MenuDocumentation ? "WorksDocumentationWindow" : "SwitchboardsWindow", [](QDialog* d) {
+        ui.expectModal(open == mainWindow->documentationAction ? "WorksDocumentationWindow" : "SwitchboardsWindow", [](QDialog* d) {
             d->show();
             QApplication::setActiveWindow(d);
             auto* box = d->findChild<QLineEdit*>("Edit1");
@@ -550,5 +550,5 @@ TEST_F(DocumentationTest, KeysWalkTheListsTheImageTheSearchAndLeaveTheFullView)
         EXPECT_FALSE(d->isVisible());
         return 2;
     });
-    mainWindow->MenuDocumentation->trigger();
+    mainWindow->documentationAction->trigger();
 }

@@ -67,7 +67,7 @@ protected:
             d->hide();
             return -1;
         });
-        mainWindow->MenuNotes->trigger();
+        mainWindow->notesAction->trigger();
         return result;
     }
 

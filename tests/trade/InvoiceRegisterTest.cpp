@@ -542,7 +542,7 @@ TEST_F(InvoiceRegisterTest, SearchAndTheMainWindowOpensTheRegister)
     EXPECT_EQ(invoicesWindow->Dbf1->recordCount(), 2);
     ScriptedUi ui;
     ui.expectModal("InvoicesWindow", [](QDialog* d) { return cancelDialog(d); });
-    mainWindow->MenuInvoices->trigger();
+    mainWindow->invoicesAction->trigger();
 }
 
 TEST(InvoiceTablesUpgrade, TwelveCharacterNumbersAreWidenedEveryRowKept)

@@ -222,8 +222,8 @@ TEST_F(OrdersTest, OrderFromWholesalerToBookingIntoTheStock)
 
     // Print.
     installTemplate("zamówienie.lrf");
-    settingsWindow->Edit1->setText("ZAKŁAD ISKRA");
-    settingsWindow->Edit5->setText("111-222-33-44");
+    settingsWindow->firmNameEdit->setText("ZAKŁAD ISKRA");
+    settingsWindow->nipEdit->setText("111-222-33-44");
     {
         ScriptedUi s;
         s.expectPreview("Zamówienie do hurtowni elektrycznej", [this](const PreparedReport& r) {
@@ -480,13 +480,13 @@ TEST_F(OrdersTest, FailedCreationStepsLeaveNothingBehind)
 TEST_F(OrdersTest, MainWindowOpensTheDocumentWindows)
 {
     struct Case {
-        int button;
+        const char* button;
         const char* window;
         QString caption;
     };
-    const Case cases[] = {{21, "OrdersWindow", "Zamówienia do hurtowni"},
-                          {22, "ValuationRequestsWindow", "Wyceny towarów do hurtowni"},
-                          {27, "OffersWindow", "Wyceny dla klienta"}};
+    const Case cases[] = {{"ordersButton", "OrdersWindow", "Zamówienia do hurtowni"},
+                          {"valuationRequestsButton", "ValuationRequestsWindow", "Wyceny towarów do hurtowni"},
+                          {"offersButton", "OffersWindow", "Wyceny dla klienta"}};
     for (const Case& c : cases) {
         ScriptedUi s;
         s.expectModal(c.window, [&](QDialog* d) {
@@ -515,7 +515,7 @@ TEST_F(OrdersTest, LongOrderWrapsLongNamesAndNumbersEveryPage)
     for (int i = 0; i < 18; ++i)
         addLine(QString("H-%1").arg(i), "1234,5");
     installTemplate("zamówienie.lrf");
-    settingsWindow->Edit1->setText(QString("ZAKŁAD <<< ") + QString(80, 'X'));
+    settingsWindow->firmNameEdit->setText(QString("ZAKŁAD <<< ") + QString(80, 'X'));
     {
         ScriptedUi s;
         s.expectPreview("Zamówienie do hurtowni elektrycznej", [this](const PreparedReport& r) {

@@ -37,7 +37,7 @@ protected:
     void SetUp() override
     {
         AppTest::SetUp();
-        settingsWindow->Edit1->setText("ZAKŁAD ISKRA");
+        settingsWindow->firmNameEdit->setText("ZAKŁAD ISKRA");
         wholesalersWindow->writeRow(true, [] {
             wholesalersWindow->Dbf1->setValue("_naz_hurt", "ELEKTRO-HURT");
             wholesalersWindow->Dbf1->setValue("_naz_hand", "PIOTR WÓJCIK");
@@ -53,13 +53,13 @@ protected:
     }
     void useOwnAccount(const LocalSmtpServer& s, const QString& password = kPassword)
     {
-        settingsWindow->CheckBox1->setChecked(false);
-        settingsWindow->Edit10->setText(kUser);
-        settingsWindow->Edit11->setText("127.0.0.1");
-        settingsWindow->Edit12->setText(password);
-        settingsWindow->Edit13->setText(s.portText());
-        settingsWindow->ComboBox1->setCurrentIndex(SettingsWindow::SecurityNone);
-        settingsWindow->Button1Click();
+        settingsWindow->builtInAccountCheck->setChecked(false);
+        settingsWindow->mailAddressEdit->setText(kUser);
+        settingsWindow->smtpHostEdit->setText("127.0.0.1");
+        settingsWindow->mailPasswordEdit->setText(password);
+        settingsWindow->smtpPortEdit->setText(s.portText());
+        settingsWindow->securityCombo->setCurrentIndex(SettingsWindow::SecurityNone);
+        settingsWindow->saveAndClose();
     }
     void useBuiltInAccount(const LocalSmtpServer& s)
     {
@@ -71,7 +71,7 @@ protected:
         ini.writeString("Siec", "CA", testCertificate().cert);
         ini.writeString("Siec", "IP", QStringLiteral("http://127.0.0.1:%1/").arg(closedLocalPort()));
         ini.save();
-        settingsWindow->CheckBox1->setChecked(true);
+        settingsWindow->builtInAccountCheck->setChecked(true);
     }
     // A document with one line of the material, made through the window.
     static void makeDocument(WholesalerDocumentForm* w, const QString& qty)
@@ -187,12 +187,12 @@ TEST_F(TradeMailTest, RequestMailWithTheBuiltInAccountAndAFailedLogin)
     EXPECT_EQ(status("wyceny/wyceny.dbf"), "Wysłane");
 
     // Nothing listening: the login fails, the status is "Nie wysłane" with the message.
-    settingsWindow->CheckBox1->setChecked(false);
-    settingsWindow->Edit10->setText(kUser);
-    settingsWindow->Edit11->setText("127.0.0.1");
-    settingsWindow->Edit13->setText(QString::number(closedLocalPort()));
-    settingsWindow->ComboBox1->setCurrentIndex(SettingsWindow::SecurityNone);
-    settingsWindow->Button1Click();
+    settingsWindow->builtInAccountCheck->setChecked(false);
+    settingsWindow->mailAddressEdit->setText(kUser);
+    settingsWindow->smtpHostEdit->setText("127.0.0.1");
+    settingsWindow->smtpPortEdit->setText(QString::number(closedLocalPort()));
+    settingsWindow->securityCombo->setCurrentIndex(SettingsWindow::SecurityNone);
+    settingsWindow->saveAndClose();
     {
         ScriptedUi s;
         s.expectQuestion("Prośba o wycenę nr: " + w1 + " została już wysłana. Czy chcesz wysłać ją ponownie?",
