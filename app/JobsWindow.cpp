@@ -49,7 +49,7 @@ QString dataDir() { return programPath(catalogue::jobsFolder()); }
 
 JobsWindow::JobsWindow(QWidget* parent) : RegisterForm(jobsSetup(), parent)
 {
-    finishJobButton = addToolButton(4, QStringLiteral("Zakończ robotę"), QStringLiteral("Zakończ robotę"));
+    finishJobButton = addToolButton(QStringLiteral("finishJobButton"), QStringLiteral("Zakończ robotę"), QStringLiteral("Zakończ robotę"));
     connect(finishJobButton, &QToolButton::clicked, this, handler([this] { finishJob(); }));
     FormCreate();
 }
@@ -67,22 +67,22 @@ void JobsWindow::FormCreate()
 
 QString JobsWindow::JobFilePath() const
 {
-    return jobTablePath(Dbf1->value("_naz_klien"), Dbf1->value("_naz_rob"));
+    return jobTablePath(listTable->value("_naz_klien"), listTable->value("_naz_rob"));
 }
 
 bool JobsWindow::isOpenInMainWindow() const
 {
-    return mainWindow->Job.isAt(*mainWindow->materialsTable, *Dbf1);
+    return mainWindow->Job.isAt(*mainWindow->materialsTable, *listTable);
 }
 
-void JobsWindow::DataSource1DataChange()
+void JobsWindow::updateControls()
 {
-    RegisterForm::DataSource1DataChange();
+    RegisterForm::updateControls();
     const bool rows = !listEmpty();
-    Button1->setEnabled(rows);
-    ToolButton2->setEnabled(rows);
-    ToolButton3->setEnabled(rows);
-    finishJobButton->setEnabled(rows && Dbf1->value("_status") == kStarted);
+    okButton->setEnabled(rows);
+    deleteRowButton->setEnabled(rows);
+    editRowButton->setEnabled(rows);
+    finishJobButton->setEnabled(rows && listTable->value("_status") == kStarted);
 }
 
 std::optional<JobsWindow::NewJob> JobsWindow::StartJob(const QString& jobName)
@@ -90,7 +90,7 @@ std::optional<JobsWindow::NewJob> JobsWindow::StartJob(const QString& jobName)
     fileops::makeDir(dataDir());
     if (!clientsWindow->Choose())
         return std::nullopt;
-    NewJob job{clientsWindow->Dbf1->value("_naz_klien"), jobName, clientsWindow->Dbf1->value("_email")};
+    NewJob job{clientsWindow->listTable->value("_naz_klien"), jobName, clientsWindow->listTable->value("_email")};
     if (const QString e = jobFileNameError(job.client, job.job); !e.isEmpty()) {
         ui().message(e);
         return std::nullopt;
@@ -105,7 +105,7 @@ std::optional<JobsWindow::NewJob> JobsWindow::StartJob(const QString& jobName)
         return std::nullopt;
     CreateTableFile(dataDir(), jobFileName(job.client, job.job), layouts::JobMaterialTable());
     try {
-        appendStartedJob(*Dbf1, job.client, job.job, job.email, *started);
+        appendStartedJob(*listTable, job.client, job.job, job.email, *started);
     } catch (...) {
         // No register row: the new table goes too, so that the job can be started again.
         fileops::removeFile(path);
@@ -114,41 +114,41 @@ std::optional<JobsWindow::NewJob> JobsWindow::StartJob(const QString& jobName)
     return job;
 }
 
-void JobsWindow::ToolButton1Click()
+void JobsWindow::addRow()
 {
     const auto name = AskName(QStringLiteral("Nowa robota"), QString());
     if (name)
         StartJob(*name);
 }
 
-void JobsWindow::ToolButton2Click()
+void JobsWindow::deleteCurrentRow()
 {
     if (listEmpty())
         return;
-    if (ui().question(QStringLiteral("Czy chcesz usunąć %1 z bazy danych?").arg(Dbf1->value("_naz_rob"))) !=
+    if (ui().question(QStringLiteral("Czy chcesz usunąć %1 z bazy danych?").arg(listTable->value("_naz_rob"))) !=
         UiServices::Answer::Yes)
         return;
     if (isOpenInMainWindow())
         mainWindow->CloseJob();
-    Dbf1->remove();
+    listTable->remove();
 }
 
-void JobsWindow::ToolButton3Click()
+void JobsWindow::editCurrentRow()
 {
     if (listEmpty())
         return;
-    if (Dbf1->value("_status") != kStarted) {
+    if (listTable->value("_status") != kStarted) {
         ui().message(QStringLiteral("Nie można edytować zakończonej roboty"));
         return;
     }
-    const auto name = AskName(QStringLiteral("Edycja roboty"), Dbf1->value("_naz_rob"));
+    const auto name = AskName(QStringLiteral("Edycja roboty"), listTable->value("_naz_rob"));
     if (!name)
         return;
     const QString oldPath = JobFilePath();
     if (!clientsWindow->Choose())
         return;
-    const QString client = clientsWindow->Dbf1->value("_naz_klien");
-    const QString email = clientsWindow->Dbf1->value("_email");
+    const QString client = clientsWindow->listTable->value("_naz_klien");
+    const QString email = clientsWindow->listTable->value("_email");
     if (const QString e = jobFileNameError(client, *name); !e.isEmpty()) {
         ui().message(e);
         return;
@@ -166,11 +166,11 @@ void JobsWindow::ToolButton3Click()
     const bool open = isOpenInMainWindow();
     // The file and the row as one change, recorded before the first write: after a failure, or
     // a crash at any step, they agree again (the next start undoes what a crash left half done).
-    TwoStepChange change(journalmsg::renameJob(Dbf1->value("_naz_rob"), Dbf1->value("_naz_klien"), *name, client),
+    TwoStepChange change(journalmsg::renameJob(listTable->value("_naz_rob"), listTable->value("_naz_klien"), *name, client),
                          journalmsg::renameUndone());
     if (!sameFile)
         change.renameFile(oldPath, newPath);
-    change.editRow(*Dbf1, Dbf1->bookmark(),
+    change.editRow(*listTable, listTable->bookmark(),
                    {{QStringLiteral("_naz_klien"), client}, {QStringLiteral("_naz_rob"), *name}, {QStringLiteral("_mail_kli"), email}});
     if (open) {
         mainWindow->EndSearch();
@@ -183,7 +183,7 @@ void JobsWindow::ToolButton3Click()
             // The job opens where its file is: under its old name unless even the undo failed.
             const bool moved = !sameFile && !QFileInfo::exists(oldPath) && QFileInfo::exists(newPath);
             try {
-                mainWindow->ReopenJob(moved ? newPath : oldPath, Dbf1->value("_naz_klien"), Dbf1->value("_naz_rob"));
+                mainWindow->ReopenJob(moved ? newPath : oldPath, listTable->value("_naz_klien"), listTable->value("_naz_rob"));
             } catch (...) {  // the error of the rename is the one to show
             }
         }
@@ -195,7 +195,7 @@ void JobsWindow::ToolButton3Click()
 
 void JobsWindow::finishJob()
 {
-    if (listEmpty() || Dbf1->value("_status") != kStarted)
+    if (listEmpty() || listTable->value("_status") != kStarted)
         return;
     if (ui().question(QStringLiteral("Czy chcesz zakończyć i zamknąć robotę? Nie będzie możliwa jakakolwiek edycja dokumentu.")) !=
         UiServices::Answer::Yes)
@@ -205,5 +205,5 @@ void JobsWindow::finishJob()
         return;
     if (isOpenInMainWindow())
         mainWindow->JobEditable = false;
-    writeFinishedJob(*Dbf1, *finished);
+    writeFinishedJob(*listTable, *finished);
 }

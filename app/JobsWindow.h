@@ -25,10 +25,10 @@ public:
     QString JobFilePath() const;
 
     void FormCreate();
-    void DataSource1DataChange() override;
-    void ToolButton1Click() override;  // add
-    void ToolButton2Click() override;  // delete the register row
-    void ToolButton3Click() override;  // rename (name and client)
+    void updateControls() override;
+    void addRow() override;  // add
+    void deleteCurrentRow() override;  // delete the register row
+    void editCurrentRow() override;  // rename (name and client)
     void finishJob();
 
 private:

@@ -282,8 +282,8 @@ void MainWindow::buildCentral()
     searchPanel->layout()->setContentsMargins(-1, -1, -1, -1);  // the style's margins, as the grid's frame
     searchHeading = searchPanel->Heading;
     searchHeading->setAutoFillBackground(true);
-    searchColumnCombo = searchPanel->ComboBox1;
-    searchEdit = searchPanel->Edit1;
+    searchColumnCombo = searchPanel->searchColumnCombo;
+    searchEdit = searchPanel->searchEdit;
     searchColumnCombo->setEnabled(false);
     searchEdit->setEnabled(false);
     searchPanel->hide();

@@ -34,7 +34,7 @@ void MainWindow::NewJob()
     ReopenJob(jobTablePath(job->client, job->job), job->client, job->job);
     setPanelText(5, QStringLiteral("0,00zł"));
     setPanelText(3, QStringLiteral("0,00zł"));
-    Job.take(*jobsWindow->Dbf1);
+    Job.take(*jobsWindow->listTable);
     searchColumnCombo->setEnabled(false);
     searchEdit->setEnabled(false);
     searchEdit->clear();
@@ -46,14 +46,14 @@ void MainWindow::OpenJob()
         return;
     EndSearch();
     materialsTable->close();
-    const QString client = jobsWindow->Dbf1->value("_naz_klien");
-    const QString job = jobsWindow->Dbf1->value("_naz_rob");
+    const QString client = jobsWindow->listTable->value("_naz_klien");
+    const QString job = jobsWindow->listTable->value("_naz_rob");
     if (const QString e = jobFileNameError(client, job); !e.isEmpty()) {
         ui().message(e);
         return;
     }
     ReopenJob(jobsWindow->JobFilePath(), client, job);
-    Job.take(*jobsWindow->Dbf1);
+    Job.take(*jobsWindow->listTable);
     ShowTotals();
     materialsTable->last();
 }

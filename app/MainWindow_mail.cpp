@@ -6,7 +6,7 @@
 
 void MainWindow::mailMaterialList()
 {
-    SendMaterialListMail(*jobsWindow->Dbf1, *materialsTable, panelText(3), panelText(5));
+    SendMaterialListMail(*jobsWindow->listTable, *materialsTable, panelText(3), panelText(5));
 }
 
 QString MainWindow::GetPublicIP() { return publicIpAddress(); }

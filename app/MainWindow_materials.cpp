@@ -109,16 +109,16 @@ void MainWindow::AddMaterialFromStock()
     const auto q = askQuantity(QString());
     if (!q)
         return;
-    StockLedger stock(*stockWindow->Dbf1);
+    StockLedger stock(*stockWindow->listTable);
     if (!stock.covers(*q)) {
         ui().message(QStringLiteral("Nie masz takiej ilości w magazynie."));
         return;
     }
     // Everything is computed before the first write.
-    const QString key = stockWindow->Dbf1->value("_klucz");
+    const QString key = stockWindow->listTable->value("_klucz");
     const bool found = materialsTable->locateAny("_klucz", key);  // one row per material, even under a search
     const Decimal total = found ? readDecimal(materialsTable->value("_ilosc")) + *q : *q;
-    const JobLine line = lineFor(*stockWindow->Dbf1, total);
+    const JobLine line = lineFor(*stockWindow->listTable, total);
     materialsTable->table().checkInPlace();  // a job file gone from its place takes nothing from the stock
     writeJobRow(stock, stock.quantity() - *q, *materialsTable, !found, line,
                 QStringLiteral("pobranie %1 %2 materiału %3 z magazynu do roboty %4")
@@ -144,14 +144,14 @@ void MainWindow::EditMaterialQuantity()
     if (!n)
         return;
     const Decimal old = readDecimal(materialsTable->value("_ilosc"));
-    StockLedger stock(*stockWindow->Dbf1);
+    StockLedger stock(*stockWindow->listTable);
     if (!stock.covers(*n, old)) {
         ui().message(QStringLiteral("Nie ma takiej ilości w magazynie"));
         return;
     }
     // The row keeps its own key, symbol, number, name and unit; the quantity, the stock's
     // current price and rate and the values change.
-    JobLine line = lineFor(*stockWindow->Dbf1, *n);
+    JobLine line = lineFor(*stockWindow->listTable, *n);
     line.key = materialsTable->value("_klucz");
     line.symbol = materialsTable->value("_symbol");
     line.catalogue = materialsTable->value("_nr_kat");
@@ -182,7 +182,7 @@ void MainWindow::DeleteMaterialFromJob()
         if (answer == UiServices::Answer::Closed)
             return;
         if (answer == UiServices::Answer::Yes) {
-            StockLedger stock(*stockWindow->Dbf1);
+            StockLedger stock(*stockWindow->listTable);
             materialsTable->table().checkInPlace();
             const Decimal back = readDecimal(materialsTable->value("_ilosc"));
             const StockMove m = stockMoveOn(*materialsTable, StockMove::Row::Remove,

@@ -51,7 +51,7 @@ void MainWindow::showWholesalersWindow()
 }
 void MainWindow::showClientsWindow()
 {
-    clientsWindow->Edit1->clear();
+    clientsWindow->searchEdit->clear();
     ui().showModal(clientsWindow);
 }
 void MainWindow::showServicesWindow()

@@ -97,7 +97,7 @@ void createAllForms()
     worksDocumentationWindow->ChooseJob = []() -> std::optional<WorksDocumentationWindow::Job> {
         if (!jobsWindow->Choose())
             return std::nullopt;
-        return WorksDocumentationWindow::Job{jobsWindow->Dbf1->value(QStringLiteral("_naz_klien")), jobsWindow->Dbf1->value(QStringLiteral("_naz_rob"))};
+        return WorksDocumentationWindow::Job{jobsWindow->listTable->value(QStringLiteral("_naz_klien")), jobsWindow->listTable->value(QStringLiteral("_naz_rob"))};
     };
     create(offersWindow);
     create(switchboardsWindow);

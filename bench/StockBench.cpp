@@ -48,9 +48,9 @@ void RegisterOpen(benchmark::State& state)
 {
     StockProgram program(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        stockWindow->Dbf1->close();
+        stockWindow->listTable->close();
         stockWindow->FormCreate();
-        benchmark::DoNotOptimize(stockWindow->Dbf1->recordCount());
+        benchmark::DoNotOptimize(stockWindow->listTable->recordCount());
     }
 }
 
@@ -59,11 +59,11 @@ void RegisterOpen(benchmark::State& state)
 void RegisterShow(benchmark::State& state)
 {
     StockProgram program(static_cast<int>(state.range(0)));
-    stockWindow->ComboBox1->setCurrentIndex(1);
-    emit stockWindow->ComboBox1->activated(1);
+    stockWindow->searchColumnCombo->setCurrentIndex(1);
+    emit stockWindow->searchColumnCombo->activated(1);
     for (auto _ : state) {
         state.PauseTiming();
-        stockWindow->Edit1->setText(QStringLiteral("KABEL"));
+        stockWindow->searchEdit->setText(QStringLiteral("KABEL"));
         state.ResumeTiming();
         stockWindow->ResetSearch();
         stockWindow->show();
@@ -76,17 +76,17 @@ void RegisterShow(benchmark::State& state)
 void SearchKeystroke(benchmark::State& state)
 {
     StockProgram program(static_cast<int>(state.range(0)));
-    stockWindow->ComboBox1->setCurrentIndex(1);
-    emit stockWindow->ComboBox1->activated(1);
+    stockWindow->searchColumnCombo->setCurrentIndex(1);
+    emit stockWindow->searchColumnCombo->activated(1);
     stockWindow->show();
     paint();
     const QStringList& keys = searchKeystrokes();
     qsizetype k = 0;
     int shown = 0;
     for (auto _ : state) {
-        stockWindow->Edit1->setText(keys[k++ % keys.size()]);
+        stockWindow->searchEdit->setText(keys[k++ % keys.size()]);
         paint();
-        shown += stockWindow->Dbf1->recordCount();
+        shown += stockWindow->listTable->recordCount();
     }
     benchmark::DoNotOptimize(shown);
     stockWindow->hide();
@@ -101,7 +101,7 @@ void SearchKeystrokeCatalogue(benchmark::State& state)
     const QStringList keys = {QStringLiteral("1"), QStringLiteral("12"), QStringLiteral("123"), QStringLiteral("123/")};
     qsizetype k = 0;
     for (auto _ : state) {
-        stockWindow->Edit1->setText(keys[k++ % keys.size()]);
+        stockWindow->searchEdit->setText(keys[k++ % keys.size()]);
         paint();
     }
     stockWindow->hide();
@@ -129,7 +129,7 @@ void NextStockKey(benchmark::State& state)
 {
     StockProgram program(static_cast<int>(state.range(0)));
     for (auto _ : state)
-        benchmark::DoNotOptimize(nextStockNumber(0, stockWindow->Dbf1->table()));
+        benchmark::DoNotOptimize(nextStockNumber(0, stockWindow->listTable->table()));
 }
 
 void sizes(benchmark::internal::Benchmark* b)

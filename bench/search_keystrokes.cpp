@@ -88,15 +88,15 @@ int main(int argc, char** argv)
     copyTable(stockTablePath(rows), dir.path() + QStringLiteral("/datafile/materiały.dbf"));
     setProgramDir(dir.path());
     createAllForms();
-    stockWindow->ComboBox1->setCurrentIndex(1);  // by name
-    emit stockWindow->ComboBox1->activated(1);
+    stockWindow->searchColumnCombo->setCurrentIndex(1);  // by name
+    emit stockWindow->searchColumnCombo->activated(1);
     stockWindow->show();
     stockWindow->activateWindow();
-    stockWindow->Edit1->setFocus();
+    stockWindow->searchEdit->setFocus();
     QApplication::processEvents();
 
     PaintCounter counter;
-    stockWindow->DBGrid1->viewport()->installEventFilter(&counter);
+    stockWindow->listGrid->viewport()->installEventFilter(&counter);
     const std::vector<Key> keys = keystrokes();
     std::vector<double> ms;
     int unpainted = 0;
@@ -106,19 +106,19 @@ int main(int argc, char** argv)
             QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers, k.text);
             QKeyEvent release(QEvent::KeyRelease, k.key, k.modifiers, k.text);
             const int before = counter.paints;
-            const QString text = stockWindow->Edit1->text();
+            const QString text = stockWindow->searchEdit->text();
             QElapsedTimer t;
             t.start();
-            QApplication::sendEvent(stockWindow->Edit1, &press);
-            QApplication::sendEvent(stockWindow->Edit1, &release);
+            QApplication::sendEvent(stockWindow->searchEdit, &press);
+            QApplication::sendEvent(stockWindow->searchEdit, &release);
             QApplication::processEvents();
             const double took = static_cast<double>(t.nsecsElapsed()) / 1e6;
-            if (stockWindow->Edit1->text() == text)
+            if (stockWindow->searchEdit->text() == text)
                 continue;  // a key that left the text as it was (select all) searches nothing
             ms.push_back(took);
             if (counter.paints == before)
                 ++unpainted;
-            shown += stockWindow->Dbf1->recordCount();
+            shown += stockWindow->listTable->recordCount();
         }
     }
     std::printf("keystrokes %d rows  %zu keystrokes that changed the text  p50 %.2f ms  p95 %.2f ms  max %.2f ms  (grid not repainted: %d; rows shown %ld)\n",

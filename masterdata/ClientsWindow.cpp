@@ -52,5 +52,5 @@ void ClientsWindow::FormCreate()
 {
     openTable(tablePath(catalogue::Table::Clients));
     // A table of an older layout is brought to the current one, every row kept.
-    UpgradeTableLayout(*Dbf1, layouts::clients(), catalogue::table(catalogue::Table::Clients).upgradeTmp, false);
+    UpgradeTableLayout(*listTable, layouts::clients(), catalogue::table(catalogue::Table::Clients).upgradeTmp, false);
 }

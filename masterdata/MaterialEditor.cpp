@@ -448,14 +448,14 @@ void MaterialEditor::catalogueNumberChanged()
 void MaterialEditor::nameChanged()
 {
     const QString name = nameEdit->text();
-    if (stockWindow && stockWindow->Dbf1->active()) {
+    if (stockWindow && stockWindow->listTable->active()) {
         if (name.isEmpty()) {
-            stockWindow->Dbf1->setFiltered(false);
+            stockWindow->listTable->setFiltered(false);
         } else if (IsAdding()) {
             // The stock list behind the dialog shows the materials whose name holds the text.
-            stockWindow->Dbf1->setFiltered(false);
+            stockWindow->listTable->setFiltered(false);
             stockWindow->SearchText = name;
-            stockWindow->Dbf1->setFiltered(true);
+            stockWindow->listTable->setFiltered(true);
         }
     }
     UpdateOkButton();
@@ -680,7 +680,7 @@ void MaterialEditor::done(int r)
             QStringLiteral("Cena netto za j.m."), QStringLiteral("VAT"), QStringLiteral("Cena brutto za j.m."),
             QStringLiteral("Cena z dnia")};
         // The stock table's own code page (Windows-1250 for the tables this program makes).
-        const CodePage codePage = stockWindow && stockWindow->Dbf1->active() ? stockWindow->Dbf1->table().codePage() : CodePage();
+        const CodePage codePage = stockWindow && stockWindow->listTable->active() ? stockWindow->listTable->table().codePage() : CodePage();
         for (qsizetype i = 0; i < Fields().size(); ++i) {
             QLineEdit* e = editFor(Fields()[i]);
             const QString error = unstorableTextMessage(codePage, captions[i], e->text());
@@ -690,8 +690,8 @@ void MaterialEditor::done(int r)
                 return;
             }
         }
-    } else if (stockWindow && stockWindow->Dbf1->active()) {
-        stockWindow->Dbf1->setFiltered(false);
+    } else if (stockWindow && stockWindow->listTable->active()) {
+        stockWindow->listTable->setFiltered(false);
     }
     QDialog::done(r);
 }

@@ -97,10 +97,10 @@ std::optional<std::pair<Decimal, Decimal>> servicePrices(const QString& netText,
 
 void ServiceEditor::UpdateOkButton()
 {
-    if (!nameEdit || !Button1)
+    if (!nameEdit || !okButton)
         return;  // still being built
     const auto rate = parseVatPercent(vatRateEdit->text());
-    Button1->setEnabled(!nameEdit->text().isEmpty() && rate && *rate != 0 &&
+    okButton->setEnabled(!nameEdit->text().isEmpty() && rate && *rate != 0 &&
                         servicePrices(netPriceEdit->text(), vatRateEdit->text()).has_value());
 }
 
@@ -143,7 +143,7 @@ bool ServiceEditor::eventFilter(QObject* watched, QEvent* event)
 void ServiceEditor::done(int r)
 {
     if (r == mrOK) {
-        if (!Button1->isEnabled())
+        if (!okButton->isEnabled())
             return;
         // Confirmed straight from a field (Enter), the texts are still as typed: store the net
         // price as money and the rate as its number ("05" is 5), as the list shows them.

@@ -52,21 +52,21 @@ void ServicesWindow::FormCreate()
 
 void ServicesWindow::FormShow()
 {
-    Edit1->clear();
+    searchEdit->clear();
 }
 
-void ServicesWindow::ToolButton1Click()
+void ServicesWindow::addRow()
 {
     if (!AddRecord())
         return;
-    Edit1->clear();
-    Dbf1->last();
+    searchEdit->clear();
+    listTable->last();
 }
 
 ServiceRow ServicesWindow::CurrentService() const
 {
-    return {Dbf1->value(QStringLiteral("_service")), Dbf1->value(QStringLiteral("_cena_nett")),
-            Dbf1->value(QStringLiteral("_vat")), Dbf1->value(QStringLiteral("_cena_brut"))};
+    return {listTable->value(QStringLiteral("_service")), listTable->value(QStringLiteral("_cena_nett")),
+            listTable->value(QStringLiteral("_vat")), listTable->value(QStringLiteral("_cena_brut"))};
 }
 
 std::optional<ServiceRow> ServicesWindow::ChooseService()

@@ -30,7 +30,7 @@ public:
 
     void FormCreate();
     void FormShow() override;
-    void ToolButton1Click() override;
+    void addRow() override;
     void EditService() { EditRecord(); }
 
     // The current row (the list must have one).

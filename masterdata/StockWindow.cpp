@@ -77,9 +77,9 @@ QAction* menuItem(QMenu* menu, const QString& name, const QString& text)
 StockWindow::StockWindow(QWidget* parent) : RegisterForm(stockSetup(), parent)
 {
     buildStockWindow();
-    connect(Dbf1, &Dataset::afterOpen, this, handler([this] { tableOpened(); }));
-    report.bindDataset(QStringLiteral("frDBDataSet1"), Dbf1);
-    guarded([this] { DataSource1DataChange(); });
+    connect(listTable, &Dataset::afterOpen, this, handler([this] { tableOpened(); }));
+    report.bindDataset(QStringLiteral("frDBDataSet1"), listTable);
+    guarded([this] { updateControls(); });
     FormCreate();
 }
 
@@ -91,10 +91,10 @@ StockWindow::~StockWindow()
 
 void StockWindow::buildStockWindow()
 {
-    printButton = addToolButton(4, QStringLiteral("Drukuj"), QStringLiteral("Drukuj zawartość magazynu"));
-    infoButton = addToolButton(6, QStringLiteral("Informacje"),
+    printButton = addToolButton(QStringLiteral("printButton"), QStringLiteral("Drukuj"), QStringLiteral("Drukuj zawartość magazynu"));
+    infoButton = addToolButton(QStringLiteral("infoButton"), QStringLiteral("Informacje"),
                                 QStringLiteral("Znajdź więcej informacji w internecie na temat materiału"));
-    savePictureButton = addToolButton(8, QStringLiteral("Zapisz zdjęcie"), QStringLiteral("Zapisz zdjęcie towaru"));
+    savePictureButton = addToolButton(QStringLiteral("savePictureButton"), QStringLiteral("Zapisz zdjęcie"), QStringLiteral("Zapisz zdjęcie towaru"));
 
     infoMenu = new QMenu(this);
     infoMenu->setObjectName(QStringLiteral("infoMenu"));
@@ -108,9 +108,9 @@ void StockWindow::buildStockWindow()
     purchasePriceAction = menuItem(infoMenu, QStringLiteral("purchasePriceAction"), QStringLiteral("Cena zakupu netto"));
     infoButton->setMenu(infoMenu);
     infoButton->setPopupMode(QToolButton::InstantPopup);
-    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(DBGrid1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& p) { infoMenu->popup(DBGrid1->viewport()->mapToGlobal(p)); });
+    listGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(listGrid, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { infoMenu->popup(listGrid->viewport()->mapToGlobal(p)); });
 
     detailsPanel = new QWidget(this);
     detailsPanel->setObjectName(QStringLiteral("detailsPanel"));
@@ -163,16 +163,16 @@ void StockWindow::FormCreate()
 void StockWindow::tableOpened()
 {
     for (int i = 0; i < 4; ++i)
-        searchField_[i] = Dbf1->fieldIndex(kSearchFields[i]);
-    Dbf1->last();
+        searchField_[i] = listTable->fieldIndex(kSearchFields[i]);
+    listTable->last();
 }
 
 void StockWindow::UpgradeStockTable()
 {
-    UpgradeTableLayout(*Dbf1, layouts::stock(), catalogue::table(catalogue::Table::Stock).upgradeTmp, true);
+    UpgradeTableLayout(*listTable, layouts::stock(), catalogue::table(catalogue::Table::Stock).upgradeTmp, true);
 }
 
-bool StockWindow::Dbf1FilterRecord(const RecordView& row) const
+bool StockWindow::rowPassesFilter(const RecordView& row) const
 {
     // Called for every row at each keystroke: the stored bytes are compared with the search
     // text in the table's code page, which gives the same case-sensitive substring match as the
@@ -180,11 +180,11 @@ bool StockWindow::Dbf1FilterRecord(const RecordView& row) const
     const int f = searchField_[std::clamp(SearchMode, 0, 3)];
     if (f < 0)
         return false;
-    if (Dbf1->table().field(f).type != 'C')
+    if (listTable->table().field(f).type != 'C')
         return row.value(f).contains(SearchText);
     if (SearchText != searchFor_) {
         searchFor_ = SearchText;
-        const auto bytes = Dbf1->table().codePage().encode(SearchText);
+        const auto bytes = listTable->table().codePage().encode(SearchText);
         searchable_ = bytes.has_value();  // a character no row can hold matches nothing
         searchBytes_ = bytes.value_or(QByteArray());
     }
@@ -203,13 +203,13 @@ bool StockWindow::Dbf1FilterRecord(const RecordView& row) const
     return at + static_cast<size_t>(searchBytes_.size()) <= len;
 }
 
-void StockWindow::DataSource1DataChange()
+void StockWindow::updateControls()
 {
-    RegisterForm::DataSource1DataChange();
+    RegisterForm::updateControls();
     if (!printButton)
         return;  // the register's own controls only, during construction
     const bool rows = !listEmpty();
-    auto field = [&](const char* name) { return rows ? Dbf1->value(QString::fromLatin1(name)) : QString(); };
+    auto field = [&](const char* name) { return rows ? listTable->value(QString::fromLatin1(name)) : QString(); };
     printButton->setEnabled(rows);
     infoButton->setEnabled(rows);
     searchByCatalogueNumberAction->setEnabled(!field("_nr_kat").isEmpty());
@@ -224,9 +224,9 @@ void StockWindow::DataSource1DataChange()
 
 StockPicture StockWindow::CurrentPicture() const
 {
-    if (listEmpty() || !Dbf1->hasField(QStringLiteral("_graphic")))
+    if (listEmpty() || !listTable->hasField(QStringLiteral("_graphic")))
         return {};
-    return pictureFromBlob(Dbf1->blob(QStringLiteral("_graphic")));
+    return pictureFromBlob(listTable->blob(QStringLiteral("_graphic")));
 }
 
 void StockWindow::showPicture()
@@ -251,37 +251,37 @@ void StockWindow::ResetSearch()
 {
     {
         // One pass over the table: the box's own change handler would filter twice first.
-        const QSignalBlocker quiet(Edit1);
-        Edit1->clear();
+        const QSignalBlocker quiet(searchEdit);
+        searchEdit->clear();
     }
     SearchText.clear();
-    Dbf1->setFiltered(false);
+    listTable->setFiltered(false);
 }
 
 bool StockWindow::ChooseMaterial(const QString& key)
 {
     ResetSearch();
     if (!key.isEmpty())
-        Dbf1->locate(QStringLiteral("_klucz"), key);
+        listTable->locate(QStringLiteral("_klucz"), key);
     return Choose();
 }
 
 bool StockWindow::FindMaterial(const QString& key)
 {
     ResetSearch();
-    return Dbf1->locate(QStringLiteral("_klucz"), key);
+    return listTable->locate(QStringLiteral("_klucz"), key);
 }
 
 Decimal StockWindow::Quantity() const
 {
-    return readDecimal(Dbf1->value(QStringLiteral("_ilosc")));
+    return readDecimal(listTable->value(QStringLiteral("_ilosc")));
 }
 
 void StockWindow::SetQuantity(Decimal quantity)
 {
     if (listEmpty())
         throw TableError(QStringLiteral("Brak materiału w magazynie."));
-    writeRow(false, [&] { Dbf1->setValue(QStringLiteral("_ilosc"), formatQuantity(quantity)); });
+    writeRow(false, [&] { listTable->setValue(QStringLiteral("_ilosc"), formatQuantity(quantity)); });
 }
 
 // Add and edit.
@@ -290,36 +290,36 @@ void StockWindow::restoreSearch(Dataset::Bookmark keep)
 {
     ApplySearchFilter();
     if (keep >= 0)
-        Dbf1->gotoBookmark(keep);
-    Edit1->setCursorPosition(static_cast<int>(Edit1->text().size()));
+        listTable->gotoBookmark(keep);
+    searchEdit->setCursorPosition(static_cast<int>(searchEdit->text().size()));
 }
 
-void StockWindow::ToolButton1Click()
+void StockWindow::addRow()
 {
     materialEditor->setWindowTitle(kAddMaterialCaption);
     SearchMode = 1;
-    ComboBox1->setCurrentIndex(1);
-    Dbf1->setFiltered(false);
+    searchColumnCombo->setCurrentIndex(1);
+    listTable->setFiltered(false);
     materialEditor->PresetForAdd();
     for (;;) {
         const int result = ui().showModal(materialEditor);
         // However the editor was closed, the list follows the search box again, and the box is
         // emptied (the editor's name preview may have left the filter on).
-        Edit1->clear();
+        searchEdit->clear();
         restoreSearch(-1);
         if (result != mrOK)
             return;
 
         // A missing or unreadable counter file reads as 0: the keys in the table keep the next one new.
-        const qint64 n = nextStockNumber(readCounter(CounterFile(), QStringLiteral("MN")).no, Dbf1->table());
+        const qint64 n = nextStockNumber(readCounter(CounterFile(), QStringLiteral("MN")).no, listTable->table());
         // A row that could not be written: the error is shown and the editor opens again with
         // what was typed.
         if (!writeFromEditor(true, [&] {
-                Dbf1->setValue(QStringLiteral("_klucz"), stockKey(n));
-                materialEditor->SaveTo(*Dbf1);
+                listTable->setValue(QStringLiteral("_klucz"), stockKey(n));
+                materialEditor->SaveTo(*listTable);
             }))
             continue;
-        Dbf1->last();
+        listTable->last();
         // The counter is written only after the row is in the table. The next key is also
         // found from the table, so a counter that could not be saved costs no key.
         try {
@@ -328,13 +328,13 @@ void StockWindow::ToolButton1Click()
             throw AppError(QStringLiteral("Materiał „%1” został dodany do magazynu z kluczem %2; nie dodawaj go ponownie. "
                                           "Nie udało się tylko zapisać licznika kluczy (%3); następny materiał i tak "
                                           "dostanie nowy klucz.")
-                               .arg(Dbf1->value(QStringLiteral("_naz_tow")), stockKey(n), errorText(e)));
+                               .arg(listTable->value(QStringLiteral("_naz_tow")), stockKey(n), errorText(e)));
         }
         return;
     }
 }
 
-void StockWindow::ToolButton3Click()
+void StockWindow::editCurrentRow()
 {
     EditStockMaterial();
 }
@@ -343,19 +343,19 @@ void StockWindow::EditStockMaterial()
 {
     if (listEmpty())
         return;
-    const Dataset::Bookmark row = Dbf1->bookmark();
+    const Dataset::Bookmark row = listTable->bookmark();
     materialEditor->setWindowTitle(kEditMaterialCaption);
     materialEditor->SetPicture(CurrentPicture());
-    materialEditor->LoadFrom(*Dbf1);
+    materialEditor->LoadFrom(*listTable);
     while (ui().showModal(materialEditor) == mrOK) {
         // The editor may have switched the filter, which moves the cursor: write the row it showed.
-        if (!Dbf1->gotoBookmark(row)) {
-            Dbf1->setFiltered(false);
-            if (!Dbf1->gotoBookmark(row))
+        if (!listTable->gotoBookmark(row)) {
+            listTable->setFiltered(false);
+            if (!listTable->gotoBookmark(row))
                 throw TableError(QStringLiteral("Edytowany materiał nie jest już w magazynie."));
         }
         // A failed write shows its error and opens the editor again with what was typed.
-        if (writeFromEditor(false, [&] { materialEditor->SaveTo(*Dbf1); }))
+        if (writeFromEditor(false, [&] { materialEditor->SaveTo(*listTable); }))
             break;
     }
     restoreSearch(row);
@@ -389,7 +389,7 @@ void StockWindow::searchWebByCatalogueNumber()
 {
     if (listEmpty())
         return;
-    const QString text = Dbf1->value(QStringLiteral("_nr_kat"));
+    const QString text = listTable->value(QStringLiteral("_nr_kat"));
     if (!text.isEmpty())
         openAddress(webSearchUrl(text));
 }
@@ -398,7 +398,7 @@ void StockWindow::searchWebByName()
 {
     if (listEmpty())
         return;
-    const QString text = Dbf1->value(QStringLiteral("_naz_tow"));
+    const QString text = listTable->value(QStringLiteral("_naz_tow"));
     if (!text.isEmpty())
         openAddress(webSearchUrl(text));
 }
@@ -410,8 +410,8 @@ void StockWindow::addQuantity()
     const auto added = AskQuantity(QStringLiteral("Ilość przyjmowanego materiału do magazynu"), QStringLiteral("0"));
     if (!added)
         return;
-    const QString now = raisedQuantity(Dbf1->value(QStringLiteral("_ilosc")), *added);
-    writeRow(false, [&] { Dbf1->setValue(QStringLiteral("_ilosc"), now); });
+    const QString now = raisedQuantity(listTable->value(QStringLiteral("_ilosc")), *added);
+    writeRow(false, [&] { listTable->setValue(QStringLiteral("_ilosc"), now); });
 }
 
 void StockWindow::subtractQuantity()
@@ -421,19 +421,19 @@ void StockWindow::subtractQuantity()
     const auto removed = AskQuantity(QStringLiteral("Ilość usuwanego materiału z magazynu"), QStringLiteral("0"));
     if (!removed)
         return;
-    const QString stock = Dbf1->value(QStringLiteral("_ilosc"));
+    const QString stock = listTable->value(QStringLiteral("_ilosc"));
     const auto left = loweredQuantity(stock, *removed);
     if (!left) {
         ui().message(tooMuchRemovedMessage(stock));
         return;
     }
-    writeRow(false, [&] { Dbf1->setValue(QStringLiteral("_ilosc"), *left); });
+    writeRow(false, [&] { listTable->setValue(QStringLiteral("_ilosc"), *left); });
 }
 
 void StockWindow::showPurchasePrice()
 {
     if (listEmpty())
         return;
-    ui().message(QStringLiteral("Cena zakupu netto: ") + Dbf1->value(QStringLiteral("_ce_zak_ne")) +
-                 QStringLiteral("zł za ") + Dbf1->value(QStringLiteral("_jm")));
+    ui().message(QStringLiteral("Cena zakupu netto: ") + listTable->value(QStringLiteral("_ce_zak_ne")) +
+                 QStringLiteral("zł za ") + listTable->value(QStringLiteral("_jm")));
 }

@@ -7,7 +7,7 @@
 //
 //     if (!stockWindow->ChooseMaterial())            // or ChooseMaterial(key) to open on a row
 //         return;                              // anything but OK: no choice
-//     const QString key = stockWindow->Dbf1->value("_klucz");   // the chosen row is current
+//     const QString key = stockWindow->listTable->value("_klucz");   // the chosen row is current
 //     const Decimal inStock = stockWindow->Quantity();
 //     ...
 //     stockWindow->SetQuantity(inStock - taken);     // written and posted at once
@@ -74,10 +74,10 @@ public:
     void FormCreate();
     void tableOpened();
     void UpgradeStockTable();
-    void DataSource1DataChange() override;
-    bool Dbf1FilterRecord(const RecordView& row) const override;
-    void ToolButton1Click() override;  // add a material
-    void ToolButton3Click() override;  // EditStockMaterial()
+    void updateControls() override;
+    bool rowPassesFilter(const RecordView& row) const override;
+    void addRow() override;  // add a material
+    void editCurrentRow() override;  // EditStockMaterial()
     void EditStockMaterial();
     void printStock();
     void savePicture();

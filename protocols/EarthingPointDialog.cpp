@@ -54,7 +54,7 @@ EarthingPointDialog::EarthingPointDialog(QWidget* parent) : PointDialog(QStringL
     endRows(std::move(rows.controls));
     connect(helpButton, &QToolButton::clicked, this, handler([] { ui().showModal(correctionFactorHelp); }));
     sideButton(helpButton, QKeySequence(Qt::Key_F1));
-    setTabChain({fieldEdits[1], fieldEdits[2], fieldEdits[3], fieldEdits[4], fieldEdits[5], continuityCombo, verdictCombo, Button1, Button2});
+    setTabChain({fieldEdits[1], fieldEdits[2], fieldEdits[3], fieldEdits[4], fieldEdits[5], continuityCombo, verdictCombo, okButton, cancelButton});
 
     for (QLineEdit* e : {fieldEdits[2], fieldEdits[3]})
         connect(e, &QLineEdit::textChanged, this, handler([this] { basisChanged(); }));
@@ -132,7 +132,7 @@ void EarthingPointDialog::fieldEntered(QWidget* w)
 
 void EarthingPointDialog::done(int r)
 {
-    if (r == mrOK && Button1->isEnabled() && !fieldEdits[4]->text().isEmpty() && basis_ != basis()) {
+    if (r == mrOK && okButton->isEnabled() && !fieldEdits[4]->text().isEmpty() && basis_ != basis()) {
         ui().message(kRsKgMessage);
         fieldEdits[2]->setFocus(Qt::OtherFocusReason);
         return;

@@ -26,7 +26,7 @@ FireSwitchPointDialog::FireSwitchPointDialog(QWidget* parent) : PointDialog(QStr
     verdictCombo = pointList(this, "verdictCombo", {QStringLiteral("Sprawny"), QStringLiteral("Nie sprawny")});
     rows.add(2, 0, QStringLiteral("_ocena"), verdictCombo, QStringLiteral("Ocena"));
     endRows(PlainButtons, std::move(rows.controls));
-    Button1->setEnabled(true);  // as designed, until the caller's OK rule runs
+    okButton->setEnabled(true);  // as designed, until the caller's OK rule runs
 }
 
 FireSwitchPointDialog::~FireSwitchPointDialog()

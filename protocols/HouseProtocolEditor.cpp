@@ -68,27 +68,25 @@ HouseProtocolEditor::HouseProtocolEditor(QWidget* parent)
         return QStringLiteral("Czy chcesz usunąć badany punkt ") + ds.value(QStringLiteral("_point")) +
                QStringLiteral(" z protokołu?");
     };
-    auto setup = [&](const char* grid, std::vector<GridColumn> cols, std::array<int, 5> buttons, const QString& what) {
+    auto setup = [&](const char* name, std::vector<GridColumn> cols, const QString& what) {
         PointListSetup s;
-        s.gridName = QString::fromLatin1(grid);
+        s.name = QString::fromLatin1(name);
         s.columns = std::move(cols);
-        for (int i = 0; i < 5; ++i)
-            s.buttons[i] = buttons[static_cast<size_t>(i)];
         s.newCaption = QStringLiteral("Nowy punkt [") + what + QLatin1Char(']');
         s.editCaption = QStringLiteral("Edycja punktu [") + what + QLatin1Char(']');
         s.deleteQuestion = pointQuestion;
         return s;
     };
-    PointListSetup rio = setup("insulationGrid", insulationColumns(QStringLiteral("Badany punkt")), {1, 2, 3, 18, 19},
+    PointListSetup rio = setup("insulation", insulationColumns(QStringLiteral("Badany punkt")),
                                QStringLiteral("Badanie rezystancji obwodów"));
     configureInsulation(rio);
-    PointListSetup sp = setup("shockProtectionGrid", shockColumns(), {4, 5, 6, 20, 21},
+    PointListSetup sp = setup("shockProtection", shockColumns(),
                               QStringLiteral("Badanie skuteczności przeciwporażeniowej"));
     configureShock(sp);
-    PointListSetup dwr = setup("rcdGrid", rcdColumns(), {7, 8, 9, 23, 24},
+    PointListSetup dwr = setup("rcd", rcdColumns(),
                                QStringLiteral("Badanie działania wyłączników różnicowoprądowych"));
     configureRcd(dwr);
-    PointListSetup ru = setup("earthingGrid", earthingColumns(), {10, 11, 12, 25, 26},
+    PointListSetup ru = setup("earthing", earthingColumns(),
                               QStringLiteral("Badanie rezystancji uziemienia"));
     configureEarthing(ru);
 
@@ -105,7 +103,7 @@ HouseProtocolEditor::HouseProtocolEditor(QWidget* parent)
     page(rcdList, dwr, rcdTable, rcdTab, "rcdTab", QStringLiteral("Badanie działania wyłączników różnicowoprądowych"),
          rcdCheck);
     page(earthingList, ru, earthingTable, earthingTab, "earthingTab", QStringLiteral("Badanie rezystancji uziemienia"), earthingCheck);
-    importCircuitsButton = insulationList->addButton(27, QStringLiteral("Importuj"),
+    importCircuitsButton = insulationList->addButton(QStringLiteral("importCircuitsButton"), QStringLiteral("Importuj"),
                                     QStringLiteral("Importuj dane (nazwy obwodów) z rozdzielnicy elektrycznej"));
     connect(importCircuitsButton, &QToolButton::clicked, this, handler([this] { importCircuitNames(); }));
 

@@ -64,7 +64,7 @@ InsulationPointDialog::InsulationPointDialog(QWidget* parent) : PointDialog(QStr
     endRows(std::move(rows.controls));
 
     setTabChain({fieldEdits[1], fieldEdits[2], fieldEdits[3], fieldEdits[4], fieldEdits[5], fieldEdits[6], fieldEdits[7], fieldEdits[8], fieldEdits[9], fieldEdits[10], fieldEdits[11],
-                 fieldEdits[13], fieldEdits[14], verdictCombo, defaultsCheck, fieldEdits[12], raDefaultCombo, uisoDefaultCombo, Button1, Button2});
+                 fieldEdits[13], fieldEdits[14], verdictCombo, defaultsCheck, fieldEdits[12], raDefaultCombo, uisoDefaultCombo, okButton, cancelButton});
 }
 
 InsulationPointDialog::~InsulationPointDialog()

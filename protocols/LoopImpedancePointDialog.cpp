@@ -94,7 +94,7 @@ LoopImpedancePointDialog::LoopImpedancePointDialog(QWidget* parent) : PointDialo
 
     sideButton(lastPointButton, QKeySequence(Qt::Key_F2));
     sideButton(randomRangeButton, QKeySequence(Qt::Key_F3));
-    setTabChain({pointNameEdit, breakerCombo, typeCombo, ratedCurrentCombo, tripCurrentEdit, loopImpedanceEdit, randomCheck, limitEdit, verdictCombo, Button1, Button2});
+    setTabChain({pointNameEdit, breakerCombo, typeCombo, ratedCurrentCombo, tripCurrentEdit, loopImpedanceEdit, randomCheck, limitEdit, verdictCombo, okButton, cancelButton});
 }
 
 LoopImpedancePointDialog::~LoopImpedancePointDialog()
@@ -127,12 +127,12 @@ void LoopImpedancePointDialog::UpdateOkButton() { UpdateLimit(); }
 
 void LoopImpedancePointDialog::UpdateLimit()
 {
-    if (Button1) {
+    if (okButton) {
         bool any = false;
         for (const PointControl& c : controls())
             if (c.control != limitEdit)
                 any = any || !textOf(c.control).isEmpty();
-        Button1->setEnabled(any);
+        okButton->setEnabled(any);
     }
     // While type and In are chosen, Za is computed: what is typed into it is put back without
     // a word (it takes no keys); with either missing it is typed freely.

@@ -137,9 +137,8 @@ PvProtocolEditor::PvProtocolEditor(QWidget* parent)
     acEarthingTable = makeTable(this, "acEarthingTable");
 
     struct L {
-        const char* grid;
+        const char* name;  // the list's grid "<name>Grid", its buttons "<name>AddButton"...
         std::vector<GridColumn> columns;
-        std::array<int, 5> buttons;
         std::array<const char*, 3> hints;  // add, delete, edit
         QString add, edit;
         Dataset* ds;
@@ -148,39 +147,37 @@ PvProtocolEditor::PvProtocolEditor(QWidget* parent)
         QString pageCaption;
     };
     std::vector<L> lists = {
-        {"invertersGrid", inverterColumns(), {10, 11, 12, 15, 16}, {"Dodaj nowy inwerter", "Usuń inwerter z listy", "Edytuj inwerter"},
+        {"inverters", inverterColumns(), {"Dodaj nowy inwerter", "Usuń inwerter z listy", "Edytuj inwerter"},
          QStringLiteral("Nowy inwerter fotowoltaiczny"), QStringLiteral("Edycja inwertera fotowoltaicznego"), invertersTable, 13,
          "invertersTab", QStringLiteral("Lista inwerterów PV")},
-        {"dcInsulationGrid", dcInsulationColumns(), {1, 2, 3, 6, 7}, {"Dodaj nowy obwód", "Usuń obwód z listy", "Edytuj obwód"},
+        {"dcInsulation", dcInsulationColumns(), {"Dodaj nowy obwód", "Usuń obwód z listy", "Edytuj obwód"},
          QStringLiteral("Badanie rezystancji izolacji obwodów DC"), QStringLiteral("Badanie rezystancji obwodów DC [Edycja]"),
          dcInsulationTable, 7, "dcInsulationTab", QStringLiteral("Badanie rezystancji izolacji obwodów DC")},
-        {"dcFireSwitchesGrid", fireSwitchColumns(), {8, 9, 17, 20, 21},
+        {"dcFireSwitches", fireSwitchColumns(),
          {"Dodaj nowy wyłącznik P.Poż. DC do listy", "Usuń wyłącznik z listy", "Edycja wyłącznika"},
          QStringLiteral("Wyłącznik P.Poż. DC"), QStringLiteral("Wyłącznik P.Poż. DC [Edycja]"), dcFireSwitchesTable, 8,
          "dcFireSwitchesTab", QStringLiteral("Badanie wyłącznika P.Poż. DC")},
-        {"acInsulationGrid", insulationColumns(QStringLiteral("Badany obwód")), {22, 23, 24, 27, 28},
+        {"acInsulation", insulationColumns(QStringLiteral("Badany obwód")),
          {"Dodaj nowy obwód AC", "Usuń obwód", "Edycja obwodu"}, QStringLiteral("Badanie rezystancji izolacji obwodów AC"),
          QStringLiteral("Badanie rezystancji izolacji obwodów AC [Edycja]"), acInsulationTable, 9, "acInsulationTab",
          QStringLiteral("Badanie rezystancji izolacji obwodów AC")},
-        {"acShockProtectionGrid", shockColumns(), {29, 30, 31, 34, 35}, {"Dodaj nowy punkt", "Usuń z listy", "Edycja punktu"},
+        {"acShockProtection", shockColumns(), {"Dodaj nowy punkt", "Usuń z listy", "Edycja punktu"},
          QStringLiteral("Badanie skuteczności przeciwporażeniowej"),
          QStringLiteral("Badanie skuteczności przeciwporażeniowej [Edycja]"), acShockProtectionTable, 10, "acShockProtectionTab",
          QStringLiteral("Badanie skuteczności przeciwporażeniowej")},
-        {"acRcdGrid", rcdColumns(), {36, 37, 38, 41, 42}, {"Dodaj nowy obwód", "Usuń z listy", "Edycja obwodu"},
+        {"acRcd", rcdColumns(), {"Dodaj nowy obwód", "Usuń z listy", "Edycja obwodu"},
          QStringLiteral("Badanie działania wyłączników różnicowoprądowych"),
          QStringLiteral("Badanie działania wyłączników różnicowoprądowych [Edycja]"), acRcdTable, 11, "acRcdTab",
          QStringLiteral("Badanie działania wyłączników różnicowoprądowych")},
-        {"acEarthingGrid", earthingColumns(), {43, 44, 45, 48, 49}, {"Dodaj nowy punkt", "Usuń z listy", "Edycja punktu"},
+        {"acEarthing", earthingColumns(), {"Dodaj nowy punkt", "Usuń z listy", "Edycja punktu"},
          QStringLiteral("Badanie rezystancji uziemienia"), QStringLiteral("Badanie rezystancji uziemienia [Edycja]"),
          acEarthingTable, 12, "acEarthingTab", QStringLiteral("Badanie rezystancji uziemienia")},
     };
     for (size_t i = 0; i < lists.size(); ++i) {
         L& l = lists[i];
         PointListSetup s;
-        s.gridName = QString::fromLatin1(l.grid);
+        s.name = QString::fromLatin1(l.name);
         s.columns = l.columns;
-        for (int b = 0; b < 5; ++b)
-            s.buttons[b] = l.buttons[static_cast<size_t>(b)];
         for (int h = 0; h < 3; ++h)
             s.hints[h] = QString::fromUtf8(l.hints[static_cast<size_t>(h)]);
         s.hints[3] = QStringLiteral("Przesuń w górę");

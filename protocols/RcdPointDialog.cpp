@@ -54,7 +54,7 @@ RcdPointDialog::RcdPointDialog(QWidget* parent) : PointDialog(QStringLiteral("Rc
 
     endRows(std::move(rows.controls));
     setTabChain({fieldEdits[1], fieldEdits[8], typeCombo, fieldEdits[2], fieldEdits[3], fieldEdits[4], fieldEdits[5], fieldEdits[6], fieldEdits[7], testCheckCombo, verdictCombo,
-                 Button1, Button2});
+                 okButton, cancelButton});
 }
 
 RcdPointDialog::~RcdPointDialog()

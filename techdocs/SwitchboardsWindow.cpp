@@ -130,21 +130,21 @@ DocumentRegisterSetup switchboardsSetup()
 
 SwitchboardsWindow::SwitchboardsWindow(QWidget* parent) : DocumentRegisterForm(switchboardsSetup(), parent)
 {
-    newSwitchboardButton = addToolButton(1, QStringLiteral("Nowa rozdzielnica"), QStringLiteral("Nowa rozdzielnica elektryczna"));
-    deleteSwitchboardButton = addToolButton(2, QStringLiteral("Usuń rozdzielnicę"), QStringLiteral("Usuń rozdzielnicę elektryczną"));
-    editSwitchboardButton = addToolButton(3, QStringLiteral("Edycja rozdzielnicy"),
+    newSwitchboardButton = addToolButton(QStringLiteral("newSwitchboardButton"), QStringLiteral("Nowa rozdzielnica"), QStringLiteral("Nowa rozdzielnica elektryczna"));
+    deleteSwitchboardButton = addToolButton(QStringLiteral("deleteSwitchboardButton"), QStringLiteral("Usuń rozdzielnicę"), QStringLiteral("Usuń rozdzielnicę elektryczną"));
+    editSwitchboardButton = addToolButton(QStringLiteral("editSwitchboardButton"), QStringLiteral("Edycja rozdzielnicy"),
                                 QStringLiteral("Edycja nazwy rozdzielnicy elektrycznej"));
-    searchEdit = Search->Edit1;
-    printButton = addToolButton(8, QStringLiteral("Drukuj"), QStringLiteral("Drukuj"));
-    sendButton = addToolButton(4, QStringLiteral("Wyślij"), QStringLiteral("Wyślij rozpiskę rozdzielnicy do inwestora"));
-    ToolBar1->addSeparator();
-    addEntryButton = addToolButton(5, QStringLiteral("Dodaj opis"), QStringLiteral("Dodaj opis"));
-    deleteEntryButton = addToolButton(6, QStringLiteral("Usuń opis"), QStringLiteral("Usuń opis"));
-    editEntryButton = addToolButton(7, QStringLiteral("Edycja opisu"), QStringLiteral("Edycja opisu"));
-    moveEntryDownButton = addToolButton(10, QStringLiteral("Przesuń opis w dół"), QStringLiteral("Przesuń opis w dół"));
-    moveEntryUpButton = addToolButton(9, QStringLiteral("Przesuń opis w górę"), QStringLiteral("Przesuń opis w górę"));
-    testFormButton = addToolButton(12, QString(), QString());
-    ToolBar1->actions().last()->setVisible(false);
+    searchEdit = Search->searchEdit;
+    printButton = addToolButton(QStringLiteral("printButton"), QStringLiteral("Drukuj"), QStringLiteral("Drukuj"));
+    sendButton = addToolButton(QStringLiteral("sendButton"), QStringLiteral("Wyślij"), QStringLiteral("Wyślij rozpiskę rozdzielnicy do inwestora"));
+    toolBar->addSeparator();
+    addEntryButton = addToolButton(QStringLiteral("addEntryButton"), QStringLiteral("Dodaj opis"), QStringLiteral("Dodaj opis"));
+    deleteEntryButton = addToolButton(QStringLiteral("deleteEntryButton"), QStringLiteral("Usuń opis"), QStringLiteral("Usuń opis"));
+    editEntryButton = addToolButton(QStringLiteral("editEntryButton"), QStringLiteral("Edycja opisu"), QStringLiteral("Edycja opisu"));
+    moveEntryDownButton = addToolButton(QStringLiteral("moveEntryDownButton"), QStringLiteral("Przesuń opis w dół"), QStringLiteral("Przesuń opis w dół"));
+    moveEntryUpButton = addToolButton(QStringLiteral("moveEntryUpButton"), QStringLiteral("Przesuń opis w górę"), QStringLiteral("Przesuń opis w górę"));
+    testFormButton = addToolButton(QStringLiteral("testFormButton"), QString(), QString());
+    toolBar->actions().last()->setVisible(false);
 
     for (int n = 0; n < switchboard::kWidthLists; ++n) {
         widthTables[n] = new Dataset(this);
@@ -157,7 +157,7 @@ SwitchboardsWindow::SwitchboardsWindow(QWidget* parent) : DocumentRegisterForm(s
     buildLayoutPanel();
     buildMenus();
 
-    layoutReport.bindDataset(QStringLiteral("frDBDataSet1"), Dbf2);
+    layoutReport.bindDataset(QStringLiteral("frDBDataSet1"), linesTable);
     layoutReport.onGetValue = [this](const QString& name) -> std::optional<QString> {
         if (name == QLatin1String("TABLICA"))
             return OpenRowValue(QStringLiteral("_tab_el"));
@@ -184,8 +184,8 @@ SwitchboardsWindow::SwitchboardsWindow(QWidget* parent) : DocumentRegisterForm(s
                 for (int n = 1; n <= switchboard::kWidthLists; ++n)
                     WidthDataChange(n);
             }));
-    connect(Dbf2, &Dataset::dataChange, this, handler([this] { LayoutDataChange(); }));
-    connect(Dbf2, &Dataset::afterClose, this, handler([this] { LayoutDataChange(); }));
+    connect(linesTable, &Dataset::dataChange, this, handler([this] { LayoutDataChange(); }));
+    connect(linesTable, &Dataset::afterClose, this, handler([this] { LayoutDataChange(); }));
     for (int n = 1; n <= switchboard::kWidthLists; ++n) {
         connect(widthTables[n - 1], &Dataset::dataChange, this, handler([this, n] { WidthDataChange(n); }));
         connect(widthTables[n - 1], &Dataset::afterClose, this, handler([this, n] { WidthDataChange(n); }));
@@ -211,7 +211,7 @@ void SwitchboardsWindow::buildLayoutPanel()
 {
     // The open switchboard's width lists go under its layout, each as wide as the window, so
     // that every column shows on a 1280-pixel screen.
-    auto* widthPane = new QWidget(Splitter1);
+    auto* widthPane = new QWidget(panes);
     auto* bl = new QVBoxLayout(widthPane);
     bl->setContentsMargins(0, 0, 0, 0);
     widthTabs = new QTabWidget(widthPane);
@@ -228,12 +228,12 @@ void SwitchboardsWindow::buildLayoutPanel()
         widthGrids[n]->setAccessibleName(tab);
         widthTabs->addTab(widthGrids[n], QStringLiteral("&%1").arg(n + 1) + tab.mid(1));
     }
-    Splitter1->addWidget(widthPane);
-    Splitter1->setStretchFactor(2, 1);
+    panes->addWidget(widthPane);
+    panes->setStretchFactor(2, 1);
 
     // Tab order: tool bar, register, layout, the width tabs and the shown width list, search,
     // OK, Anuluj.
-    setTabOrder(DBGrid2, widthTabs);
+    setTabOrder(linesGrid, widthTabs);
     QWidget* last = widthTabs;
     for (DbGrid* g : widthGrids) {
         setTabOrder(last, g);
@@ -341,9 +341,9 @@ void SwitchboardsWindow::buildMenus()
     QMenu* layoutPdf = submenu(layoutMenu, QStringLiteral("layoutPdfMenuAction"), QStringLiteral("Utwórz PDF"), layoutPdfMenuAction);
     layoutPdfAction = addItem(layoutPdf, QStringLiteral("layoutPdfAction"), QStringLiteral("Rozpiska rozdzielnicy"));
     markersPdfAction = addItem(layoutPdf, QStringLiteral("markersPdfAction"), QStringLiteral("Oznaczniki modułów"));
-    DBGrid2->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(DBGrid2, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& p) { layoutMenu->popup(DBGrid2->viewport()->mapToGlobal(p)); });
+    linesGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(linesGrid, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { layoutMenu->popup(linesGrid->viewport()->mapToGlobal(p)); });
 
     // Width lists.
     for (int n = 1; n <= 4; ++n) {
@@ -409,12 +409,12 @@ std::vector<DocumentTable> SwitchboardsWindow::documentTables(const QString& num
 
 void SwitchboardsWindow::writeRow(bool append, const std::function<void()>& fill)
 {
-    Dbf1->writeRow(append, fill);
+    registerTable->writeRow(append, fill);
 }
 
 void SwitchboardsWindow::UpgradeRegisterTable()
 {
-    UpgradeTableLayout(*Dbf1, layouts::switchboards(), catalogue::table(catalogue::Table::Switchboards).upgradeTmp, false);
+    UpgradeTableLayout(*registerTable, layouts::switchboards(), catalogue::table(catalogue::Table::Switchboards).upgradeTmp, false);
 }
 
 QString SwitchboardsWindow::OpenNumber() const { return Document->number(); }
@@ -429,13 +429,13 @@ QString SwitchboardsWindow::OpenRowValue(const QString& field) const
 std::optional<QString> SwitchboardsWindow::askRegisterText(const QString& title, const QString& caption, const QString& text,
                                                 const QString& field)
 {
-    const int width = fieldWidth(*Dbf1, field);
+    const int width = fieldWidth(*registerTable, field);
     QString typed = text;
     for (;;) {
         const std::optional<QString> name = AskName(title, typed, width);
         if (!name)
             return std::nullopt;
-        const QString error = unstorableTextMessage(Dbf1->table().codePage(), caption, *name, width);
+        const QString error = unstorableTextMessage(registerTable->table().codePage(), caption, *name, width);
         if (error.isEmpty())
             return name;
         ui().message(error);
@@ -452,8 +452,8 @@ void SwitchboardsWindow::newSwitchboard()
     }
     if (!clientsWindow->Choose())
         return;
-    const QString investor = clientsWindow->Dbf1->value(QStringLiteral("_naz_klien"));
-    const QString mail = clientsWindow->Dbf1->value(QStringLiteral("_email"));
+    const QString investor = clientsWindow->listTable->value(QStringLiteral("_naz_klien"));
+    const QString mail = clientsWindow->listTable->value(QStringLiteral("_email"));
     const std::optional<QString> job = askRegisterText(msg::kJobCaption, msg::kJobCaption, QString(), QStringLiteral("_naz_rob"));
     if (!job)
         return;
@@ -491,30 +491,30 @@ void SwitchboardsWindow::CloseSwitchboard()
 {
     Document->close();
     // Tables left open by an opening that failed half-way.
-    Dbf2->close();
+    linesTable->close();
     for (Dataset* ds : widthTables)
         ds->close();
 }
 
-void SwitchboardsWindow::DBGrid1DblClick()
+void SwitchboardsWindow::openOnDoubleClick()
 {
     OpenCurrentSwitchboard();
 }
 
-void SwitchboardsWindow::DBGrid1EnterPressed()
+void SwitchboardsWindow::openOnEnter()
 {
     // Shown as a chooser, Enter chooses the row (OK); otherwise it opens the row's switchboard
     // as a double click does, and the window stays.
     if (choosing_)
-        Button1->click();
+        okButton->click();
     else
-        DBGrid1DblClick();
+        openOnDoubleClick();
 }
 
 void SwitchboardsWindow::deleteCurrentSwitchboard()
 {
     if (registerEmpty() ||
-        ui().question(msg::kDeleteSwitchboard.arg(Dbf1->value(QStringLiteral("_tab_el")))) != UiServices::Answer::Yes)
+        ui().question(msg::kDeleteSwitchboard.arg(registerTable->value(QStringLiteral("_tab_el")))) != UiServices::Answer::Yes)
         return;
     // The switchboard's own known files go with its row; a number that is not one of ours
     // never becomes a path.
@@ -541,11 +541,11 @@ void SwitchboardsWindow::changeInvestor()
 {
     if (registerEmpty() || !clientsWindow->Choose())
         return;
-    const QString investor = clientsWindow->Dbf1->value(QStringLiteral("_naz_klien"));
-    const QString mail = clientsWindow->Dbf1->value(QStringLiteral("_email"));
+    const QString investor = clientsWindow->listTable->value(QStringLiteral("_naz_klien"));
+    const QString mail = clientsWindow->listTable->value(QStringLiteral("_email"));
     writeRow(false, [&] {
-        Dbf1->setValue(QStringLiteral("_nazwa_inw"), investor);
-        Dbf1->setValue(QStringLiteral("_mail"), mail);
+        registerTable->setValue(QStringLiteral("_nazwa_inw"), investor);
+        registerTable->setValue(QStringLiteral("_mail"), mail);
     });
 }
 
@@ -554,9 +554,9 @@ void SwitchboardsWindow::changeJobName()
     if (registerEmpty())
         return;
     const auto job = askRegisterText(QStringLiteral("Edycja nazwy roboty elektrycznej"), msg::kJobCaption,
-                                     Dbf1->value(QStringLiteral("_naz_rob")), QStringLiteral("_naz_rob"));
+                                     registerTable->value(QStringLiteral("_naz_rob")), QStringLiteral("_naz_rob"));
     if (job)
-        writeRow(false, [&] { Dbf1->setValue(QStringLiteral("_naz_rob"), *job); });
+        writeRow(false, [&] { registerTable->setValue(QStringLiteral("_naz_rob"), *job); });
 }
 
 void SwitchboardsWindow::changeSwitchboardName()
@@ -564,9 +564,9 @@ void SwitchboardsWindow::changeSwitchboardName()
     if (registerEmpty())
         return;
     const auto name = askRegisterText(QStringLiteral("Edycja nazwy rozdzielnicy elektrycznej"), msg::kNameCaption,
-                                      Dbf1->value(QStringLiteral("_tab_el")), QStringLiteral("_tab_el"));
+                                      registerTable->value(QStringLiteral("_tab_el")), QStringLiteral("_tab_el"));
     if (name)
-        writeRow(false, [&] { Dbf1->setValue(QStringLiteral("_tab_el"), *name); });
+        writeRow(false, [&] { registerTable->setValue(QStringLiteral("_tab_el"), *name); });
 }
 
 void SwitchboardsWindow::openTestForm() {}
@@ -580,9 +580,9 @@ std::optional<QStringList> SwitchboardsWindow::ChooseSwitchboardCircuits()
     if (!OpenCurrentSwitchboard())
         return std::nullopt;
     QStringList texts;
-    const int f = Dbf2->fieldIndex(QStringLiteral("_opis"));
-    for (int r = 0; f >= 0 && r < Dbf2->recordCount(); ++r)
-        texts << Dbf2->valueAt(r, f);
+    const int f = linesTable->fieldIndex(QStringLiteral("_opis"));
+    for (int r = 0; f >= 0 && r < linesTable->recordCount(); ++r)
+        texts << linesTable->valueAt(r, f);
     return texts;
 }
 
@@ -607,11 +607,11 @@ std::vector<switchboard::Entry> SwitchboardsWindow::layoutEntries()
     std::vector<switchboard::Entry> out;
     std::array<int, 6> idx{};
     for (int i = 0; i < 6; ++i)
-        idx[static_cast<size_t>(i)] = Dbf2->fieldIndex(switchboard::kEntryFields[i]);
-    for (int r = 0; r < Dbf2->recordCount(); ++r) {
+        idx[static_cast<size_t>(i)] = linesTable->fieldIndex(switchboard::kEntryFields[i]);
+    for (int r = 0; r < linesTable->recordCount(); ++r) {
         switchboard::Entry e;
         for (int i = 0; i < 6; ++i)
-            e.fields[static_cast<size_t>(i)] = idx[static_cast<size_t>(i)] < 0 ? QString() : Dbf2->valueAt(r, idx[static_cast<size_t>(i)]);
+            e.fields[static_cast<size_t>(i)] = idx[static_cast<size_t>(i)] < 0 ? QString() : linesTable->valueAt(r, idx[static_cast<size_t>(i)]);
         out.push_back(e);
     }
     return out;
@@ -619,44 +619,44 @@ std::vector<switchboard::Entry> SwitchboardsWindow::layoutEntries()
 
 void SwitchboardsWindow::addLayoutEntry()
 {
-    if (!Dbf2->active())
+    if (!linesTable->active())
         return;
     switchboardEntryDialog->Clear();
     if (ui().showModal(switchboardEntryDialog) != mrOK)
         return;
-    writeEntry(*Dbf2, true, switchboardEntryDialog->Entry());
-    Dbf2->last();
+    writeEntry(*linesTable, true, switchboardEntryDialog->Entry());
+    linesTable->last();
 }
 
 void SwitchboardsWindow::editCurrentEntry()
 {
-    if (!Dbf2->active() || Dbf2->isEmpty())
+    if (!linesTable->active() || linesTable->isEmpty())
         return;
-    switchboardEntryDialog->Load(currentEntry(*Dbf2));
+    switchboardEntryDialog->Load(currentEntry(*linesTable));
     if (ui().showModal(switchboardEntryDialog) != mrOK)
         return;
-    writeEntry(*Dbf2, false, switchboardEntryDialog->Entry());
+    writeEntry(*linesTable, false, switchboardEntryDialog->Entry());
 }
 
-void SwitchboardsWindow::DBGrid2DblClick()
+void SwitchboardsWindow::lineDoubleClicked()
 {
     editCurrentEntry();
 }
 
 void SwitchboardsWindow::deleteCurrentEntry()
 {
-    if (!Dbf2->active() || Dbf2->isEmpty())
+    if (!linesTable->active() || linesTable->isEmpty())
         return;
-    if (ui().question(msg::kDeleteEntry.arg(Dbf2->value(QStringLiteral("_opis")))) == UiServices::Answer::Yes)
-        Dbf2->remove();
+    if (ui().question(msg::kDeleteEntry.arg(linesTable->value(QStringLiteral("_opis")))) == UiServices::Answer::Yes)
+        linesTable->remove();
 }
 
 void SwitchboardsWindow::MoveEntry(bool up)
 {
-    if (!Dbf2->active() || Dbf2->isEmpty())
+    if (!linesTable->active() || linesTable->isEmpty())
         return;
     // A failed second write puts the first row back and the error box says so.
-    swapWithNeighbour(*Dbf2, up ? -1 : +1);
+    swapWithNeighbour(*linesTable, up ? -1 : +1);
 }
 
 void SwitchboardsWindow::fillWidthList(int n, const std::vector<switchboard::Entry>& entries)
@@ -696,9 +696,9 @@ void SwitchboardsWindow::RebuildWidthList(int n)
 
 void SwitchboardsWindow::AddSelectedToWidthList()
 {
-    if (!SwitchboardOpen() || Dbf2->isEmpty())
+    if (!SwitchboardOpen() || linesTable->isEmpty())
         return;
-    const switchboard::Entry e = currentEntry(*Dbf2);
+    const switchboard::Entry e = currentEntry(*linesTable);
     const auto w = switchboard::widthListOf(e);
     if (!w)
         return;
@@ -721,8 +721,8 @@ void SwitchboardsWindow::DeleteAllWidthRows(int n)
 
 void SwitchboardsWindow::LayoutDataChange()
 {
-    const bool open = Dbf2->active();
-    const bool rows = open && !Dbf2->isEmpty();
+    const bool open = linesTable->active();
+    const bool rows = open && !linesTable->isEmpty();
     addEntryButton->setEnabled(open);
     for (QToolButton* b : {deleteEntryButton, editEntryButton, printButton, sendButton})
         b->setEnabled(rows);
@@ -730,8 +730,8 @@ void SwitchboardsWindow::LayoutDataChange()
                        rebuildWidthActions[3], addSelectedAction, layoutPdfMenuAction, printLayoutAction, printMarkersAction,
                        printGlassMenuAction, printPlainMenuAction, layoutPdfAction, markersPdfAction})
         a->setEnabled(rows);
-    const bool first = !rows || Dbf2->recNo() <= 0;
-    const bool last = !rows || Dbf2->recNo() >= Dbf2->recordCount() - 1;
+    const bool first = !rows || linesTable->recNo() <= 0;
+    const bool last = !rows || linesTable->recNo() >= linesTable->recordCount() - 1;
     moveEntryUpButton->setEnabled(!first);
     moveUpAction->setEnabled(!first);
     moveEntryDownButton->setEnabled(!last);
@@ -759,7 +759,7 @@ void SwitchboardsWindow::printItemDocument(const QString& action)
     if (!p || !SwitchboardOpen())
         return;
     Report* report = &layoutReport;
-    const Dataset* list = Dbf2;
+    const Dataset* list = linesTable;
     QString tpl;
     QString title;
     switch (p->doc) {
@@ -796,7 +796,7 @@ void SwitchboardsWindow::printItemDocument(const QString& action)
 
 void SwitchboardsWindow::mailLayout()
 {
-    if (!SwitchboardOpen() || Dbf2->isEmpty())
+    if (!SwitchboardOpen() || linesTable->isEmpty())
         return;
     // Recipient, name and status are the open switchboard's own row.
     const QString address = OpenRowValue(QStringLiteral("_mail"));
@@ -835,7 +835,7 @@ void SwitchboardsWindow::mailLayout()
     };
     mail.attachmentName = QStringLiteral("Rozpiska ") + name + QStringLiteral(".pdf");
     mail.noAttachmentMessage = QStringLiteral("Brak pliku \"Rozpiska ") + name + QStringLiteral(".pdf\" do wysłania");
-    mail.status = statusInRow(*Dbf1, Document->row(), QStringLiteral("_status"), QStringLiteral("Wysyłanie rozpiski..."));
+    mail.status = statusInRow(*registerTable, Document->row(), QStringLiteral("_status"), QStringLiteral("Wysyłanie rozpiski..."));
     mail.status.statusWindow = true;
     mail.successMessage = QStringLiteral("Rozpiska rozdzielnicy elektrycznej ") + name +
                           QStringLiteral(" została wysłana. Można powiadomić odbiorcę, że wiadomość może być w folderze SPAM.");

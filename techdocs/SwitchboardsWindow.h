@@ -108,8 +108,8 @@ public:
     void newSwitchboard();  // new switchboard
     void deleteCurrentSwitchboard();  // delete the current row's switchboard
     void showRegisterEditMenu();  // the drop-down of register edits
-    void DBGrid1DblClick() override;   // open the current row's switchboard
-    void DBGrid1EnterPressed() override;  // the same; OK when shown as a chooser
+    void openOnDoubleClick() override;   // open the current row's switchboard
+    void openOnEnter() override;  // the same; OK when shown as a chooser
     void UpdateControls() override;
     // Edits the current register row: `fill` sets fields of the register table, then it is posted.
     void writeRow(bool append, const std::function<void()>& fill);
@@ -125,7 +125,7 @@ public:
     // Handlers of the layout editor.
     void addLayoutEntry();  // "Dodaj opis"
     void editCurrentEntry();  // "Edycja opisu"
-    void DBGrid2DblClick() override;
+    void lineDoubleClicked() override;
     void deleteCurrentEntry();  // "Usuń opis"
     void MoveEntry(bool up);  // "Przesuń opis w górę/w dół", "Przenieś w górę/w dół"
     void SplitLayoutByWidth();           // "Podziel rozpiskę…"

@@ -153,28 +153,28 @@ WorksDocumentationWindow::WorksDocumentationWindow(QWidget* parent) : DocumentRe
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
     setSizeGripEnabled(true);
 
-    newDocumentationButton = addToolButton(1, QStringLiteral("Nowa robota"), QStringLiteral("Nowa robota (dokumentacja)"));
-    deleteDocumentationButton = addToolButton(2, QStringLiteral("Usuń robotę"), QStringLiteral("Usuń robotę (dokumentację)"));
+    newDocumentationButton = addToolButton(QStringLiteral("newDocumentationButton"), QStringLiteral("Nowa robota"), QStringLiteral("Nowa robota (dokumentacja)"));
+    deleteDocumentationButton = addToolButton(QStringLiteral("deleteDocumentationButton"), QStringLiteral("Usuń robotę"), QStringLiteral("Usuń robotę (dokumentację)"));
     addSeparator();
-    addDocumentButton = addToolButton(3, QStringLiteral("Dodaj dokument"), QStringLiteral("Dodaj nowy dokument (Tylko pliki jpg)"));
-    addFolderButton = addToolButton(11, QStringLiteral("Dodaj dokumenty"),
+    addDocumentButton = addToolButton(QStringLiteral("addDocumentButton"), QStringLiteral("Dodaj dokument"), QStringLiteral("Dodaj nowy dokument (Tylko pliki jpg)"));
+    addFolderButton = addToolButton(QStringLiteral("addFolderButton"), QStringLiteral("Dodaj dokumenty"),
                                  QStringLiteral("Dodaj do dokumentów całą zawartość folderu (Tylko pliki jpg)"));
-    deleteDocumentButton = addToolButton(5, QStringLiteral("Usuń dokument"), QStringLiteral("Usuń dokument"));
-    renameDocumentButton = addToolButton(6, QStringLiteral("Edycja dokumentu"), QStringLiteral("Edytuj dokument"));
+    deleteDocumentButton = addToolButton(QStringLiteral("deleteDocumentButton"), QStringLiteral("Usuń dokument"), QStringLiteral("Usuń dokument"));
+    renameDocumentButton = addToolButton(QStringLiteral("renameDocumentButton"), QStringLiteral("Edycja dokumentu"), QStringLiteral("Edytuj dokument"));
     addSeparator();
     printButton = addToolButton(
-        7, QStringLiteral("Drukuj"),
+        QStringLiteral("printButton"), QStringLiteral("Drukuj"),
         QStringLiteral("Drukuj dokument (Przed wydrukiem odpowiednio pomniejsz lub powiększ wyświetlony obraz)"));
-    printerSetupButton = addToolButton(12, QStringLiteral("Ustawienia drukarki"), QStringLiteral("Ustawienia drukarki"));
+    printerSetupButton = addToolButton(QStringLiteral("printerSetupButton"), QStringLiteral("Ustawienia drukarki"), QStringLiteral("Ustawienia drukarki"));
     addSeparator();
-    zoomInButton = addToolButton(4, QStringLiteral("Powiększ"), QString());
-    zoomOutButton = addToolButton(8, QStringLiteral("Zmniejsz"), QString());
-    fullViewButton = addToolButton(10, QStringLiteral("Pełny widok"), QStringLiteral("Powiększ zdjęcie do pełnego formularza"));
+    zoomInButton = addToolButton(QStringLiteral("zoomInButton"), QStringLiteral("Powiększ"), QString());
+    zoomOutButton = addToolButton(QStringLiteral("zoomOutButton"), QStringLiteral("Zmniejsz"), QString());
+    fullViewButton = addToolButton(QStringLiteral("fullViewButton"), QStringLiteral("Pełny widok"), QStringLiteral("Powiększ zdjęcie do pełnego formularza"));
     for (QToolButton* b : {printButton, printerSetupButton, zoomInButton, zoomOutButton})
         b->setEnabled(false);
 
     // The lists on the left, the image on the right.
-    listsPanel = Splitter1;
+    listsPanel = panes;
     listsPanel->setObjectName(QStringLiteral("listsPanel"));
     imageViewer = new ImageViewer;
     imageSplitter = new QSplitter(Qt::Horizontal, this);
@@ -190,8 +190,8 @@ WorksDocumentationWindow::WorksDocumentationWindow(QWidget* parent) : DocumentRe
     // The search under the lists.
     searchPanel = Search;
     searchHeading = Search->Heading;
-    searchColumnCombo = Search->ComboBox1;
-    searchEdit = Search->Edit1;
+    searchColumnCombo = Search->searchColumnCombo;
+    searchEdit = Search->searchEdit;
     searchEdit->setMaxLength(100);
     // Ctrl+F in the full view brings the lists back with the search.
     connect(Search, &SearchPanel::showRequested, this, [this] {
@@ -216,7 +216,7 @@ WorksDocumentationWindow::WorksDocumentationWindow(QWidget* parent) : DocumentRe
     setDocumentCommands({addDocumentButton, addFolderButton});
     setLineCommands({deleteDocumentButton, renameDocumentButton});
     // The image area beside the lists comes after them in the Tab order, the search last.
-    setTabChain({DBGrid2, imageViewer, searchColumnCombo, searchEdit});
+    setTabChain({linesGrid, imageViewer, searchColumnCombo, searchEdit});
     resizeWithinScreen(this, QSize(1372, 688));
     FormCreate();
     DocumentationDir = moduleDir() + QLatin1Char('/');
@@ -266,8 +266,8 @@ void WorksDocumentationWindow::deleteDocumentation()
 {
     if (busy_.busy() || registerEmpty())
         return;
-    const QString q = msg::kDeleteDocumentation.arg(Dbf1->value(QStringLiteral("_nazwa_inw")),
-                                                    Dbf1->value(QStringLiteral("_naz_rob")));
+    const QString q = msg::kDeleteDocumentation.arg(registerTable->value(QStringLiteral("_nazwa_inw")),
+                                                    registerTable->value(QStringLiteral("_naz_rob")));
     if (ui().question(q) != UiServices::Answer::Yes)
         return;
     DeleteCurrentDocument();
@@ -276,7 +276,7 @@ void WorksDocumentationWindow::deleteDocumentation()
     imageViewer->clear();
 }
 
-void WorksDocumentationWindow::DBGrid1DblClick()
+void WorksDocumentationWindow::openOnDoubleClick()
 {
     if (busy_.busy())
         return;
@@ -294,7 +294,7 @@ void WorksDocumentationWindow::addDocument()
     const std::optional<QString> name = AskName(msg::kNameCaption, QString(), kDocNameWidth);
     if (!name)
         return;
-    if (const QString e = documentNameError(*name, Dbf2->table().codePage()); !e.isEmpty()) {
+    if (const QString e = documentNameError(*name, linesTable->table().codePage()); !e.isEmpty()) {
         ui().message(e);
         return;
     }
@@ -324,7 +324,7 @@ void WorksDocumentationWindow::addFolderDocuments()
 {
     if (busy_.busy() || !documentOpen())
         return;
-    folderChooser->DirectoryEdit1->clear();
+    folderChooser->folderEdit->clear();
     if (ui().showModal(folderChooser) != mrOK)
         return;
     const QString sourceDir = folderChooser->Folder();
@@ -343,7 +343,7 @@ void WorksDocumentationWindow::addFolderDocuments()
     int copied = 0;
     for (const QFileInfo& fi : files) {
         const QString name = fi.completeBaseName();
-        if (const QString e = documentNameError(name, Dbf2->table().codePage()); !e.isEmpty()) {
+        if (const QString e = documentNameError(name, linesTable->table().codePage()); !e.isEmpty()) {
             ui().message(msg::kSkipped.arg(fi.fileName(), e));
             continue;
         }
@@ -371,19 +371,19 @@ void WorksDocumentationWindow::addFolderDocuments()
 
 QString WorksDocumentationWindow::documentImage(QString* problem) const
 {
-    const QString number = Dbf2->value(QStringLiteral("_numer"));
+    const QString number = linesTable->value(QStringLiteral("_numer"));
     if (!parseYearlyNumber(kind().prefix, number)) {
         *problem = docmsg::kBadNumber.arg(number);
         return {};
     }
-    return QDir(documentDir(number)).filePath(Dbf2->value(QStringLiteral("_doc_name")) + QStringLiteral(".jpg"));
+    return QDir(documentDir(number)).filePath(linesTable->value(QStringLiteral("_doc_name")) + QStringLiteral(".jpg"));
 }
 
 void WorksDocumentationWindow::renameDocument()
 {
     if (busy_.busy() || !documentHasLines())
         return;
-    const QString old = Dbf2->value(QStringLiteral("_doc_name"));
+    const QString old = linesTable->value(QStringLiteral("_doc_name"));
     QString problem;
     RenameSource = documentImage(&problem);
     if (!problem.isEmpty()) {
@@ -393,7 +393,7 @@ void WorksDocumentationWindow::renameDocument()
     const std::optional<QString> name = AskName(msg::kNameCaption, old, kDocNameWidth);
     if (!name)
         return;
-    if (const QString e = documentNameError(*name, Dbf2->table().codePage()); !e.isEmpty()) {
+    if (const QString e = documentNameError(*name, linesTable->table().codePage()); !e.isEmpty()) {
         ui().message(e);
         return;
     }
@@ -405,10 +405,10 @@ void WorksDocumentationWindow::renameDocument()
     if (!documentOpen())
         throw TableError(QStringLiteral("Żaden dokument nie jest otwarty."));
     // The file and its row as one change: after a failure, or a crash at any step, they agree.
-    TwoStepChange change(journalmsg::renameDocumentationPicture(old, *name, Dbf2->value(QStringLiteral("_numer"))),
+    TwoStepChange change(journalmsg::renameDocumentationPicture(old, *name, linesTable->value(QStringLiteral("_numer"))),
                          journalmsg::renameUndone());
     change.renameFile(RenameSource, CopyTarget);
-    change.editRow(*Dbf2, Dbf2->bookmark(), {{QStringLiteral("_doc_name"), *name}});
+    change.editRow(*linesTable, linesTable->bookmark(), {{QStringLiteral("_doc_name"), *name}});
     change.run();
 }
 
@@ -416,12 +416,12 @@ void WorksDocumentationWindow::deleteDocument()
 {
     if (busy_.busy() || !documentHasLines())
         return;
-    if (ui().question(msg::kDeleteDocument.arg(Dbf2->value(QStringLiteral("_doc_name")))) != UiServices::Answer::Yes)
+    if (ui().question(msg::kDeleteDocument.arg(linesTable->value(QStringLiteral("_doc_name")))) != UiServices::Answer::Yes)
         return;
-    Dbf2->remove();
+    linesTable->remove();
 }
 
-void WorksDocumentationWindow::DBGrid2DblClick()
+void WorksDocumentationWindow::lineDoubleClicked()
 {
     if (!documentHasLines())
         return;
@@ -471,7 +471,7 @@ void WorksDocumentationWindow::setUpPrinter()
 bool WorksDocumentationWindow::switchPanels()
 {
     const bool show = !listsPanel->isVisibleTo(this);
-    ToolBar1->setVisible(show);
+    toolBar->setVisible(show);
     listsPanel->setVisible(show);
     searchPanel->setVisible(show);
     return show;

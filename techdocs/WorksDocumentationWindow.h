@@ -66,12 +66,12 @@ public:
 
     void newDocumentation();   // new documentation
     void deleteDocumentation();   // delete the current documentation
-    void DBGrid1DblClick() override;
+    void openOnDoubleClick() override;
     void addDocument();   // add one document
     void addFolderDocuments();  // add a folder's documents
     void renameDocument();   // rename the current document
     void deleteDocument();   // delete the current document
-    void DBGrid2DblClick() override;  // show the current document
+    void lineDoubleClicked() override;  // show the current document
     void zoomIn();   // zoom in
     void zoomOut();   // zoom out
     void printImage();   // print

@@ -533,7 +533,7 @@ void InvoiceEditor::chooseBuyer()
     clientsWindow->setWindowTitle(QStringLiteral("Klienci"));
     if (!clientsWindow->Choose())
         return;
-    const Dataset& c = *clientsWindow->Dbf1;
+    const Dataset& c = *clientsWindow->listTable;
     buyerNipEdit->setText(c.value(QStringLiteral("_nip")));
     buyerNameEdit->setText(c.value(QStringLiteral("_naz_klien")));
     buyerAddressEdit->setText(c.value(QStringLiteral("_adres")));

@@ -60,13 +60,15 @@ RegisterSetup invoicesSetup()
 
 InvoicesWindow::InvoicesWindow(QWidget* parent) : RegisterForm(invoicesSetup(), parent)
 {
-    ToolButton1->setText(QStringLiteral("Nowa faktura"));
-    ToolButton1->setAccessibleName(ToolButton1->text());
-    ToolButton2->setText(QStringLiteral("Szczegóły"));
-    ToolButton2->setAccessibleName(ToolButton2->text());
-    ToolButton3->setText(QStringLiteral("Usuń"));
-    ToolButton3->setAccessibleName(ToolButton3->text());
-    statusButton = addToolButton(5, QStringLiteral("Status"), QStringLiteral("Zmień status płatności"));
+    addRowButton->setText(QStringLiteral("Nowa faktura"));
+    addRowButton->setAccessibleName(addRowButton->text());
+    detailsButton->setObjectName(QStringLiteral("detailsButton"));
+    detailsButton->setText(QStringLiteral("Szczegóły"));
+    detailsButton->setAccessibleName(detailsButton->text());
+    deleteInvoiceButton->setObjectName(QStringLiteral("deleteInvoiceButton"));
+    deleteInvoiceButton->setText(QStringLiteral("Usuń"));
+    deleteInvoiceButton->setAccessibleName(deleteInvoiceButton->text());
+    statusButton = addToolButton(QStringLiteral("statusButton"), QStringLiteral("Status"), QStringLiteral("Zmień status płatności"));
     statusMenu = new QMenu(this);
     unpaidAction = statusMenu->addAction(QStringLiteral("Nie zapłacona"));
     paidAction = statusMenu->addAction(QStringLiteral("Zapłacona"));
@@ -88,11 +90,11 @@ void InvoicesWindow::FormCreate()
 {
     openTable(tablePath(catalogue::Table::InvoiceHeads));
     // Tables of the older layout (numbers of 12 characters) are widened, every row kept.
-    UpgradeTableLayout(*Dbf1, layouts::invoiceHeads(), catalogue::table(catalogue::Table::InvoiceHeads).upgradeTmp, false);
+    UpgradeTableLayout(*listTable, layouts::invoiceHeads(), catalogue::table(catalogue::Table::InvoiceHeads).upgradeTmp, false);
     NewInvoiceMode = false;
     SearchMode = 0;
     guarded([this] { RemoveHeaderlessLines(); });
-    Dbf1->last();
+    listTable->last();
 }
 
 void InvoicesWindow::showEvent(QShowEvent* e)
@@ -103,9 +105,9 @@ void InvoicesWindow::showEvent(QShowEvent* e)
 
 void InvoicesWindow::RemoveHeaderlessLines()
 {
-    if (!invoiceEditor || !invoiceEditor->linesTable->active() || !Dbf1->active())
+    if (!invoiceEditor || !invoiceEditor->linesTable->active() || !listTable->active())
         return;
-    const DbfTable& heads = Dbf1->table();
+    const DbfTable& heads = listTable->table();
     const int headNumber = heads.fieldIndex(QStringLiteral("_no_fakt"));
     QSet<QString> numbers;
     for (int rec = 0; rec < heads.recordCount(); ++rec)
@@ -130,9 +132,9 @@ void InvoicesWindow::RemoveHeaderlessLines()
         invoiceEditor->linesTable->refresh();
 }
 
-void InvoicesWindow::DataSource1DataChange()
+void InvoicesWindow::updateControls()
 {
-    RegisterForm::DataSource1DataChange();
+    RegisterForm::updateControls();
     if (statusButton)
         statusButton->setEnabled(!listEmpty());
 }
@@ -146,7 +148,7 @@ void InvoicesWindow::ComputeNextNumbers(const QDate& day)
         std::vector<qint64> taken;
         for (int k : {kindA, kindB}) {
             const QString prefix = invoiceKindCode(k);
-            for (qint64 n : takenInvoiceNumbers(Dbf1->table(), QStringLiteral("_no_fakt"), prefix, m, y, false))
+            for (qint64 n : takenInvoiceNumbers(listTable->table(), QStringLiteral("_no_fakt"), prefix, m, y, false))
                 taken.push_back(n);
             for (qint64 n : takenInvoiceNumbers(invoiceEditor->linesTable->table(), QStringLiteral("_no_fakt"), prefix, m, y, true))
                 taken.push_back(n);
@@ -177,7 +179,7 @@ void InvoicesWindow::writeCounterOfStored()
 bool InvoicesWindow::writeNewHeader()
 {
     try {
-        Dbf1->writeRow(true, [this] { invoiceEditor->SaveHeader(*Dbf1, true); });
+        listTable->writeRow(true, [this] { invoiceEditor->SaveHeader(*listTable, true); });
     } catch (const std::exception& e) {
         reportHandlerError(e);
         return false;  // the editor stays open with everything typed
@@ -190,9 +192,9 @@ bool InvoicesWindow::writeNewHeader()
 bool InvoicesWindow::writeHeaderAt(Dataset::Bookmark row)
 {
     try {
-        if (!Dbf1->gotoBookmark(row) && !Dbf1->locateAny(QStringLiteral("_no_fakt"), invoiceEditor->numberEdit->text()))
+        if (!listTable->gotoBookmark(row) && !listTable->locateAny(QStringLiteral("_no_fakt"), invoiceEditor->numberEdit->text()))
             throw TableError(QStringLiteral("Nie znaleziono faktury %1 w rejestrze.").arg(invoiceEditor->numberEdit->text()));
-        Dbf1->writeRow(false, [this] { invoiceEditor->SaveHeader(*Dbf1, false); });
+        listTable->writeRow(false, [this] { invoiceEditor->SaveHeader(*listTable, false); });
     } catch (const std::exception& e) {
         reportHandlerError(e);
         return false;  // the editor stays open with everything typed
@@ -204,8 +206,8 @@ void InvoicesWindow::storeLeavingInvoice()
 {
     // The lines are in their table already; the header, written whole in one row, makes the
     // invoice. An error here goes on to the caller: nothing leaves the program then.
-    Dbf1->writeRow(true, [this] { invoiceEditor->SaveHeader(*Dbf1, true); });
-    storedRow_ = Dbf1->bookmark();
+    listTable->writeRow(true, [this] { invoiceEditor->SaveHeader(*listTable, true); });
+    storedRow_ = listTable->bookmark();
     NewInvoiceMode = false;
     invoiceEditor->AcceptHeader = [this] { return writeHeaderAt(storedRow_); };
     invoiceEditor->SendStatusToRow = sendStatusTo(storedRow_);
@@ -215,14 +217,14 @@ void InvoicesWindow::storeLeavingInvoice()
 void InvoicesWindow::removeStoredInvoice()
 {
     // The header first, kept as a deleted row (its number stays used), then the lines.
-    if (Dbf1->gotoBookmark(storedRow_) || Dbf1->locateAny(QStringLiteral("_no_fakt"), invoiceEditor->numberEdit->text()))
-        Dbf1->remove();
+    if (listTable->gotoBookmark(storedRow_) || listTable->locateAny(QStringLiteral("_no_fakt"), invoiceEditor->numberEdit->text()))
+        listTable->remove();
     deleteShownLines();
 }
 
 std::function<void(const QString&)> InvoicesWindow::sendStatusTo(Dataset::Bookmark row)
 {
-    return statusInRow(*Dbf1, row, QStringLiteral("_stat_send"), QStringLiteral("Wysyłanie faktury...")).write;
+    return statusInRow(*listTable, row, QStringLiteral("_stat_send"), QStringLiteral("Wysyłanie faktury...")).write;
 }
 
 void InvoicesWindow::deleteShownLines()
@@ -243,7 +245,7 @@ void InvoicesWindow::deleteShownLines()
     lines.enableControls();
 }
 
-void InvoicesWindow::ToolButton1Click()
+void InvoicesWindow::addRow()
 {
     // Without its lines table no invoice can be stored: said now, before anything is typed.
     if (!invoiceEditor->linesTable->active())
@@ -268,10 +270,10 @@ void InvoicesWindow::ToolButton1Click()
     invoiceEditor->SendStatusToRow = nullptr;
     const bool stored = invoiceEditor->StoredWhenLeft;
     if (result == mrOK) {
-        Edit1->clear();
+        searchEdit->clear();
         ApplySearchFilter();
-        if (!stored || !Dbf1->gotoBookmark(storedRow_))
-            Dbf1->last();
+        if (!stored || !listTable->gotoBookmark(storedRow_))
+            listTable->last();
     } else if (stored) {
         removeStoredInvoice();  // left the program, and the user said not to keep it
     } else {
@@ -281,13 +283,13 @@ void InvoicesWindow::ToolButton1Click()
         l->setText(QStringLiteral("0,00"));
 }
 
-void InvoicesWindow::ToolButton2Click()
+void InvoicesWindow::showCurrentInvoice()
 {
     if (!listEmpty())
         ShowInvoiceDetails();
 }
 
-void InvoicesWindow::DBGrid1DblClick()
+void InvoicesWindow::editOnDoubleClick()
 {
     if (!listEmpty())
         ShowInvoiceDetails();
@@ -297,39 +299,39 @@ void InvoicesWindow::ShowInvoiceDetails()
 {
     invoiceEditor->EditorReady = false;
     NewInvoiceMode = false;
-    const Dataset::Bookmark row = Dbf1->bookmark();
-    invoiceEditor->LoadInvoice(*Dbf1);
+    const Dataset::Bookmark row = listTable->bookmark();
+    invoiceEditor->LoadInvoice(*listTable);
     invoiceEditor->EditorReady = true;
     invoiceEditor->AcceptHeader = [this, row] { return writeHeaderAt(row); };
     invoiceEditor->SendStatusToRow = sendStatusTo(row);
     const int result = ui().showModal(invoiceEditor);
     invoiceEditor->AcceptHeader = nullptr;
     invoiceEditor->SendStatusToRow = nullptr;
-    if (result != mrOK && invoiceEditor->LinesChanged && Dbf1->gotoBookmark(row)) {
+    if (result != mrOK && invoiceEditor->LinesChanged && listTable->gotoBookmark(row)) {
         // The lines were posted at once: the header's totals follow them whatever closed the editor.
-        Dbf1->writeRow(false, [] {
-            invoicesWindow->Dbf1->setValue(QStringLiteral("_netto"), invoiceEditor->totalNetLabel->text());
-            invoicesWindow->Dbf1->setValue(QStringLiteral("_vat"), invoiceEditor->totalVatLabel->text());
-            invoicesWindow->Dbf1->setValue(QStringLiteral("_brutto"), invoiceEditor->totalGrossLabel->text());
+        listTable->writeRow(false, [] {
+            invoicesWindow->listTable->setValue(QStringLiteral("_netto"), invoiceEditor->totalNetLabel->text());
+            invoicesWindow->listTable->setValue(QStringLiteral("_vat"), invoiceEditor->totalVatLabel->text());
+            invoicesWindow->listTable->setValue(QStringLiteral("_brutto"), invoiceEditor->totalGrossLabel->text());
         });
     }
-    if (!Edit1->text().isEmpty())
+    if (!searchEdit->text().isEmpty())
         ApplySearchFilter();
-    Edit1->setCursorPosition(Edit1->text().size());
+    searchEdit->setCursorPosition(searchEdit->text().size());
     for (QLabel* l : {invoiceEditor->totalNetLabel, invoiceEditor->totalVatLabel, invoiceEditor->totalGrossLabel})
         l->setText(QStringLiteral("0,00"));
 }
 
-void InvoicesWindow::ToolButton3Click()
+void InvoicesWindow::deleteCurrentInvoice()
 {
     if (listEmpty())
         return;
-    const QString number = Dbf1->value(QStringLiteral("_no_fakt"));
+    const QString number = listTable->value(QStringLiteral("_no_fakt"));
     invoiceEditor->numberEdit->setText(number);  // the editor shows this invoice's lines
     if (ui().question(QStringLiteral("Czy chcesz usunąć fakturę numer ") + number +
                       QStringLiteral(" z listy faktur?")) != UiServices::Answer::Yes)
         return;
-    Dbf1->remove();
+    listTable->remove();
     deleteShownLines();
 }
 
@@ -337,5 +339,5 @@ void InvoicesWindow::SetPaymentStatus(const QString& status)
 {
     if (listEmpty())
         return;
-    Dbf1->writeRow(false, [&] { Dbf1->setValue(QStringLiteral("_status"), status); });
+    listTable->writeRow(false, [&] { listTable->setValue(QStringLiteral("_status"), status); });
 }

@@ -59,11 +59,17 @@ public:
     std::function<QDate()> Today = [] { return QDate::currentDate(); };
 
     void FormCreate();
-    void DataSource1DataChange() override;
-    void ToolButton1Click() override;  // "Nowa faktura"
-    void ToolButton2Click() override;  // "Szczegóły"
-    void ToolButton3Click() override;  // "Usuń"
-    void DBGrid1DblClick() override;
+    void updateControls() override;
+    // The register's second and third buttons are "Szczegóły" and "Usuń" here.
+    QToolButton* const& detailsButton = deleteRowButton;
+    QToolButton* const& deleteInvoiceButton = editRowButton;
+
+    void addRow() override;  // "Nowa faktura"
+    void deleteCurrentRow() override { showCurrentInvoice(); }
+    void editCurrentRow() override { deleteCurrentInvoice(); }
+    void editOnDoubleClick() override;
+    void showCurrentInvoice();
+    void deleteCurrentInvoice();  // after the question
     void ShowInvoiceDetails();
     void SetPaymentStatus(const QString& status);
     // Marks deleted every live line whose number has no live header, but the open editor's.

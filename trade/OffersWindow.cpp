@@ -93,7 +93,7 @@ LineItem storedService(const Dataset& line)
 OffersWindow::OffersWindow(QWidget* parent) : DocumentRegisterForm(offersSetup(), parent)
 {
     buildOfferWindow();
-    report.bindDataset(QStringLiteral("frDBDataSet1"), Dbf2);
+    report.bindDataset(QStringLiteral("frDBDataSet1"), linesTable);
     report.onGetValue = [this](const QString& name) { return reportValue(name); };
     FormCreate();
 }
@@ -106,16 +106,16 @@ OffersWindow::~OffersWindow()
 
 void OffersWindow::buildOfferWindow()
 {
-    newButton = addToolButton(1, QStringLiteral("Nowa wycena"), QStringLiteral("Nowa wycena dla klienta"));
-    deleteButton = addToolButton(2, QStringLiteral("Usuń wycenę"), QStringLiteral("Usuń wycenę"));
-    editButton = addToolButton(8, QStringLiteral("Edytuj wycenę"), QStringLiteral("Edytuj wycenę"));
-    remarksButton = addToolButton(10, QStringLiteral("Uwagi"), QStringLiteral("Uwagi do wyceny"));
-    printButton = addToolButton(5, QStringLiteral("Drukuj"), QStringLiteral("Drukuj wycenę"));
-    sendButton = addToolButton(6, QStringLiteral("Wyślij wycenę"), QStringLiteral("Wyślij wycenę dla klienta"));
+    newButton = addToolButton(QStringLiteral("newButton"), QStringLiteral("Nowa wycena"), QStringLiteral("Nowa wycena dla klienta"));
+    deleteButton = addToolButton(QStringLiteral("deleteButton"), QStringLiteral("Usuń wycenę"), QStringLiteral("Usuń wycenę"));
+    editButton = addToolButton(QStringLiteral("editButton"), QStringLiteral("Edytuj wycenę"), QStringLiteral("Edytuj wycenę"));
+    remarksButton = addToolButton(QStringLiteral("remarksButton"), QStringLiteral("Uwagi"), QStringLiteral("Uwagi do wyceny"));
+    printButton = addToolButton(QStringLiteral("printButton"), QStringLiteral("Drukuj"), QStringLiteral("Drukuj wycenę"));
+    sendButton = addToolButton(QStringLiteral("sendButton"), QStringLiteral("Wyślij wycenę"), QStringLiteral("Wyślij wycenę dla klienta"));
     addSeparator();
-    addLineButton = addToolButton(3, QStringLiteral("Dodaj do wyceny"), QStringLiteral("Dodaj do wyceny materiał lub usługę"));
-    removeLineButton = addToolButton(4, QStringLiteral("Usuń z wyceny"), QStringLiteral("Usuń z wyceny"));
-    editLineButton = addToolButton(7, QStringLiteral("Edytuj pozycję w wycenie"), QStringLiteral("Edytuj pozycję w wycenie"));
+    addLineButton = addToolButton(QStringLiteral("addLineButton"), QStringLiteral("Dodaj do wyceny"), QStringLiteral("Dodaj do wyceny materiał lub usługę"));
+    removeLineButton = addToolButton(QStringLiteral("removeLineButton"), QStringLiteral("Usuń z wyceny"), QStringLiteral("Usuń z wyceny"));
+    editLineButton = addToolButton(QStringLiteral("editLineButton"), QStringLiteral("Edytuj pozycję w wycenie"), QStringLiteral("Edytuj pozycję w wycenie"));
 
     offerKindMenu = new QMenu(this);
     offerKindMenu->setObjectName(QStringLiteral("offerKindMenu"));
@@ -201,7 +201,7 @@ void OffersWindow::RecalcOfferTotals()
         setTotals(kZero, kZero, kZero);
         return;
     }
-    const DocumentTotals totals = storedLineTotals(*Dbf2);
+    const DocumentTotals totals = storedLineTotals(*linesTable);
     const RateSum all = totals.sums().total();
     setTotals(formatMoney(all.net), formatMoney(all.vat), formatMoney(all.gross));
     if (!totals.complete())
@@ -210,7 +210,7 @@ void OffersWindow::RecalcOfferTotals()
 
 bool OffersWindow::TotalsComplete(const QString& refused) const
 {
-    return linesCountable(*Dbf2, refused);
+    return linesCountable(*linesTable, refused);
 }
 
 void OffersWindow::NewOffer(int kind)
@@ -221,7 +221,7 @@ void OffersWindow::NewOffer(int kind)
         return;
     if (!clientsWindow->Choose())
         return;
-    Dataset* c = clientsWindow->Dbf1;
+    Dataset* c = clientsWindow->listTable;
     const QStringList clientFields = {QStringLiteral("_naz_klien"), QStringLiteral("_adres"), QStringLiteral("_kod"),
                                       QStringLiteral("_poczta"), QStringLiteral("_nip")};
     QStringList client;
@@ -247,7 +247,7 @@ bool OffersWindow::writeMaterialLine(bool append)
     if (!asked)
         return false;
     const Decimal quantity = *asked;
-    Dataset* stock = stockWindow->Dbf1;
+    Dataset* stock = stockWindow->listTable;
     const QString unitText = stock->value(QStringLiteral("_cena_nett"));
     const Decimal unitNet = materialNetPrice(*stock);
     const int rate = materialVatPercent(*stock);
@@ -295,7 +295,7 @@ void OffersWindow::writeServiceLine(bool append)
     if (append)
         lineItemDialog->PrepareAdd(QStringLiteral("Dodaj usługę do wyceny"), LineItemDialog::OfferCaller, kLineNameWidth);
     else
-        lineItemDialog->PrepareEdit(QStringLiteral("Edytuj usługę do wyceny"), LineItemDialog::OfferCaller, kLineNameWidth, storedService(*Dbf2));
+        lineItemDialog->PrepareEdit(QStringLiteral("Edytuj usługę do wyceny"), LineItemDialog::OfferCaller, kLineNameWidth, storedService(*linesTable));
     if (ui().showModal(lineItemDialog) != mrOK)
         return;
     const LineItem li = lineItemDialog->Line();
@@ -313,9 +313,9 @@ void OffersWindow::editLine()
 {
     if (!documentHasLines())
         return;
-    const QString kind = Dbf2->value(QStringLiteral("_rodzaj"));
+    const QString kind = linesTable->value(QStringLiteral("_rodzaj"));
     if (kind == kMaterial) {
-        if (!stockWindow->ChooseMaterial(Dbf2->value(QStringLiteral("_klucz"))))
+        if (!stockWindow->ChooseMaterial(linesTable->value(QStringLiteral("_klucz"))))
             return;
         if (writeMaterialLine(false))
             RecalcOfferTotals();
@@ -325,7 +325,7 @@ void OffersWindow::editLine()
         writeServiceLine(false);
 }
 
-void OffersWindow::DBGrid2DblClick()
+void OffersWindow::lineDoubleClicked()
 {
     if (documentHasLines())
         editLine();
@@ -335,10 +335,10 @@ void OffersWindow::removeLine()
 {
     if (!documentHasLines())
         return;
-    const QString q = QStringLiteral("Czy chcesz usunąć ") + Dbf2->value(QStringLiteral("_naz_tow")) + QStringLiteral(" z wykazu wycen?");
+    const QString q = QStringLiteral("Czy chcesz usunąć ") + linesTable->value(QStringLiteral("_naz_tow")) + QStringLiteral(" z wykazu wycen?");
     if (ui().question(q) != UiServices::Answer::Yes)
         return;
-    Dbf2->remove();
+    linesTable->remove();
     RecalcOfferTotals();
 }
 
@@ -346,23 +346,23 @@ void OffersWindow::changeNameAndClient()
 {
     if (registerEmpty())
         return;
-    const std::optional<QString> name = askOfferName(QStringLiteral("Edycja wyceny"), Dbf1->value(QStringLiteral("_naz_ofer")));
+    const std::optional<QString> name = askOfferName(QStringLiteral("Edycja wyceny"), registerTable->value(QStringLiteral("_naz_ofer")));
     if (!name)
         return;
     if (!clientsWindow->Choose())
         return;
-    Dataset* c = clientsWindow->Dbf1;
+    Dataset* c = clientsWindow->listTable;
     const QStringList fields = {QStringLiteral("_naz_klien"), QStringLiteral("_adres"), QStringLiteral("_kod"),
                                 QStringLiteral("_poczta"), QStringLiteral("_nip")};
     QStringList client;
     for (const QString& f : fields)
         client << c->value(f);
     const QString mail = c->value(QStringLiteral("_email"));
-    Dbf1->writeRow(false, [&] {
+    registerTable->writeRow(false, [&] {
         for (int i = 0; i < fields.size(); ++i)
-            Dbf1->setValue(fields[i], client[i]);
-        Dbf1->setValue(QStringLiteral("_naz_ofer"), *name);
-        Dbf1->setValue(QStringLiteral("_mail_kli"), mail);
+            registerTable->setValue(fields[i], client[i]);
+        registerTable->setValue(QStringLiteral("_naz_ofer"), *name);
+        registerTable->setValue(QStringLiteral("_mail_kli"), mail);
     });
 }
 
@@ -370,7 +370,7 @@ void OffersWindow::deleteOffer()
 {
     if (registerEmpty())
         return;
-    const QString q = QStringLiteral("Czy chcesz usunąć wycenę numer ") + Dbf1->value(QStringLiteral("_ofk_numer")) +
+    const QString q = QStringLiteral("Czy chcesz usunąć wycenę numer ") + registerTable->value(QStringLiteral("_ofk_numer")) +
                       QStringLiteral(" z listy wycen? \r\rUsunięta zostanie również cała jej zawartość.");
     if (ui().question(q) != UiServices::Answer::Yes)
         return;
@@ -382,7 +382,7 @@ void OffersWindow::editRemarks()
 {
     if (registerEmpty())
         return;
-    QString text = Dbf1->value(QStringLiteral("_remarks"));
+    QString text = registerTable->value(QStringLiteral("_remarks"));
     // A character a table cannot store is refused and the memo shown again with the text.
     for (;;) {
         const std::optional<QString> typed = AskMemo(QStringLiteral("Uwagi do wyceny"), text, kRemarksWidth);
@@ -391,7 +391,7 @@ void OffersWindow::editRemarks()
         text = *typed;
         if (!checkStorableText(QStringLiteral("Uwagi"), text))
             continue;
-        Dbf1->writeRow(false, [&] { Dbf1->setValue(QStringLiteral("_remarks"), text); });
+        registerTable->writeRow(false, [&] { registerTable->setValue(QStringLiteral("_remarks"), text); });
         return;
     }
 }
@@ -451,7 +451,7 @@ QStringList OffersWindow::BuildOfferMailBody() const
     part.trailing = {QStringLiteral("<p style=\"text-indent: 50px;\">") + htmlParagraph(documentValue(QStringLiteral("_remarks"))) +
                      QStringLiteral("</p>")};
     QStringList lines = mailBodyStart();
-    lines << buildMailDocumentPart(part, *Dbf2);
+    lines << buildMailDocumentPart(part, *linesTable);
     AppendMailSignature(lines);
     return lines;
 }
@@ -477,7 +477,7 @@ void OffersWindow::sendOffer()
     };
     mail.subject = QStringLiteral("Wycena na ") + documentValue(QStringLiteral("_naz_ofer"));
     mail.body = [this] { return BuildOfferMailBody(); };
-    mail.status = statusInRow(*Dbf1, Document->row(), QStringLiteral("_status"), QStringLiteral("Wysyłanie wyceny..."));
+    mail.status = statusInRow(*registerTable, Document->row(), QStringLiteral("_status"), QStringLiteral("Wysyłanie wyceny..."));
     mail.successMessage =
         QStringLiteral("Wycena została wysłana. Można powiadomić odbiorcę, że wycena może być w folderze SPAM.");
     sendDocumentMail(mail);

@@ -67,7 +67,7 @@ public:
     // True when every line of the open offer reads; otherwise "<refused>: pozycja „…” …" is shown.
     bool TotalsComplete(const QString& refused) const;
 
-    void DBGrid2DblClick() override;
+    void lineDoubleClicked() override;
     void UpdateControls() override;
     void DocumentOpened() override;
     void DocumentClosed() override;

@@ -69,9 +69,9 @@ OrdersWindow::OrdersWindow(QWidget* parent) : WholesalerDocumentForm(ordersSetup
 {
     buildToolBar();
     // Wide enough that no command of the tool bar hides behind its overflow arrow.
-    resizeWithinScreen(this, QSize(qMax(width(), ToolBar1->sizeHint().width() + 40), height()));
+    resizeWithinScreen(this, QSize(qMax(width(), toolBar->sizeHint().width() + 40), height()));
     setLineCommands({removeLineButton, editLineButton, addToStockButton, printButton});
-    report.bindDataset(QStringLiteral("frDBDataSet1"), Dbf2);
+    report.bindDataset(QStringLiteral("frDBDataSet1"), linesTable);
     report.onGetValue = [this](const QString& name) { return reportValue(name); };
     FormCreate();
 }
@@ -84,13 +84,13 @@ OrdersWindow::~OrdersWindow()
 
 void OrdersWindow::addDocumentButtons()
 {
-    printButton = addToolButton(9, QStringLiteral("Drukuj"), QStringLiteral("Drukuj zamówienie"));
+    printButton = addToolButton(QStringLiteral("printButton"), QStringLiteral("Drukuj"), QStringLiteral("Drukuj zamówienie"));
     connect(printButton, &QToolButton::clicked, this, handler([this] { printOrder(); }));
 }
 
 void OrdersWindow::addLineButtons()
 {
-    addToStockButton = addToolButton(5, QStringLiteral("Dodaj do magazynu"),
+    addToStockButton = addToolButton(QStringLiteral("addToStockButton"), QStringLiteral("Dodaj do magazynu"),
                                      QStringLiteral("Dodaj do magazynu jeżeli zamówienie zostało zrealizowane"));
     addToStockMenu = new QMenu(this);
     addToStockMenu->setObjectName(QStringLiteral("addToStockMenu"));
@@ -146,17 +146,17 @@ bool OrdersWindow::mayBook() const
 bool OrdersWindow::bookCurrentLine()
 {
     // The whole stock is searched, whatever the stock window's search shows.
-    if (!stockWindow->FindMaterial(Dbf2->value(QStringLiteral("_klucz"))))
+    if (!stockWindow->FindMaterial(linesTable->value(QStringLiteral("_klucz"))))
         return false;
-    const Decimal added = readDecimal(Dbf2->value(QStringLiteral("_ilosc")));
+    const Decimal added = readDecimal(linesTable->value(QStringLiteral("_ilosc")));
     // The stock row is written before the line goes, as one journalled move: when the line
     // cannot be removed, or a crash comes between the two, the stock is put back (at once, or
     // at the next start), so that booking the line again adds it once.
-    StockLedger stock(*stockWindow->Dbf1);
+    StockLedger stock(*stockWindow->listTable);
     const StockMove m = stockMoveOn(
-        *Dbf2, StockMove::Row::Remove,
+        *linesTable, StockMove::Row::Remove,
         QStringLiteral("przyjęcie %1 %2 materiału „%3” do magazynu z zamówienia %4")
-            .arg(formatQuantity(added), Dbf2->value(QStringLiteral("_jm")), Dbf2->value(QStringLiteral("_naz_tow")),
+            .arg(formatQuantity(added), linesTable->value(QStringLiteral("_jm")), linesTable->value(QStringLiteral("_naz_tow")),
                  documentValue(QStringLiteral("_zam_numer"))));
     stock.move(m, stock.quantity() + added);
     return true;
@@ -166,7 +166,7 @@ void OrdersWindow::bookSelectedLine()
 {
     if (!documentHasLines() || !mayBook())
         return;
-    const QString question = QStringLiteral("Czy chcesz dodać do magazynu ") + Dbf2->value(QStringLiteral("_naz_tow")) +
+    const QString question = QStringLiteral("Czy chcesz dodać do magazynu ") + linesTable->value(QStringLiteral("_naz_tow")) +
                              QStringLiteral(" z listy zamówienia?");
     if (ui().question(question) != UiServices::Answer::Yes)
         return;
@@ -180,13 +180,13 @@ void OrdersWindow::bookAllLines()
     if (ui().question(QStringLiteral("Czy chcesz dodać do magazynu wszystkie pozycje z zamówienia?")) != UiServices::Answer::Yes)
         return;
     std::vector<Dataset::Bookmark> lines;
-    for (int row = 0; row < Dbf2->recordCount(); ++row) {
-        Dbf2->moveTo(row);
-        lines.push_back(Dbf2->bookmark());
+    for (int row = 0; row < linesTable->recordCount(); ++row) {
+        linesTable->moveTo(row);
+        lines.push_back(linesTable->bookmark());
     }
     for (Dataset::Bookmark b : lines) {
-        if (Dbf2->gotoBookmark(b))
+        if (linesTable->gotoBookmark(b))
             bookCurrentLine();
     }
-    Dbf2->first();
+    linesTable->first();
 }

@@ -42,15 +42,15 @@ WholesalerDocumentForm::WholesalerDocumentForm(DocumentRegisterSetup setup, Whol
 
 void WholesalerDocumentForm::buildToolBar()
 {
-    newButton = addToolButton(1, texts_.newCaption, texts_.newHint);
-    deleteButton = addToolButton(2, texts_.deleteCaption, texts_.deleteHint);
-    editButton = addToolButton(8, texts_.editCaption, texts_.editHint);
+    newButton = addToolButton(QStringLiteral("newButton"), texts_.newCaption, texts_.newHint);
+    deleteButton = addToolButton(QStringLiteral("deleteButton"), texts_.deleteCaption, texts_.deleteHint);
+    editButton = addToolButton(QStringLiteral("editButton"), texts_.editCaption, texts_.editHint);
     addDocumentButtons();
-    sendButton = addToolButton(6, texts_.sendCaption, texts_.sendHint);
+    sendButton = addToolButton(QStringLiteral("sendButton"), texts_.sendCaption, texts_.sendHint);
     addSeparator();
-    addLineButton = addToolButton(3, texts_.addCaption, texts_.addHint);
-    removeLineButton = addToolButton(4, texts_.removeCaption, texts_.removeHint);
-    editLineButton = addToolButton(7, texts_.editLineCaption, texts_.editLineHint);
+    addLineButton = addToolButton(QStringLiteral("addLineButton"), texts_.addCaption, texts_.addHint);
+    removeLineButton = addToolButton(QStringLiteral("removeLineButton"), texts_.removeCaption, texts_.removeHint);
+    editLineButton = addToolButton(QStringLiteral("editLineButton"), texts_.editLineCaption, texts_.editLineHint);
     addLineButtons();
     connect(newButton, &QToolButton::clicked, this, handler([this] { newDocument(); }));
     connect(deleteButton, &QToolButton::clicked, this, handler([this] { deleteDocument(); }));
@@ -77,9 +77,9 @@ void WholesalerDocumentForm::newDocument()
 {
     if (!wholesalersWindow->Choose())
         return;
-    const QString wholesaler = wholesalersWindow->Dbf1->value(QStringLiteral("_naz_hurt"));
-    const QString representative = wholesalersWindow->Dbf1->value(QStringLiteral("_naz_hand"));
-    const QString mail = wholesalersWindow->Dbf1->value(QStringLiteral("_mail_hand"));
+    const QString wholesaler = wholesalersWindow->listTable->value(QStringLiteral("_naz_hurt"));
+    const QString representative = wholesalersWindow->listTable->value(QStringLiteral("_naz_hand"));
+    const QString mail = wholesalersWindow->listTable->value(QStringLiteral("_mail_hand"));
     CreateDocument([&](Dataset& r) {
         r.setValue(QStringLiteral("_date"), QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
         r.setValue(QStringLiteral("_naz_hurt"), wholesaler);
@@ -93,7 +93,7 @@ void WholesalerDocumentForm::deleteDocument()
 {
     if (registerEmpty())
         return;
-    const QString number = Dbf1->value(kind().numberField);
+    const QString number = registerTable->value(kind().numberField);
     if (ui().question(texts_.deleteQuestion.arg(number)) != UiServices::Answer::Yes)
         return;
     DeleteCurrentDocument();
@@ -112,7 +112,7 @@ void WholesalerDocumentForm::addLine()
     const QString number = Document->number();
     writeLine(true, [&](Dataset& line) {
         for (const QString& f : kStockFields)
-            line.setValue(f, stockWindow->Dbf1->value(f));
+            line.setValue(f, stockWindow->listTable->value(f));
         line.setValue(kind().numberField, number);
         line.setValue(QStringLiteral("_ilosc"), *quantity);
     });
@@ -122,27 +122,27 @@ void WholesalerDocumentForm::editLine()
 {
     if (!documentHasLines())
         return;
-    const QString key = Dbf2->value(QStringLiteral("_klucz"));
+    const QString key = linesTable->value(QStringLiteral("_klucz"));
     bool chosen = false;
     if (texts_.editLineResetsSearch) {
         chosen = stockWindow->ChooseMaterial(key);
     } else {
-        stockWindow->Dbf1->locate(QStringLiteral("_klucz"), key);
+        stockWindow->listTable->locate(QStringLiteral("_klucz"), key);
         chosen = stockWindow->Choose();
     }
     if (!chosen)
         return;
-    const std::optional<QString> quantity = AskQuantityText(kQuantityCaption, Dbf2->value(QStringLiteral("_ilosc")));
+    const std::optional<QString> quantity = AskQuantityText(kQuantityCaption, linesTable->value(QStringLiteral("_ilosc")));
     if (!quantity)
         return;
     writeLine(false, [&](Dataset& line) {
         for (const QString& f : kStockFields)
-            line.setValue(f, stockWindow->Dbf1->value(f));
+            line.setValue(f, stockWindow->listTable->value(f));
         line.setValue(QStringLiteral("_ilosc"), *quantity);
     });
 }
 
-void WholesalerDocumentForm::DBGrid2DblClick()
+void WholesalerDocumentForm::lineDoubleClicked()
 {
     if (documentHasLines())
         editLine();
@@ -152,9 +152,9 @@ void WholesalerDocumentForm::removeLine()
 {
     if (!documentHasLines())
         return;
-    if (ui().question(texts_.removeLineQuestion.arg(Dbf2->value(QStringLiteral("_naz_tow")))) != UiServices::Answer::Yes)
+    if (ui().question(texts_.removeLineQuestion.arg(linesTable->value(QStringLiteral("_naz_tow")))) != UiServices::Answer::Yes)
         return;
-    Dbf2->remove();
+    linesTable->remove();
 }
 
 void WholesalerDocumentForm::changeWholesaler()
@@ -163,13 +163,13 @@ void WholesalerDocumentForm::changeWholesaler()
         return;
     if (!wholesalersWindow->Choose())
         return;
-    const QString wholesaler = wholesalersWindow->Dbf1->value(QStringLiteral("_naz_hurt"));
-    const QString representative = wholesalersWindow->Dbf1->value(QStringLiteral("_naz_hand"));
-    const QString mail = wholesalersWindow->Dbf1->value(QStringLiteral("_mail_hand"));
-    Dbf1->writeRow(false, [&] {
-        Dbf1->setValue(QStringLiteral("_naz_hurt"), wholesaler);
-        Dbf1->setValue(QStringLiteral("_naz_hand"), representative);
-        Dbf1->setValue(QStringLiteral("_mail_hand"), mail);
+    const QString wholesaler = wholesalersWindow->listTable->value(QStringLiteral("_naz_hurt"));
+    const QString representative = wholesalersWindow->listTable->value(QStringLiteral("_naz_hand"));
+    const QString mail = wholesalersWindow->listTable->value(QStringLiteral("_mail_hand"));
+    registerTable->writeRow(false, [&] {
+        registerTable->setValue(QStringLiteral("_naz_hurt"), wholesaler);
+        registerTable->setValue(QStringLiteral("_naz_hand"), representative);
+        registerTable->setValue(QStringLiteral("_mail_hand"), mail);
     });
 }
 
@@ -182,7 +182,7 @@ QStringList WholesalerDocumentForm::BuildMailBody() const
                     {QStringLiteral("J.m."), QStringLiteral("_jm")},
                     {QStringLiteral("Ilość"), QStringLiteral("_ilosc")}};
     QStringList lines = mailBodyStart();
-    lines << buildMailDocumentPart(part, *Dbf2);
+    lines << buildMailDocumentPart(part, *linesTable);
     AppendMailSignature(lines);
     return lines;
 }
@@ -200,6 +200,6 @@ void WholesalerDocumentForm::sendDocument()
     };
     mail.subject = texts_.mailSubject;
     mail.body = [this] { return BuildMailBody(); };
-    mail.status = statusInRow(*Dbf1, Document->row(), QStringLiteral("_status"), texts_.sendingStatus);
+    mail.status = statusInRow(*registerTable, Document->row(), QStringLiteral("_status"), texts_.sendingStatus);
     sendDocumentMail(mail);
 }

@@ -67,7 +67,7 @@ public:
     void sendDocument();
     // The mail body: the open document's date and number, a table of its lines.
     QStringList BuildMailBody() const;
-    void DBGrid2DblClick() override;
+    void lineDoubleClicked() override;
     void UpdateControls() override;
 
 protected:

@@ -1,4 +1,4 @@
-// The report layer: a window's report component (`Report`, the windows' `frReport1`) loads a
+// The report layer: a window's report component (`Report`, a window's `report`) loads a
 // template file (format: lrfs/FORMAT.md), reads the rows of the datasets it binds by name,
 // asks the window for variables, and prepares pages that are previewed, printed or written
 // as PDF.
@@ -182,8 +182,8 @@ public:
     void bindDataset(const QString& name, Dataset* dataset);
     Dataset* dataset(const QString& name) const;
 
-    GetValueFn onGetValue;    // the window's frReport1GetValue
-    EnterRectFn onEnterRect;  // the window's frReport1EnterRect
+    GetValueFn onGetValue;    // the window's reportValue
+    EnterRectFn onEnterRect;  // the window's adjustment of each placed object
 
     // Reads a template; replaces the loaded one and forgets prepared pages.
     void loadFromFile(const QString& path);

@@ -13,17 +13,17 @@ CopyProgressWindow::CopyProgressWindow(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("CopyProgressWindow"));
     setWindowTitle(QStringLiteral("Kopiowanie pliku"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
-    Label1 = new QLabel(QStringLiteral("Kopiowanie pliku..."), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setMinimumWidth(420);
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setRange(0, 100);
-    ProgressBar1->setValue(0);
-    ProgressBar1->setAccessibleName(QStringLiteral("Postęp kopiowania"));
+    fileLabel = new QLabel(QStringLiteral("Kopiowanie pliku..."), this);
+    fileLabel->setObjectName(QStringLiteral("fileLabel"));
+    fileLabel->setMinimumWidth(420);
+    progressBar = new QProgressBar(this);
+    progressBar->setObjectName(QStringLiteral("progressBar"));
+    progressBar->setRange(0, 100);
+    progressBar->setValue(0);
+    progressBar->setAccessibleName(QStringLiteral("Postęp kopiowania"));
     auto* box = new QVBoxLayout(this);
-    box->addWidget(Label1);
-    box->addWidget(ProgressBar1);
+    box->addWidget(fileLabel);
+    box->addWidget(progressBar);
     box->setSizeConstraint(QLayout::SetFixedSize);
 }
 
@@ -41,17 +41,17 @@ void CopyProgressWindow::Start()
 void CopyProgressWindow::Start(const QString& caption)
 {
     setWindowTitle(caption);
-    Label1->clear();
-    ProgressBar1->setValue(0);
+    fileLabel->clear();
+    progressBar->setValue(0);
     show();
     raise();
 }
 
-void CopyProgressWindow::SetText(const QString& text) { Label1->setText(text); }
+void CopyProgressWindow::SetText(const QString& text) { fileLabel->setText(text); }
 
-void CopyProgressWindow::SetMaximum(int maximum) { ProgressBar1->setRange(0, std::max(0, maximum)); }
+void CopyProgressWindow::SetMaximum(int maximum) { progressBar->setRange(0, std::max(0, maximum)); }
 
-void CopyProgressWindow::SetPosition(int position) { ProgressBar1->setValue(position); }
+void CopyProgressWindow::SetPosition(int position) { progressBar->setValue(position); }
 
 void CopyProgressWindow::Finish() { hide(); }
 

@@ -18,8 +18,8 @@ public:
     explicit CopyProgressWindow(QWidget* parent = nullptr);
     ~CopyProgressWindow() override;
 
-    QLabel* Label1 = nullptr;
-    QProgressBar* ProgressBar1 = nullptr;
+    QLabel* fileLabel = nullptr;
+    QProgressBar* progressBar = nullptr;
 
     void Start();
     // The same window for other long work: `caption` as its title.

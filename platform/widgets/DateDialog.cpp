@@ -17,22 +17,22 @@ DateDialog::DateDialog(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("DateDialog"));
     setWindowTitle(QStringLiteral("Data rozpoczęcia roboty"));
-    Calendar1 = new QCalendarWidget(this);
-    Calendar1->setObjectName(QStringLiteral("Calendar1"));
-    Calendar1->setLocale(QLocale(QLocale::Polish, QLocale::Poland));
-    Calendar1->setFirstDayOfWeek(Qt::Monday);
-    Label1 = captionFor(Calendar1, QStringLiteral("&Data"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
+    calendar = new QCalendarWidget(this);
+    calendar->setObjectName(QStringLiteral("calendar"));
+    calendar->setLocale(QLocale(QLocale::Polish, QLocale::Poland));
+    calendar->setFirstDayOfWeek(Qt::Monday);
+    dateLabel = captionFor(calendar, QStringLiteral("&Data"), this);
+    dateLabel->setObjectName(QStringLiteral("dateLabel"));
 
     auto* box = new QVBoxLayout(this);
-    box->addWidget(Label1);
-    box->addWidget(Calendar1);
-    QHBoxLayout* buttons = okCancelRow(this, Button1, Button2);
+    box->addWidget(dateLabel);
+    box->addWidget(calendar);
+    QHBoxLayout* buttons = okCancelRow(this, okButton, cancelButton);
     box->addLayout(buttons);
     box->setSizeConstraint(QLayout::SetFixedSize);
 
     // The calendar takes Enter itself; it reports it (and a double click) as activated.
-    connect(Calendar1, &QCalendarWidget::activated, this, handler([this] { done(mrOK); }));
+    connect(calendar, &QCalendarWidget::activated, this, handler([this] { done(mrOK); }));
     FormCreate();
 }
 
@@ -44,10 +44,10 @@ DateDialog::~DateDialog()
 
 void DateDialog::FormCreate()
 {
-    Calendar1->setSelectedDate(QDate::currentDate());
+    calendar->setSelectedDate(QDate::currentDate());
 }
 
-QDate DateDialog::Date() const { return Calendar1->selectedDate(); }
+QDate DateDialog::Date() const { return calendar->selectedDate(); }
 
 QString DateDialog::DateText() const { return Date().toString(QStringLiteral("dd.MM.yyyy")); }
 

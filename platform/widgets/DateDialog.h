@@ -16,10 +16,10 @@ public:
     explicit DateDialog(QWidget* parent = nullptr);
     ~DateDialog() override;
 
-    QLabel* Label1 = nullptr;  // "Data", the calendar's caption
-    QCalendarWidget* Calendar1 = nullptr;
-    QPushButton* Button1 = nullptr;  // "&OK"
-    QPushButton* Button2 = nullptr;  // "&Anuluj"
+    QLabel* dateLabel = nullptr;  // "Data", the calendar's caption
+    QCalendarWidget* calendar = nullptr;
+    QPushButton* okButton = nullptr;
+    QPushButton* cancelButton = nullptr;
 
     QDate Date() const;
     QString DateText() const;  // short-date text "dd.MM.yyyy"

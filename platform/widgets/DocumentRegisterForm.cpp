@@ -28,16 +28,17 @@ struct GridPane {
     QLabel* heading;
     DbGrid* grid;
 };
-GridPane gridPane(QWidget* parent, int n, const QString& title, Dataset* ds, const std::vector<GridColumn>& columns)
+// The pane `role` ("register", "lines"): its heading "<role>Heading" over its grid "<role>Grid".
+GridPane gridPane(QWidget* parent, const QString& role, const QString& title, Dataset* ds, const std::vector<GridColumn>& columns)
 {
     GridPane p;
     p.pane = new QWidget(parent);
     p.layout = new QVBoxLayout(p.pane);
     p.layout->setContentsMargins(0, 0, 0, 0);
-    p.heading = headingLabel(title, QStringLiteral("Label%1").arg(n), p.pane, true);
+    p.heading = headingLabel(title, role + QStringLiteral("Heading"), p.pane, true);
     p.layout->addWidget(p.heading);
     p.grid = new DbGrid(p.pane);
-    p.grid->setObjectName(QStringLiteral("DBGrid%1").arg(n));
+    p.grid->setObjectName(role + QStringLiteral("Grid"));
     p.grid->bind(ds, columns);
     p.grid->setAccessibleName(QString(title).remove(QLatin1Char('&')));
     p.heading->setBuddy(p.grid);
@@ -53,21 +54,21 @@ DocumentRegisterForm::DocumentRegisterForm(DocumentRegisterSetup setup, QWidget*
     setObjectName(setup_.objectName);
     setWindowTitle(setup_.caption);
     setModal(true);
-    Dbf1 = new Dataset(this);
-    Dbf1->setObjectName(QStringLiteral("Dbf1"));
-    Dbf2 = new Dataset(this);
-    Dbf2->setObjectName(QStringLiteral("Dbf2"));
-    Document = new OpenDocument(Dbf1, setup_.kind.numberField, this);
-    Document->addTable(Dbf2);
-    Register = std::make_unique<DocumentRegister>(setup_.kind, Dbf1, Document,
+    registerTable = new Dataset(this);
+    registerTable->setObjectName(QStringLiteral("registerTable"));
+    linesTable = new Dataset(this);
+    linesTable->setObjectName(QStringLiteral("linesTable"));
+    Document = new OpenDocument(registerTable, setup_.kind.numberField, this);
+    Document->addTable(linesTable);
+    Register = std::make_unique<DocumentRegister>(setup_.kind, registerTable, Document,
                                                   [this](const QString& number) { return documentTables(number); });
     buildWindow();
 
     auto update = handler([this] { UpdateControls(); });
-    connect(Dbf1, &Dataset::dataChange, this, update);
-    connect(Dbf1, &Dataset::afterClose, this, update);
-    connect(Dbf2, &Dataset::dataChange, this, handler([this] { thenUpdateControls([this] { LinesChanged(); }); }));
-    connect(Dbf2, &Dataset::afterClose, this, update);
+    connect(registerTable, &Dataset::dataChange, this, update);
+    connect(registerTable, &Dataset::afterClose, this, update);
+    connect(linesTable, &Dataset::dataChange, this, handler([this] { thenUpdateControls([this] { LinesChanged(); }); }));
+    connect(linesTable, &Dataset::afterClose, this, update);
     connect(Document, &OpenDocument::opened, this, handler([this] { thenUpdateControls([this] { DocumentOpened(); }); }));
     connect(Document, &OpenDocument::closed, this, handler([this] { thenUpdateControls([this] { DocumentClosed(); }); }));
 }
@@ -93,17 +94,17 @@ void DocumentRegisterForm::buildWindow()
     // Shown only while the register table could not be opened: what is wrong with it.
     ProblemLabel = tableProblemLabel(this);
     layout->addWidget(ProblemLabel);
-    ToolBar1 = textToolBar(this);
-    layout->addWidget(ToolBar1);
+    toolBar = textToolBar(this);
+    layout->addWidget(toolBar);
 
     auto* split = new QSplitter(Qt::Vertical, this);
-    Splitter1 = split;
-    const GridPane upper = gridPane(split, 1, setup_.registerHeading, Dbf1, setup_.registerColumns);
-    Label1 = upper.heading;
-    DBGrid1 = upper.grid;
-    const GridPane lower = gridPane(split, 2, setup_.linesHeading, Dbf2, setup_.lineColumns);
-    Label2 = lower.heading;
-    DBGrid2 = lower.grid;
+    panes = split;
+    const GridPane upper = gridPane(split, QStringLiteral("register"), setup_.registerHeading, registerTable, setup_.registerColumns);
+    registerHeading = upper.heading;
+    registerGrid = upper.grid;
+    const GridPane lower = gridPane(split, QStringLiteral("lines"), setup_.linesHeading, linesTable, setup_.lineColumns);
+    linesHeading = lower.heading;
+    linesGrid = lower.grid;
     LinesLayout = lower.layout;
     split->addWidget(upper.pane);
     split->addWidget(lower.pane);
@@ -112,36 +113,36 @@ void DocumentRegisterForm::buildWindow()
     split->setChildrenCollapsible(false);
     layout->addWidget(split, 1);
 
-    connect(DBGrid1, &DbGrid::rowDoubleClicked, this, handler([this] { DBGrid1DblClick(); }));
-    connect(DBGrid1, &DbGrid::enterPressed, this, handler([this] { DBGrid1EnterPressed(); }));
-    connect(DBGrid2, &DbGrid::rowDoubleClicked, this, handler([this] { DBGrid2DblClick(); }));
-    connect(DBGrid2, &DbGrid::enterPressed, this, handler([this] { DBGrid2DblClick(); }));
+    connect(registerGrid, &DbGrid::rowDoubleClicked, this, handler([this] { openOnDoubleClick(); }));
+    connect(registerGrid, &DbGrid::enterPressed, this, handler([this] { openOnEnter(); }));
+    connect(linesGrid, &DbGrid::rowDoubleClicked, this, handler([this] { lineDoubleClicked(); }));
+    connect(linesGrid, &DbGrid::enterPressed, this, handler([this] { lineDoubleClicked(); }));
 
     BottomLayout = new QHBoxLayout;
     if (!setup_.search.columns.empty()) {
-        Search = new SearchPanel(Dbf1, setup_.search, this);
+        Search = new SearchPanel(registerTable, setup_.search, this);
         BottomLayout->addWidget(Search);
     }
     BottomLayout->addStretch(1);
     if (setup_.chooser)
-        addOkCancel(this, BottomLayout, Button1, Button2);
+        addOkCancel(this, BottomLayout, okButton, cancelButton);
     layout->addLayout(BottomLayout);
     resizeWithinScreen(this, QSize(1100, 680));
 }
 
-QToolButton* DocumentRegisterForm::addToolButton(int n, const QString& caption, const QString& hint)
+QToolButton* DocumentRegisterForm::addToolButton(const QString& objectName, const QString& caption, const QString& hint)
 {
-    return buttons_.add(ToolBar1, n, caption, hint);
+    return buttons_.add(toolBar, objectName, caption, hint);
+}
+
+QToolButton* DocumentRegisterForm::toolButton(const QString& objectName) const
+{
+    return buttons_.find(objectName);
 }
 
 void DocumentRegisterForm::addSeparator()
 {
-    ToolBar1->addSeparator();
-}
-
-QToolButton* DocumentRegisterForm::toolButton(int n) const
-{
-    return buttons_.find(n);
+    toolBar->addSeparator();
 }
 
 void DocumentRegisterForm::setRegisterCommands(std::vector<QWidget*> commands)
@@ -180,15 +181,15 @@ std::vector<DocumentTable> DocumentRegisterForm::documentTables(const QString& n
 
 bool DocumentRegisterForm::registerEmpty() const
 {
-    return !Dbf1->active() || Dbf1->isEmpty();
+    return !registerTable->active() || registerTable->isEmpty();
 }
 bool DocumentRegisterForm::documentOpen() const
 {
-    return Document->isOpen() && Dbf2->active();
+    return Document->isOpen() && linesTable->active();
 }
 bool DocumentRegisterForm::documentHasLines() const
 {
-    return documentOpen() && !Dbf2->isEmpty();
+    return documentOpen() && !linesTable->isEmpty();
 }
 QString DocumentRegisterForm::documentValue(const QString& field) const
 {
@@ -201,7 +202,7 @@ void DocumentRegisterForm::writeDocumentRow(const std::function<void(Dataset&)>&
 
 void DocumentRegisterForm::FormCreate()
 {
-    openWindowTable(*Dbf1, registerPath(), onlyThisWindowAffected(setup_.caption), ProblemLabel);
+    openWindowTable(*registerTable, registerPath(), onlyThisWindowAffected(setup_.caption), ProblemLabel);
     UpdateControls();
 }
 
@@ -224,10 +225,10 @@ void DocumentRegisterForm::writeLine(bool append, const std::function<void(Datas
 {
     if (!documentOpen())
         throw TableError(QStringLiteral("Żaden dokument nie jest otwarty."));
-    Dbf2->writeRow(append, [&] { fill(*Dbf2); });
+    linesTable->writeRow(append, [&] { fill(*linesTable); });
 }
 
-void DocumentRegisterForm::DBGrid1DblClick()
+void DocumentRegisterForm::openOnDoubleClick()
 {
     OpenCurrentDocument();
 }
@@ -235,7 +236,7 @@ void DocumentRegisterForm::DBGrid1DblClick()
 void DocumentRegisterForm::UpdateControls()
 {
     // Without its register the window offers nothing but the message of what is wrong.
-    ToolBar1->setEnabled(Dbf1->active());
+    toolBar->setEnabled(registerTable->active());
     const bool rows = !registerEmpty();
     const bool open = documentOpen();
     const bool lines = documentHasLines();
@@ -246,9 +247,9 @@ void DocumentRegisterForm::UpdateControls()
     for (QWidget* w : lineCommands_)
         w->setEnabled(lines);
     if (Search)
-        Search->setTableOpen(Dbf1->active());
-    if (Button1)
-        Button1->setEnabled(rows);
+        Search->setTableOpen(registerTable->active());
+    if (okButton)
+        okButton->setEnabled(rows);
 }
 
 bool DocumentRegisterForm::Choose()
@@ -286,5 +287,5 @@ void DocumentRegisterForm::keyPressEvent(QKeyEvent* e)
 void DocumentRegisterForm::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    DBGrid1->setFocus();
+    registerGrid->setFocus();
 }

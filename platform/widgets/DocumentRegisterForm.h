@@ -1,6 +1,6 @@
 // The document register window shared by orders, valuation requests, offers, switchboards and
-// works documentation: a tool bar, the register of documents (grid DBGrid1 over Dbf1) above the
-// lines of the open document (grid DBGrid2 over Dbf2), and the open-document tie (OpenDocument).
+// works documentation: a tool bar, the register of documents (registerGrid over registerTable) above the
+// lines of the open document (linesGrid over linesTable), and the open-document tie (OpenDocument).
 // A window configures it with a DocumentRegisterSetup, adds its tool buttons, says which
 // buttons follow which state, and writes only what is its own.
 //
@@ -16,7 +16,7 @@
 //   the grids filters the register (see platform/widgets/SearchPanel.h).
 // - Chooser (DocumentRegisterSetup::chooser): only a modal result of 1 means a choice, and it is
 //   given only while the register has a row (OK, Enter outside the grids); the caller then reads
-//   the current row of Dbf1. Anuluj, Esc and the close box give 2.
+//   the current row of registerTable. Anuluj, Esc and the close box give 2.
 // - Control states (UpdateControls, after every change of the register, the lines or the open
 //   document, also when the window's own DocumentOpened/DocumentClosed/LinesChanged fails):
 //   register commands while the register has a row; document commands while a document is
@@ -68,19 +68,19 @@ public:
     explicit DocumentRegisterForm(DocumentRegisterSetup setup, QWidget* parent = nullptr);
     ~DocumentRegisterForm() override;
 
-    // Components (designer names).
+    // Components.
     QLabel* ProblemLabel = nullptr;  // shown only while the register table cannot be opened
-    QToolBar* ToolBar1 = nullptr;
-    QLabel* Label1 = nullptr;  // heading of the register
-    Dataset* Dbf1 = nullptr;   // the register
-    DbGrid* DBGrid1 = nullptr;
-    QLabel* Label2 = nullptr;  // heading of the lines
-    Dataset* Dbf2 = nullptr;   // the open document's lines
-    DbGrid* DBGrid2 = nullptr;
-    QSplitter* Splitter1 = nullptr;  // the register above the lines (a window may add panes)
+    QToolBar* toolBar = nullptr;
+    QLabel* registerHeading = nullptr;
+    Dataset* registerTable = nullptr;
+    DbGrid* registerGrid = nullptr;
+    QLabel* linesHeading = nullptr;
+    Dataset* linesTable = nullptr;   // the open document's lines
+    DbGrid* linesGrid = nullptr;
+    QSplitter* panes = nullptr;      // the register above the lines (a window may add panes)
     SearchPanel* Search = nullptr;   // nullptr without search columns
-    QPushButton* Button1 = nullptr;  // "&OK" (chooser only)
-    QPushButton* Button2 = nullptr;  // "&Anuluj" (chooser only)
+    QPushButton* okButton = nullptr;      // chooser only
+    QPushButton* cancelButton = nullptr;  // chooser only
     // Under the lines grid (a totals panel) and the bottom row (a search panel, OK/Anuluj).
     QVBoxLayout* LinesLayout = nullptr;
     QHBoxLayout* BottomLayout = nullptr;
@@ -92,9 +92,9 @@ public:
 
     // Tool bar: button `n` with `caption` and `hint` after the existing ones (Tab order too);
     // a divider.
-    QToolButton* addToolButton(int n, const QString& caption, const QString& hint);
+    QToolButton* addToolButton(const QString& objectName, const QString& caption, const QString& hint);
     void addSeparator();
-    QToolButton* toolButton(int n) const;
+    QToolButton* toolButton(const QString& objectName) const;
 
     // The states the tool buttons follow (see the contract).
     void setRegisterCommands(std::vector<QWidget*> commands);
@@ -105,7 +105,7 @@ public:
     QString moduleDir() const;
     QString registerPath() const;
     QString documentDir(const QString& number) const;
-    // The tables of one document; the first is the lines table shown in DBGrid2.
+    // The tables of one document; the first is the lines table shown in linesGrid.
     virtual std::vector<DocumentTable> documentTables(const QString& number) const;
 
     bool registerEmpty() const;
@@ -134,9 +134,9 @@ public:
     bool Choose();
 
     // Handlers; windows override those they do differently.
-    virtual void DBGrid1DblClick();  // OpenCurrentDocument()
-    virtual void DBGrid1EnterPressed() { DBGrid1DblClick(); }
-    virtual void DBGrid2DblClick() {}
+    virtual void openOnDoubleClick();  // OpenCurrentDocument()
+    virtual void openOnEnter() { openOnDoubleClick(); }
+    virtual void lineDoubleClicked() {}
     virtual void UpdateControls();
     virtual void DocumentOpened() {}  // after a document was opened (totals)
     virtual void DocumentClosed() {}  // after it was closed

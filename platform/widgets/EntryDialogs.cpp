@@ -10,14 +10,14 @@
 
 std::optional<QString> AskName(const QString& caption, const QString& preset, int maxLength)
 {
-    const int before = nameDialog->Edit1->maxLength();
+    const int before = nameDialog->nameEdit->maxLength();
     if (maxLength > 0)
-        nameDialog->Edit1->setMaxLength(maxLength);
+        nameDialog->nameEdit->setMaxLength(maxLength);
     nameDialog->setWindowTitle(caption);
-    nameDialog->Edit1->setText(preset);
+    nameDialog->nameEdit->setText(preset);
     const int result = ui().showModal(nameDialog);
-    const QString text = nameDialog->Edit1->text();
-    nameDialog->Edit1->setMaxLength(before);
+    const QString text = nameDialog->nameEdit->text();
+    nameDialog->nameEdit->setMaxLength(before);
     if (result != mrOK)
         return std::nullopt;
     return text;
@@ -26,10 +26,10 @@ std::optional<QString> AskName(const QString& caption, const QString& preset, in
 std::optional<QString> AskQuantityText(const QString& caption, const QString& preset)
 {
     quantityDialog->setWindowTitle(caption);
-    quantityDialog->Edit1->setText(preset);
+    quantityDialog->quantityEdit->setText(preset);
     if (ui().showModal(quantityDialog) != mrOK)
         return std::nullopt;
-    return quantityDialog->Edit1->text();
+    return quantityDialog->quantityEdit->text();
 }
 
 std::optional<Decimal> AskQuantity(const QString& caption, const QString& preset)

@@ -39,7 +39,7 @@ FieldEditor::FieldEditor(const QString& objectName, const QString& caption, std:
             }
         }
         auto* edit = new QLineEdit(this);
-        edit->setObjectName(QStringLiteral("Edit%1").arg(i + 1));
+        edit->setObjectName(QStringLiteral("edit") + fields_[i].field);
         edit->setMinimumWidth(320);
         if (f.upperCase)
             forceUpperCase(edit);
@@ -56,7 +56,7 @@ FieldEditor::FieldEditor(const QString& objectName, const QString& caption, std:
         }
     }
 
-    QHBoxLayout* buttons = okCancelRow(this, Button1, Button2, false);
+    QHBoxLayout* buttons = okCancelRow(this, okButton, cancelButton, false);
     layout->addLayout(buttons);
 }
 
@@ -106,7 +106,7 @@ void FieldEditor::UpdateOkButton()
     bool any = false;
     for (QLineEdit* e : edits_)
         any = any || !e->text().isEmpty();
-    Button1->setEnabled(any);
+    okButton->setEnabled(any);
 }
 
 void FieldEditor::FormShow()

@@ -2,9 +2,9 @@
 // with OK and Anuluj. Registers preset or load it, show it modally and on OK write it back.
 //
 // Contract:
-// - The edits are named Edit1..EditN in the order of the field list; Button1 "&OK" (default,
-//   result 1, disabled until UpdateOkButton enables it) and Button2 "&Anuluj" (Esc, close box:
-//   result 2).
+// - The edits are named "edit" + their field ("edit_naz_klien"), edit(1)..edit(N) in the order
+//   of the field list; okButton "&OK" (default, result 1, disabled until UpdateOkButton enables
+//   it) and cancelButton "&Anuluj" (Esc, close box: result 2).
 // - limitTo() limits every edit to the width of its character field in the given table, so a
 //   text typed here always fits the field whole, and takes the table's code page for OK's check.
 // - OK with a text holding a character the table cannot store shows a message and keeps the
@@ -36,11 +36,11 @@ public:
     FieldEditor(const QString& objectName, const QString& caption, std::vector<EditorField> fields,
                 QWidget* parent = nullptr);
 
-    QPushButton* Button1 = nullptr;
-    QPushButton* Button2 = nullptr;
+    QPushButton* okButton = nullptr;
+    QPushButton* cancelButton = nullptr;
 
     int editCount() const { return static_cast<int>(edits_.size()); }
-    QLineEdit* edit(int n) const;                 // 1-based designer number; nullptr outside
+    QLineEdit* edit(int n) const;                 // 1-based, in field order; nullptr outside
     QLineEdit* editFor(const QString& field) const;  // nullptr when no edit stands for it
     const std::vector<EditorField>& fields() const { return fields_; }
 

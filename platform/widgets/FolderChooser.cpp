@@ -20,47 +20,47 @@ FolderChooser::FolderChooser(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FolderChooser"));
     setWindowTitle(QStringLiteral("Wybierz folder do skopiowania"));
-    DirectoryEdit1 = new QLineEdit(this);
-    DirectoryEdit1->setObjectName(QStringLiteral("DirectoryEdit1"));
-    DirectoryEdit1->setToolTip(QStringLiteral("Wybierz folder w którym są pliki do skopiowania"));
-    DirectoryEdit1->setMinimumWidth(420);
-    Label1 = captionFor(DirectoryEdit1, QStringLiteral("&Wybierz folder"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    DirectoryEdit1Button = new QToolButton(this);
-    DirectoryEdit1Button->setObjectName(QStringLiteral("DirectoryEdit1Button"));
-    DirectoryEdit1Button->setText(QStringLiteral("..."));
-    DirectoryEdit1Button->setToolTip(QStringLiteral("Wybierz folder w którym są pliki do skopiowania"));
-    DirectoryEdit1Button->setAccessibleName(QStringLiteral("Przeglądaj"));
-    DirectoryEdit1Button->setFocusPolicy(Qt::StrongFocus);
-    FileListBox1 = new QListWidget(this);
-    FileListBox1->setObjectName(QStringLiteral("FileListBox1"));
-    FileListBox1->setMinimumHeight(220);
-    Label2 = captionFor(FileListBox1, QStringLiteral("&Zawartość folderu"), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Button1 = new QPushButton(QStringLiteral("OK"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setDefault(true);
-    Button1->setEnabled(false);
-    Button2 = new QPushButton(QStringLiteral("Anuluj"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
+    folderEdit = new QLineEdit(this);
+    folderEdit->setObjectName(QStringLiteral("folderEdit"));
+    folderEdit->setToolTip(QStringLiteral("Wybierz folder w którym są pliki do skopiowania"));
+    folderEdit->setMinimumWidth(420);
+    folderLabel = captionFor(folderEdit, QStringLiteral("&Wybierz folder"), this);
+    folderLabel->setObjectName(QStringLiteral("folderLabel"));
+    browseButton = new QToolButton(this);
+    browseButton->setObjectName(QStringLiteral("browseButton"));
+    browseButton->setText(QStringLiteral("..."));
+    browseButton->setToolTip(QStringLiteral("Wybierz folder w którym są pliki do skopiowania"));
+    browseButton->setAccessibleName(QStringLiteral("Przeglądaj"));
+    browseButton->setFocusPolicy(Qt::StrongFocus);
+    filesList = new QListWidget(this);
+    filesList->setObjectName(QStringLiteral("filesList"));
+    filesList->setMinimumHeight(220);
+    filesLabel = captionFor(filesList, QStringLiteral("&Zawartość folderu"), this);
+    filesLabel->setObjectName(QStringLiteral("filesLabel"));
+    okButton = new QPushButton(QStringLiteral("OK"), this);
+    okButton->setObjectName(QStringLiteral("okButton"));
+    okButton->setDefault(true);
+    okButton->setEnabled(false);
+    cancelButton = new QPushButton(QStringLiteral("Anuluj"), this);
+    cancelButton->setObjectName(QStringLiteral("cancelButton"));
 
     auto* grid = new QGridLayout(this);
-    grid->addWidget(Label1, 0, 0, 1, 2);
-    grid->addWidget(DirectoryEdit1, 1, 0);
-    grid->addWidget(DirectoryEdit1Button, 1, 1);
-    grid->addWidget(Label2, 2, 0, 1, 2);
-    grid->addWidget(FileListBox1, 3, 0, 1, 2);
+    grid->addWidget(folderLabel, 0, 0, 1, 2);
+    grid->addWidget(folderEdit, 1, 0);
+    grid->addWidget(browseButton, 1, 1);
+    grid->addWidget(filesLabel, 2, 0, 1, 2);
+    grid->addWidget(filesList, 3, 0, 1, 2);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
+    buttons->addWidget(okButton);
+    buttons->addWidget(cancelButton);
     grid->addLayout(buttons, 4, 0, 1, 2);
     grid->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(DirectoryEdit1, &QLineEdit::textChanged, this, handler([this] { DirectoryEdit1Change(); }));
-    connect(DirectoryEdit1Button, &QToolButton::clicked, this, handler([this] { DirectoryEdit1ButtonClick(); }));
-    connect(Button1, &QPushButton::clicked, this, handler([this] { done(mrOK); }));
-    connect(Button2, &QPushButton::clicked, this, handler([this] { done(mrCancel); }));
+    connect(folderEdit, &QLineEdit::textChanged, this, handler([this] { listPictures(); }));
+    connect(browseButton, &QToolButton::clicked, this, handler([this] { browseForFolder(); }));
+    connect(okButton, &QPushButton::clicked, this, handler([this] { done(mrOK); }));
+    connect(cancelButton, &QPushButton::clicked, this, handler([this] { done(mrCancel); }));
 }
 
 FolderChooser::~FolderChooser()
@@ -69,20 +69,20 @@ FolderChooser::~FolderChooser()
         folderChooser = nullptr;
 }
 
-QString FolderChooser::Folder() const { return DirectoryEdit1->text(); }
+QString FolderChooser::Folder() const { return folderEdit->text(); }
 
 QStringList FolderChooser::Files() const
 {
     QStringList names;
-    for (int i = 0; i < FileListBox1->count(); ++i)
-        names << FileListBox1->item(i)->text();
+    for (int i = 0; i < filesList->count(); ++i)
+        names << filesList->item(i)->text();
     return names;
 }
 
-void FolderChooser::DirectoryEdit1Change()
+void FolderChooser::listPictures()
 {
-    FileListBox1->clear();
-    const QString path = DirectoryEdit1->text();
+    filesList->clear();
+    const QString path = folderEdit->text();
     const QFileInfo info(path);
     const bool folder = !path.isEmpty() && info.isAbsolute() && info.isDir();
     if (folder) {
@@ -90,16 +90,16 @@ void FolderChooser::DirectoryEdit1Change()
         dir.setNameFilters({QStringLiteral("*.jpg")});
         dir.setFilter(QDir::Files);
         dir.setSorting(QDir::Name | QDir::IgnoreCase);
-        FileListBox1->addItems(dir.entryList());
+        filesList->addItems(dir.entryList());
     }
-    Button1->setEnabled(folder);
+    okButton->setEnabled(folder);
 }
 
-void FolderChooser::DirectoryEdit1ButtonClick()
+void FolderChooser::browseForFolder()
 {
-    const QString chosen = ui().chooseFolder(QStringLiteral("Wybierz folder"), DirectoryEdit1->text());
+    const QString chosen = ui().chooseFolder(QStringLiteral("Wybierz folder"), folderEdit->text());
     if (!chosen.isEmpty())
-        DirectoryEdit1->setText(QDir::toNativeSeparators(chosen));
+        folderEdit->setText(QDir::toNativeSeparators(chosen));
 }
 
 void FolderChooser::reject() { done(mrCancel); }

@@ -1,6 +1,6 @@
 // The folder chooser "Wybierz folder do skopiowania" of the works documentation import: a folder
 // field with a browse button and the list of the folder's "*.jpg" files (any letter case).
-// Use: clear DirectoryEdit1 (the list empties with it) or leave the last folder, show it through
+// Use: clear folderEdit (the list empties with it) or leave the last folder, show it through
 // ui().showModal(folderChooser), and on mrOK read Folder(). OK is enabled exactly while the field names
 // an existing folder given by its full path. Before a folder is chosen the list is empty.
 #pragma once
@@ -19,19 +19,19 @@ public:
     explicit FolderChooser(QWidget* parent = nullptr);
     ~FolderChooser() override;
 
-    QLabel* Label1 = nullptr;  // "Wybierz folder"
-    QLineEdit* DirectoryEdit1 = nullptr;
-    QToolButton* DirectoryEdit1Button = nullptr;  // browse
-    QLabel* Label2 = nullptr;  // "Zawartość folderu"
-    QListWidget* FileListBox1 = nullptr;
-    QPushButton* Button1 = nullptr;  // "OK"
-    QPushButton* Button2 = nullptr;  // "Anuluj"
+    QLabel* folderLabel = nullptr;  // "Wybierz folder"
+    QLineEdit* folderEdit = nullptr;
+    QToolButton* browseButton = nullptr;
+    QLabel* filesLabel = nullptr;  // "Zawartość folderu"
+    QListWidget* filesList = nullptr;
+    QPushButton* okButton = nullptr;
+    QPushButton* cancelButton = nullptr;
 
     QString Folder() const;
     QStringList Files() const;  // the names listed, in order
 
-    void DirectoryEdit1Change();
-    void DirectoryEdit1ButtonClick();
+    void listPictures();
+    void browseForFolder();
 
     void reject() override;  // Esc and the close box: modal result 2
 };

@@ -17,22 +17,22 @@ MemoDialog::MemoDialog(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("MemoDialog"));
     setWindowTitle(QStringLiteral("Uwagi do oferty"));
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo1->setTabChangesFocus(true);
-    Memo1->setMinimumSize(480, 200);
-    Label1 = captionFor(Memo1, QStringLiteral("&Treść"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
+    textEdit = new QPlainTextEdit(this);
+    textEdit->setObjectName(QStringLiteral("textEdit"));
+    textEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    textEdit->setTabChangesFocus(true);
+    textEdit->setMinimumSize(480, 200);
+    textLabel = captionFor(textEdit, QStringLiteral("&Treść"), this);
+    textLabel->setObjectName(QStringLiteral("textLabel"));
 
     auto* box = new QVBoxLayout(this);
-    box->addWidget(Label1);
-    box->addWidget(Memo1);
-    QHBoxLayout* buttons = okCancelRow(this, Button1, Button2);
+    box->addWidget(textLabel);
+    box->addWidget(textEdit);
+    QHBoxLayout* buttons = okCancelRow(this, okButton, cancelButton);
     box->addLayout(buttons);
     box->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(Memo1, &QPlainTextEdit::textChanged, this, handler([this] { Memo1Change(); }));
+    connect(textEdit, &QPlainTextEdit::textChanged, this, handler([this] { cutToMaxLength(); }));
 }
 
 MemoDialog::~MemoDialog()
@@ -41,18 +41,18 @@ MemoDialog::~MemoDialog()
         memoDialog = nullptr;
 }
 
-QString MemoDialog::Text() const { return Memo1->toPlainText(); }
+QString MemoDialog::Text() const { return textEdit->toPlainText(); }
 
-void MemoDialog::SetText(const QString& text) { Memo1->setPlainText(text); }
+void MemoDialog::SetText(const QString& text) { textEdit->setPlainText(text); }
 
-void MemoDialog::Memo1Change()
+void MemoDialog::cutToMaxLength()
 {
-    const int over = Memo1->document()->characterCount() - 1 - MaxLength;
+    const int over = textEdit->document()->characterCount() - 1 - MaxLength;
     if (over <= 0)
         return;
     // Drop the excess where it was just put: before the cursor after typing or pasting, at the
     // end when the text was set as a whole.
-    QTextCursor c = Memo1->textCursor();
+    QTextCursor c = textEdit->textCursor();
     if (c.position() >= over) {
         c.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, over);
     } else {
@@ -60,7 +60,7 @@ void MemoDialog::Memo1Change()
         c.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, over);
     }
     c.removeSelectedText();
-    Memo1->setTextCursor(c);
+    textEdit->setTextCursor(c);
 }
 
 void MemoDialog::reject() { done(mrCancel); }

@@ -16,17 +16,17 @@ public:
     explicit MemoDialog(QWidget* parent = nullptr);
     ~MemoDialog() override;
 
-    QLabel* Label1 = nullptr;  // "Treść", the memo's caption
-    QPlainTextEdit* Memo1 = nullptr;
-    QPushButton* Button1 = nullptr;  // "&OK"
-    QPushButton* Button2 = nullptr;  // "&Anuluj"
+    QLabel* textLabel = nullptr;  // "Treść", the memo's caption
+    QPlainTextEdit* textEdit = nullptr;
+    QPushButton* okButton = nullptr;
+    QPushButton* cancelButton = nullptr;
 
     int MaxLength = 500;
 
     QString Text() const;
     void SetText(const QString& text);
 
-    void Memo1Change();
+    void cutToMaxLength();
 
     void reject() override;  // Esc and the close box: modal result 2
 };

@@ -16,16 +16,16 @@ NameDialog::NameDialog(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("NameDialog"));
     setWindowTitle(QStringLiteral("Nowa robota"));
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setMinimumWidth(360);
-    forceUpperCase(Edit1);
-    Label1 = captionFor(Edit1, QStringLiteral("&Nazwa"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
+    nameEdit = new QLineEdit(this);
+    nameEdit->setObjectName(QStringLiteral("nameEdit"));
+    nameEdit->setMinimumWidth(360);
+    forceUpperCase(nameEdit);
+    nameLabel = captionFor(nameEdit, QStringLiteral("&Nazwa"), this);
+    nameLabel->setObjectName(QStringLiteral("nameLabel"));
 
-    layoutEntryDialog(this, Label1, Edit1, Button1, Button2);
+    layoutEntryDialog(this, nameLabel, nameEdit, okButton, cancelButton);
 
-    connect(Edit1, &QLineEdit::textChanged, this, handler([this] { Edit1Change(); }));
+    connect(nameEdit, &QLineEdit::textChanged, this, handler([this] { updateOkButton(); }));
 }
 
 NameDialog::~NameDialog()
@@ -36,12 +36,12 @@ NameDialog::~NameDialog()
 
 void NameDialog::FormShow()
 {
-    Edit1->setFocus();
+    nameEdit->setFocus();
 }
 
-void NameDialog::Edit1Change()
+void NameDialog::updateOkButton()
 {
-    Button1->setEnabled(!Edit1->text().isEmpty());
+    okButton->setEnabled(!nameEdit->text().isEmpty());
 }
 
 void NameDialog::reject() { done(mrCancel); }

@@ -1,6 +1,6 @@
 // The one-line name dialog shared by many callers (new job, document names, switchboards,
-// offers). Use: set the caption (setWindowTitle) and Edit1's text, show it through
-// ui().showModal(nameDialog), and read Edit1->text() only when the result is mrOK. Caption and text
+// offers). Use: set the caption (setWindowTitle) and nameEdit's text, show it through
+// ui().showModal(nameDialog), and read nameEdit->text() only when the result is mrOK. Caption and text
 // stay as the last caller left them. OK is enabled exactly while the text is not empty; letters
 // are turned into upper case as typed.
 #pragma once
@@ -17,13 +17,13 @@ public:
     explicit NameDialog(QWidget* parent = nullptr);
     ~NameDialog() override;
 
-    QLabel* Label1 = nullptr;
-    QLineEdit* Edit1 = nullptr;
-    QPushButton* Button1 = nullptr;  // "&OK"
-    QPushButton* Button2 = nullptr;  // "&Anuluj"
+    QLabel* nameLabel = nullptr;
+    QLineEdit* nameEdit = nullptr;
+    QPushButton* okButton = nullptr;
+    QPushButton* cancelButton = nullptr;
 
     void FormShow();
-    void Edit1Change();
+    void updateOkButton();
 
     void reject() override;  // Esc and the close box: modal result 2
 

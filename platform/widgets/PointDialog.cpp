@@ -39,7 +39,7 @@ QGridLayout* PointDialog::beginRows()
 
 void PointDialog::endRows()
 {
-    box_->addLayout(okCancelRow(this, Button1, Button2, false));
+    box_->addLayout(okCancelRow(this, okButton, cancelButton, false));
     box_->setSizeConstraint(QLayout::SetFixedSize);
 }
 
@@ -47,8 +47,8 @@ void PointDialog::endRows(ButtonCaptions captions, std::vector<PointControl> con
 {
     endRows();
     if (captions == PlainButtons) {
-        Button1->setText(QStringLiteral("OK"));
-        Button2->setText(QStringLiteral("Anuluj"));
+        okButton->setText(QStringLiteral("OK"));
+        cancelButton->setText(QStringLiteral("Anuluj"));
     }
     bindControls(std::move(controls));
 }
@@ -158,12 +158,12 @@ void PointDialog::saveTo(Dataset& ds) const
 
 void PointDialog::UpdateOkButton()
 {
-    if (!Button1)
+    if (!okButton)
         return;
     bool any = false;
     for (const PointControl& c : controls_)
         any = any || !textOf(c.control).isEmpty();
-    Button1->setEnabled(any);
+    okButton->setEnabled(any);
 }
 
 bool PointDialog::checkTexts()
@@ -193,7 +193,7 @@ bool PointDialog::checkTexts()
 void PointDialog::done(int r)
 {
     if (r == mrOK) {
-        if (Button1 && !Button1->isEnabled())
+        if (okButton && !okButton->isEnabled())
             return;
         if (!checkTexts())
             return;

@@ -9,7 +9,7 @@
 //   its signals blocked. A stored text that is no item of a drop-down list is kept: the list
 //   shows it greyed and without a selection, and saveTo() writes it back unchanged unless the
 //   user chose an item.
-// - UpdateOkButton(): Button1 is enabled while at least one control holds text.
+// - UpdateOkButton(): okButton is enabled while at least one control holds text.
 // - OK (done(1)) first checks every text against its field: not wider than the field, and
 //   every character storable in Windows-1250; a number field (NumberField) that is not empty
 //   must read as a number ("1,2,3" does not). A refused text gives a message naming the
@@ -43,8 +43,8 @@ class PointDialog : public QDialog {
 public:
     explicit PointDialog(const QString& objectName, QWidget* parent = nullptr);
 
-    QPushButton* Button1 = nullptr;  // "&OK"
-    QPushButton* Button2 = nullptr;  // "&Anuluj"
+    QPushButton* okButton = nullptr;
+    QPushButton* cancelButton = nullptr;
 
     const std::vector<PointControl>& controls() const { return controls_; }
     QWidget* controlFor(const QString& field) const;

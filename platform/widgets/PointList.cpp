@@ -40,11 +40,12 @@ PointList::PointList(PointListSetup setup, Dataset* ds, QWidget* parent)
     toolBar_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     static const char* captions[5] = {"Dodaj nowy", "Usuń", "Edycja", "Przesuń w górę", "Przesuń w dół"};
     static const char* marks[5] = {"+", "−", "✎", "▲", "▼"};
+    static const char* roles[5] = {"AddButton", "DeleteButton", "EditButton", "UpButton", "DownButton"};
     for (int i = 0; i < 5; ++i) {
         if (i == 3)
             toolBar_->addSeparator();
         auto* b = new QToolButton(toolBar_);
-        b->setObjectName(QStringLiteral("ToolButton%1").arg(setup_.buttons[i]));
+        b->setObjectName(setup_.name + QString::fromLatin1(roles[i]));
         b->setText(QString::fromUtf8(marks[i]) + QLatin1Char(' ') + QString::fromUtf8(captions[i]));
         b->setAccessibleName(QString::fromUtf8(captions[i]));
         b->setToolTip(setup_.hints[i]);
@@ -53,7 +54,7 @@ PointList::PointList(PointListSetup setup, Dataset* ds, QWidget* parent)
         buttons_[i] = b;
     }
     grid_ = new DbGrid(this);
-    grid_->setObjectName(setup_.gridName);
+    grid_->setObjectName(setup_.name + QStringLiteral("Grid"));
     grid_->bind(ds_, setup_.columns);
     grid_->horizontalHeader()->setSectionsMovable(true);
     box->addWidget(toolBar_);
@@ -89,10 +90,10 @@ PointList::PointList(PointListSetup setup, Dataset* ds, QWidget* parent)
     DataChange();
 }
 
-QToolButton* PointList::addButton(int n, const QString& caption, const QString& hint)
+QToolButton* PointList::addButton(const QString& objectName, const QString& caption, const QString& hint)
 {
     auto* b = new QToolButton(toolBar_);
-    b->setObjectName(QStringLiteral("ToolButton%1").arg(n));
+    b->setObjectName(objectName);
     b->setText(caption);
     b->setAccessibleName(caption);
     b->setToolTip(hint);

@@ -44,10 +44,10 @@ inline const QString kSwapNotUndoneMessage =
                    "przy następnym uruchomieniu.");
 
 struct PointListSetup {
-    QString gridName;  // "DBGrid1"
+    // What the list holds ("insulation"): the grid is "<name>Grid", the buttons "<name>AddButton",
+    // "<name>DeleteButton", "<name>EditButton", "<name>UpButton" and "<name>DownButton".
+    QString name;
     std::vector<GridColumn> columns;
-    // Designer numbers of the five buttons, in the order add, delete, edit, up, down.
-    int buttons[5] = {1, 2, 3, 4, 5};
     QString hints[5] = {QStringLiteral("Dodaj nowy punkt"), QStringLiteral("Usuń z tabeli"),
                         QStringLiteral("Edycja punktu"), QStringLiteral("Przesuń wpis w górę"),
                         QStringLiteral("Przesuń wpis w dół")};
@@ -67,8 +67,8 @@ public:
     DbGrid* grid() const { return grid_; }
     QToolBar* toolBar() const { return toolBar_; }
     QToolButton* button(int index) const { return buttons_[index]; }  // 0 add .. 4 down
-    // Adds another button (designer number `n`) after the five.
-    QToolButton* addButton(int n, const QString& caption, const QString& hint);
+    // Adds another button (object name `objectName`) after the five.
+    QToolButton* addButton(const QString& objectName, const QString& caption, const QString& hint);
 
     void AddPoint();
     void EditPoint();

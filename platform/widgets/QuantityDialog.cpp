@@ -17,17 +17,17 @@ QuantityDialog::QuantityDialog(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("QuantityDialog"));
     setWindowTitle(QStringLiteral("Podaj ilość"));
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setAlignment(Qt::AlignRight);
-    Edit1->setMinimumWidth(240);
-    Label1 = captionFor(Edit1, QStringLiteral("&Ilość"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
+    quantityEdit = new QLineEdit(this);
+    quantityEdit->setObjectName(QStringLiteral("quantityEdit"));
+    quantityEdit->setAlignment(Qt::AlignRight);
+    quantityEdit->setMinimumWidth(240);
+    quantityLabel = captionFor(quantityEdit, QStringLiteral("&Ilość"), this);
+    quantityLabel->setObjectName(QStringLiteral("quantityLabel"));
 
-    layoutEntryDialog(this, Label1, Edit1, Button1, Button2);
+    layoutEntryDialog(this, quantityLabel, quantityEdit, okButton, cancelButton);
 
-    NumberField* field = quantityField(Edit1);
-    connect(field, &NumberField::changed, this, handler([this] { Edit1Change(); }));
+    NumberField* field = quantityField(quantityEdit);
+    connect(field, &NumberField::changed, this, handler([this] { updateOkButton(); }));
 }
 
 QuantityDialog::~QuantityDialog()
@@ -36,17 +36,17 @@ QuantityDialog::~QuantityDialog()
         quantityDialog = nullptr;
 }
 
-Decimal QuantityDialog::Quantity() const { return readDecimal(Edit1->text()); }
+Decimal QuantityDialog::Quantity() const { return readDecimal(quantityEdit->text()); }
 
 void QuantityDialog::FormShow()
 {
-    Edit1->setFocus();
-    Edit1->selectAll();
+    quantityEdit->setFocus();
+    quantityEdit->selectAll();
 }
 
-void QuantityDialog::Edit1Change()
+void QuantityDialog::updateOkButton()
 {
-    Button1->setEnabled(fieldValid(Edit1));
+    okButton->setEnabled(fieldValid(quantityEdit));
 }
 
 void QuantityDialog::reject() { done(mrCancel); }

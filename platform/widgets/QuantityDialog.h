@@ -1,8 +1,8 @@
 // The quantity dialog "Podaj ilość" shared by the job materials, the stock, the material
 // editor, orders, valuation requests and offers. Use: optionally set the caption
-// (setWindowTitle; callers that set none get the last caller's caption) and Edit1's text, show
-// it through ui().showModal(quantityDialog), and on mrOK read Quantity(). Edit1 takes digits and the
-// comma only; OK is enabled exactly while Edit1 holds a number ("", "," or "1,2,3" keep it
+// (setWindowTitle; callers that set none get the last caller's caption) and quantityEdit's text, show
+// it through ui().showModal(quantityDialog), and on mrOK read Quantity(). quantityEdit takes digits and the
+// comma only; OK is enabled exactly while quantityEdit holds a number ("", "," or "1,2,3" keep it
 // disabled, without a message).
 #pragma once
 #include "core/Money.h"
@@ -20,16 +20,16 @@ public:
     explicit QuantityDialog(QWidget* parent = nullptr);
     ~QuantityDialog() override;
 
-    QLabel* Label1 = nullptr;
-    QLineEdit* Edit1 = nullptr;
-    QPushButton* Button1 = nullptr;  // "&OK"
-    QPushButton* Button2 = nullptr;  // "&Anuluj"
+    QLabel* quantityLabel = nullptr;
+    QLineEdit* quantityEdit = nullptr;
+    QPushButton* okButton = nullptr;
+    QPushButton* cancelButton = nullptr;
 
-    // Edit1 as a number; MoneyError when it holds none (never after OK).
+    // quantityEdit as a number; MoneyError when it holds none (never after OK).
     Decimal Quantity() const;
 
     void FormShow();
-    void Edit1Change();
+    void updateOkButton();
 
     void reject() override;  // Esc and the close box: modal result 2
 

@@ -27,14 +27,14 @@ RegisterForm::RegisterForm(RegisterSetup setup, QWidget* parent) : QDialog(paren
     setWindowTitle(setup_.caption);
     setModal(true);
     SearchMode = setup_.searchMode;
-    Dbf1 = new Dataset(this);
-    Dbf1->setObjectName(QStringLiteral("Dbf1"));
-    Dbf1->setOnFilterRecord([this](const RecordView& r) { return Dbf1FilterRecord(r); });
-    Dbf1->setColumnSearch([this] { return SearchColumnFilter(); });
+    listTable = new Dataset(this);
+    listTable->setObjectName(QStringLiteral("listTable"));
+    listTable->setOnFilterRecord([this](const RecordView& r) { return rowPassesFilter(r); });
+    listTable->setColumnSearch([this] { return SearchColumnFilter(); });
     buildWindow();
-    connect(Dbf1, &Dataset::dataChange, this, handler([this] { DataSource1DataChange(); }));
-    connect(Dbf1, &Dataset::afterClose, this, handler([this] { DataSource1DataChange(); }));
-    guarded([this] { DataSource1DataChange(); });
+    connect(listTable, &Dataset::dataChange, this, handler([this] { updateControls(); }));
+    connect(listTable, &Dataset::afterClose, this, handler([this] { updateControls(); }));
+    guarded([this] { updateControls(); });
 }
 
 void RegisterForm::buildWindow()
@@ -45,24 +45,24 @@ void RegisterForm::buildWindow()
     ProblemLabel = tableProblemLabel(this);
     layout->addWidget(ProblemLabel);
 
-    ToolBar1 = textToolBar(this);
-    layout->addWidget(ToolBar1);
-    ToolButton1 = addToolButton(1, QStringLiteral("Dodaj"), setup_.addHint);
-    ToolButton2 = addToolButton(2, QStringLiteral("Usuń"), setup_.deleteHint);
-    ToolButton3 = addToolButton(3, QStringLiteral("Edytuj"), setup_.editHint);
-    connect(ToolButton1, &QToolButton::clicked, this, handler([this] { ToolButton1Click(); }));
-    connect(ToolButton2, &QToolButton::clicked, this, handler([this] { ToolButton2Click(); }));
-    connect(ToolButton3, &QToolButton::clicked, this, handler([this] { ToolButton3Click(); }));
+    toolBar = textToolBar(this);
+    layout->addWidget(toolBar);
+    addRowButton = addToolButton(QStringLiteral("addRowButton"), QStringLiteral("Dodaj"), setup_.addHint);
+    deleteRowButton = addToolButton(QStringLiteral("deleteRowButton"), QStringLiteral("Usuń"), setup_.deleteHint);
+    editRowButton = addToolButton(QStringLiteral("editRowButton"), QStringLiteral("Edytuj"), setup_.editHint);
+    connect(addRowButton, &QToolButton::clicked, this, handler([this] { addRow(); }));
+    connect(deleteRowButton, &QToolButton::clicked, this, handler([this] { deleteCurrentRow(); }));
+    connect(editRowButton, &QToolButton::clicked, this, handler([this] { editCurrentRow(); }));
 
     BodyLayout = new QHBoxLayout;
-    DBGrid1 = new DbGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->bind(Dbf1, setup_.columns);
-    DBGrid1->setAccessibleName(setup_.caption);
-    BodyLayout->addWidget(DBGrid1, 1);
+    listGrid = new DbGrid(this);
+    listGrid->setObjectName(QStringLiteral("listGrid"));
+    listGrid->bind(listTable, setup_.columns);
+    listGrid->setAccessibleName(setup_.caption);
+    BodyLayout->addWidget(listGrid, 1);
     layout->addLayout(BodyLayout, 1);
-    connect(DBGrid1, &DbGrid::rowDoubleClicked, this, handler([this] { DBGrid1DblClick(); }));
-    connect(DBGrid1, &DbGrid::enterPressed, this, handler([this] { DBGrid1EnterPressed(); }));
+    connect(listGrid, &DbGrid::rowDoubleClicked, this, handler([this] { editOnDoubleClick(); }));
+    connect(listGrid, &DbGrid::enterPressed, this, handler([this] { chooseOnEnter(); }));
 
     BottomLayout = new QHBoxLayout;
     if (!setup_.search.empty()) {
@@ -71,50 +71,50 @@ void RegisterForm::buildWindow()
         search.mode = SearchMode;
         search.escEmptiesBox = false;  // Esc closes the list (and cancels a choice)
         auto* panel = new SearchPanel(nullptr, search, this);
-        Panel1 = panel;
-        Label1 = panel->Heading;
-        Edit1 = panel->Edit1;
-        ComboBox1 = panel->ComboBox1;
-        connect(Edit1, &QLineEdit::textChanged, this, handler([this] { Edit1Change(); }));
+        searchPanel = panel;
+        searchHeading = panel->Heading;
+        searchEdit = panel->searchEdit;
+        searchColumnCombo = panel->searchColumnCombo;
+        connect(searchEdit, &QLineEdit::textChanged, this, handler([this] { searchTextChanged(); }));
         // Only the user's choice filters again; a choice made from code does not.
-        if (ComboBox1)
-            connect(ComboBox1, &QComboBox::activated, this, handler([this] { ComboBox1Change(); }));
-        BottomLayout->addWidget(Panel1);
+        if (searchColumnCombo)
+            connect(searchColumnCombo, &QComboBox::activated, this, handler([this] { searchColumnChanged(); }));
+        BottomLayout->addWidget(searchPanel);
     }
     BottomLayout->addStretch(1);
-    addOkCancel(this, BottomLayout, Button1, Button2);
+    addOkCancel(this, BottomLayout, okButton, cancelButton);
     layout->addLayout(BottomLayout);
 
     // Every column of the grid shows at the window's first size.
     resizeWithinScreen(this, QSize(std::max(960, sizeHint().width()), 540));
 }
 
-QToolButton* RegisterForm::addToolButton(int n, const QString& caption, const QString& hint)
+QToolButton* RegisterForm::addToolButton(const QString& objectName, const QString& caption, const QString& hint)
 {
-    return buttons_.add(ToolBar1, n, caption, hint);
+    return buttons_.add(toolBar, objectName, caption, hint);
 }
 
-QToolButton* RegisterForm::toolButton(int n) const
+QToolButton* RegisterForm::toolButton(const QString& objectName) const
 {
-    return buttons_.find(n);
+    return buttons_.find(objectName);
 }
 
 bool RegisterForm::listEmpty() const
 {
-    return !Dbf1->active() || Dbf1->isEmpty();
+    return !listTable->active() || listTable->isEmpty();
 }
 
 void RegisterForm::openTable(const QString& path)
 {
     // The program goes on without this table: the user hears of it now, the window says so
     // whenever it opens and offers nothing that would write to the table.
-    openWindowTable(*Dbf1, path, onlyThisWindowAffected(setup_.caption), ProblemLabel);
-    guarded([this] { DataSource1DataChange(); });
+    openWindowTable(*listTable, path, onlyThisWindowAffected(setup_.caption), ProblemLabel);
+    guarded([this] { updateControls(); });
 }
 
 QString RegisterForm::TableProblem() const
 {
-    return tableProblem(*Dbf1);
+    return tableProblem(*listTable);
 }
 
 bool RegisterForm::Choose()
@@ -122,20 +122,20 @@ bool RegisterForm::Choose()
     return ui().showModal(this) == mrOK && !listEmpty();
 }
 
-void RegisterForm::DataSource1DataChange()
+void RegisterForm::updateControls()
 {
-    const bool open = Dbf1->active();
-    if (Edit1)
-        Edit1->setEnabled(open);
-    if (ComboBox1)
-        ComboBox1->setEnabled(open);
+    const bool open = listTable->active();
+    if (searchEdit)
+        searchEdit->setEnabled(open);
+    if (searchColumnCombo)
+        searchColumnCombo->setEnabled(open);
     const bool rows = !listEmpty();
     // Without its table the window offers nothing but the message of what is wrong.
-    ToolBar1->setEnabled(open);
-    ToolButton1->setEnabled(open);
-    ToolButton2->setEnabled(rows);
-    ToolButton3->setEnabled(rows);
-    Button1->setEnabled(rows);
+    toolBar->setEnabled(open);
+    addRowButton->setEnabled(open);
+    deleteRowButton->setEnabled(rows);
+    editRowButton->setEnabled(rows);
+    okButton->setEnabled(rows);
 }
 
 const QString& RegisterForm::searchField() const
@@ -144,7 +144,7 @@ const QString& RegisterForm::searchField() const
     return setup_.search[static_cast<size_t>(mode)].field;
 }
 
-bool RegisterForm::Dbf1FilterRecord(const RecordView& row) const
+bool RegisterForm::rowPassesFilter(const RecordView& row) const
 {
     if (setup_.search.empty())
         return true;
@@ -155,54 +155,54 @@ std::optional<Dataset::ColumnSearch> RegisterForm::SearchColumnFilter() const
 {
     if (setup_.search.empty())
         return std::nullopt;
-    return searchColumnOf(*Dbf1, searchField(), SearchText);
+    return searchColumnOf(*listTable, searchField(), SearchText);
 }
 
 void RegisterForm::ApplySearchFilter()
 {
     // One pass over the table per keystroke: on with the text, off when the box is empty.
-    SearchText = Edit1 ? Edit1->text() : QString();
-    Dbf1->applyFilter(!SearchText.isEmpty());
+    SearchText = searchEdit ? searchEdit->text() : QString();
+    listTable->applyFilter(!SearchText.isEmpty());
 }
 
-void RegisterForm::Edit1Change()
+void RegisterForm::searchTextChanged()
 {
     ApplySearchFilter();
 }
 
-void RegisterForm::ComboBox1Change()
+void RegisterForm::searchColumnChanged()
 {
-    if (ComboBox1)
-        SearchMode = ComboBox1->currentIndex();
+    if (searchColumnCombo)
+        SearchMode = searchColumnCombo->currentIndex();
     ApplySearchFilter();
 }
 
-void RegisterForm::ToolButton1Click()
+void RegisterForm::addRow()
 {
     AddRecord();
 }
 
-void RegisterForm::ToolButton2Click()
+void RegisterForm::deleteCurrentRow()
 {
     if (AskDelete())
-        Dbf1->remove();
+        listTable->remove();
 }
 
-void RegisterForm::ToolButton3Click()
+void RegisterForm::editCurrentRow()
 {
     EditRecord();
 }
 
-void RegisterForm::DBGrid1DblClick()
+void RegisterForm::editOnDoubleClick()
 {
     if (!listEmpty())
-        ToolButton3Click();
+        editCurrentRow();
 }
 
-void RegisterForm::DBGrid1EnterPressed()
+void RegisterForm::chooseOnEnter()
 {
-    if (Button1->isEnabled())
-        Button1->click();
+    if (okButton->isEnabled())
+        okButton->click();
 }
 
 bool RegisterForm::AddRecord()
@@ -211,15 +211,15 @@ bool RegisterForm::AddRecord()
     if (!e)
         return false;
     e->setWindowTitle(setup_.addCaption);
-    e->limitTo(*Dbf1);
+    e->limitTo(*listTable);
     e->clearFields();
-    if (!setup_.addPresetField.isEmpty() && Edit1) {
+    if (!setup_.addPresetField.isEmpty() && searchEdit) {
         if (QLineEdit* preset = e->editFor(setup_.addPresetField))
-            preset->setText(Edit1->text());
+            preset->setText(searchEdit->text());
     }
     // A failed write shows its error and opens the editor again with what was typed.
     while (ui().showModal(e) == mrOK)
-        if (writeFromEditor(true, [&] { e->saveTo(*Dbf1); }))
+        if (writeFromEditor(true, [&] { e->saveTo(*listTable); }))
             return true;
     return false;
 }
@@ -230,10 +230,10 @@ bool RegisterForm::EditRecord()
     if (!e || listEmpty())
         return false;
     e->setWindowTitle(setup_.editCaption);
-    e->limitTo(*Dbf1);
-    e->loadFrom(*Dbf1);
+    e->limitTo(*listTable);
+    e->loadFrom(*listTable);
     int r = mrCancel;
-    while ((r = ui().showModal(e)) == mrOK && !writeFromEditor(false, [&] { e->saveTo(*Dbf1); })) {
+    while ((r = ui().showModal(e)) == mrOK && !writeFromEditor(false, [&] { e->saveTo(*listTable); })) {
     }
     AfterEdit(r);
     return r == mrOK;
@@ -241,23 +241,23 @@ bool RegisterForm::EditRecord()
 
 void RegisterForm::AfterEdit(int modalResult)
 {
-    if (modalResult != mrOK || !setup_.refilterAfterEdit || !Edit1 || Edit1->text().isEmpty())
+    if (modalResult != mrOK || !setup_.refilterAfterEdit || !searchEdit || searchEdit->text().isEmpty())
         return;
     ApplySearchFilter();
-    Edit1->setCursorPosition(static_cast<int>(Edit1->text().size()));
+    searchEdit->setCursorPosition(static_cast<int>(searchEdit->text().size()));
 }
 
 bool RegisterForm::AskDelete()
 {
     if (listEmpty())
         return false;
-    const QString name = setup_.deleteField.isEmpty() ? QString() : Dbf1->value(setup_.deleteField);
+    const QString name = setup_.deleteField.isEmpty() ? QString() : listTable->value(setup_.deleteField);
     return ui().question(setup_.deleteQuestion.arg(name)) == UiServices::Answer::Yes;
 }
 
 void RegisterForm::writeRow(bool append, const std::function<void()>& fill)
 {
-    Dbf1->writeRow(append, fill);
+    listTable->writeRow(append, fill);
 }
 
 bool RegisterForm::writeFromEditor(bool append, const std::function<void()>& fill)
@@ -276,7 +276,7 @@ void RegisterForm::showEvent(QShowEvent* e)
     QDialog::showEvent(e);
     if (!TableProblem().isEmpty())
         QMetaObject::invokeMethod(this, [this] { ui().error(TableProblem()); }, Qt::QueuedConnection);
-    DBGrid1->setFocus();  // the list takes the keys first: arrows, Enter to choose, Tab onwards
+    listGrid->setFocus();  // the list takes the keys first: arrows, Enter to choose, Tab onwards
     guarded([this] { FormShow(); });
 }
 

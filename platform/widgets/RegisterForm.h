@@ -7,13 +7,13 @@
 // Contract:
 // - Chooser: only a modal result of 1 means a choice, and it is given only while the list has
 //   a current row (OK, Enter in the grid or in the search box); the caller then reads the
-//   current row of Dbf1. Anuluj, Esc and the close box give 2. A double click in the grid
-//   runs ToolButton3Click (edit), never a choice.
+//   current row of listTable. Anuluj, Esc and the close box give 2. A double click in the grid
+//   runs editCurrentRow, never a choice.
 // - Search: the box forces upper case; a row is shown when SearchText occurs in the field of
 //   the chosen search column as a case-sensitive substring; an empty box switches the filter
 //   off; changing the text (also from code) or choosing a column filters again at once.
-//   Choosing the column from code (ComboBox1->setCurrentIndex) does not filter.
-// - Control states (DataSource1DataChange): "Dodaj", the search box and the column choice are
+//   Choosing the column from code (searchColumnCombo->setCurrentIndex) does not filter.
+// - Control states (updateControls): "Dodaj", the search box and the column choice are
 //   enabled while the table is open; "Usuń", "Edytuj" and "&OK" while the list has a row.
 // - Add/edit through the editor: on OK the row is appended or edited, every editor field
 //   written in field order and posted before the handler returns; a failed write leaves the
@@ -46,10 +46,10 @@ struct RegisterSetup {
     QString objectName;  // "ClientsWindow"
     QString caption;     // window title
     std::vector<GridColumn> columns;
-    // Hints of ToolButton1 "Dodaj", ToolButton2 "Usuń", ToolButton3 "Edytuj".
+    // Hints of "Dodaj", "Usuń" and "Edytuj".
     QString addHint, deleteHint, editHint;
     // Search columns: none = no search panel; one = search box only; more = with the column
-    // choice ComboBox1 whose item index is SearchMode.
+    // choice searchColumnCombo whose item index is SearchMode.
     std::vector<SearchColumn> search;
     int searchMode = 0;  // the column chosen at creation
     // Delete question: `deleteQuestion` with %1 := the current row's `deleteField`.
@@ -70,19 +70,19 @@ class RegisterForm : public QDialog {
 public:
     explicit RegisterForm(RegisterSetup setup, QWidget* parent = nullptr);
 
-    // Components (designer names).
-    Dataset* Dbf1 = nullptr;
-    DbGrid* DBGrid1 = nullptr;
-    QToolBar* ToolBar1 = nullptr;
-    QToolButton* ToolButton1 = nullptr;  // "Dodaj"
-    QToolButton* ToolButton2 = nullptr;  // "Usuń"
-    QToolButton* ToolButton3 = nullptr;  // "Edytuj"
-    QWidget* Panel1 = nullptr;           // search panel; nullptr without search
-    QLabel* Label1 = nullptr;            // its heading "Wyszukiwanie"
-    QLineEdit* Edit1 = nullptr;          // search box; nullptr without search
-    QComboBox* ComboBox1 = nullptr;      // search column choice; nullptr with fewer than two columns
-    QPushButton* Button1 = nullptr;      // "&OK"
-    QPushButton* Button2 = nullptr;      // "&Anuluj"
+    // Components.
+    Dataset* listTable = nullptr;
+    DbGrid* listGrid = nullptr;
+    QToolBar* toolBar = nullptr;
+    QToolButton* addRowButton = nullptr;     // "Dodaj"
+    QToolButton* deleteRowButton = nullptr;  // "Usuń"
+    QToolButton* editRowButton = nullptr;    // "Edytuj"
+    QWidget* searchPanel = nullptr;          // nullptr without search
+    QLabel* searchHeading = nullptr;         // "Wyszukiwanie"
+    QLineEdit* searchEdit = nullptr;         // nullptr without search
+    QComboBox* searchColumnCombo = nullptr;  // nullptr with fewer than two search columns
+    QPushButton* okButton = nullptr;
+    QPushButton* cancelButton = nullptr;
     // The row of the grid (and its neighbours) and the row of OK/Anuluj; windows add their own
     // panels here (beside the grid, before the buttons).
     QHBoxLayout* BodyLayout = nullptr;
@@ -95,7 +95,7 @@ public:
     const RegisterSetup& setup() const { return setup_; }
     bool listEmpty() const;
 
-    // Opens the table file `path` into Dbf1 (the first row is current). A table that cannot be
+    // Opens the table file `path` into listTable (the first row is current). A table that cannot be
     // opened (damaged, or a main table of a foreign layout) is not written: the error is shown
     // at once, the window shows it in ProblemLabel and again each time it opens, and offers no
     // add, edit or delete; the rest of the program goes on.
@@ -104,28 +104,28 @@ public:
     QString TableProblem() const;
     QLabel* ProblemLabel = nullptr;
     // Adds tool button `n` with `caption` and `hint` after the existing ones (also in Tab order).
-    QToolButton* addToolButton(int n, const QString& caption, const QString& hint);
-    QToolButton* toolButton(int n) const;
+    QToolButton* addToolButton(const QString& objectName, const QString& caption, const QString& hint);
+    QToolButton* toolButton(const QString& objectName) const;
 
     // Shows the window modally; true only for a choice (modal result 1 with a current row).
     bool Choose();
 
     // Handlers; windows override those they do differently and may call the base.
-    virtual void DataSource1DataChange();
+    virtual void updateControls();
     virtual void FormShow() {}  // runs each time the window is shown
-    virtual bool Dbf1FilterRecord(const RecordView& row) const;
+    virtual bool rowPassesFilter(const RecordView& row) const;
     // The same filter as a column search (Dataset::setColumnSearch): the chosen search column and
     // SearchText, or nothing when the column is not a character field. A window whose
-    // Dbf1FilterRecord does something else returns nothing.
+    // rowPassesFilter does something else returns nothing.
     virtual std::optional<Dataset::ColumnSearch> SearchColumnFilter() const;
-    void Edit1Change();
-    void ComboBox1Change();
+    void searchTextChanged();
+    void searchColumnChanged();
     void ApplySearchFilter();
-    virtual void ToolButton1Click();  // AddRecord()
-    virtual void ToolButton2Click();  // AskDelete(), then remove the row
-    virtual void ToolButton3Click();  // EditRecord()
-    virtual void DBGrid1DblClick();   // ToolButton3Click() unless the list is empty
-    virtual void DBGrid1EnterPressed();  // OK when enabled
+    virtual void addRow();  // AddRecord()
+    virtual void deleteCurrentRow();  // AskDelete(), then remove the row
+    virtual void editCurrentRow();  // EditRecord()
+    virtual void editOnDoubleClick();   // editCurrentRow() unless the list is empty
+    virtual void chooseOnEnter();  // OK when enabled
 
     // Default add: editor caption := addCaption, fields cleared, the preset field := the search
     // box text; shown modally; on OK a new row gets every editor field. True when a row was added.

@@ -1,4 +1,4 @@
-// The save dialog component of a window (`SaveDialog1`): its filter, default extension and the
+// The save dialog component of a window (`pdfSaveDialog`): its filter, default extension and the
 // name it proposes. execute() asks through ui().saveFile, so tests script it.
 #pragma once
 #include <QString>

@@ -38,43 +38,43 @@ SearchPanel::SearchPanel(Dataset* table, SearchPanelSetup setup, QWidget* parent
     Heading = headingLabel(QStringLiteral("Wyszukiwanie"), setup_.headingName, this);
     box->addWidget(Heading);
     auto* row = new QHBoxLayout;
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setMinimumWidth(240);
-    forceUpperCase(Edit1);
+    searchEdit = new QLineEdit(this);
+    searchEdit->setObjectName(QStringLiteral("searchEdit"));
+    searchEdit->setMinimumWidth(240);
+    forceUpperCase(searchEdit);
     if (setup_.escEmptiesBox)
-        Edit1->installEventFilter(this);
+        searchEdit->installEventFilter(this);
     if (table_)
-        connect(Edit1, &QLineEdit::textChanged, this, handler([this] { apply(); }));
-    QWidget* boxCaption = captionFor(Edit1, setup_.boxCaption, this);
+        connect(searchEdit, &QLineEdit::textChanged, this, handler([this] { apply(); }));
+    QWidget* boxCaption = captionFor(searchEdit, setup_.boxCaption, this);
     if (setup_.columns.size() > 1) {
-        ComboBox1 = new QComboBox(this);
-        ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+        searchColumnCombo = new QComboBox(this);
+        searchColumnCombo->setObjectName(QStringLiteral("searchColumnCombo"));
         for (const SearchColumn& c : setup_.columns)
-            ComboBox1->addItem(c.title);
-        ComboBox1->setCurrentIndex(SearchMode);
+            searchColumnCombo->addItem(c.title);
+        searchColumnCombo->setCurrentIndex(SearchMode);
         // Only the user's choice filters again; a choice made from code does not.
         if (table_)
-            connect(ComboBox1, &QComboBox::activated, this, handler([this] {
-                        SearchMode = ComboBox1->currentIndex();
+            connect(searchColumnCombo, &QComboBox::activated, this, handler([this] {
+                        SearchMode = searchColumnCombo->currentIndex();
                         apply();
                     }));
-        QWidget* columnCaption = captionFor(ComboBox1, setup_.columnCaption, this);
+        QWidget* columnCaption = captionFor(searchColumnCombo, setup_.columnCaption, this);
         if (setup_.columnFirst) {
             row->addWidget(columnCaption);
-            row->addWidget(ComboBox1);
+            row->addWidget(searchColumnCombo);
         }
         row->addWidget(boxCaption);
-        row->addWidget(Edit1, 1);
+        row->addWidget(searchEdit, 1);
         if (!setup_.columnFirst) {
             row->addWidget(columnCaption);
-            row->addWidget(ComboBox1);
+            row->addWidget(searchColumnCombo);
         }
-        setTabOrder(setup_.columnFirst ? static_cast<QWidget*>(ComboBox1) : Edit1,
-                    setup_.columnFirst ? static_cast<QWidget*>(Edit1) : ComboBox1);
+        setTabOrder(setup_.columnFirst ? static_cast<QWidget*>(searchColumnCombo) : searchEdit,
+                    setup_.columnFirst ? static_cast<QWidget*>(searchEdit) : searchColumnCombo);
     } else {
         row->addWidget(boxCaption);
-        row->addWidget(Edit1, 1);
+        row->addWidget(searchEdit, 1);
     }
     box->addLayout(row);
     if (setup_.findKey && parent) {
@@ -108,16 +108,16 @@ std::optional<Dataset::ColumnSearch> SearchPanel::columnSearch() const
 void SearchPanel::apply()
 {
     // One pass over the table per keystroke: on with the text, off when the box is empty.
-    SearchText = Edit1->text();
+    SearchText = searchEdit->text();
     if (table_ && table_->active())
         table_->applyFilter(!SearchText.isEmpty());
 }
 
 void SearchPanel::setTableOpen(bool open)
 {
-    Edit1->setEnabled(open);
-    if (ComboBox1)
-        ComboBox1->setEnabled(open);
+    searchEdit->setEnabled(open);
+    if (searchColumnCombo)
+        searchColumnCombo->setEnabled(open);
 }
 
 void SearchPanel::reveal()
@@ -125,17 +125,17 @@ void SearchPanel::reveal()
     if (!isVisibleTo(window()))
         emit showRequested();
     show();
-    if (!Edit1->isEnabled())
+    if (!searchEdit->isEnabled())
         return;
-    Edit1->setFocus(Qt::ShortcutFocusReason);
-    Edit1->selectAll();
+    searchEdit->setFocus(Qt::ShortcutFocusReason);
+    searchEdit->selectAll();
 }
 
 bool SearchPanel::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == Edit1 && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && !Edit1->text().isEmpty()) {
-        Edit1->clear();
+    if (watched == searchEdit && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && !searchEdit->text().isEmpty()) {
+        searchEdit->clear();
         return true;
     }
     return QWidget::eventFilter(watched, event);

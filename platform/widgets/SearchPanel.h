@@ -1,12 +1,12 @@
 // The search panel of the document register windows: the heading "Wyszukiwanie", the search
-// box Edit1 (forces upper case) and, with more than one search column, the column choice
-// ComboBox1 (item index = SearchMode), filtering the register table.
+// box searchEdit (forces upper case) and, with more than one search column, the column choice
+// searchColumnCombo (item index = SearchMode), filtering the register table.
 //
 // Contract:
 // - A row is shown when SearchText occurs in the field of the chosen search column as a
 //   case-sensitive substring; an empty box switches the filter off. Changing the text (also
 //   from code) or the user's choice of a column filters again at once; a column chosen from
-//   code (ComboBox1->setCurrentIndex) does not filter.
+//   code (searchColumnCombo->setCurrentIndex) does not filter.
 // - Esc in a box that holds text empties it (every row shows again) and goes no further; in an
 //   empty box it reaches the window as anywhere else.
 // - The box and the column choice are enabled only while the table is open (setTableOpen).
@@ -42,8 +42,8 @@ std::optional<Dataset::ColumnSearch> searchColumnOf(const Dataset& ds, const QSt
 struct SearchPanelSetup {
     std::vector<SearchColumn> columns;  // none: no panel
     int mode = 0;                       // the column chosen at creation
-    QString objectName = QStringLiteral("Panel1");
-    QString headingName = QStringLiteral("Label1");
+    QString objectName = QStringLiteral("searchPanel");
+    QString headingName = QStringLiteral("searchHeading");
     // The captions of the box and of the column choice (a "&" letter moves the focus there).
     QString boxCaption = QStringLiteral("Szukany tekst:");
     QString columnCaption = QStringLiteral("Szukaj w kolumnie:");
@@ -59,8 +59,8 @@ public:
     SearchPanel(Dataset* table, SearchPanelSetup setup, QWidget* parent);
 
     QLabel* Heading = nullptr;
-    QLineEdit* Edit1 = nullptr;
-    QComboBox* ComboBox1 = nullptr;  // nullptr with fewer than two search columns
+    QLineEdit* searchEdit = nullptr;
+    QComboBox* searchColumnCombo = nullptr;  // nullptr with fewer than two search columns
 
     int SearchMode = 0;
     QString SearchText;

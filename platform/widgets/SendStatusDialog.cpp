@@ -25,23 +25,23 @@ SendStatusDialog::SendStatusDialog(QWidget* parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     auto* frame = new QFrame(this);
     frame->setFrameShape(QFrame::Box);
-    Label1 = new QLabel(QStringLiteral("Status wysyłania:"), frame);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setMinimumWidth(360);
-    Button1 = new QPushButton(QStringLiteral("Zamknij"), frame);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setDefault(true);
+    statusLabel = new QLabel(QStringLiteral("Status wysyłania:"), frame);
+    statusLabel->setObjectName(QStringLiteral("statusLabel"));
+    statusLabel->setMinimumWidth(360);
+    closeButton = new QPushButton(QStringLiteral("Zamknij"), frame);
+    closeButton->setObjectName(QStringLiteral("closeButton"));
+    closeButton->setDefault(true);
     auto* inner = new QVBoxLayout(frame);
-    inner->addWidget(Label1);
+    inner->addWidget(statusLabel);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(Button1);
+    buttons->addWidget(closeButton);
     inner->addLayout(buttons);
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
     box->addWidget(frame);
     box->setSizeConstraint(QLayout::SetFixedSize);
-    connect(Button1, &QPushButton::clicked, this, handler([this] { Button1Click(); }));
+    connect(closeButton, &QPushButton::clicked, this, handler([this] { closeDialog(); }));
 }
 
 SendStatusDialog::~SendStatusDialog()
@@ -66,8 +66,8 @@ void SendStatusDialog::Begin(const QString& status)
     if (parentWidget() != sender)
         setParent(sender, windowFlags());
     setWindowModality(Qt::WindowModal);
-    Button1->setEnabled(false);
-    Label1->setText(QStringLiteral("Status wysyłania: ") + status);
+    closeButton->setEnabled(false);
+    statusLabel->setText(QStringLiteral("Status wysyłania: ") + status);
     show();
     raise();
     activateWindow();
@@ -76,18 +76,18 @@ void SendStatusDialog::Begin(const QString& status)
 
 void SendStatusDialog::SetStatus(const QString& status)
 {
-    Label1->setText(QStringLiteral("Status wysyłania: ") + status);
+    statusLabel->setText(QStringLiteral("Status wysyłania: ") + status);
     QApplication::processEvents();
 }
 
 void SendStatusDialog::Finish()
 {
-    Button1->setEnabled(true);
+    closeButton->setEnabled(true);
     if (!isVisible())
         return;
     raise();
     activateWindow();
-    Button1->setFocus();
+    closeButton->setFocus();
 }
 
 void SendStatusDialog::done(int r)
@@ -106,10 +106,10 @@ void SendStatusDialog::done(int r)
     }
 }
 
-void SendStatusDialog::Button1Click() { done(mrOK); }
+void SendStatusDialog::closeDialog() { done(mrOK); }
 
 void SendStatusDialog::reject()
 {
-    if (Button1->isEnabled())
+    if (closeButton->isEnabled())
         done(mrOK);
 }

@@ -23,14 +23,14 @@ public:
     explicit SendStatusDialog(QWidget* parent = nullptr);
     ~SendStatusDialog() override;
 
-    QLabel* Label1 = nullptr;
-    QPushButton* Button1 = nullptr;  // "Zamknij"
+    QLabel* statusLabel = nullptr;
+    QPushButton* closeButton = nullptr;  // "Zamknij"
 
     void Begin(const QString& status) override;
     void SetStatus(const QString& status) override;
     void Finish() override;
 
-    void Button1Click();
+    void closeDialog();
 
     void reject() override;
     void done(int r) override;

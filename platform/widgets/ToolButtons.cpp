@@ -11,10 +11,10 @@ QToolBar* textToolBar(QWidget* parent, const QString& objectName)
     return bar;
 }
 
-QToolButton* ToolButtons::add(QToolBar* bar, int n, const QString& caption, const QString& hint)
+QToolButton* ToolButtons::add(QToolBar* bar, const QString& objectName, const QString& caption, const QString& hint)
 {
     auto* b = new QToolButton(bar);
-    b->setObjectName(QStringLiteral("ToolButton%1").arg(n));
+    b->setObjectName(objectName);
     b->setText(caption);
     b->setToolTip(hint);
     b->setAccessibleName(caption);
@@ -22,14 +22,14 @@ QToolButton* ToolButtons::add(QToolBar* bar, int n, const QString& caption, cons
     bar->addWidget(b);
     if (!buttons_.empty())
         QWidget::setTabOrder(buttons_.back().second, b);
-    buttons_.emplace_back(n, b);
+    buttons_.emplace_back(objectName, b);
     return b;
 }
 
-QToolButton* ToolButtons::find(int n) const
+QToolButton* ToolButtons::find(const QString& objectName) const
 {
-    for (const auto& [num, b] : buttons_)
-        if (num == n)
+    for (const auto& [name, b] : buttons_)
+        if (name == objectName)
             return b;
     return nullptr;
 }

@@ -1,5 +1,6 @@
-// The numbered text buttons of a window's tool bar ("ToolButton<n>"), in the order they were
-// added: Tab goes along them in that order, a button added later still right after the last.
+// The text buttons of a window's tool bar, each known by its object name ("printButton"), in the
+// order they were added: Tab goes along them in that order, a button added later still right
+// after the last.
 #pragma once
 #include <QString>
 #include <utility>
@@ -9,16 +10,16 @@ class QToolBar;
 class QToolButton;
 class QWidget;
 
-// A window's tool bar of text buttons ("ToolBar1" unless named otherwise).
-QToolBar* textToolBar(QWidget* parent, const QString& objectName = QStringLiteral("ToolBar1"));
+// A window's tool bar of text buttons ("toolBar" unless named otherwise).
+QToolBar* textToolBar(QWidget* parent, const QString& objectName = QStringLiteral("toolBar"));
 
 class ToolButtons {
 public:
-    // Button `n` with `caption` (also its accessible name) and `hint`, after the others.
-    QToolButton* add(QToolBar* bar, int n, const QString& caption, const QString& hint);
-    // Button `n`, or null.
-    QToolButton* find(int n) const;
+    // Button `objectName` with `caption` (also its accessible name) and `hint`, after the others.
+    QToolButton* add(QToolBar* bar, const QString& objectName, const QString& caption, const QString& hint);
+    // Button `objectName`, or null.
+    QToolButton* find(const QString& objectName) const;
 
 private:
-    std::vector<std::pair<int, QToolButton*>> buttons_;
+    std::vector<std::pair<QString, QToolButton*>> buttons_;
 };

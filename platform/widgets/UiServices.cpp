@@ -154,7 +154,7 @@ public:
             QObject::connect(print, &QAction::triggered, &dlg, [&] {
                 guarded([&] {
                     QPrintDialog ask(&printer, &dlg);
-                    ask.setObjectName(QStringLiteral("PrintDialog1"));
+                    ask.setObjectName(QStringLiteral("printDialog"));
                     if (ask.exec() != QDialog::Accepted)
                         return;
                     if (beforePrint && !beforePrint())
@@ -240,7 +240,7 @@ QPrinter& UiServices::printer()
 bool UiServices::printerDialog()
 {
     QPrintDialog dlg(&printer(), activeParent());
-    dlg.setObjectName(QStringLiteral("PrintDialog1"));
+    dlg.setObjectName(QStringLiteral("printDialog"));
     return dlg.exec() == QDialog::Accepted;
 }
 

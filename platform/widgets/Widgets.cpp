@@ -154,11 +154,11 @@ QLabel* amountLabel(const QString& objectName, const QString& caption, QWidget* 
 void addOkCancel(QDialog* dialog, QBoxLayout* row, QPushButton*& ok, QPushButton*& cancel, bool okEnabled)
 {
     ok = new QPushButton(QStringLiteral("&OK"), dialog);
-    ok->setObjectName(QStringLiteral("Button1"));
+    ok->setObjectName(QStringLiteral("okButton"));
     ok->setDefault(true);
     ok->setEnabled(okEnabled);
     cancel = new QPushButton(QStringLiteral("&Anuluj"), dialog);
-    cancel->setObjectName(QStringLiteral("Button2"));
+    cancel->setObjectName(QStringLiteral("cancelButton"));
     cancel->setAutoDefault(true);  // Enter on a focused "Anuluj" cancels
     row->addWidget(ok);
     row->addWidget(cancel);

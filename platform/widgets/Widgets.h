@@ -56,8 +56,8 @@ QLabel* amountLabel(const QString& objectName, const QString& caption, QWidget* 
 class QBoxLayout;
 class QDialog;
 class QPushButton;
-// Appends a dialog's "&OK" (`ok`, object name Button1, default button, modal result 1) and
-// "&Anuluj" (`cancel`, Button2, result 2) to `row`; OK starts enabled as `okEnabled` says.
+// Appends a dialog's "&OK" (`ok`, object name okButton, default button, modal result 1) and
+// "&Anuluj" (`cancel`, cancelButton, result 2) to `row`; OK starts enabled as `okEnabled` says.
 // Enter presses the button that has the focus, and OK anywhere else.
 void addOkCancel(QDialog* dialog, QBoxLayout* row, QPushButton*& ok, QPushButton*& cancel, bool okEnabled = true);
 // A row with "&OK" and "&Anuluj" at its right end, made by addOkCancel.

@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QToolBar>
 #include <QToolButton>
 #include <QtEndian>
 #include <functional>
@@ -71,8 +72,8 @@ QByteArray foreignTwoFieldTable(const QString& dir)
 // settings saved from the main window.
 void expectOtherWindowsWork(RegisterForm* other, const ProgramFolder& folder)
 {
-    other->writeRow(true, [&] { other->Dbf1->setValue(other == stockWindow ? "_naz_tow" : "_naz_klien", "DZIAŁA"); });
-    EXPECT_EQ(other->Dbf1->recordCount(), 1);
+    other->writeRow(true, [&] { other->listTable->setValue(other == stockWindow ? "_naz_tow" : "_naz_klien", "DZIAŁA"); });
+    EXPECT_EQ(other->listTable->recordCount(), 1);
     {
         ScriptedUi ui;
         ui.expectModal("SettingsWindow", [](QDialog* d) {
@@ -138,9 +139,9 @@ TEST(DamagedTable, TheProgramStartsTheOwnerSaysSoOtherWindowsWorkAndTheFileStays
         // The owner says what is wrong and offers nothing that writes.
         EXPECT_FALSE(owner->ProblemLabel->isHidden());
         EXPECT_TRUE(owner->ProblemLabel->text().contains(native));
-        for (QToolButton* b : {owner->ToolButton1, owner->ToolButton2, owner->ToolButton3})
+        for (QToolButton* b : {owner->addRowButton, owner->deleteRowButton, owner->editRowButton})
             EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
-        EXPECT_FALSE(owner->Button1->isEnabled());
+        EXPECT_FALSE(owner->okButton->isEnabled());
         if (owner == stockWindow) {
             for (QToolButton* b : {stockWindow->printButton, stockWindow->infoButton, stockWindow->savePictureButton})
                 EXPECT_FALSE(b->isEnabled());
@@ -152,7 +153,7 @@ TEST(DamagedTable, TheProgramStartsTheOwnerSaysSoOtherWindowsWorkAndTheFileStays
             ui.expectModal(owner->objectName(), [](QDialog* d) { return cancelDialog(d); });
             ui.expectError(QString::fromUtf8(c.problem) + " " + native);
             (owner == stockWindow ? mainWindow->stockAction : mainWindow->clientsAction)->trigger();
-            guarded([owner] { owner->Dbf1->append(); });
+            guarded([owner] { owner->listTable->append(); });
         }
         EXPECT_TRUE(other->ProblemLabel->isHidden());
         expectOtherWindowsWork(other, folder);
@@ -171,7 +172,7 @@ TEST(DamagedTable, KnownOlderLayoutsAreStillUpgraded)
     old.pop_back();  // without _email
     CreateTableFile(folder.path("datafile"), "klienci.dbf", old);
     createAllForms();
-    EXPECT_EQ(clientsWindow->Dbf1->fieldCount(), 7);
+    EXPECT_EQ(clientsWindow->listTable->fieldCount(), 7);
     EXPECT_TRUE(clientsWindow->ProblemLabel->isHidden());
     destroyAllForms();
 }
@@ -309,8 +310,11 @@ TEST(DamagedTable, EveryMainTableDamagedOrForeignLeavesTheRestOfTheProgramWorkin
         QLabel* label = problemLabelFor(owner, native);
         ASSERT_NE(label, nullptr);
         EXPECT_FALSE(label->isHidden());
-        for (QToolButton* b : label->parentWidget()->findChildren<QToolButton*>(QRegularExpression("^ToolButton|^(new|delete|open)(House|Pv)Button$")))
+        for (QToolButton* b : label->parentWidget()->findChildren<QToolButton*>()) {
+            if (!qobject_cast<QToolBar*>(b->parentWidget()) || b->objectName().startsWith(QLatin1String("qt_")))
+                continue;  // only the buttons of the window's tool bars
             EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString() << " " << b->text().toStdString();
+        }
         if (QAction* open = c.owner.command()) {
             // Opened from the main window it shows the same, and raises no message.
             ScriptedUi ui;
@@ -321,7 +325,7 @@ TEST(DamagedTable, EveryMainTableDamagedOrForeignLeavesTheRestOfTheProgramWorkin
             // No new invoice is begun that could not be stored: the register says why at once.
             ScriptedUi ui;
             ui.expectError(problem);
-            invoicesWindow->ToolButton1->click();
+            invoicesWindow->addRowButton->click();
         }
         for (Dataset* ds : owner->findChildren<Dataset*>()) {
             if (QFileInfo(ds->filePath()) != QFileInfo(table))

@@ -97,9 +97,9 @@ protected:
             auto* f = static_cast<NameDialog*>(d);
             EXPECT_EQ(f->windowTitle(), caption);
             if (preset)
-                *preset = f->Edit1->text();
-            f->Edit1->setText(name);
-            f->Button1->click();
+                *preset = f->nameEdit->text();
+            f->nameEdit->setText(name);
+            f->okButton->click();
             return -1;
         };
     }
@@ -169,9 +169,9 @@ TEST_F(DocumentsTest, AddCopiesByteForByteInBlocksAndStoresTheRelativePath)
         }
         QCoreApplication::processEvents();
         EXPECT_EQ(blocks, c.blocks) << c.name;
-        EXPECT_EQ(copyProgressWindow->ProgressBar1->maximum(), c.bar) << c.name;
-        EXPECT_EQ(copyProgressWindow->ProgressBar1->value(), c.bar) << c.name;
-        EXPECT_EQ(copyProgressWindow->Label1->text(), QStringLiteral("Plik ") + QDir::toNativeSeparators(file));
+        EXPECT_EQ(copyProgressWindow->progressBar->maximum(), c.bar) << c.name;
+        EXPECT_EQ(copyProgressWindow->progressBar->value(), c.bar) << c.name;
+        EXPECT_EQ(copyProgressWindow->fileLabel->text(), QStringLiteral("Plik ") + QDir::toNativeSeparators(file));
         EXPECT_FALSE(copyProgressWindow->isVisible());
         EXPECT_EQ(fileBytes("dokumenty/" + name + ".pdf"), bytes) << c.name;
         EXPECT_TRUE(settingsWindow->isEnabled());

@@ -66,15 +66,15 @@ QString filesIn(const QString& dir, const QString& pattern)
 void addClient(const QString& name, const QString& mail)
 {
     clientsWindow->writeRow(true, [&] {
-        clientsWindow->Dbf1->setValue("_naz_klien", name);
-        clientsWindow->Dbf1->setValue("_email", mail);
+        clientsWindow->listTable->setValue("_naz_klien", name);
+        clientsWindow->listTable->setValue("_email", mail);
     });
 }
 
 void chooseClient(ScriptedUi& s, const QString& name)
 {
     s.expectModal("ClientsWindow", [name](QDialog*) {
-        EXPECT_TRUE(clientsWindow->Dbf1->locate("_naz_klien", name));
+        EXPECT_TRUE(clientsWindow->listTable->locate("_naz_klien", name));
         return pressOk(clientsWindow);
     });
 }
@@ -96,10 +96,10 @@ void prepareJob(const QString& dir)
     addClient("ALFA", "alfa@example.pl");
     addClient("BETA", "beta@example.pl");
     jobsWindow->writeRow(true, [] {
-        jobsWindow->Dbf1->setValue("_status", "Rozpoczęta");
-        jobsWindow->Dbf1->setValue("_naz_klien", "ALFA");
-        jobsWindow->Dbf1->setValue("_naz_rob", "KUCHNIA");
-        jobsWindow->Dbf1->setValue("_mail_kli", "alfa@example.pl");
+        jobsWindow->listTable->setValue("_status", "Rozpoczęta");
+        jobsWindow->listTable->setValue("_naz_klien", "ALFA");
+        jobsWindow->listTable->setValue("_naz_rob", "KUCHNIA");
+        jobsWindow->listTable->setValue("_mail_kli", "alfa@example.pl");
     });
     CreateTableFile(dir + "/data", "ALFA KUCHNIA.dbf", layouts::JobMaterialTable());
     Dataset job;
@@ -114,10 +114,10 @@ void prepareJob(const QString& dir)
 void renameJob()
 {
     ScriptedUi s;
-    ASSERT_TRUE(jobsWindow->Dbf1->locate("_naz_rob", "KUCHNIA"));
+    ASSERT_TRUE(jobsWindow->listTable->locate("_naz_rob", "KUCHNIA"));
     s.answerName("ŁAZIENKA", "Edycja roboty");
     chooseClient(s, "BETA");
-    jobsWindow->ToolButton3->click();
+    jobsWindow->editRowButton->click();
 }
 QString jobState(const QString& dir)
 {
@@ -131,29 +131,29 @@ QString jobState(const QString& dir)
 void preparePicture(const QString& dir)
 {
     jobsWindow->writeRow(true, [] {
-        jobsWindow->Dbf1->setValue("_naz_klien", "ALFA");
-        jobsWindow->Dbf1->setValue("_naz_rob", "KUCHNIA");
+        jobsWindow->listTable->setValue("_naz_klien", "ALFA");
+        jobsWindow->listTable->setValue("_naz_rob", "KUCHNIA");
     });
     ScriptedUi s;
     s.expectModal("JobsWindow", [](QDialog* d) {
-        jobsWindow->Dbf1->first();
+        jobsWindow->listTable->first();
         return acceptDialog(d);
     });
     worksDocumentationWindow->newDocumentationButton->click();
     ASSERT_TRUE(worksDocumentationWindow->documentOpen());
     const QString number = "DE1-" + year();
     writeBytes(dir + "/dokumentacja/" + number + "/FOTO.jpg", QByteArray("zdjęcie rozdzielnicy"));
-    worksDocumentationWindow->Dbf2->writeRow(true, [&] {
-        worksDocumentationWindow->Dbf2->setValue("_numer", number);
-        worksDocumentationWindow->Dbf2->setValue("_doc_name", "FOTO");
+    worksDocumentationWindow->linesTable->writeRow(true, [&] {
+        worksDocumentationWindow->linesTable->setValue("_numer", number);
+        worksDocumentationWindow->linesTable->setValue("_doc_name", "FOTO");
     });
 }
 void renamePicture()
 {
     ScriptedUi s;
-    worksDocumentationWindow->Dbf1->first();
+    worksDocumentationWindow->registerTable->first();
     ASSERT_TRUE(worksDocumentationWindow->OpenCurrentDocument());
-    ASSERT_TRUE(worksDocumentationWindow->Dbf2->locate("_doc_name", "FOTO"));
+    ASSERT_TRUE(worksDocumentationWindow->linesTable->locate("_doc_name", "FOTO"));
     s.answerName("PLAN", "Nazwa dokumentu");
     worksDocumentationWindow->renameDocumentButton->click();
 }
@@ -226,17 +226,17 @@ void prepareSwitchboard(const QString&)
     s.answerName("RG-1", "Nazwa rozdzielnicy elektrycznej");
     switchboardsWindow->newSwitchboard();
     for (const auto& [ozn, opis] : {std::pair{"M1", "KUCHNIA"}, std::pair{"Z", "ZŁĄCZE"}, std::pair{"M2", "ŁAZIENKA"}})
-        switchboardsWindow->Dbf2->writeRow(true, [&] {
-            switchboardsWindow->Dbf2->setValue("_ozn", QString::fromUtf8(ozn));
-            switchboardsWindow->Dbf2->setValue("_opis", QString::fromUtf8(opis));
-            switchboardsWindow->Dbf2->setValue("_type", "Moduł");
+        switchboardsWindow->linesTable->writeRow(true, [&] {
+            switchboardsWindow->linesTable->setValue("_ozn", QString::fromUtf8(ozn));
+            switchboardsWindow->linesTable->setValue("_opis", QString::fromUtf8(opis));
+            switchboardsWindow->linesTable->setValue("_type", "Moduł");
         });
 }
 void moveEntry()
 {
-    switchboardsWindow->Dbf1->first();
+    switchboardsWindow->registerTable->first();
     ASSERT_TRUE(switchboardsWindow->OpenCurrentDocument());
-    switchboardsWindow->Dbf2->last();
+    switchboardsWindow->linesTable->last();
     switchboardsWindow->moveEntryUpButton->click();
 }
 QString switchboardState(const QString& dir)
@@ -248,13 +248,13 @@ QString switchboardState(const QString& dir)
 // Material taken from the stock for a job.
 void prepareTake(const QString& dir)
 {
-    stockWindow->Dbf1->writeRow(true, [] {
-        stockWindow->Dbf1->setValue("_klucz", "MAG-1-MAG");
-        stockWindow->Dbf1->setValue("_naz_tow", "PRZEWÓD YDY 3X2,5");
-        stockWindow->Dbf1->setValue("_jm", "m");
-        stockWindow->Dbf1->setValue("_ilosc", "5,5");
-        stockWindow->Dbf1->setValue("_cena_nett", "10,00");
-        stockWindow->Dbf1->setValue("_st_vat", "23");
+    stockWindow->listTable->writeRow(true, [] {
+        stockWindow->listTable->setValue("_klucz", "MAG-1-MAG");
+        stockWindow->listTable->setValue("_naz_tow", "PRZEWÓD YDY 3X2,5");
+        stockWindow->listTable->setValue("_jm", "m");
+        stockWindow->listTable->setValue("_ilosc", "5,5");
+        stockWindow->listTable->setValue("_cena_nett", "10,00");
+        stockWindow->listTable->setValue("_st_vat", "23");
     });
     CreateTableFile(dir + "/data", "ALFA KUCHNIA.dbf", layouts::JobMaterialTable());
 }
@@ -264,7 +264,7 @@ void take()
     mainWindow->JobEditable = true;
     ScriptedUi s;
     s.expectModal("StockWindow", [](QDialog*) {
-        EXPECT_TRUE(stockWindow->Dbf1->locate("_klucz", "MAG-1-MAG"));
+        EXPECT_TRUE(stockWindow->listTable->locate("_klucz", "MAG-1-MAG"));
         return pressOk(stockWindow);
     });
     s.answerQuantity("2");

@@ -23,7 +23,7 @@ protected:
     void SetUp() override
     {
         AppTest::SetUp();
-        Dataset* s = stockWindow->Dbf1;
+        Dataset* s = stockWindow->listTable;
         s->append();
         s->setValue("_klucz", "MAG-1-MAG");
         s->setValue("_naz_tow", "SKRZYNKA");
@@ -38,8 +38,8 @@ protected:
     void scriptTake(ScriptedUi& s, const QString& qty)
     {
         s.expectModal("StockWindow", [](QDialog*) {
-            EXPECT_TRUE(stockWindow->Dbf1->locate("_klucz", "MAG-1-MAG"));
-            stockWindow->Button1->click();
+            EXPECT_TRUE(stockWindow->listTable->locate("_klucz", "MAG-1-MAG"));
+            stockWindow->okButton->click();
             return -1;
         });
         s.answerQuantity(qty);

@@ -33,7 +33,7 @@ void prepare(const QString& dir)
     createAllForms();
     for (const auto& [key, name, qty] : {std::tuple{"MAG-1-MAG", "SKRZYNKA NATYNKOWA", "10"},
                                          std::tuple{"MAG-2-MAG", "PRZEWÓD YDY 3X2,5", "5,5"}}) {
-        Dataset* s = stockWindow->Dbf1;
+        Dataset* s = stockWindow->listTable;
         s->append();
         s->setValue(QStringLiteral("_klucz"), QString::fromUtf8(key));
         s->setValue(QStringLiteral("_naz_tow"), QString::fromUtf8(name));
@@ -59,8 +59,8 @@ void openJob(const QString& dir)
 void scriptTake(ScriptedUi& s, const QString& key, const QString& qty)
 {
     s.expectModal(QStringLiteral("StockWindow"), [key](QDialog*) {
-        EXPECT_TRUE(stockWindow->Dbf1->locate(QStringLiteral("_klucz"), key));
-        stockWindow->Button1->click();
+        EXPECT_TRUE(stockWindow->listTable->locate(QStringLiteral("_klucz"), key));
+        stockWindow->okButton->click();
         return -1;
     });
     s.answerQuantity(qty);

@@ -37,7 +37,7 @@ protected:
     static void addStock(const QString& key, const QString& name, const QString& qty, const QString& price,
                          const QString& vat)
     {
-        Dataset* s = stockWindow->Dbf1;
+        Dataset* s = stockWindow->listTable;
         s->append();
         s->setValue("_klucz", key);
         s->setValue("_naz_tow", name);
@@ -52,9 +52,9 @@ protected:
     static void scriptTake(ScriptedUi& s, const QString& key, const QString& qty)
     {
         s.expectModal("StockWindow", [key](QDialog*) {
-            EXPECT_TRUE(stockWindow->Edit1->text().isEmpty());  // the whole stock is offered
-            EXPECT_TRUE(stockWindow->Dbf1->locate("_klucz", key));
-            stockWindow->Button1->click();
+            EXPECT_TRUE(stockWindow->searchEdit->text().isEmpty());  // the whole stock is offered
+            EXPECT_TRUE(stockWindow->listTable->locate("_klucz", key));
+            stockWindow->okButton->click();
             return -1;
         });
         scriptQuantity(s, QString(), qty);
@@ -63,9 +63,9 @@ protected:
     {
         s.expectModal("QuantityDialog", [preset, qty](QDialog* d) {
             EXPECT_EQ(d->windowTitle(), "Podaj ilość");
-            EXPECT_EQ(quantityDialog->Edit1->text(), preset);
-            quantityDialog->Edit1->setText(qty);
-            quantityDialog->Button1->click();
+            EXPECT_EQ(quantityDialog->quantityEdit->text(), preset);
+            quantityDialog->quantityEdit->setText(qty);
+            quantityDialog->okButton->click();
             return -1;
         });
     }
@@ -112,9 +112,9 @@ TEST_F(JobMaterialsTest, TakingChangingAndReturningMaterialsKeepsStockAndJobInSt
     scriptTake(s, "MAG-2-MAG", "2");
     mainWindow->addMaterialAction->trigger();
     ASSERT_TRUE(stockWindow->FindMaterial("MAG-2-MAG"));
-    stockWindow->Dbf1->edit();
-    stockWindow->Dbf1->setValue("_cena_nett", "3,00");
-    stockWindow->Dbf1->post();
+    stockWindow->listTable->edit();
+    stockWindow->listTable->setValue("_cena_nett", "3,00");
+    stockWindow->listTable->post();
     scriptTake(s, "MAG-2-MAG", "1");
     mainWindow->addMaterialAction->trigger();
     job = jobRows();
@@ -151,7 +151,7 @@ TEST_F(JobMaterialsTest, TakingChangingAndReturningMaterialsKeepsStockAndJobInSt
     EXPECT_EQ(jobRows()[2].toObject()["_ilosc"].toString(), "0,8");
 
     // Delete with Yes gives the quantity back, even while the stock window shows a search.
-    stockWindow->Edit1->setText("NIC TAKIEGO");
+    stockWindow->searchEdit->setText("NIC TAKIEGO");
     ASSERT_TRUE(mainWindow->materialsTable->locate("_klucz", "MAG-2-MAG"));
     s.expectQuestion("Czy chcesz usunąć PRZEWÓD YDY 3x2,5 z wykazu materiałów roboty?", UiServices::Answer::Yes);
     s.expectQuestion("Czy chcesz zwrócić do magazynu ilość usuwanego materiału z wykazu materiałów roboty?",
@@ -176,7 +176,7 @@ TEST_F(JobMaterialsTest, TakingChangingAndReturningMaterialsKeepsStockAndJobInSt
 
     // A row whose material left the stock cannot be changed.
     ASSERT_TRUE(stockWindow->FindMaterial("MAG-3-MAG"));
-    stockWindow->Dbf1->remove();
+    stockWindow->listTable->remove();
     mainWindow->materialsTable->first();
     s.expectMessage("Brak możliwości edycji ilości. Nie ma w magazynie materiału o takim samym kluczu identyfikacyjnym.");
     mainWindow->editMaterialAction->trigger();
@@ -198,13 +198,13 @@ TEST_F(JobMaterialsTest, ChangingAQuantityKeepsTheRowsNameAddingTakesTheStocksNa
 
     // The stock renames the material and changes its price and rate since.
     ASSERT_TRUE(stockWindow->FindMaterial("MAG-4-MAG"));
-    stockWindow->Dbf1->edit();
-    stockWindow->Dbf1->setValue("_naz_tow", "KORYTKO NOWE");
-    stockWindow->Dbf1->setValue("_symbol", "K-2");
-    stockWindow->Dbf1->setValue("_jm", "m");
-    stockWindow->Dbf1->setValue("_cena_nett", "2,00");
-    stockWindow->Dbf1->setValue("_st_vat", "8");
-    stockWindow->Dbf1->post();
+    stockWindow->listTable->edit();
+    stockWindow->listTable->setValue("_naz_tow", "KORYTKO NOWE");
+    stockWindow->listTable->setValue("_symbol", "K-2");
+    stockWindow->listTable->setValue("_jm", "m");
+    stockWindow->listTable->setValue("_cena_nett", "2,00");
+    stockWindow->listTable->setValue("_st_vat", "8");
+    stockWindow->listTable->post();
 
     // Changing the quantity revalues the row at the stock's price and rate; the row keeps its
     // own name, symbol and unit.
@@ -417,9 +417,9 @@ TEST_F(JobMaterialsTest, AStockValueThatDoesNotReadNamesTheMaterial)
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(stockWindow->FindMaterial("MAG-2-MAG"));
-        stockWindow->Dbf1->edit();
-        stockWindow->Dbf1->setValue(c.field, c.value);
-        stockWindow->Dbf1->post();
+        stockWindow->listTable->edit();
+        stockWindow->listTable->setValue(c.field, c.value);
+        stockWindow->listTable->post();
         {
             ScriptedUi s;
             scriptTake(s, "MAG-2-MAG", "1");
@@ -428,9 +428,9 @@ TEST_F(JobMaterialsTest, AStockValueThatDoesNotReadNamesTheMaterial)
         }
         EXPECT_TRUE(jobRows().isEmpty()) << c.field;
         ASSERT_TRUE(stockWindow->FindMaterial("MAG-2-MAG"));
-        stockWindow->Dbf1->edit();
-        stockWindow->Dbf1->setValue(c.field, c.good);
-        stockWindow->Dbf1->post();
+        stockWindow->listTable->edit();
+        stockWindow->listTable->setValue(c.field, c.good);
+        stockWindow->listTable->post();
     }
     EXPECT_EQ(stockQty("MAG-2-MAG"), "5,5");
 }

@@ -34,7 +34,7 @@ protected:
 
     static void addClient(const QString& name, const QString& email)
     {
-        Dataset* ds = clientsWindow->Dbf1;
+        Dataset* ds = clientsWindow->listTable;
         ds->append();
         ds->setValue("_naz_klien", name);
         ds->setValue("_email", email);
@@ -46,20 +46,20 @@ protected:
     {
         s.expectModal("NameDialog", [job](QDialog* d) {
             EXPECT_EQ(d->windowTitle(), "Nowa robota");
-            EXPECT_TRUE(nameDialog->Edit1->text().isEmpty());
-            nameDialog->Edit1->setText(job);
-            nameDialog->Button1->click();
+            EXPECT_TRUE(nameDialog->nameEdit->text().isEmpty());
+            nameDialog->nameEdit->setText(job);
+            nameDialog->okButton->click();
             return -1;
         });
         s.expectModal("ClientsWindow", [client](QDialog*) {
-            EXPECT_TRUE(clientsWindow->Dbf1->locate("_naz_klien", client));
-            clientsWindow->Button1->click();
+            EXPECT_TRUE(clientsWindow->listTable->locate("_naz_klien", client));
+            clientsWindow->okButton->click();
             return -1;
         });
         s.expectModal("DateDialog", [date](QDialog* d) {
             EXPECT_EQ(d->windowTitle(), "Data rozpoczęcia roboty");
-            dateDialog->Calendar1->setSelectedDate(date);
-            dateDialog->Button1->click();
+            dateDialog->calendar->setSelectedDate(date);
+            dateDialog->okButton->click();
             return -1;
         });
     }
@@ -67,8 +67,8 @@ protected:
     static void chooseJob(ScriptedUi& s, const QString& job)
     {
         s.expectModal("JobsWindow", [job](QDialog*) {
-            EXPECT_TRUE(jobsWindow->Dbf1->locate("_naz_rob", job));
-            jobsWindow->Button1->click();
+            EXPECT_TRUE(jobsWindow->listTable->locate("_naz_rob", job));
+            jobsWindow->okButton->click();
             return -1;
         });
     }
@@ -113,14 +113,14 @@ TEST_F(JobsTest, NewOpenCloseRenameFinishDelete)
 
     // The same job again is refused with a reason; nothing changes.
     s.answerName("KUCHNIA");
-    s.expectModal("ClientsWindow", [](QDialog*) { clientsWindow->Dbf1->locate("_naz_klien", "ALFA"); return acceptDialog(clientsWindow); });
+    s.expectModal("ClientsWindow", [](QDialog*) { clientsWindow->listTable->locate("_naz_klien", "ALFA"); return acceptDialog(clientsWindow); });
     s.expectMessage("Robota „KUCHNIA” klienta „ALFA” już istnieje.");
     mainWindow->newJobAction->trigger();
     EXPECT_EQ(jobRows().size(), 1);
 
     // A name that would leave the data folder creates nothing.
     s.answerName("..\\..\\DATAFILE\\X");
-    s.expectModal("ClientsWindow", [](QDialog*) { clientsWindow->Dbf1->locate("_naz_klien", "ALFA"); return acceptDialog(clientsWindow); });
+    s.expectModal("ClientsWindow", [](QDialog*) { clientsWindow->listTable->locate("_naz_klien", "ALFA"); return acceptDialog(clientsWindow); });
     s.expectMessage("Niedozwolony znak „\\” w polu: nazwa roboty. Nazwa nie może zawierać znaków < > : \" / \\ | ? *.");
     mainWindow->newJobAction->trigger();
     EXPECT_EQ(dataFiles(), QStringList{"ALFA KUCHNIA.dbf"});
@@ -131,7 +131,7 @@ TEST_F(JobsTest, NewOpenCloseRenameFinishDelete)
     EXPECT_EQ(caption(), "Zelvora v2.1.0 - (ALFA KUCHNIA.dbf)");
 
     scriptNewJob(s, "DOM", "BETA");
-    jobsWindow->ToolButton1->click();
+    jobsWindow->addRowButton->click();
     EXPECT_EQ(caption(), "Zelvora v2.1.0 - (ALFA KUCHNIA.dbf)");
     EXPECT_EQ(jobRows().size(), 2);
 
@@ -145,15 +145,15 @@ TEST_F(JobsTest, NewOpenCloseRenameFinishDelete)
     EXPECT_TRUE(mainWindow->JobEditable);
 
     // Rename the open job to KOWALSKI JAN / ŁAZIENKA: file first, row after, reopened.
-    ASSERT_TRUE(jobsWindow->Dbf1->locate("_naz_rob", "KUCHNIA"));
+    ASSERT_TRUE(jobsWindow->listTable->locate("_naz_rob", "KUCHNIA"));
     s.expectModal("NameDialog", [](QDialog* d) {
         EXPECT_EQ(d->windowTitle(), "Edycja roboty");
-        EXPECT_EQ(nameDialog->Edit1->text(), "KUCHNIA");
-        nameDialog->Edit1->setText("ŁAZIENKA");
+        EXPECT_EQ(nameDialog->nameEdit->text(), "KUCHNIA");
+        nameDialog->nameEdit->setText("ŁAZIENKA");
         return acceptDialog(nameDialog);
     });
-    s.expectModal("ClientsWindow", [](QDialog*) { clientsWindow->Dbf1->locate("_naz_klien", "KOWALSKI JAN"); return acceptDialog(clientsWindow); });
-    jobsWindow->ToolButton3->click();
+    s.expectModal("ClientsWindow", [](QDialog*) { clientsWindow->listTable->locate("_naz_klien", "KOWALSKI JAN"); return acceptDialog(clientsWindow); });
+    jobsWindow->editRowButton->click();
     EXPECT_EQ(caption(), "Zelvora v2.1.0 - (KOWALSKI JAN ŁAZIENKA.dbf)");
     EXPECT_EQ(mainWindow->JobName, "KOWALSKI JAN ŁAZIENKA");
     EXPECT_TRUE(mainWindow->materialsTable->active());
@@ -163,21 +163,21 @@ TEST_F(JobsTest, NewOpenCloseRenameFinishDelete)
     EXPECT_EQ(r["_mail_kli"].toString(), "jan@example.pl");
 
     // Renaming the other job onto an existing name is refused; both stay as they are.
-    ASSERT_TRUE(jobsWindow->Dbf1->locate("_naz_rob", "DOM"));
+    ASSERT_TRUE(jobsWindow->listTable->locate("_naz_rob", "DOM"));
     s.answerName("ŁAZIENKA");
-    s.expectModal("ClientsWindow", [](QDialog*) { clientsWindow->Dbf1->locate("_naz_klien", "KOWALSKI JAN"); return acceptDialog(clientsWindow); });
+    s.expectModal("ClientsWindow", [](QDialog*) { clientsWindow->listTable->locate("_naz_klien", "KOWALSKI JAN"); return acceptDialog(clientsWindow); });
     s.expectMessage("Robota „ŁAZIENKA” klienta „KOWALSKI JAN” już istnieje.");
-    jobsWindow->ToolButton3->click();
+    jobsWindow->editRowButton->click();
     EXPECT_EQ(jobRows()[1].toObject()["_naz_rob"].toString(), "DOM");
     // Renaming it while another job is open leaves the main window alone.
     s.answerName("GARAŻ");
-    s.expectModal("ClientsWindow", [](QDialog*) { clientsWindow->Dbf1->locate("_naz_klien", "BETA"); return acceptDialog(clientsWindow); });
-    jobsWindow->ToolButton3->click();
+    s.expectModal("ClientsWindow", [](QDialog*) { clientsWindow->listTable->locate("_naz_klien", "BETA"); return acceptDialog(clientsWindow); });
+    jobsWindow->editRowButton->click();
     EXPECT_EQ(dataFiles(), QStringList({"BETA GARAŻ.dbf", "KOWALSKI JAN ŁAZIENKA.dbf"}));
     EXPECT_EQ(caption(), "Zelvora v2.1.0 - (KOWALSKI JAN ŁAZIENKA.dbf)");
 
     // Finish the open job: it stays open, read-only; its row can no longer be renamed.
-    ASSERT_TRUE(jobsWindow->Dbf1->locate("_naz_rob", "ŁAZIENKA"));
+    ASSERT_TRUE(jobsWindow->listTable->locate("_naz_rob", "ŁAZIENKA"));
     EXPECT_TRUE(jobsWindow->finishJobButton->isEnabled());
     s.expectQuestion("Czy chcesz zakończyć i zamknąć robotę? Nie będzie możliwa jakakolwiek edycja dokumentu.",
                      UiServices::Answer::Yes);
@@ -190,26 +190,26 @@ TEST_F(JobsTest, NewOpenCloseRenameFinishDelete)
     EXPECT_EQ(r["_status"].toString(), "Zakończona");
     EXPECT_EQ(r["_data_zako"].toString(), "10.12.2026");
     s.expectMessage("Nie można edytować zakończonej roboty");
-    jobsWindow->ToolButton3->click();
+    jobsWindow->editRowButton->click();
     s.expectMessage("Robota zakończona. Nie można dodawać");
     mainWindow->addMaterialAction->trigger();
 
     // Deleting another job leaves the open one; deleting the open one closes it. Files stay.
-    ASSERT_TRUE(jobsWindow->Dbf1->locate("_naz_rob", "GARAŻ"));
+    ASSERT_TRUE(jobsWindow->listTable->locate("_naz_rob", "GARAŻ"));
     s.expectQuestion("Czy chcesz usunąć GARAŻ z bazy danych?", UiServices::Answer::Yes);
-    jobsWindow->ToolButton2->click();
+    jobsWindow->deleteRowButton->click();
     EXPECT_TRUE(mainWindow->materialsTable->active());
-    ASSERT_TRUE(jobsWindow->Dbf1->locate("_naz_rob", "ŁAZIENKA"));
+    ASSERT_TRUE(jobsWindow->listTable->locate("_naz_rob", "ŁAZIENKA"));
     s.expectQuestion("Czy chcesz usunąć ŁAZIENKA z bazy danych?", UiServices::Answer::No);
-    jobsWindow->ToolButton2->click();
+    jobsWindow->deleteRowButton->click();
     EXPECT_EQ(jobRows().size(), 1);
     s.expectQuestion("Czy chcesz usunąć ŁAZIENKA z bazy danych?", UiServices::Answer::Yes);
-    jobsWindow->ToolButton2->click();
+    jobsWindow->deleteRowButton->click();
     EXPECT_FALSE(mainWindow->materialsTable->active());
     EXPECT_EQ(caption(), "Zelvora v2.1.0");
     EXPECT_TRUE(jobRows().isEmpty());
     EXPECT_EQ(dataFiles(), QStringList({"BETA GARAŻ.dbf", "KOWALSKI JAN ŁAZIENKA.dbf"}));
-    EXPECT_FALSE(jobsWindow->Button1->isEnabled());
+    EXPECT_FALSE(jobsWindow->okButton->isEnabled());
 }
 
 TEST_F(JobsTest, CancelAnywhereWritesNothingAndClosingClearsTheSearch)
@@ -253,7 +253,7 @@ TEST_F(JobsTest, JobNameThatTheRegisterCannotHoldWholeIsRefused)
     const QString fits(100, QLatin1Char('D'));
     ScriptedUi s;
     scriptNewJob(s, fits, "ALFA");
-    jobsWindow->ToolButton1->click();
+    jobsWindow->addRowButton->click();
     ASSERT_EQ(jobRows().size(), 1);
     EXPECT_EQ(jobRows()[0].toObject()["_naz_rob"].toString(), fits);
     EXPECT_EQ(dataFiles(), QStringList{"ALFA " + fits + ".dbf"});
@@ -262,8 +262,8 @@ TEST_F(JobsTest, JobNameThatTheRegisterCannotHoldWholeIsRefused)
     EXPECT_TRUE(mainWindow->materialsTable->active());
     EXPECT_EQ(mainWindow->JobName, "ALFA " + fits);
 
-    s.expectModal("NameDialog", [fits](QDialog*) { nameDialog->Edit1->setText(fits + "X"); return acceptDialog(nameDialog); });
-    s.expectModal("ClientsWindow", [](QDialog*) { clientsWindow->Dbf1->locate("_naz_klien", "BETA"); return acceptDialog(clientsWindow); });
+    s.expectModal("NameDialog", [fits](QDialog*) { nameDialog->nameEdit->setText(fits + "X"); return acceptDialog(nameDialog); });
+    s.expectModal("ClientsWindow", [](QDialog*) { clientsWindow->listTable->locate("_naz_klien", "BETA"); return acceptDialog(clientsWindow); });
     s.expectMessage("Nazwa roboty może mieć najwyżej 100 znaków.");
     mainWindow->newJobAction->trigger();
     EXPECT_EQ(jobRows().size(), 1);
@@ -271,11 +271,11 @@ TEST_F(JobsTest, JobNameThatTheRegisterCannotHoldWholeIsRefused)
     EXPECT_EQ(mainWindow->JobName, "ALFA " + fits);
 
     // A rename to a name too long changes neither the row nor the file.
-    ASSERT_TRUE(jobsWindow->Dbf1->locate("_naz_rob", fits));
-    s.expectModal("NameDialog", [fits](QDialog*) { nameDialog->Edit1->setText(fits + "X"); return acceptDialog(nameDialog); });
-    s.expectModal("ClientsWindow", [](QDialog*) { clientsWindow->Dbf1->locate("_naz_klien", "ALFA"); return acceptDialog(clientsWindow); });
+    ASSERT_TRUE(jobsWindow->listTable->locate("_naz_rob", fits));
+    s.expectModal("NameDialog", [fits](QDialog*) { nameDialog->nameEdit->setText(fits + "X"); return acceptDialog(nameDialog); });
+    s.expectModal("ClientsWindow", [](QDialog*) { clientsWindow->listTable->locate("_naz_klien", "ALFA"); return acceptDialog(clientsWindow); });
     s.expectMessage("Nazwa roboty może mieć najwyżej 100 znaków.");
-    jobsWindow->ToolButton3->click();
+    jobsWindow->editRowButton->click();
     EXPECT_EQ(jobRows()[0].toObject()["_naz_rob"].toString(), fits);
     EXPECT_EQ(dataFiles(), QStringList{"ALFA " + fits + ".dbf"});
     EXPECT_TRUE(mainWindow->materialsTable->active());
@@ -292,5 +292,5 @@ TEST_F(JobsTest, TabGoesAlongTheToolBarThenTheGridAndTheButtons)
         w = w->nextInFocusChain();
     } while (w != jobsWindow);
     jobsWindow->hide();
-    EXPECT_EQ(chain, QStringList({"ToolButton1", "ToolButton2", "ToolButton3", "ToolButton4", "DBGrid1", "Button1", "Button2"}));
+    EXPECT_EQ(chain, QStringList({"addRowButton", "deleteRowButton", "editRowButton", "finishJobButton", "listGrid", "okButton", "cancelButton"}));
 }

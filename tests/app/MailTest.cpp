@@ -405,8 +405,8 @@ TEST_F(MailTest, SendStatusWindowFollowsTheSend)
         EXPECT_EQ(SendHtmlMail(mail), MailResult::Sent);
     }
     EXPECT_EQ(status, "Wysłana");
-    EXPECT_EQ(sendStatusDialog->Label1->text(), "Status wysyłania: Wysłana");
-    EXPECT_TRUE(sendStatusDialog->Button1->isEnabled());
+    EXPECT_EQ(sendStatusDialog->statusLabel->text(), "Status wysyłania: Wysłana");
+    EXPECT_TRUE(sendStatusDialog->closeButton->isEnabled());
     const QJsonObject msg = server.message()["message"].toObject();
     EXPECT_EQ(msg["to"].toString(), "klient@firma.test");
     EXPECT_EQ(msg["parts"][2]["filename"].toString(), "faktura.pdf");
@@ -418,9 +418,9 @@ TEST_F(MailTest, SendStatusWindowFollowsTheSend)
     script.expectMessage(kAuthFailed);
     EXPECT_EQ(SendHtmlMail(mail), MailResult::AuthFailed);
     EXPECT_EQ(status, "Nie wysłana");
-    EXPECT_EQ(sendStatusDialog->Label1->text(), "Status wysyłania: Wysyłanie faktury...");
-    EXPECT_TRUE(sendStatusDialog->Button1->isEnabled());
-    sendStatusDialog->Button1->click();
+    EXPECT_EQ(sendStatusDialog->statusLabel->text(), "Status wysyłania: Wysyłanie faktury...");
+    EXPECT_TRUE(sendStatusDialog->closeButton->isEnabled());
+    sendStatusDialog->closeButton->click();
     EXPECT_TRUE(script.done());
 
     // A recipient that is not one address is the document's fault: told so, nothing connects.

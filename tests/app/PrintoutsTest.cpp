@@ -94,8 +94,8 @@ protected:
         setLiveSettings(firm);
         addClient("525-000-00-00", "FIRMA A/S", "UL. POLNA 1", "00-950", "WARSZAWA", "");
         wholesalersWindow->writeRow(true, [] {
-            wholesalersWindow->Dbf1->setValue("_naz_hurt", QStringLiteral("ELEKTRO-HURT"));
-            wholesalersWindow->Dbf1->setValue("_naz_hand", QStringLiteral("PIOTR WÓJCIK"));
+            wholesalersWindow->listTable->setValue("_naz_hurt", QStringLiteral("ELEKTRO-HURT"));
+            wholesalersWindow->listTable->setValue("_naz_hand", QStringLiteral("PIOTR WÓJCIK"));
         });
     }
     void TearDown() override
@@ -133,19 +133,19 @@ protected:
         {
             ScriptedUi s;
             s.expectModal("WholesalersWindow", [](QDialog*) {
-                EXPECT_TRUE(wholesalersWindow->Dbf1->locate("_naz_hurt", "ELEKTRO-HURT"));
-                wholesalersWindow->Button1->click();
+                EXPECT_TRUE(wholesalersWindow->listTable->locate("_naz_hurt", "ELEKTRO-HURT"));
+                wholesalersWindow->okButton->click();
                 return -1;
             });
             ordersWindow->newButton->click();
         }
         for (const Line& l : lines)
-            ordersWindow->Dbf2->writeRow(true, [&] {
-                ordersWindow->Dbf2->setValue("_zam_numer", ordersWindow->Document->number());
-                ordersWindow->Dbf2->setValue("_nr_kat", "KAT-001");
-                ordersWindow->Dbf2->setValue("_naz_tow", l.name);
-                ordersWindow->Dbf2->setValue("_jm", "szt.");
-                ordersWindow->Dbf2->setValue("_ilosc", l.qty);
+            ordersWindow->linesTable->writeRow(true, [&] {
+                ordersWindow->linesTable->setValue("_zam_numer", ordersWindow->Document->number());
+                ordersWindow->linesTable->setValue("_nr_kat", "KAT-001");
+                ordersWindow->linesTable->setValue("_naz_tow", l.name);
+                ordersWindow->linesTable->setValue("_jm", "szt.");
+                ordersWindow->linesTable->setValue("_ilosc", l.qty);
             });
         ordersWindow->UpdateControls();
         return preview("Zamówienie do hurtowni elektrycznej", [] { ordersWindow->printButton->click(); });
@@ -158,22 +158,22 @@ protected:
             ScriptedUi s;
             s.answerName("KUCHNIA", "Nazwa wyceny");
             s.expectModal("ClientsWindow", [](QDialog* d) {
-                EXPECT_TRUE(clientsWindow->Dbf1->locate("_naz_klien", "FIRMA A/S"));
+                EXPECT_TRUE(clientsWindow->listTable->locate("_naz_klien", "FIRMA A/S"));
                 return pressOk(d);
             });
             offersWindow->newButton->click();
         }
         for (const Line& l : lines)
-            offersWindow->Dbf2->writeRow(true, [&] {
-                offersWindow->Dbf2->setValue("_ofk_numer", offersWindow->Document->number());
-                offersWindow->Dbf2->setValue("_naz_tow", l.name);
-                offersWindow->Dbf2->setValue("_jm", "szt.");
-                offersWindow->Dbf2->setValue("_ilosc", l.qty);
-                offersWindow->Dbf2->setValue("_jm_netto", l.price);
-                offersWindow->Dbf2->setValue("_wart_nett", l.net);
-                offersWindow->Dbf2->setValue("_st_podat", l.rate);
-                offersWindow->Dbf2->setValue("_wart_pod", l.vat);
-                offersWindow->Dbf2->setValue("_wart_brut", l.gross);
+            offersWindow->linesTable->writeRow(true, [&] {
+                offersWindow->linesTable->setValue("_ofk_numer", offersWindow->Document->number());
+                offersWindow->linesTable->setValue("_naz_tow", l.name);
+                offersWindow->linesTable->setValue("_jm", "szt.");
+                offersWindow->linesTable->setValue("_ilosc", l.qty);
+                offersWindow->linesTable->setValue("_jm_netto", l.price);
+                offersWindow->linesTable->setValue("_wart_nett", l.net);
+                offersWindow->linesTable->setValue("_st_podat", l.rate);
+                offersWindow->linesTable->setValue("_wart_pod", l.vat);
+                offersWindow->linesTable->setValue("_wart_brut", l.gross);
             });
         offersWindow->RecalcOfferTotals();
         offersWindow->UpdateControls();

@@ -35,13 +35,13 @@ class SearchFocusTest : public AppTest {};
 TEST_F(SearchFocusTest, TextTypedStraightAfterCtrlFFilters)
 {
     for (const char* number : {"KN-100", "YDY-3"})  // the stock searches catalogue numbers first
-        stockWindow->Dbf1->writeRow(true, [&] { stockWindow->Dbf1->setValue("_nr_kat", number); });
+        stockWindow->listTable->writeRow(true, [&] { stockWindow->listTable->setValue("_nr_kat", number); });
     CreateTableFile(path("data"), "ALFA KUCHNIA.dbf", layouts::JobMaterialTable());
     mainWindow->ReopenJob(path("data/ALFA KUCHNIA.dbf"), "ALFA", "KUCHNIA");
     for (const char* name : {"SKRZYNKA NATYNKOWA", "PRZEWÓD YDY 3x2,5"})
         mainWindow->materialsTable->writeRow(true, [&] { mainWindow->materialsTable->setValue("_naz_tow", name); });
     for (const char* job : {"KUCHNIA", "SALON"})
-        worksDocumentationWindow->Dbf1->writeRow(true, [&] { worksDocumentationWindow->Dbf1->setValue("_naz_rob", job); });
+        worksDocumentationWindow->registerTable->writeRow(true, [&] { worksDocumentationWindow->registerTable->setValue("_naz_rob", job); });
 
     struct Case {
         const char* name;
@@ -52,8 +52,8 @@ TEST_F(SearchFocusTest, TextTypedStraightAfterCtrlFFilters)
     };
     const Case cases[] = {
         {"main window", mainWindow, mainWindow->materialsGrid, mainWindow->searchEdit, [] {}},
-        {"stock", stockWindow, stockWindow->DBGrid1, stockWindow->Edit1, [] {}},
-        {"works documentation in its full view", worksDocumentationWindow, worksDocumentationWindow->DBGrid1, worksDocumentationWindow->searchEdit,
+        {"stock", stockWindow, stockWindow->listGrid, stockWindow->searchEdit, [] {}},
+        {"works documentation in its full view", worksDocumentationWindow, worksDocumentationWindow->registerGrid, worksDocumentationWindow->searchEdit,
          [] { worksDocumentationWindow->fullViewButton->click(); }},
     };
     for (const Case& c : cases) {

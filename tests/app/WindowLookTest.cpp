@@ -76,8 +76,8 @@ TEST_F(WindowLookTest, GridColumnsFitTheirTitlesAndWindowsOpenWideEnoughForAll)
         DbGrid* grid;
     };
     const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
-    for (const Case& c : {Case{"main window", mainWindow, mainWindow->materialsGrid}, Case{"stock", stockWindow, stockWindow->DBGrid1},
-                          Case{"jobs", jobsWindow, jobsWindow->DBGrid1}}) {
+    for (const Case& c : {Case{"main window", mainWindow, mainWindow->materialsGrid}, Case{"stock", stockWindow, stockWindow->listGrid},
+                          Case{"jobs", jobsWindow, jobsWindow->listGrid}}) {
         SCOPED_TRACE(c.name);
         QHeaderView* header = c.grid->horizontalHeader();
         for (int i = 0; i < c.grid->model()->columnCount(); ++i) {

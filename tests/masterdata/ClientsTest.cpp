@@ -33,7 +33,7 @@ void addDirect(const Client& c)
     clientsWindow->writeRow(true, [&] {
         const char* values[] = {c.nip, c.name, c.adres, c.kod, c.poczta, c.tel, c.email};
         for (int i = 0; i < 7; ++i)
-            clientsWindow->Dbf1->setValue(QString::fromLatin1(kFields[i]), QString::fromUtf8(values[i]));
+            clientsWindow->listTable->setValue(QString::fromLatin1(kFields[i]), QString::fromUtf8(values[i]));
     });
 }
 
@@ -58,7 +58,7 @@ protected:
 
 TEST_F(ClientsTest, AddPresetsNameFromSearchBoxAndWritesEveryField)
 {
-    clientsWindow->Edit1->setText("NOWAK");
+    clientsWindow->searchEdit->setText("NOWAK");
     ScriptedUi ui;
     ui.expectModal("ClientEditor", [](QDialog* d) {
         EXPECT_EQ(d->windowTitle(), "Dodawanie nowego klienta");
@@ -74,7 +74,7 @@ TEST_F(ClientsTest, AddPresetsNameFromSearchBoxAndWritesEveryField)
         QTest::keyClicks(editOf(d, 7), "nowak@example.pl");
         return pressOk(d);
     });
-    clientsWindow->ToolButton1Click();
+    clientsWindow->addRow();
 
     const QJsonArray rows = tableRows(table());
     ASSERT_EQ(rows.size(), 1);
@@ -87,7 +87,7 @@ TEST_F(ClientsTest, AddPresetsNameFromSearchBoxAndWritesEveryField)
     EXPECT_EQ(r["_telefon"].toString(), "600-100-2");
     EXPECT_EQ(r["_email"].toString(), "NOWAK@EXAMPLE.PL");
     // The search stays as it was.
-    EXPECT_EQ(clientsWindow->Edit1->text(), "NOWAK");
+    EXPECT_EQ(clientsWindow->searchEdit->text(), "NOWAK");
 }
 
 TEST_F(ClientsTest, CancelledAddWritesNothing)
@@ -98,7 +98,7 @@ TEST_F(ClientsTest, CancelledAddWritesNothing)
         editOf(d, 2)->setText("KOWALSKI");
         return cancelDialog(d);
     });
-    clientsWindow->ToolButton1Click();
+    clientsWindow->addRow();
     EXPECT_EQ(fileBytes(), before);
 }
 
@@ -106,7 +106,7 @@ TEST_F(ClientsTest, EditLoadsTheRowAndWritesItBackCancelWritesNothing)
 {
     addDirect({"111", "KOWALSKI JAN", "UL. POLNA 1", "00-950", "WARSZAWA", "500600700", "JAN@KOWALSKI.PL"});
     addDirect({"222", "NOWAK ANNA", "UL. LEŚNA 2", "31-000", "KRAKÓW", "", ""});
-    ASSERT_TRUE(clientsWindow->Dbf1->locate("_naz_klien", "NOWAK ANNA"));
+    ASSERT_TRUE(clientsWindow->listTable->locate("_naz_klien", "NOWAK ANNA"));
 
     const QByteArray before = fileBytes();
     {
@@ -115,7 +115,7 @@ TEST_F(ClientsTest, EditLoadsTheRowAndWritesItBackCancelWritesNothing)
             editOf(d, 5)->setText("GDAŃSK");
             return cancelDialog(d);
         });
-        clientsWindow->ToolButton3Click();
+        clientsWindow->editCurrentRow();
     }
     EXPECT_EQ(fileBytes(), before);
 
@@ -129,7 +129,7 @@ TEST_F(ClientsTest, EditLoadsTheRowAndWritesItBackCancelWritesNothing)
         QTest::keyClicks(editOf(d, 7), "anna@nowak.pl");
         return pressOk(d);
     });
-    clientsWindow->ToolButton3Click();
+    clientsWindow->editCurrentRow();
 
     const QJsonArray rows = tableRows(table());
     ASSERT_EQ(rows.size(), 2);
@@ -142,17 +142,17 @@ TEST_F(ClientsTest, DeleteAsksWithTheNameAndActsOnlyOnYes)
 {
     addDirect({"111", "KOWALSKI JAN", "", "", "", "", ""});
     addDirect({"222", "NOWAK ANNA", "", "", "", "", ""});
-    ASSERT_TRUE(clientsWindow->Dbf1->locate("_naz_klien", "KOWALSKI JAN"));
+    ASSERT_TRUE(clientsWindow->listTable->locate("_naz_klien", "KOWALSKI JAN"));
     {
         ScriptedUi ui;
         ui.expectQuestion("Czy chcesz usunąć KOWALSKI JAN z bazy danych?", UiServices::Answer::No);
-        clientsWindow->ToolButton2Click();
+        clientsWindow->deleteCurrentRow();
     }
     EXPECT_EQ(tableRows(table()).size(), 2);
     {
         ScriptedUi ui;
         ui.expectQuestion("Czy chcesz usunąć KOWALSKI JAN z bazy danych?", UiServices::Answer::Yes);
-        clientsWindow->ToolButton2Click();
+        clientsWindow->deleteCurrentRow();
     }
     const QJsonArray rows = tableRows(table());
     ASSERT_EQ(rows.size(), 1);
@@ -170,7 +170,7 @@ TEST_F(ClientsTest, SearchByTaxNumberAndByNameFiltersAtOnce)
     addDirect({"555-000", "NOWAKOWSKI PIOTR", "", "", "", "", ""});
     addDirect({"000-000", "nowak maria", "", "", "", "", ""});
     ASSERT_EQ(clientsWindow->SearchMode, 1);
-    ASSERT_EQ(clientsWindow->ComboBox1->currentText(), "Nazwa klienta/firmy");
+    ASSERT_EQ(clientsWindow->searchColumnCombo->currentText(), "Nazwa klienta/firmy");
 
     struct Case {
         int mode;
@@ -186,47 +186,47 @@ TEST_F(ClientsTest, SearchByTaxNumberAndByNameFiltersAtOnce)
         {1, "", {"KOWALSKI JAN", "NOWAK ANNA", "NOWAKOWSKI PIOTR", "nowak maria"}},
     };
     for (const Case& c : cases) {
-        clientsWindow->ComboBox1->setCurrentIndex(c.mode);
-        emit clientsWindow->ComboBox1->activated(c.mode);
-        clientsWindow->Edit1->setText(QString::fromUtf8(c.text));
-        EXPECT_EQ(gridColumn(clientsWindow->DBGrid1, 1), c.names) << c.mode << " " << c.text;
-        EXPECT_EQ(clientsWindow->Button1->isEnabled(), !c.names.isEmpty());
-        EXPECT_EQ(clientsWindow->ToolButton2->isEnabled(), !c.names.isEmpty());
-        EXPECT_EQ(clientsWindow->ToolButton3->isEnabled(), !c.names.isEmpty());
+        clientsWindow->searchColumnCombo->setCurrentIndex(c.mode);
+        emit clientsWindow->searchColumnCombo->activated(c.mode);
+        clientsWindow->searchEdit->setText(QString::fromUtf8(c.text));
+        EXPECT_EQ(gridColumn(clientsWindow->listGrid, 1), c.names) << c.mode << " " << c.text;
+        EXPECT_EQ(clientsWindow->okButton->isEnabled(), !c.names.isEmpty());
+        EXPECT_EQ(clientsWindow->deleteRowButton->isEnabled(), !c.names.isEmpty());
+        EXPECT_EQ(clientsWindow->editRowButton->isEnabled(), !c.names.isEmpty());
     }
 
     // Changing the column filters again at once with the same text.
-    clientsWindow->Edit1->setText("123");
-    EXPECT_TRUE(gridColumn(clientsWindow->DBGrid1, 1).isEmpty());  // no name holds 123
-    clientsWindow->ComboBox1->setCurrentIndex(0);
-    emit clientsWindow->ComboBox1->activated(0);
+    clientsWindow->searchEdit->setText("123");
+    EXPECT_TRUE(gridColumn(clientsWindow->listGrid, 1).isEmpty());  // no name holds 123
+    clientsWindow->searchColumnCombo->setCurrentIndex(0);
+    emit clientsWindow->searchColumnCombo->activated(0);
     EXPECT_EQ(clientsWindow->SearchMode, 0);
-    EXPECT_EQ(gridColumn(clientsWindow->DBGrid1, 1), QStringList({"KOWALSKI JAN", "NOWAK ANNA"}));
+    EXPECT_EQ(gridColumn(clientsWindow->listGrid, 1), QStringList({"KOWALSKI JAN", "NOWAK ANNA"}));
 
     // Typed text becomes upper case.
-    clientsWindow->Edit1->clear();
-    EXPECT_FALSE(clientsWindow->Dbf1->filtered());
-    clientsWindow->ComboBox1->setCurrentIndex(1);
-    emit clientsWindow->ComboBox1->activated(1);
-    QTest::keyClicks(clientsWindow->Edit1, "kowal");
-    EXPECT_EQ(clientsWindow->Edit1->text(), "KOWAL");
-    EXPECT_EQ(gridColumn(clientsWindow->DBGrid1, 1), QStringList({"KOWALSKI JAN"}));
+    clientsWindow->searchEdit->clear();
+    EXPECT_FALSE(clientsWindow->listTable->filtered());
+    clientsWindow->searchColumnCombo->setCurrentIndex(1);
+    emit clientsWindow->searchColumnCombo->activated(1);
+    QTest::keyClicks(clientsWindow->searchEdit, "kowal");
+    EXPECT_EQ(clientsWindow->searchEdit->text(), "KOWAL");
+    EXPECT_EQ(gridColumn(clientsWindow->listGrid, 1), QStringList({"KOWALSKI JAN"}));
 }
 
 TEST_F(ClientsTest, RenamedClientLeavesTheListFilteredByTheOldName)
 {
     addDirect({"1", "NOWAK ANNA", "", "", "", "", ""});
     addDirect({"2", "NOWAK JAN", "", "", "", "", ""});
-    clientsWindow->Edit1->setText("NOWAK");
-    ASSERT_TRUE(clientsWindow->Dbf1->locate("_naz_klien", "NOWAK ANNA"));
+    clientsWindow->searchEdit->setText("NOWAK");
+    ASSERT_TRUE(clientsWindow->listTable->locate("_naz_klien", "NOWAK ANNA"));
     ScriptedUi ui;
     ui.expectModal("ClientEditor", [](QDialog* d) {
         editOf(d, 2)->setText("ZIELIŃSKA ANNA");
         return pressOk(d);
     });
     clientsWindow->EditClient();
-    EXPECT_EQ(gridColumn(clientsWindow->DBGrid1, 1), QStringList({"NOWAK JAN"}));
-    EXPECT_EQ(clientsWindow->Edit1->cursorPosition(), 5);
+    EXPECT_EQ(gridColumn(clientsWindow->listGrid, 1), QStringList({"NOWAK JAN"}));
+    EXPECT_EQ(clientsWindow->searchEdit->cursorPosition(), 5);
     EXPECT_EQ(rowNamed(tableRows(table()), "ZIELIŃSKA ANNA")["_nip"].toString(), "1");
 }
 
@@ -234,25 +234,25 @@ TEST_F(ClientsTest, ChooserGivesTheSelectedRowOnlyOnOk)
 {
     addDirect({"1", "KOWALSKI JAN", "", "", "", "", "JAN@K.PL"});
     addDirect({"2", "NOWAK ANNA", "", "", "", "", "ANNA@N.PL"});
-    clientsWindow->Edit1->clear();
+    clientsWindow->searchEdit->clear();
     {
         ScriptedUi ui;
         ui.expectModal("ClientsWindow", [](QDialog*) {
-            clientsWindow->DBGrid1->selectRow(1);
+            clientsWindow->listGrid->selectRow(1);
             return pressOk(clientsWindow);
         });
         ASSERT_TRUE(clientsWindow->Choose());
-        EXPECT_EQ(clientsWindow->Dbf1->value("_naz_klien"), "NOWAK ANNA");
-        EXPECT_EQ(clientsWindow->Dbf1->value("_email"), "ANNA@N.PL");
+        EXPECT_EQ(clientsWindow->listTable->value("_naz_klien"), "NOWAK ANNA");
+        EXPECT_EQ(clientsWindow->listTable->value("_email"), "ANNA@N.PL");
     }
     {
         // A double click edits the row and does not choose it; Anuluj gives no choice.
         ScriptedUi ui;
         ui.expectModal("ClientsWindow", [](QDialog*) {
-            clientsWindow->DBGrid1->selectRow(0);
-            emit clientsWindow->DBGrid1->rowDoubleClicked();
+            clientsWindow->listGrid->selectRow(0);
+            emit clientsWindow->listGrid->rowDoubleClicked();
             EXPECT_EQ(clientsWindow->result(), 0);
-            clientsWindow->Button2->click();
+            clientsWindow->cancelButton->click();
             return -1;
         });
         ui.expectModal("ClientEditor", [](QDialog* d) {
@@ -266,15 +266,15 @@ TEST_F(ClientsTest, ChooserGivesTheSelectedRowOnlyOnOk)
 
 TEST_F(ClientsTest, EmptyListOffersNoChoice)
 {
-    EXPECT_FALSE(clientsWindow->Button1->isEnabled());
-    EXPECT_FALSE(clientsWindow->ToolButton2->isEnabled());
-    EXPECT_FALSE(clientsWindow->ToolButton3->isEnabled());
-    EXPECT_TRUE(clientsWindow->ToolButton1->isEnabled());
+    EXPECT_FALSE(clientsWindow->okButton->isEnabled());
+    EXPECT_FALSE(clientsWindow->deleteRowButton->isEnabled());
+    EXPECT_FALSE(clientsWindow->editRowButton->isEnabled());
+    EXPECT_TRUE(clientsWindow->addRowButton->isEnabled());
     ScriptedUi ui;
     ui.expectModal("ClientsWindow", [](QDialog*) {
-        QTest::keyClick(clientsWindow->DBGrid1, Qt::Key_Return);
+        QTest::keyClick(clientsWindow->listGrid, Qt::Key_Return);
         clientsWindow->done(mrOK);
-        emit clientsWindow->DBGrid1->rowDoubleClicked();  // nothing to edit: no editor opens
+        emit clientsWindow->listGrid->rowDoubleClicked();  // nothing to edit: no editor opens
         return -1;
     });
     EXPECT_FALSE(clientsWindow->Choose());
@@ -285,13 +285,13 @@ TEST_F(ClientsTest, MainWindowEntryEmptiesTheSearchBoxFirst)
 {
     addDirect({"1", "KOWALSKI JAN", "", "", "", "", ""});
     addDirect({"2", "NOWAK ANNA", "", "", "", "", ""});
-    clientsWindow->Edit1->setText("NOWAK");
-    ASSERT_EQ(clientsWindow->Dbf1->recordCount(), 1);
+    clientsWindow->searchEdit->setText("NOWAK");
+    ASSERT_EQ(clientsWindow->listTable->recordCount(), 1);
     ScriptedUi ui;
     ui.expectModal("ClientsWindow", [](QDialog*) {
-        EXPECT_TRUE(clientsWindow->Edit1->text().isEmpty());
-        EXPECT_FALSE(clientsWindow->Dbf1->filtered());
-        EXPECT_EQ(clientsWindow->Dbf1->recordCount(), 2);
+        EXPECT_TRUE(clientsWindow->searchEdit->text().isEmpty());
+        EXPECT_FALSE(clientsWindow->listTable->filtered());
+        EXPECT_EQ(clientsWindow->listTable->recordCount(), 2);
         return cancelDialog(clientsWindow);
     });
     mainWindow->showClientsWindow();
@@ -301,7 +301,7 @@ TEST_F(ClientsTest, EditorOkNeedsAnyFieldAndKeysAndWidthsFollowTheFields)
 {
     ScriptedUi ui;
     ui.expectModal("ClientEditor", [](QDialog* d) {
-        auto* ok = d->findChild<QPushButton*>("Button1");
+        auto* ok = d->findChild<QPushButton*>("okButton");
         EXPECT_FALSE(ok->isEnabled());
         for (int n = 1; n <= 7; ++n) {
             editOf(d, n)->setText("1");
@@ -341,7 +341,7 @@ TEST_F(ClientsTest, EditorOkNeedsAnyFieldAndKeysAndWidthsFollowTheFields)
         EXPECT_EQ(editOf(d, 6)->text(), "600-100-2");
         return cancelDialog(d);
     });
-    clientsWindow->ToolButton1Click();
+    clientsWindow->addRow();
 }
 
 TEST_F(ClientsTest, TextTheTableCannotHoldKeepsTheEditorOpen)
@@ -356,7 +356,7 @@ TEST_F(ClientsTest, TextTheTableCannotHoldKeepsTheEditorOpen)
         editOf(d, 2)->setText("ZHANG WEI");
         return pressOk(d);
     });
-    clientsWindow->ToolButton1Click();
+    clientsWindow->addRow();
     const QJsonArray rows = tableRows(table());
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0].toObject()["_naz_klien"].toString(), "ZHANG WEI");
@@ -383,7 +383,7 @@ TEST_F(ClientsTest, TextTheTablesOwnCodePageCannotHoldKeepsTheEditorOpen)
         EXPECT_EQ(editOf(d, 2)->text(), "SKLEP 5€");
         return cancelDialog(d);
     });
-    clientsWindow->ToolButton1Click();
+    clientsWindow->addRow();
     EXPECT_EQ(fileBytes(), before);
 }
 
@@ -431,11 +431,11 @@ TEST(ClientsUpgrade, SixFieldTableComesBackWithSevenFieldsEveryRowKept)
         EXPECT_EQ(r.toObject()["_email"].toString(), "");
     // Nothing of the rebuild is left behind, and the window works on the new table.
     EXPECT_EQ(QDir(folder.path("datafile")).entryList({"convert_klienci_tmp*"}, QDir::Files).size(), 0);
-    EXPECT_EQ(clientsWindow->Dbf1->fieldCount(), 7);
-    EXPECT_EQ(clientsWindow->Dbf1->recordCount(), 3);
+    EXPECT_EQ(clientsWindow->listTable->fieldCount(), 7);
+    EXPECT_EQ(clientsWindow->listTable->recordCount(), 3);
     {
         ScriptedUi ui;
-        ASSERT_TRUE(clientsWindow->Dbf1->locate("_naz_klien", "KOWALSKI JAN"));
+        ASSERT_TRUE(clientsWindow->listTable->locate("_naz_klien", "KOWALSKI JAN"));
         ui.expectModal("ClientEditor", [](QDialog* d) {
             QTest::keyClicks(editOf(d, 7), "jan@kowalski.pl");
             return pressOk(d);
@@ -469,13 +469,13 @@ TEST_F(ClientsTest, AFailedWriteKeepsTheEditorOpenWithWhatWasTyped)
             failing = false;
             return pressOk(d);
         });
-        clientsWindow->ToolButton1Click();
+        clientsWindow->addRow();
     }
     fileops::setFaultHook({});
     EXPECT_EQ(rowNamed(tableRows(table()), "NOWAK ŁUKASZ")["_adres"].toString(), "UL. ŻÓŁTA 5");
 
     // An edit likewise: Anuluj after the failure leaves the row as it was.
-    ASSERT_TRUE(clientsWindow->Dbf1->locate("_naz_klien", "STARY"));
+    ASSERT_TRUE(clientsWindow->listTable->locate("_naz_klien", "STARY"));
     failing = true;
     fileops::setFaultHook([&](fileops::Step step, const QString&) { return failing && step == fileops::Step::Write; });
     {
@@ -489,7 +489,7 @@ TEST_F(ClientsTest, AFailedWriteKeepsTheEditorOpenWithWhatWasTyped)
             EXPECT_EQ(editOf(d, 2)->text(), "STARY ZMIENIONY");
             return cancelDialog(d);
         });
-        clientsWindow->ToolButton3Click();
+        clientsWindow->editCurrentRow();
     }
     fileops::setFaultHook({});
     EXPECT_FALSE(rowNamed(tableRows(table()), "STARY").isEmpty());

@@ -105,7 +105,7 @@ TEST_F(MaterialEditorKeysTest, AProducerIsKeptHoweverTheFieldIsLeft)
                 materialEditor->cancelButton->click();
             return -1;
         });
-        stockWindow->ToolButton1Click();
+        stockWindow->addRow();
         if (c.closes) {
             EXPECT_EQ(lastRow()["_producent"].toString(), c.producer);
         }
@@ -146,7 +146,7 @@ TEST_F(MaterialEditorKeysTest, EveryWayToOkStoresTheSameNormalisedTexts)
             EXPECT_FALSE(d->isVisible());
             return -1;
         });
-        stockWindow->ToolButton1Click();
+        stockWindow->addRow();
         const QJsonObject r = lastRow();
         EXPECT_EQ(r["_naz_tow"].toString(), QStringLiteral("WYŁĄCZNIK %1").arg(c.how).toUpper());
         EXPECT_EQ(r["_ce_zak_ne"].toString(), "1,50");
@@ -186,7 +186,7 @@ TEST_F(MaterialEditorKeysTest, ANetPriceTooLargeForItsGrossDisablesOk)
         EXPECT_FALSE(d->isVisible());
         return -1;
     });
-    stockWindow->ToolButton1Click();
+    stockWindow->addRow();
     const QJsonObject r = lastRow();
     EXPECT_EQ(r["_cena_nett"].toString(), "90000000000000,00");
     EXPECT_EQ(r["_cena_brut"].toString(), GrossFromNet("90000000000000,00", "23"));
@@ -201,7 +201,7 @@ TEST_F(MaterialEditorKeysTest, AFifthDecimalIsRefusedWhereItIsTyped)
         QWidget* window;
         QLineEdit* field;
     };
-    for (const Case& c : {Case{"quantity", quantityDialog, quantityDialog->Edit1}, Case{"net price", materialEditor, materialEditor->netPriceEdit},
+    for (const Case& c : {Case{"quantity", quantityDialog, quantityDialog->quantityEdit}, Case{"net price", materialEditor, materialEditor->netPriceEdit},
                           Case{"purchase price", materialEditor, materialEditor->purchasePriceEdit}}) {
         SCOPED_TRACE(c.name);
         showAndActivate(c.window);
@@ -243,18 +243,18 @@ TEST_F(MaterialEditorKeysTest, TheStockTakesAQuantityWithFourDecimalsExactly)
         materialEditor->nameEdit->setText("PRZEWÓD");
         ui.expectModal("QuantityDialog", [&ui](QDialog* q) {
             showAndActivate(q);
-            enter(quantityDialog->Edit1);
+            enter(quantityDialog->quantityEdit);
             typeKeys("0,1234");
             ui.expectMessage(kTooManyDecimalsMessage);
             typeKeys("5");
-            QTest::keyClick(quantityDialog->Edit1, Qt::Key_Return);
+            QTest::keyClick(quantityDialog->quantityEdit, Qt::Key_Return);
             return -1;
         });
         materialEditor->addQuantityAction->trigger();
         EXPECT_EQ(materialEditor->quantityEdit->text(), "0,1234");
         return pressOk(d);
     });
-    stockWindow->ToolButton1Click();
+    stockWindow->addRow();
     EXPECT_EQ(lastRow()["_ilosc"].toString(), "0,1234");
 }
 
@@ -279,7 +279,7 @@ TEST_F(MaterialEditorKeysTest, AnUnstorableCharacterIsShownWholeWithTheFieldCapt
             EXPECT_EQ(d->result(), 0);
             return cancelDialog(d);
         });
-        stockWindow->ToolButton1Click();
+        stockWindow->addRow();
     }
     // The client editor.
     {
@@ -292,25 +292,25 @@ TEST_F(MaterialEditorKeysTest, AnUnstorableCharacterIsShownWholeWithTheFieldCapt
             EXPECT_EQ(d->result(), 0);
             return cancelDialog(d);
         });
-        clientsWindow->ToolButton1->click();
+        clientsWindow->addRowButton->click();
     }
     // A job name: the register refuses it, with the caption, and nothing is left behind.
-    clientsWindow->Dbf1->append();
-    clientsWindow->Dbf1->setValue("_naz_klien", "ALFA");
-    clientsWindow->Dbf1->post();
+    clientsWindow->listTable->append();
+    clientsWindow->listTable->setValue("_naz_klien", "ALFA");
+    clientsWindow->listTable->post();
     {
         ScriptedUi ui;
         ui.expectModal("NameDialog", [&](QDialog*) {
-            nameDialog->Edit1->setText("DOM " + emoji);
+            nameDialog->nameEdit->setText("DOM " + emoji);
             return acceptDialog(nameDialog);
         });
         ui.expectModal("ClientsWindow", [](QDialog*) {
-            clientsWindow->Dbf1->locate("_naz_klien", "ALFA");
+            clientsWindow->listTable->locate("_naz_klien", "ALFA");
             return acceptDialog(clientsWindow);
         });
         ui.expectModal("DateDialog", [](QDialog*) { return acceptDialog(dateDialog); });
         ui.expectError("Pole „Nazwa roboty” zawiera znak „" + emoji + "”, którego nie można zapisać. Usuń go lub zamień.");
-        jobsWindow->ToolButton1->click();
+        jobsWindow->addRowButton->click();
     }
     EXPECT_EQ(tableRows(path("datafile/roboty.dbf")).size(), 0);
     EXPECT_EQ(QDir(path("data")).entryList(QDir::Files).size(), 0);
@@ -338,7 +338,7 @@ TEST_F(MaterialEditorKeysTest, ALetterWhoseCapitalCannotBeStoredKeepsItsForm)
         EXPECT_FALSE(d->isVisible());
         return -1;
     });
-    stockWindow->ToolButton1Click();
+    stockWindow->addRow();
     EXPECT_EQ(lastRow()["_naz_tow"].toString(), QStringLiteral("KONDENSATOR 10µF ŻÓŁW"));
 }
 
@@ -358,7 +358,7 @@ TEST_F(MaterialEditorKeysTest, AWebSearchWithNoBrowserSaysSo)
         materialEditor->searchNameButton->click();
         return cancelDialog(d);
     });
-    stockWindow->ToolButton1Click();
+    stockWindow->addRow();
 }
 
 // An e-mail box of the client and the wholesaler editors and of the settings window refuses a

@@ -2,6 +2,7 @@
 #pragma once
 #include "platform/data/Dataset.h"
 #include "platform/widgets/DbGrid.h"
+#include "platform/widgets/FieldEditor.h"
 #include "support/TestEnv.h"
 
 #include <QDialog>
@@ -30,11 +31,12 @@ inline QStringList gridColumn(const DbGrid* grid, int col)
 // Presses a dialog's "&OK" as the user does; the dialog's own result goes back to the caller.
 inline int pressOk(QDialog* d)
 {
-    d->findChild<QPushButton*>("Button1")->click();
+    d->findChild<QPushButton*>("okButton")->click();
     return -1;
 }
 
+// The field editor's `n`-th edit box (1-based, in the order of its fields).
 inline QLineEdit* editOf(QDialog* d, int n)
 {
-    return d->findChild<QLineEdit*>(QStringLiteral("Edit%1").arg(n));
+    return qobject_cast<FieldEditor*>(d)->edit(n);
 }

@@ -13,10 +13,10 @@ namespace {
 void addDirect(const QString& name, const QString& net, const QString& vat, const QString& gross)
 {
     servicesWindow->writeRow(true, [&] {
-        servicesWindow->Dbf1->setValue("_service", name);
-        servicesWindow->Dbf1->setValue("_cena_nett", net);
-        servicesWindow->Dbf1->setValue("_vat", vat);
-        servicesWindow->Dbf1->setValue("_cena_brut", gross);
+        servicesWindow->listTable->setValue("_service", name);
+        servicesWindow->listTable->setValue("_cena_nett", net);
+        servicesWindow->listTable->setValue("_vat", vat);
+        servicesWindow->listTable->setValue("_cena_brut", gross);
     });
 }
 
@@ -42,7 +42,7 @@ void typePolish(QLineEdit* e, const QString& text)
         QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
-bool okEnabled(QDialog* d) { return d->findChild<QPushButton*>("Button1")->isEnabled(); }
+bool okEnabled(QDialog* d) { return d->findChild<QPushButton*>("okButton")->isEnabled(); }
 }  // namespace
 
 class ServicesTest : public AppTest {
@@ -59,8 +59,8 @@ TEST_F(ServicesTest, AddTakesTheSearchTextAndShowsTheNewServiceLastWithTheFilter
 {
     addDirect("POMIAR INSTALACJI", "200,00", "23", "246,00");
     addDirect("WYMIANA GNIAZDA", "50,00", "8", "54,00");
-    servicesWindow->Edit1->setText("MONTAŻ");
-    ASSERT_TRUE(servicesWindow->Dbf1->isEmpty());
+    servicesWindow->searchEdit->setText("MONTAŻ");
+    ASSERT_TRUE(servicesWindow->listTable->isEmpty());
 
     ScriptedUi ui;
     ui.expectModal("ServiceEditor", [](QDialog* d) {
@@ -76,7 +76,7 @@ TEST_F(ServicesTest, AddTakesTheSearchTextAndShowsTheNewServiceLastWithTheFilter
         EXPECT_EQ(serviceEditor->VatAmount, "34,50");
         return pressOk(d);
     });
-    servicesWindow->ToolButton1Click();
+    servicesWindow->addRow();
 
     const QJsonArray rows = tableRows(table());
     ASSERT_EQ(rows.size(), 3);
@@ -86,12 +86,12 @@ TEST_F(ServicesTest, AddTakesTheSearchTextAndShowsTheNewServiceLastWithTheFilter
     EXPECT_EQ(r["_vat"].toString(), "23");
     EXPECT_EQ(r["_cena_brut"].toString(), "184,50");
     // The search box is emptied, every service shows again, and the new one is current.
-    EXPECT_TRUE(servicesWindow->Edit1->text().isEmpty());
-    EXPECT_FALSE(servicesWindow->Dbf1->filtered());
-    EXPECT_EQ(servicesWindow->Dbf1->recordCount(), 3);
-    EXPECT_EQ(servicesWindow->Dbf1->recNo(), 2);
-    EXPECT_EQ(servicesWindow->Dbf1->value("_service"), "MONTAŻ ROZDZIELNICY");
-    EXPECT_TRUE(servicesWindow->Button1->isEnabled());
+    EXPECT_TRUE(servicesWindow->searchEdit->text().isEmpty());
+    EXPECT_FALSE(servicesWindow->listTable->filtered());
+    EXPECT_EQ(servicesWindow->listTable->recordCount(), 3);
+    EXPECT_EQ(servicesWindow->listTable->recNo(), 2);
+    EXPECT_EQ(servicesWindow->listTable->value("_service"), "MONTAŻ ROZDZIELNICY");
+    EXPECT_TRUE(servicesWindow->okButton->isEnabled());
 }
 
 TEST_F(ServicesTest, GrossPriceFollowsNetPriceAndRate)
@@ -128,15 +128,15 @@ TEST_F(ServicesTest, GrossPriceFollowsNetPriceAndRate)
         EXPECT_EQ(serviceEditor->grossPriceEdit->text(), "0,00");
         return cancelDialog(d);
     });
-    servicesWindow->ToolButton1Click();
+    servicesWindow->addRow();
 }
 
 TEST_F(ServicesTest, EditShowsTheStoredGrossUntilAPriceChangesAndWritesBack)
 {
     addDirect("MONTAŻ OPRAWY", "80,00", "23", "98,40");
     addDirect("POMIAR RCD", "30,00", "23", "36,90");
-    servicesWindow->Edit1->setText("POMIAR");
-    ASSERT_EQ(servicesWindow->Dbf1->value("_service"), "POMIAR RCD");
+    servicesWindow->searchEdit->setText("POMIAR");
+    ASSERT_EQ(servicesWindow->listTable->value("_service"), "POMIAR RCD");
     {
         ScriptedUi ui;
         ui.expectModal("ServiceEditor", [](QDialog* d) {
@@ -151,7 +151,7 @@ TEST_F(ServicesTest, EditShowsTheStoredGrossUntilAPriceChangesAndWritesBack)
             EXPECT_EQ(serviceEditor->grossPriceEdit->text(), "32,40");
             return pressOk(d);
         });
-        servicesWindow->ToolButton3Click();
+        servicesWindow->editCurrentRow();
     }
     QJsonArray rows = tableRows(table());
     ASSERT_EQ(rows.size(), 2);
@@ -161,15 +161,15 @@ TEST_F(ServicesTest, EditShowsTheStoredGrossUntilAPriceChangesAndWritesBack)
     EXPECT_EQ(rows[1].toObject()["_cena_brut"].toString(), "32,40");
     EXPECT_EQ(rowNamed(rows, "MONTAŻ OPRAWY")["_cena_brut"].toString(), "98,40");
     // The filter is left as it was: the renamed service stays in view until the next search.
-    EXPECT_EQ(servicesWindow->Edit1->text(), "POMIAR");
-    EXPECT_TRUE(servicesWindow->Dbf1->filtered());
-    EXPECT_EQ(gridColumn(servicesWindow->DBGrid1, 0), QStringList({"BADANIE WYŁĄCZNIKA RCD"}));
+    EXPECT_EQ(servicesWindow->searchEdit->text(), "POMIAR");
+    EXPECT_TRUE(servicesWindow->listTable->filtered());
+    EXPECT_EQ(gridColumn(servicesWindow->listGrid, 0), QStringList({"BADANIE WYŁĄCZNIKA RCD"}));
 
     // A stored gross price that does not match is shown as stored, and written back as shown
     // when only the name changes.
     addDirect("STARA USŁUGA", "10,00", "23", "12,00");
-    servicesWindow->Edit1->clear();
-    ASSERT_TRUE(servicesWindow->Dbf1->locate("_service", "STARA USŁUGA"));
+    servicesWindow->searchEdit->clear();
+    ASSERT_TRUE(servicesWindow->listTable->locate("_service", "STARA USŁUGA"));
     {
         ScriptedUi ui;
         ui.expectModal("ServiceEditor", [](QDialog* d) {
@@ -177,7 +177,7 @@ TEST_F(ServicesTest, EditShowsTheStoredGrossUntilAPriceChangesAndWritesBack)
             QTest::keyClicks(serviceEditor->nameEdit, " 2");
             return pressOk(d);
         });
-        servicesWindow->DBGrid1DblClick();
+        servicesWindow->editOnDoubleClick();
     }
     EXPECT_EQ(rowNamed(tableRows(table()), "STARA USŁUGA 2")["_cena_brut"].toString(), "12,00");
 }
@@ -195,30 +195,30 @@ TEST_F(ServicesTest, CancelWritesNothing)
     ui.expectModal("ServiceEditor", [](QDialog* d) {
         retype(serviceEditor->nameEdit, "INNA NAZWA");
         retype(serviceEditor->vatRateEdit, "8");
-        d->findChild<QPushButton*>("Button2")->click();
+        d->findChild<QPushButton*>("cancelButton")->click();
         return -1;
     });
-    servicesWindow->ToolButton1Click();
-    servicesWindow->ToolButton3Click();
+    servicesWindow->addRow();
+    servicesWindow->editCurrentRow();
     EXPECT_EQ(fileBytes(), before);
-    EXPECT_EQ(servicesWindow->Dbf1->recordCount(), 1);
+    EXPECT_EQ(servicesWindow->listTable->recordCount(), 1);
 }
 
 TEST_F(ServicesTest, DeleteAsksWithTheNameAndActsOnlyOnYes)
 {
     addDirect("MONTAŻ OPRAWY", "80,00", "23", "98,40");
     addDirect("POMIAR RCD", "30,00", "23", "36,90");
-    ASSERT_TRUE(servicesWindow->Dbf1->locate("_service", "MONTAŻ OPRAWY"));
+    ASSERT_TRUE(servicesWindow->listTable->locate("_service", "MONTAŻ OPRAWY"));
     {
         ScriptedUi ui;
         ui.expectQuestion("Czy chcesz usunąć MONTAŻ OPRAWY z bazy danych?", UiServices::Answer::No);
-        servicesWindow->ToolButton2Click();
+        servicesWindow->deleteCurrentRow();
     }
     EXPECT_EQ(tableRows(table()).size(), 2);
     {
         ScriptedUi ui;
         ui.expectQuestion("Czy chcesz usunąć MONTAŻ OPRAWY z bazy danych?", UiServices::Answer::Yes);
-        servicesWindow->ToolButton2Click();
+        servicesWindow->deleteCurrentRow();
     }
     const QJsonArray rows = tableRows(table());
     ASSERT_EQ(rows.size(), 1);
@@ -234,7 +234,7 @@ TEST_F(ServicesTest, SearchLooksInTheNameCaseSensitively)
     addDirect("POMIAR RCD", "30,00", "23", "36,90");
     addDirect("DEMONTAŻ OPRAWY", "40,00", "23", "49,20");
     addDirect("montaż gniazda", "20,00", "23", "24,60");
-    EXPECT_EQ(servicesWindow->ComboBox1, nullptr);  // one search column: no column choice
+    EXPECT_EQ(servicesWindow->searchColumnCombo, nullptr);  // one search column: no column choice
 
     struct Case {
         const char* text;
@@ -248,38 +248,38 @@ TEST_F(ServicesTest, SearchLooksInTheNameCaseSensitively)
         {"", {"MONTAŻ OPRAWY", "POMIAR RCD", "DEMONTAŻ OPRAWY", "montaż gniazda"}},
     };
     for (const Case& c : cases) {
-        servicesWindow->Edit1->setText(QString::fromUtf8(c.text));
-        EXPECT_EQ(gridColumn(servicesWindow->DBGrid1, 0), c.names) << c.text;
-        EXPECT_EQ(servicesWindow->Button1->isEnabled(), !c.names.isEmpty()) << c.text;
-        EXPECT_EQ(servicesWindow->ToolButton2->isEnabled(), !c.names.isEmpty()) << c.text;
-        EXPECT_EQ(servicesWindow->ToolButton3->isEnabled(), !c.names.isEmpty()) << c.text;
-        EXPECT_TRUE(servicesWindow->ToolButton1->isEnabled());
+        servicesWindow->searchEdit->setText(QString::fromUtf8(c.text));
+        EXPECT_EQ(gridColumn(servicesWindow->listGrid, 0), c.names) << c.text;
+        EXPECT_EQ(servicesWindow->okButton->isEnabled(), !c.names.isEmpty()) << c.text;
+        EXPECT_EQ(servicesWindow->deleteRowButton->isEnabled(), !c.names.isEmpty()) << c.text;
+        EXPECT_EQ(servicesWindow->editRowButton->isEnabled(), !c.names.isEmpty()) << c.text;
+        EXPECT_TRUE(servicesWindow->addRowButton->isEnabled());
     }
-    EXPECT_FALSE(servicesWindow->Dbf1->filtered());
+    EXPECT_FALSE(servicesWindow->listTable->filtered());
 
     // Typed text becomes upper case; the grid shows every column of the row.
-    QTest::keyClicks(servicesWindow->Edit1, "pomiar");
-    EXPECT_EQ(servicesWindow->Edit1->text(), "POMIAR");
-    ASSERT_EQ(servicesWindow->DBGrid1->model()->rowCount(), 1);
-    EXPECT_EQ(gridColumn(servicesWindow->DBGrid1, 1), QStringList({"30,00"}));
-    EXPECT_EQ(gridColumn(servicesWindow->DBGrid1, 2), QStringList({"23"}));
-    EXPECT_EQ(gridColumn(servicesWindow->DBGrid1, 3), QStringList({"36,90"}));
-    EXPECT_EQ(servicesWindow->DBGrid1->model()->headerData(0, Qt::Horizontal).toString(), "Nazwa usługi");
-    EXPECT_EQ(servicesWindow->DBGrid1->model()->headerData(3, Qt::Horizontal).toString(), "Cena brutto");
+    QTest::keyClicks(servicesWindow->searchEdit, "pomiar");
+    EXPECT_EQ(servicesWindow->searchEdit->text(), "POMIAR");
+    ASSERT_EQ(servicesWindow->listGrid->model()->rowCount(), 1);
+    EXPECT_EQ(gridColumn(servicesWindow->listGrid, 1), QStringList({"30,00"}));
+    EXPECT_EQ(gridColumn(servicesWindow->listGrid, 2), QStringList({"23"}));
+    EXPECT_EQ(gridColumn(servicesWindow->listGrid, 3), QStringList({"36,90"}));
+    EXPECT_EQ(servicesWindow->listGrid->model()->headerData(0, Qt::Horizontal).toString(), "Nazwa usługi");
+    EXPECT_EQ(servicesWindow->listGrid->model()->headerData(3, Qt::Horizontal).toString(), "Cena brutto");
 }
 
 TEST_F(ServicesTest, EveryShowingEmptiesTheSearchBox)
 {
     addDirect("MONTAŻ OPRAWY", "80,00", "23", "98,40");
     addDirect("POMIAR RCD", "30,00", "23", "36,90");
-    servicesWindow->Edit1->setText("RCD");
-    ASSERT_EQ(servicesWindow->Dbf1->recordCount(), 1);
+    servicesWindow->searchEdit->setText("RCD");
+    ASSERT_EQ(servicesWindow->listTable->recordCount(), 1);
     ScriptedUi ui;
     ui.expectModal("ServicesWindow", [](QDialog*) {
         servicesWindow->FormShow();  // what showing the window runs
-        EXPECT_TRUE(servicesWindow->Edit1->text().isEmpty());
-        EXPECT_FALSE(servicesWindow->Dbf1->filtered());
-        EXPECT_EQ(servicesWindow->Dbf1->recordCount(), 2);
+        EXPECT_TRUE(servicesWindow->searchEdit->text().isEmpty());
+        EXPECT_FALSE(servicesWindow->listTable->filtered());
+        EXPECT_EQ(servicesWindow->listTable->recordCount(), 2);
         return cancelDialog(servicesWindow);
     });
     mainWindow->showServicesWindow();
@@ -332,7 +332,7 @@ TEST_F(ServicesTest, OkNeedsANameAValidPriceAndARateOtherThanZero)
         EXPECT_FALSE(okEnabled(d));
         return cancelDialog(d);
     });
-    servicesWindow->ToolButton1Click();
+    servicesWindow->addRow();
     EXPECT_TRUE(tableRows(table()).isEmpty());
 }
 
@@ -361,7 +361,7 @@ TEST_F(ServicesTest, LeavingTheRateWithZeroPutsBackTwentyThree)
         EXPECT_EQ(serviceEditor->grossPriceEdit->text(), "105,00");
         return cancelDialog(d);
     });
-    servicesWindow->ToolButton1Click();
+    servicesWindow->addRow();
 }
 
 TEST_F(ServicesTest, OkStoresTheNetPriceAsMoneyAndTheRateAsItsNumber)
@@ -374,7 +374,7 @@ TEST_F(ServicesTest, OkStoresTheNetPriceAsMoneyAndTheRateAsItsNumber)
         // OK as after Enter in the rate field: neither field was left.
         return pressOk(d);
     });
-    servicesWindow->ToolButton1Click();
+    servicesWindow->addRow();
     const QJsonArray rows = tableRows(table());
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0].toObject()["_service"].toString(), "PRZEGLĄD");
@@ -387,7 +387,7 @@ TEST_F(ServicesTest, ChooserGivesTheChosenServiceOnlyOnOk)
 {
     addDirect("MONTAŻ OPRAWY", "80,00", "23", "98,40");
     addDirect("POMIAR RCD", "30,00", "8", "32,40");
-    servicesWindow->Edit1->setText("NIC TAKIEGO");
+    servicesWindow->searchEdit->setText("NIC TAKIEGO");
     servicesWindow->setWindowTitle("Coś innego");
     {
         // As the line-item dialog uses it: shown with the caption "Usługi", the search box
@@ -396,8 +396,8 @@ TEST_F(ServicesTest, ChooserGivesTheChosenServiceOnlyOnOk)
         ui.expectModal("ServicesWindow", [](QDialog* d) {
             EXPECT_EQ(d->windowTitle(), "Usługi");
             servicesWindow->FormShow();
-            EXPECT_EQ(servicesWindow->Dbf1->recordCount(), 2);
-            servicesWindow->DBGrid1->selectRow(1);
+            EXPECT_EQ(servicesWindow->listTable->recordCount(), 2);
+            servicesWindow->listGrid->selectRow(1);
             return pressOk(d);
         });
         const auto chosen = servicesWindow->ChooseService();
@@ -406,16 +406,16 @@ TEST_F(ServicesTest, ChooserGivesTheChosenServiceOnlyOnOk)
         EXPECT_EQ(chosen->net, "30,00");
         EXPECT_EQ(chosen->vat, "8");
         EXPECT_EQ(chosen->gross, "32,40");
-        EXPECT_EQ(servicesWindow->Dbf1->value("_service"), "POMIAR RCD");
+        EXPECT_EQ(servicesWindow->listTable->value("_service"), "POMIAR RCD");
     }
     {
         // A double click edits the service and does not choose it; Anuluj gives nothing.
         ScriptedUi ui;
         ui.expectModal("ServicesWindow", [](QDialog*) {
-            servicesWindow->DBGrid1->selectRow(0);
-            emit servicesWindow->DBGrid1->rowDoubleClicked();
+            servicesWindow->listGrid->selectRow(0);
+            emit servicesWindow->listGrid->rowDoubleClicked();
             EXPECT_EQ(servicesWindow->result(), 0);
-            servicesWindow->Button2->click();
+            servicesWindow->cancelButton->click();
             return -1;
         });
         ui.expectModal("ServiceEditor", [](QDialog* d) {
@@ -428,8 +428,8 @@ TEST_F(ServicesTest, ChooserGivesTheChosenServiceOnlyOnOk)
         // Enter in the grid chooses.
         ScriptedUi ui;
         ui.expectModal("ServicesWindow", [](QDialog*) {
-            servicesWindow->DBGrid1->selectRow(0);
-            QTest::keyClick(servicesWindow->DBGrid1, Qt::Key_Return);
+            servicesWindow->listGrid->selectRow(0);
+            QTest::keyClick(servicesWindow->listGrid, Qt::Key_Return);
             return -1;
         });
         const auto chosen = servicesWindow->ChooseService();
@@ -440,8 +440,8 @@ TEST_F(ServicesTest, ChooserGivesTheChosenServiceOnlyOnOk)
         // A search that finds nothing offers no choice.
         ScriptedUi ui;
         ui.expectModal("ServicesWindow", [](QDialog*) {
-            servicesWindow->Edit1->setText("BRAK");
-            EXPECT_FALSE(servicesWindow->Button1->isEnabled());
+            servicesWindow->searchEdit->setText("BRAK");
+            EXPECT_FALSE(servicesWindow->okButton->isEnabled());
             servicesWindow->done(1);
             return -1;
         });
@@ -466,7 +466,7 @@ TEST_F(ServicesTest, TabbingOutOfTheRateRunsTheZeroCheck)
         d->hide();
         return cancelDialog(d);
     });
-    servicesWindow->ToolButton1Click();
+    servicesWindow->addRow();
 }
 
 TEST_F(ServicesTest, KeyboardAloneChoosesAServiceWithTabLeavingTheGrid)
@@ -477,23 +477,23 @@ TEST_F(ServicesTest, KeyboardAloneChoosesAServiceWithTabLeavingTheGrid)
     ui.expectModal("ServicesWindow", [](QDialog* d) {
         d->show();
         QApplication::setActiveWindow(d);
-        servicesWindow->DBGrid1->setFocus(Qt::TabFocusReason);
-        servicesWindow->DBGrid1->selectRow(0);
-        QTest::keyClick(servicesWindow->DBGrid1, Qt::Key_Down);
-        EXPECT_EQ(servicesWindow->Dbf1->value("_service"), "POMIAR RCD");
+        servicesWindow->listGrid->setFocus(Qt::TabFocusReason);
+        servicesWindow->listGrid->selectRow(0);
+        QTest::keyClick(servicesWindow->listGrid, Qt::Key_Down);
+        EXPECT_EQ(servicesWindow->listTable->value("_service"), "POMIAR RCD");
         // Tab goes on through the window: search box, OK, Anuluj; Shift+Tab comes back.
-        QTest::keyClick(servicesWindow->DBGrid1, Qt::Key_Tab);
-        EXPECT_TRUE(servicesWindow->Edit1->hasFocus());
-        QTest::keyClick(servicesWindow->Edit1, Qt::Key_Tab);
-        EXPECT_TRUE(servicesWindow->Button1->hasFocus());
-        QTest::keyClick(servicesWindow->Button1, Qt::Key_Tab);
-        EXPECT_TRUE(servicesWindow->Button2->hasFocus());
-        QTest::keyClick(servicesWindow->Button2, Qt::Key_Backtab);
-        QTest::keyClick(servicesWindow->Button1, Qt::Key_Backtab);
-        QTest::keyClick(servicesWindow->Edit1, Qt::Key_Backtab);
-        EXPECT_TRUE(servicesWindow->DBGrid1->hasFocus());
-        EXPECT_EQ(servicesWindow->Dbf1->value("_service"), "POMIAR RCD");  // Tab moved no row
-        QTest::keyClick(servicesWindow->DBGrid1, Qt::Key_Return);
+        QTest::keyClick(servicesWindow->listGrid, Qt::Key_Tab);
+        EXPECT_TRUE(servicesWindow->searchEdit->hasFocus());
+        QTest::keyClick(servicesWindow->searchEdit, Qt::Key_Tab);
+        EXPECT_TRUE(servicesWindow->okButton->hasFocus());
+        QTest::keyClick(servicesWindow->okButton, Qt::Key_Tab);
+        EXPECT_TRUE(servicesWindow->cancelButton->hasFocus());
+        QTest::keyClick(servicesWindow->cancelButton, Qt::Key_Backtab);
+        QTest::keyClick(servicesWindow->okButton, Qt::Key_Backtab);
+        QTest::keyClick(servicesWindow->searchEdit, Qt::Key_Backtab);
+        EXPECT_TRUE(servicesWindow->listGrid->hasFocus());
+        EXPECT_EQ(servicesWindow->listTable->value("_service"), "POMIAR RCD");  // Tab moved no row
+        QTest::keyClick(servicesWindow->listGrid, Qt::Key_Return);
         d->hide();
         return -1;
     });

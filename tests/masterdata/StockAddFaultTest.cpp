@@ -31,7 +31,7 @@ void addThroughEditor(const QString& name)
         materialEditor->netPriceEdit->setText(QStringLiteral("12,30"));
         return pressOk(d);
     });
-    stockWindow->ToolButton1Click();
+    stockWindow->addRow();
 }
 
 // A program folder whose stock has three materials added through the window (keys 1 to 3).
@@ -145,7 +145,7 @@ TEST(StockAddFault, EveryFailedStepLeavesStockAndCounterWholeAndTheNextKeyNew)
                 });
             }
             faults::FailStep fail(n);
-            guarded([] { stockWindow->ToolButton1Click(); });
+            guarded([] { stockWindow->addRow(); });
             EXPECT_TRUE(fail.fired());
             for (const QString& seen : ui.seen()) {
                 EXPECT_FALSE(seen.contains(QStringLiteral(".tmp"))) << seen.toStdString();

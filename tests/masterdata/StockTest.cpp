@@ -121,7 +121,7 @@ protected:
     {
         stockWindow->writeRow(true, [&] {
             for (const auto& [f, v] : values)
-                stockWindow->Dbf1->setValue(f, v);
+                stockWindow->listTable->setValue(f, v);
         });
     }
     void addMaterials()
@@ -134,7 +134,7 @@ protected:
         addDirect({{"_klucz", "MAG-3-MAG"}, {"_symbol", "G-1"}, {"_nr_kat", "GN-2X"}, {"_kod", "5902000000035"},
                    {"_naz_tow", "GNIAZDO PODWÓJNE Z/U"}, {"_ilosc", "12,5"}, {"_jm", "SZT."}});
     }
-    QStringList shownNames() const { return gridColumn(stockWindow->DBGrid1, 4); }
+    QStringList shownNames() const { return gridColumn(stockWindow->listGrid, 4); }
 };
 
 }  // namespace
@@ -170,7 +170,7 @@ TEST_F(StockTest, AddGivesKeysOneAndTwoAndACancelledAddLeavesTheCounter)
             materialEditor->vatRateEdit->setText("8");
             return pressOk(d);
         });
-        stockWindow->ToolButton1Click();
+        stockWindow->addRow();
     }
     QJsonArray rows = stockRows(table());
     ASSERT_EQ(rows.size(), 1);
@@ -183,7 +183,7 @@ TEST_F(StockTest, AddGivesKeysOneAndTwoAndACancelledAddLeavesTheCounter)
     EXPECT_EQ(r["_graphic"].toString(), "");
     EXPECT_EQ(IniFile(counter()).readString("MN", "No"), "1");
     EXPECT_EQ(stockWindow->SearchMode, 1);
-    EXPECT_EQ(stockWindow->ComboBox1->currentText(), "Nazwa towaru");
+    EXPECT_EQ(stockWindow->searchColumnCombo->currentText(), "Nazwa towaru");
 
     // A cancelled add neither reads nor changes the counter; the rate stays as it was left.
     const QByteArray counterBefore = fileBytes(counter());
@@ -195,7 +195,7 @@ TEST_F(StockTest, AddGivesKeysOneAndTwoAndACancelledAddLeavesTheCounter)
             materialEditor->nameEdit->setText("PUSZKA");
             return cancelDialog(d);
         });
-        stockWindow->ToolButton1Click();
+        stockWindow->addRow();
     }
     EXPECT_EQ(fileBytes(counter()), counterBefore);
     EXPECT_EQ(fileBytes(table()), tableBefore);
@@ -206,7 +206,7 @@ TEST_F(StockTest, AddGivesKeysOneAndTwoAndACancelledAddLeavesTheCounter)
             materialEditor->nameEdit->setText("PUSZKA PODTYNKOWA");
             return pressOk(d);
         });
-        stockWindow->ToolButton1Click();
+        stockWindow->addRow();
     }
     rows = stockRows(table());
     ASSERT_EQ(rows.size(), 2);
@@ -214,8 +214,8 @@ TEST_F(StockTest, AddGivesKeysOneAndTwoAndACancelledAddLeavesTheCounter)
     EXPECT_EQ(rows[1].toObject()["_naz_tow"].toString(), "PUSZKA PODTYNKOWA");
     EXPECT_EQ(IniFile(counter()).readString("MN", "No"), "2");
     // The new row is the current one, at the end of the list.
-    EXPECT_EQ(stockWindow->Dbf1->value("_klucz"), "MAG-2-MAG");
-    EXPECT_EQ(stockWindow->Dbf1->recNo(), 1);
+    EXPECT_EQ(stockWindow->listTable->value("_klucz"), "MAG-2-MAG");
+    EXPECT_EQ(stockWindow->listTable->recNo(), 1);
 }
 
 TEST_F(StockTest, ANewKeyNeverRepeatsOneInTheTable)
@@ -242,7 +242,7 @@ TEST_F(StockTest, ANewKeyNeverRepeatsOneInTheTable)
             const bool deleted = key.startsWith('*');
             addDirect({{"_klucz", key.remove('*')}, {"_naz_tow", "MATERIAŁ " + key}});
             if (deleted)
-                stockWindow->Dbf1->remove();
+                stockWindow->listTable->remove();
         }
         if (c.counterText)
             writeBytes(counter(), c.counterText);
@@ -251,7 +251,7 @@ TEST_F(StockTest, ANewKeyNeverRepeatsOneInTheTable)
             materialEditor->nameEdit->setText("NOWY");
             return pressOk(d);
         });
-        stockWindow->ToolButton1Click();
+        stockWindow->addRow();
         EXPECT_EQ(rowWithKey(stockRows(table()), c.next)["_naz_tow"].toString(), "NOWY");
         const QString n = QString::fromLatin1(c.next).section('-', 1, 1);
         EXPECT_EQ(IniFile(counter()).readString("MN", "No"), n);
@@ -265,8 +265,8 @@ TEST_F(StockTest, EditLoadsTheRowShowsTheStoredGrossAndWritesBackCancelWritesNot
                {"_producent", "EATON"}, {"_naz_tow", "WYŁĄCZNIK B16"}, {"_opis", "1-biegunowy"}, {"_jm", "SZT."},
                {"_ilosc", "4"}, {"_ce_zak_ne", "9,00"}, {"_cena_nett", "12,00"}, {"_st_vat", "23"},
                {"_cena_brut", "15,00"}, {"_cenazdnia", "01.02.2024"}});
-    ASSERT_TRUE(stockWindow->Dbf1->locate("_klucz", "MAG-2-MAG"));
-    ASSERT_TRUE(stockWindow->Dbf1->locate("_klucz", "MAG-4-MAG"));
+    ASSERT_TRUE(stockWindow->listTable->locate("_klucz", "MAG-2-MAG"));
+    ASSERT_TRUE(stockWindow->listTable->locate("_klucz", "MAG-4-MAG"));
     const QByteArray before = fileBytes(table());
     {
         ScriptedUi ui;
@@ -279,7 +279,7 @@ TEST_F(StockTest, EditLoadsTheRowShowsTheStoredGrossAndWritesBackCancelWritesNot
             materialEditor->nameEdit->setText("WYŁĄCZNIK B20");
             return cancelDialog(d);
         });
-        stockWindow->ToolButton3Click();
+        stockWindow->editCurrentRow();
     }
     EXPECT_EQ(fileBytes(table()), before);
     {
@@ -290,7 +290,7 @@ TEST_F(StockTest, EditLoadsTheRowShowsTheStoredGrossAndWritesBackCancelWritesNot
             EXPECT_EQ(materialEditor->grossPriceEdit->text(), "24,60");
             return pressOk(d);
         });
-        emit stockWindow->DBGrid1->rowDoubleClicked();
+        emit stockWindow->listGrid->rowDoubleClicked();
     }
     const QJsonArray rows = stockRows(table());
     ASSERT_EQ(rows.size(), 4);
@@ -308,8 +308,8 @@ TEST_F(StockTest, SearchInFourColumnsFiltersAtOnce)
     addDirect({{"_klucz", "MAG-4-MAG"}, {"_symbol", "K-9"}, {"_nr_kat", "kab-1"}, {"_kod", "59011"},
                {"_naz_tow", "kabel w małych literach"}});
     EXPECT_EQ(stockWindow->SearchMode, 0);
-    EXPECT_EQ(stockWindow->ComboBox1->currentText(), "Nr. katalogowy");
-    ASSERT_EQ(stockWindow->ComboBox1->count(), 4);
+    EXPECT_EQ(stockWindow->searchColumnCombo->currentText(), "Nr. katalogowy");
+    ASSERT_EQ(stockWindow->searchColumnCombo->count(), 4);
     struct Case {
         int mode;
         const char* text;
@@ -331,49 +331,49 @@ TEST_F(StockTest, SearchInFourColumnsFiltersAtOnce)
         {1, "", {"KABEL YDY 3X1,5", "KABEL YDYP 3X2,5", "GNIAZDO PODWÓJNE Z/U", "kabel w małych literach"}},
     };
     for (const Case& c : cases) {
-        stockWindow->ComboBox1->setCurrentIndex(c.mode);
-        emit stockWindow->ComboBox1->activated(c.mode);
+        stockWindow->searchColumnCombo->setCurrentIndex(c.mode);
+        emit stockWindow->searchColumnCombo->activated(c.mode);
         EXPECT_EQ(stockWindow->SearchMode, c.mode);
-        stockWindow->Edit1->setText(QString::fromUtf8(c.text));
+        stockWindow->searchEdit->setText(QString::fromUtf8(c.text));
         EXPECT_EQ(shownNames(), c.names) << c.mode << " " << c.text;
         const bool rows = !c.names.isEmpty();
-        for (QWidget* w : std::initializer_list<QWidget*>{stockWindow->Button1, stockWindow->ToolButton2, stockWindow->ToolButton3,
+        for (QWidget* w : std::initializer_list<QWidget*>{stockWindow->okButton, stockWindow->deleteRowButton, stockWindow->editRowButton,
                                                           stockWindow->printButton, stockWindow->infoButton})
             EXPECT_EQ(w->isEnabled(), rows) << w->objectName().toStdString() << " " << c.text;
         EXPECT_EQ(stockWindow->addQuantityAction->isEnabled(), rows);
         EXPECT_EQ(stockWindow->subtractQuantityAction->isEnabled(), rows);
     }
     // Another column filters again at once; typed letters become upper case.
-    stockWindow->Edit1->clear();
-    QTest::keyClicks(stockWindow->Edit1, "ydyp");
-    EXPECT_EQ(stockWindow->Edit1->text(), "YDYP");
+    stockWindow->searchEdit->clear();
+    QTest::keyClicks(stockWindow->searchEdit, "ydyp");
+    EXPECT_EQ(stockWindow->searchEdit->text(), "YDYP");
     EXPECT_EQ(shownNames(), QStringList({"KABEL YDYP 3X2,5"}));
-    stockWindow->ComboBox1->setCurrentIndex(1);
-    emit stockWindow->ComboBox1->activated(1);
+    stockWindow->searchColumnCombo->setCurrentIndex(1);
+    emit stockWindow->searchColumnCombo->activated(1);
     EXPECT_EQ(shownNames(), QStringList({"KABEL YDYP 3X2,5"}));
-    stockWindow->ComboBox1->setCurrentIndex(2);
-    emit stockWindow->ComboBox1->activated(2);
+    stockWindow->searchColumnCombo->setCurrentIndex(2);
+    emit stockWindow->searchColumnCombo->activated(2);
     EXPECT_TRUE(shownNames().isEmpty());
 
     // Each keystroke changes the list once (one pass over the table), also Backspace to empty.
-    stockWindow->ComboBox1->setCurrentIndex(1);
-    emit stockWindow->ComboBox1->activated(1);
-    stockWindow->Edit1->clear();
-    QSignalSpy rows(stockWindow->Dbf1, &Dataset::rowsChanged);
-    QTest::keyClicks(stockWindow->Edit1, "kab");
+    stockWindow->searchColumnCombo->setCurrentIndex(1);
+    emit stockWindow->searchColumnCombo->activated(1);
+    stockWindow->searchEdit->clear();
+    QSignalSpy rows(stockWindow->listTable, &Dataset::rowsChanged);
+    QTest::keyClicks(stockWindow->searchEdit, "kab");
     EXPECT_EQ(rows.count(), 3);
     EXPECT_EQ(shownNames(), QStringList({"KABEL YDY 3X1,5", "KABEL YDYP 3X2,5"}));
     for (int i = 0; i < 3; ++i)
-        QTest::keyClick(stockWindow->Edit1, Qt::Key_Backspace);
+        QTest::keyClick(stockWindow->searchEdit, Qt::Key_Backspace);
     EXPECT_EQ(rows.count(), 6);
     EXPECT_EQ(shownNames().size(), 4);
     // A name changed after a search is found by its new name.
-    QTest::keyClicks(stockWindow->Edit1, "gniazdo");
+    QTest::keyClicks(stockWindow->searchEdit, "gniazdo");
     ASSERT_EQ(shownNames(), QStringList({"GNIAZDO PODWÓJNE Z/U"}));
-    stockWindow->writeRow(false, [&] { stockWindow->Dbf1->setValue("_naz_tow", "GNIAZDO POJEDYNCZE Z UZIEMIENIEM"); });
-    stockWindow->Edit1->setText("POJEDYNCZE");
+    stockWindow->writeRow(false, [&] { stockWindow->listTable->setValue("_naz_tow", "GNIAZDO POJEDYNCZE Z UZIEMIENIEM"); });
+    stockWindow->searchEdit->setText("POJEDYNCZE");
     EXPECT_EQ(shownNames(), QStringList({"GNIAZDO POJEDYNCZE Z UZIEMIENIEM"}));
-    stockWindow->Edit1->setText("PODWÓJNE");
+    stockWindow->searchEdit->setText("PODWÓJNE");
     EXPECT_TRUE(shownNames().isEmpty());
 }
 
@@ -410,35 +410,35 @@ TEST_F(StockTest, AfterTheEditorClosesTheListFollowsTheSearchBoxHoweverItClosed)
                 EXPECT_EQ(shownNames(), QStringList({all[2]}));
                 return c.close(d);
             });
-            stockWindow->Edit1->setText("YDY");
-            stockWindow->ToolButton1Click();
+            stockWindow->searchEdit->setText("YDY");
+            stockWindow->addRow();
         }
-        EXPECT_EQ(stockWindow->Edit1->text(), "");
-        EXPECT_FALSE(stockWindow->Dbf1->filtered());
+        EXPECT_EQ(stockWindow->searchEdit->text(), "");
+        EXPECT_FALSE(stockWindow->listTable->filtered());
         const int count = QString(c.name) == "OK" ? 4 : 3;
         EXPECT_EQ(shownNames().size(), count);
 
         // Editing with a search in the box: emptying the name in the editor drops the filter;
         // afterwards the list is filtered by the box again, on the edited row.
-        stockWindow->ComboBox1->setCurrentIndex(1);
-        emit stockWindow->ComboBox1->activated(1);
-        stockWindow->Edit1->setText("KAB");
-        ASSERT_TRUE(stockWindow->Dbf1->locate("_klucz", "MAG-2-MAG"));
+        stockWindow->searchColumnCombo->setCurrentIndex(1);
+        emit stockWindow->searchColumnCombo->activated(1);
+        stockWindow->searchEdit->setText("KAB");
+        ASSERT_TRUE(stockWindow->listTable->locate("_klucz", "MAG-2-MAG"));
         {
             ScriptedUi ui;
             ui.expectModal("MaterialEditor", [&](QDialog* d) {
                 materialEditor->nameEdit->clear();
-                EXPECT_FALSE(stockWindow->Dbf1->filtered());
+                EXPECT_FALSE(stockWindow->listTable->filtered());
                 materialEditor->nameEdit->setText("KABEL YDYP 3X4");
                 return c.close(d);
             });
             stockWindow->EditStockMaterial();
         }
-        EXPECT_EQ(stockWindow->Edit1->text(), "KAB");
-        EXPECT_EQ(stockWindow->Edit1->cursorPosition(), 3);
-        EXPECT_TRUE(stockWindow->Dbf1->filtered());
+        EXPECT_EQ(stockWindow->searchEdit->text(), "KAB");
+        EXPECT_EQ(stockWindow->searchEdit->cursorPosition(), 3);
+        EXPECT_TRUE(stockWindow->listTable->filtered());
         EXPECT_EQ(shownNames().size(), 2);
-        EXPECT_EQ(stockWindow->Dbf1->value("_klucz"), "MAG-2-MAG");
+        EXPECT_EQ(stockWindow->listTable->value("_klucz"), "MAG-2-MAG");
         // OK wrote the row the editor showed, not the one the filter change made current.
         const QJsonArray rows = stockRows(table());
         const bool ok = QString(c.name) == "OK";
@@ -450,14 +450,14 @@ TEST_F(StockTest, AfterTheEditorClosesTheListFollowsTheSearchBoxHoweverItClosed)
 TEST_F(StockTest, RaiseAndLowerTheStockQuantity)
 {
     addMaterials();
-    ASSERT_TRUE(stockWindow->Dbf1->locate("_klucz", "MAG-2-MAG"));  // stock 10
+    ASSERT_TRUE(stockWindow->listTable->locate("_klucz", "MAG-2-MAG"));  // stock 10
     auto quantityOf = [this](const char* key) { return rowWithKey(stockRows(table()), key)["_ilosc"].toString(); };
     auto change = [](QAction* item, const QString& caption, const QString& typed) {
         ScriptedUi ui;
         ui.expectModal("QuantityDialog", [=](QDialog* d) {
             EXPECT_EQ(d->windowTitle(), caption);
-            EXPECT_EQ(quantityDialog->Edit1->text(), "0");
-            quantityDialog->Edit1->setText(typed);
+            EXPECT_EQ(quantityDialog->quantityEdit->text(), "0");
+            quantityDialog->quantityEdit->setText(typed);
             return pressOk(d);
         });
         item->trigger();
@@ -466,14 +466,14 @@ TEST_F(StockTest, RaiseAndLowerTheStockQuantity)
     const QString out = "Ilość usuwanego materiału z magazynu";
     change(stockWindow->addQuantityAction, in, "2,5");
     EXPECT_EQ(quantityOf("MAG-2-MAG"), "12,5");
-    EXPECT_EQ(stockWindow->Dbf1->value("_klucz"), "MAG-2-MAG");
+    EXPECT_EQ(stockWindow->listTable->value("_klucz"), "MAG-2-MAG");
 
     // Taking more than the stock: the message names the stock, nothing changes.
     const QByteArray before = fileBytes(table());
     {
         ScriptedUi ui;
         ui.expectModal("QuantityDialog", [](QDialog* d) {
-            quantityDialog->Edit1->setText("13");
+            quantityDialog->quantityEdit->setText("13");
             return pressOk(d);
         });
         ui.expectMessage("Nie możesz usunąć więcej niż 12,5. Usuwana ilość jest większa od stanu magazynowego.");
@@ -489,7 +489,7 @@ TEST_F(StockTest, RaiseAndLowerTheStockQuantity)
     {
         ScriptedUi ui;
         ui.expectModal("QuantityDialog", [](QDialog* d) {
-            quantityDialog->Edit1->setText("5");
+            quantityDialog->quantityEdit->setText("5");
             return cancelDialog(d);
         });
         stockWindow->addQuantity();
@@ -503,7 +503,7 @@ TEST_F(StockTest, RaiseAndLowerTheStockQuantity)
     {
         ScriptedUi ui;
         ui.expectModal("QuantityDialog", [](QDialog* d) {
-            quantityDialog->Edit1->setText("1");
+            quantityDialog->quantityEdit->setText("1");
             return pressOk(d);
         });
         ui.expectError("");
@@ -514,10 +514,10 @@ TEST_F(StockTest, RaiseAndLowerTheStockQuantity)
 
 TEST_F(StockTest, AnEmptyListOffersNothingToChooseOrChange)
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{stockWindow->Button1, stockWindow->ToolButton2, stockWindow->ToolButton3,
+    for (QWidget* w : std::initializer_list<QWidget*>{stockWindow->okButton, stockWindow->deleteRowButton, stockWindow->editRowButton,
                                                       stockWindow->printButton, stockWindow->infoButton, stockWindow->savePictureButton})
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
-    EXPECT_TRUE(stockWindow->ToolButton1->isEnabled());
+    EXPECT_TRUE(stockWindow->addRowButton->isEnabled());
     for (QAction* a : {stockWindow->searchByCatalogueNumberAction, stockWindow->searchByNameAction, stockWindow->purchasePriceAction, stockWindow->addQuantityAction, stockWindow->subtractQuantityAction})
         EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
     // The handlers ask nothing on an empty list (a scripted UI fails on any prompt).
@@ -527,7 +527,7 @@ TEST_F(StockTest, AnEmptyListOffersNothingToChooseOrChange)
     stockWindow->showPurchasePrice();
     stockWindow->searchWebByCatalogueNumber();
     stockWindow->savePicture();
-    emit stockWindow->DBGrid1->rowDoubleClicked();
+    emit stockWindow->listGrid->rowDoubleClicked();
     ui.expectModal("StockWindow", [](QDialog*) {
         stockWindow->done(mrOK);
         return -1;
@@ -539,7 +539,7 @@ TEST_F(StockTest, ControlStatesFollowTheCurrentRow)
 {
     addMaterials();
     addDirect({{"_klucz", "MAG-4-MAG"}, {"_naz_tow", ""}, {"_nr_kat", ""}, {"_opis", ""}});
-    ASSERT_TRUE(stockWindow->Dbf1->locate("_klucz", "MAG-1-MAG"));
+    ASSERT_TRUE(stockWindow->listTable->locate("_klucz", "MAG-1-MAG"));
     EXPECT_TRUE(stockWindow->searchByCatalogueNumberAction->isEnabled());
     EXPECT_TRUE(stockWindow->searchByNameAction->isEnabled());
     EXPECT_TRUE(stockWindow->purchasePriceAction->isEnabled());  // has a purchase price
@@ -550,7 +550,7 @@ TEST_F(StockTest, ControlStatesFollowTheCurrentRow)
         ui.expectMessage("Cena zakupu netto: 1,20zł za MB.");
         stockWindow->purchasePriceAction->trigger();
     }
-    ASSERT_TRUE(stockWindow->Dbf1->locate("_klucz", "MAG-4-MAG"));
+    ASSERT_TRUE(stockWindow->listTable->locate("_klucz", "MAG-4-MAG"));
     EXPECT_FALSE(stockWindow->searchByCatalogueNumberAction->isEnabled());
     EXPECT_FALSE(stockWindow->searchByNameAction->isEnabled());
     EXPECT_FALSE(stockWindow->purchasePriceAction->isEnabled());
@@ -558,7 +558,7 @@ TEST_F(StockTest, ControlStatesFollowTheCurrentRow)
     EXPECT_EQ(stockWindow->descriptionLabel->text(), "");
 
     // The grid: columns in order, the name column grey, the key and the picture not shown.
-    const auto* model = stockWindow->DBGrid1->model();
+    const auto* model = stockWindow->listGrid->model();
     const QStringList titles = {"Symbol", "Nr.katalogowy", "Kod kreskowy", "Producent", "Nazwa towaru", "J.m.",
                                 "Ilość", "Cena netto za j.m.", "VAT %", "Cena brutto za j.m.", "Cena z dnia"};
     ASSERT_EQ(model->columnCount(), titles.size());
@@ -569,7 +569,7 @@ TEST_F(StockTest, ControlStatesFollowTheCurrentRow)
     // After start-up the last row is current.
     destroyAllForms();
     createAllForms();
-    EXPECT_EQ(stockWindow->Dbf1->value("_klucz"), "MAG-4-MAG");
+    EXPECT_EQ(stockWindow->listTable->value("_klucz"), "MAG-4-MAG");
 }
 
 TEST_F(StockTest, WebAndImageSearchesOpenAnEncodedAddress)
@@ -611,7 +611,7 @@ TEST_F(StockTest, WebAndImageSearchesOpenAnEncodedAddress)
         materialEditor->imagesByBarcodeAction->trigger();
         return cancelDialog(d);
     });
-    stockWindow->ToolButton1Click();
+    stockWindow->addRow();
 }
 
 TEST_F(StockTest, EditorOkNeedsAnIdentifierOrANetPriceAndPricesThatAreNumbers)
@@ -683,13 +683,13 @@ TEST_F(StockTest, EditorOkNeedsAnIdentifierOrANetPriceAndPricesThatAreNumbers)
         EXPECT_EQ(materialEditor->vatRateEdit->text(), "8");
         return cancelDialog(d);
     });
-    stockWindow->ToolButton1Click();
+    stockWindow->addRow();
 }
 
 TEST_F(StockTest, EditorQuantityMenuChangesOnlyTheEditorUntilOk)
 {
     addMaterials();
-    ASSERT_TRUE(stockWindow->Dbf1->locate("_klucz", "MAG-2-MAG"));
+    ASSERT_TRUE(stockWindow->listTable->locate("_klucz", "MAG-2-MAG"));
     const QByteArray before = fileBytes(table());
     ScriptedUi ui;
     ui.expectModal("MaterialEditor", [&](QDialog* d) {
@@ -697,14 +697,14 @@ TEST_F(StockTest, EditorQuantityMenuChangesOnlyTheEditorUntilOk)
         EXPECT_EQ(materialEditor->quantityEdit->text(), "10");
         ui.expectModal("QuantityDialog", [](QDialog* q) {
             EXPECT_EQ(q->windowTitle(), "Ilość przyjmowanego materiału");
-            quantityDialog->Edit1->setText("2,5");
+            quantityDialog->quantityEdit->setText("2,5");
             return pressOk(q);
         });
         materialEditor->addQuantityAction->trigger();
         EXPECT_EQ(materialEditor->quantityEdit->text(), "12,5");
         ui.expectModal("QuantityDialog", [](QDialog* q) {
             EXPECT_EQ(q->windowTitle(), "Ilość usuwanego materiału");
-            quantityDialog->Edit1->setText("13");
+            quantityDialog->quantityEdit->setText("13");
             return pressOk(q);
         });
         ui.expectMessage("Nie możesz usunąć więcej niż 12,5. Usuwana ilość jest większa od stanu magazynowego.");
@@ -719,7 +719,7 @@ TEST_F(StockTest, EditorQuantityMenuChangesOnlyTheEditorUntilOk)
         EXPECT_FALSE(materialEditor->zeroQuantityAction->isEnabled());
         materialEditor->quantityMenu->close();
         ui.expectModal("QuantityDialog", [](QDialog* q) {
-            quantityDialog->Edit1->setText("7");
+            quantityDialog->quantityEdit->setText("7");
             return pressOk(q);
         });
         materialEditor->addQuantityAction->trigger();
@@ -752,7 +752,7 @@ TEST_F(StockTest, PngAndJpegPicturesAreStoredWithTheirExtensionAndReadBack)
             EXPECT_FALSE(materialEditor->pictureLabel->pixmap().isNull());
             return pressOk(d);
         });
-        stockWindow->ToolButton1Click();
+        stockWindow->addRow();
     };
     addWithPicture("zdjęcie.png", "Z PNG");
     addWithPicture("zdjęcie.jpg", "Z JPEG");
@@ -762,7 +762,7 @@ TEST_F(StockTest, PngAndJpegPicturesAreStoredWithTheirExtensionAndReadBack)
     EXPECT_EQ(blobs["MAG-2-MAG"], blobOf("jpeg", jpeg));
 
     // The register shows the current row's picture and reads it back whole.
-    ASSERT_TRUE(stockWindow->Dbf1->locate("_klucz", "MAG-1-MAG"));
+    ASSERT_TRUE(stockWindow->listTable->locate("_klucz", "MAG-1-MAG"));
     EXPECT_EQ(stockWindow->CurrentPicture(), (StockPicture{png, "png"}));
     EXPECT_FALSE(stockWindow->pictureLabel->pixmap().isNull());
     EXPECT_TRUE(stockWindow->savePictureButton->isEnabled());
@@ -798,7 +798,7 @@ TEST_F(StockTest, PngAndJpegPicturesAreStoredWithTheirExtensionAndReadBack)
             materialEditor->nameEdit->setText("BEZ ZDJĘCIA");
             return pressOk(d);
         });
-        stockWindow->ToolButton1Click();
+        stockWindow->addRow();
     }
     EXPECT_TRUE(pictureBlobs(table())["MAG-3-MAG"].isEmpty());
     EXPECT_FALSE(stockWindow->savePictureButton->isEnabled());
@@ -840,7 +840,7 @@ TEST_F(StockTest, PictureFilesOverTheLimitOrNotImagesAreRefused)
         EXPECT_EQ(materialEditor->Picture().format, "png");
         return cancelDialog(d);
     });
-    stockWindow->ToolButton1Click();
+    stockWindow->addRow();
 }
 
 TEST(StockPictureBlob, ReadsWithOrWithoutTheFormatHeader)
@@ -882,7 +882,7 @@ TEST_F(StockTest, SavePictureAsksBeforeReplacingAndWritesTheNamedFormat)
 {
     const QByteArray jpeg = imageFile("jpeg");
     addDirect({{"_klucz", "MAG-1-MAG"}, {"_naz_tow", "Z ZDJĘCIEM"}});
-    stockWindow->writeRow(false, [&] { stockWindow->Dbf1->setBlob("_graphic", blobOf("jpeg", jpeg)); });
+    stockWindow->writeRow(false, [&] { stockWindow->listTable->setBlob("_graphic", blobOf("jpeg", jpeg)); });
     ASSERT_TRUE(stockWindow->savePictureButton->isEnabled());
 
     const QString same = path("kopia.jpg");
@@ -929,18 +929,18 @@ TEST_F(StockTest, SavePictureAsksBeforeReplacingAndWritesTheNamedFormat)
 TEST_F(StockTest, DeleteAsksWithTheNameAndMarksTheRowDeleted)
 {
     addMaterials();
-    ASSERT_TRUE(stockWindow->Dbf1->locate("_klucz", "MAG-3-MAG"));
+    ASSERT_TRUE(stockWindow->listTable->locate("_klucz", "MAG-3-MAG"));
     const QString question = "Czy chcesz usunąć GNIAZDO PODWÓJNE Z/U z magazynu?";
     {
         ScriptedUi ui;
         ui.expectQuestion(question, UiServices::Answer::No);
-        stockWindow->ToolButton2->click();
+        stockWindow->deleteRowButton->click();
     }
     EXPECT_EQ(stockRows(table()).size(), 3);
     {
         ScriptedUi ui;
         ui.expectQuestion(question, UiServices::Answer::Yes);
-        stockWindow->ToolButton2Click();
+        stockWindow->deleteCurrentRow();
     }
     const QJsonObject t = stockTable(table());
     ASSERT_EQ(t["rows"].toArray().size(), 2);
@@ -953,8 +953,8 @@ TEST_F(StockTest, DeleteAsksWithTheNameAndMarksTheRowDeleted)
         materialEditor->nameEdit->setText("NOWE GNIAZDO");
         return pressOk(d);
     });
-    stockWindow->ToolButton1Click();
-    EXPECT_EQ(stockWindow->Dbf1->value("_klucz"), "MAG-4-MAG");
+    stockWindow->addRow();
+    EXPECT_EQ(stockWindow->listTable->value("_klucz"), "MAG-4-MAG");
 }
 
 TEST_F(StockTest, PrintShowsTheFilteredListAndItsPdfReadsBack)
@@ -964,13 +964,13 @@ TEST_F(StockTest, PrintShowsTheFilteredListAndItsPdfReadsBack)
     addMaterials();
     addDirect({{"_klucz", "MAG-4-MAG"}, {"_naz_tow", "ŻARÓWKA LED E27"}, {"_ilosc", "6"}, {"_cena_nett", "9,99"},
                {"_cena_brut", "12,29"}, {"_st_vat", "23"}, {"_jm", "SZT."}, {"_producent", "ŚWIATŁOTECH"}});
-    stockWindow->ComboBox1->setCurrentIndex(1);
-    emit stockWindow->ComboBox1->activated(1);
-    stockWindow->Edit1->setText("Ż");
+    stockWindow->searchColumnCombo->setCurrentIndex(1);
+    emit stockWindow->searchColumnCombo->activated(1);
+    stockWindow->searchEdit->setText("Ż");
     ASSERT_EQ(shownNames(), QStringList({"ŻARÓWKA LED E27"}));
-    stockWindow->Edit1->setText("Ó");
+    stockWindow->searchEdit->setText("Ó");
     ASSERT_EQ(shownNames(), QStringList({"GNIAZDO PODWÓJNE Z/U", "ŻARÓWKA LED E27"}));
-    const int current = stockWindow->Dbf1->recNo();
+    const int current = stockWindow->listTable->recNo();
 
     const QString pdf = path("magazyn.pdf");
     {
@@ -981,7 +981,7 @@ TEST_F(StockTest, PrintShowsTheFilteredListAndItsPdfReadsBack)
         });
         stockWindow->printButton->click();
     }
-    EXPECT_EQ(stockWindow->Dbf1->recNo(), current);
+    EXPECT_EQ(stockWindow->listTable->recNo(), current);
     const QString text = pdfText(pdf);
     EXPECT_TRUE(text.contains("Wykaz materiałów w magazynie")) << text.toStdString();
     EXPECT_TRUE(text.contains("GNIAZDO PODWÓJNE Z/U")) << text.toStdString();
@@ -1001,21 +1001,21 @@ TEST_F(StockTest, PrintShowsTheFilteredListAndItsPdfReadsBack)
 TEST_F(StockTest, TheChooserOffersTheWholeStockAndGivesTheChosenRow)
 {
     addMaterials();
-    stockWindow->ComboBox1->setCurrentIndex(1);
-    emit stockWindow->ComboBox1->activated(1);
-    stockWindow->Edit1->setText("GNI");
+    stockWindow->searchColumnCombo->setCurrentIndex(1);
+    emit stockWindow->searchColumnCombo->activated(1);
+    stockWindow->searchEdit->setText("GNI");
     {
         ScriptedUi ui;
         ui.expectModal("StockWindow", [this](QDialog*) {
-            EXPECT_EQ(stockWindow->Edit1->text(), "");
-            EXPECT_FALSE(stockWindow->Dbf1->filtered());
+            EXPECT_EQ(stockWindow->searchEdit->text(), "");
+            EXPECT_FALSE(stockWindow->listTable->filtered());
             EXPECT_EQ(shownNames().size(), 3);
-            stockWindow->DBGrid1->selectRow(1);
+            stockWindow->listGrid->selectRow(1);
             return pressOk(stockWindow);
         });
         ASSERT_TRUE(stockWindow->ChooseMaterial());
     }
-    EXPECT_EQ(stockWindow->Dbf1->value("_klucz"), "MAG-2-MAG");
+    EXPECT_EQ(stockWindow->listTable->value("_klucz"), "MAG-2-MAG");
     EXPECT_EQ(stockWindow->Quantity(), readDecimal("10"));
     stockWindow->SetQuantity(stockWindow->Quantity() - readDecimal("2,5"));
     EXPECT_EQ(rowWithKey(stockRows(table()), "MAG-2-MAG")["_ilosc"].toString(), "7,5");
@@ -1024,11 +1024,11 @@ TEST_F(StockTest, TheChooserOffersTheWholeStockAndGivesTheChosenRow)
     {
         ScriptedUi ui;
         ui.expectModal("StockWindow", [](QDialog*) {
-            EXPECT_EQ(stockWindow->Dbf1->value("_klucz"), "MAG-3-MAG");
+            EXPECT_EQ(stockWindow->listTable->value("_klucz"), "MAG-3-MAG");
             return cancelDialog(stockWindow);
         });
         ui.expectModal("StockWindow", [](QDialog*) {
-            QTest::keyClick(stockWindow->DBGrid1, Qt::Key_Escape);
+            QTest::keyClick(stockWindow->listGrid, Qt::Key_Escape);
             return -1;
         });
         EXPECT_FALSE(stockWindow->ChooseMaterial("MAG-3-MAG"));
@@ -1038,23 +1038,23 @@ TEST_F(StockTest, TheChooserOffersTheWholeStockAndGivesTheChosenRow)
     {
         ScriptedUi ui;
         ui.expectModal("StockWindow", [](QDialog*) {
-            QTest::keyClick(stockWindow->DBGrid1, Qt::Key_Return);
+            QTest::keyClick(stockWindow->listGrid, Qt::Key_Return);
             return -1;
         });
         EXPECT_TRUE(stockWindow->ChooseMaterial("MAG-1-MAG"));
-        EXPECT_EQ(stockWindow->Dbf1->value("_naz_tow"), "KABEL YDY 3X1,5");
+        EXPECT_EQ(stockWindow->listTable->value("_naz_tow"), "KABEL YDY 3X1,5");
     }
     // Finding a row without showing the window resets the search too.
-    stockWindow->Edit1->setText("GNI");
+    stockWindow->searchEdit->setText("GNI");
     EXPECT_TRUE(stockWindow->FindMaterial("MAG-1-MAG"));
     EXPECT_FALSE(stockWindow->FindMaterial("MAG-99-MAG"));
 
     // The main window's "Magazyn" opens the whole stock.
-    stockWindow->Edit1->setText("GNI");
+    stockWindow->searchEdit->setText("GNI");
     ScriptedUi ui;
     ui.expectModal("StockWindow", [this](QDialog*) {
-        EXPECT_EQ(stockWindow->Edit1->text(), "");
-        EXPECT_FALSE(stockWindow->Dbf1->filtered());
+        EXPECT_EQ(stockWindow->searchEdit->text(), "");
+        EXPECT_FALSE(stockWindow->listTable->filtered());
         EXPECT_EQ(shownNames().size(), 3);
         return cancelDialog(stockWindow);
     });
@@ -1084,7 +1084,7 @@ TEST_F(StockTest, ProducersAreKeptInTheirFileInTheOrderAdded)
         materialEditor->addProducerOnLeave();  // nothing to add
         return cancelDialog(d);
     });
-    stockWindow->ToolButton1Click();
+    stockWindow->addRow();
     EXPECT_EQ(fileBytes(file), QByteArray("LEGRAND\r\nHAGER\r\n"));
     // Loaded again at the next start.
     destroyAllForms();
@@ -1104,7 +1104,7 @@ TEST_F(StockTest, TextTheTableCannotHoldKeepsTheEditorOpen)
         materialEditor->descriptionEdit->setText("ZNAK");
         return pressOk(d);
     });
-    stockWindow->ToolButton1Click();
+    stockWindow->addRow();
     EXPECT_EQ(stockRows(table())[0].toObject()["_opis"].toString(), "ZNAK");
 }
 
@@ -1168,10 +1168,10 @@ TEST(StockUpgrade, FourteenFieldTableWithItsMemoFileComesBackWithFifteenEveryRow
         }
         EXPECT_EQ(QDir(folder.path("datafile")).entryList({"convert_tmp*"}, QDir::Files).size(), 0);
         // The window works on the new table: the last row is current and takes a picture.
-        EXPECT_EQ(stockWindow->Dbf1->fieldCount(), 15);
-        EXPECT_EQ(stockWindow->Dbf1->value("_klucz"), QString("MAG-%1-MAG").arg(rows));
+        EXPECT_EQ(stockWindow->listTable->fieldCount(), 15);
+        EXPECT_EQ(stockWindow->listTable->value("_klucz"), QString("MAG-%1-MAG").arg(rows));
         const QByteArray png = imageFile("png");
-        stockWindow->writeRow(false, [&] { stockWindow->Dbf1->setBlob("_graphic", blobOf("png", png)); });
+        stockWindow->writeRow(false, [&] { stockWindow->listTable->setBlob("_graphic", blobOf("png", png)); });
         destroyAllForms();
         auto blobs = pictureBlobs(table);
         EXPECT_EQ(blobs[QString("MAG-%1-MAG").arg(rows)], blobOf("png", png));
@@ -1192,14 +1192,14 @@ TEST_F(StockTest, InsertAndDeleteChangeTheQuantityButTextBoxesKeepTheirDelete)
     QTest::keyClick(materialEditor->nameEdit, Qt::Key_Delete);  // edits the text, asks nothing
     EXPECT_EQ(materialEditor->nameEdit->text(), "B");
     ui.expectModal("QuantityDialog", [](QDialog* d) {
-        quantityDialog->Edit1->setText("2");
+        quantityDialog->quantityEdit->setText("2");
         return pressOk(d);
     });
     materialEditor->quantityButton->setFocus();
     QTest::keyClick(materialEditor->quantityButton, Qt::Key_Insert);
     EXPECT_EQ(materialEditor->quantityEdit->text(), "12");
     ui.expectModal("QuantityDialog", [](QDialog* d) {
-        quantityDialog->Edit1->setText("5");
+        quantityDialog->quantityEdit->setText("5");
         return pressOk(d);
     });
     QTest::keyClick(materialEditor->quantityButton, Qt::Key_Delete);
@@ -1212,7 +1212,7 @@ TEST_F(StockTest, InsertAndDeleteChangeTheQuantityButTextBoxesKeepTheirDelete)
 TEST_F(StockTest, TabFollowsTheLayoutAndEnterPressesTheFocusedButton)
 {
     addMaterials();
-    stockWindow->writeRow(false, [] { stockWindow->Dbf1->setBlob("_graphic", blobOf("png", imageFile("png"))); });
+    stockWindow->writeRow(false, [] { stockWindow->listTable->setBlob("_graphic", blobOf("png", imageFile("png"))); });
     // The names of the controls Tab visits from `start` until it comes back to it.
     auto tabWalk = [](QWidget* window, QWidget* start) {
         window->show();
@@ -1232,17 +1232,17 @@ TEST_F(StockTest, TabFollowsTheLayoutAndEnterPressesTheFocusedButton)
         }
         return seen.join(QLatin1Char(' '));
     };
-    EXPECT_EQ(tabWalk(stockWindow, stockWindow->ToolButton1),
-              "ToolButton1 ToolButton2 ToolButton3 ToolButton4 ToolButton6 ToolButton8 DBGrid1 Edit1 ComboBox1 "
-              "Button1 Button2");
+    EXPECT_EQ(tabWalk(stockWindow, stockWindow->addRowButton),
+              "addRowButton deleteRowButton editRowButton printButton infoButton savePictureButton listGrid searchEdit searchColumnCombo "
+              "okButton cancelButton");
     // Enter on the chooser's Anuluj is no choice.
     {
         ScriptedUi ui;
         ui.expectModal("StockWindow", [](QDialog* d) {
             d->show();
             EXPECT_TRUE(QTest::qWaitForWindowActive(d));
-            stockWindow->Button2->setFocus(Qt::TabFocusReason);
-            QTest::keyClick(stockWindow->Button2, Qt::Key_Return);
+            stockWindow->cancelButton->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(stockWindow->cancelButton, Qt::Key_Return);
             EXPECT_FALSE(d->isVisible());
             return -1;
         });
@@ -1260,14 +1260,14 @@ TEST_F(StockTest, TabFollowsTheLayoutAndEnterPressesTheFocusedButton)
                       "symbolEdit catalogueNumberEdit searchCatalogueNumberButton barcodeEdit searchBarcodeButton producerCombo "
                       "nameEdit searchNameButton descriptionEdit unitCombo "
                       "quantityButton purchasePriceEdit netPriceEdit vatRateEdit priceDateEdit pictureScrollArea imageSearchButton "
-                      "loadPictureButton Button1 Button2");
+                      "loadPictureButton okButton cancelButton");
             EXPECT_TRUE(materialEditor->okButton->isEnabled());
             materialEditor->cancelButton->setFocus(Qt::TabFocusReason);
             QTest::keyClick(materialEditor->cancelButton, Qt::Key_Return);
             EXPECT_FALSE(d->isVisible());
             return -1;
         });
-        stockWindow->ToolButton1Click();
+        stockWindow->addRow();
     }
     EXPECT_EQ(stockRows(table()).size(), 3);
     EXPECT_FALSE(QFile::exists(counter()));
@@ -1282,7 +1282,7 @@ TEST_F(StockTest, TabFollowsTheLayoutAndEnterPressesTheFocusedButton)
             EXPECT_FALSE(d->isVisible());
             return -1;
         });
-        stockWindow->ToolButton1Click();
+        stockWindow->addRow();
     }
     EXPECT_EQ(stockRows(table()).size(), 4);
 }

@@ -16,7 +16,7 @@ void addDirect(const QStringList& values)
 {
     wholesalersWindow->writeRow(true, [&] {
         for (int i = 0; i < values.size(); ++i)
-            wholesalersWindow->Dbf1->setValue(kFields[i], values[i]);
+            wholesalersWindow->listTable->setValue(kFields[i], values[i]);
     });
 }
 }  // namespace
@@ -40,7 +40,7 @@ TEST_F(WholesalersTest, AddEditDeleteThroughTheWindow)
             }
             return pressOk(d);
         });
-        wholesalersWindow->ToolButton1Click();
+        wholesalersWindow->addRow();
     }
     QJsonArray rows = tableRows(table());
     ASSERT_EQ(rows.size(), 1);
@@ -73,15 +73,15 @@ TEST_F(WholesalersTest, AddEditDeleteThroughTheWindow)
             editOf(d, 2)->setText("HURTOWNIA B");
             return pressOk(d);
         });
-        wholesalersWindow->ToolButton1Click();
+        wholesalersWindow->addRow();
     }
     ASSERT_EQ(tableRows(table()).size(), 2);
 
-    ASSERT_TRUE(wholesalersWindow->Dbf1->locate("_naz_hurt", "ELEKTRO-HURT SP. Z O.O."));
+    ASSERT_TRUE(wholesalersWindow->listTable->locate("_naz_hurt", "ELEKTRO-HURT SP. Z O.O."));
     {
         ScriptedUi ui;
         ui.expectQuestion("Czy chcesz usunąć ELEKTRO-HURT SP. Z O.O. z bazy danych?", UiServices::Answer::Yes);
-        wholesalersWindow->ToolButton2Click();
+        wholesalersWindow->deleteCurrentRow();
     }
     rows = tableRows(table());
     ASSERT_EQ(rows.size(), 1);
@@ -95,18 +95,18 @@ TEST_F(WholesalersTest, EnterInTheGridChoosesEscCancels)
     {
         ScriptedUi ui;
         ui.expectModal("WholesalersWindow", [](QDialog*) {
-            wholesalersWindow->DBGrid1->selectRow(1);
-            QTest::keyClick(wholesalersWindow->DBGrid1, Qt::Key_Return);
+            wholesalersWindow->listGrid->selectRow(1);
+            QTest::keyClick(wholesalersWindow->listGrid, Qt::Key_Return);
             return -1;
         });
         ASSERT_TRUE(wholesalersWindow->Choose());
-        EXPECT_EQ(wholesalersWindow->Dbf1->value("_mail_hand"), "B@B.PL");
+        EXPECT_EQ(wholesalersWindow->listTable->value("_mail_hand"), "B@B.PL");
     }
     {
         ScriptedUi ui;
         ui.expectModal("WholesalersWindow", [](QDialog*) {
-            wholesalersWindow->DBGrid1->selectRow(0);
-            QTest::keyClick(wholesalersWindow->DBGrid1, Qt::Key_Escape);
+            wholesalersWindow->listGrid->selectRow(0);
+            QTest::keyClick(wholesalersWindow->listGrid, Qt::Key_Escape);
             return -1;
         });
         EXPECT_FALSE(wholesalersWindow->Choose());
@@ -116,14 +116,14 @@ TEST_F(WholesalersTest, EnterInTheGridChoosesEscCancels)
 
 TEST_F(WholesalersTest, EnterInAnEmptyListDoesNotChoose)
 {
-    EXPECT_FALSE(wholesalersWindow->Button1->isEnabled());
-    EXPECT_FALSE(wholesalersWindow->ToolButton2->isEnabled());
-    EXPECT_FALSE(wholesalersWindow->ToolButton3->isEnabled());
+    EXPECT_FALSE(wholesalersWindow->okButton->isEnabled());
+    EXPECT_FALSE(wholesalersWindow->deleteRowButton->isEnabled());
+    EXPECT_FALSE(wholesalersWindow->editRowButton->isEnabled());
     ScriptedUi script;
     script.expectModal("WholesalersWindow", [](QDialog*) {
-        QTest::keyClick(wholesalersWindow->DBGrid1, Qt::Key_Return);
+        QTest::keyClick(wholesalersWindow->listGrid, Qt::Key_Return);
         EXPECT_EQ(wholesalersWindow->result(), 0);
-        QTest::keyClick(wholesalersWindow->DBGrid1, Qt::Key_Escape);
+        QTest::keyClick(wholesalersWindow->listGrid, Qt::Key_Escape);
         return -1;
     });
     EXPECT_EQ(ui().showModal(wholesalersWindow), 2);
@@ -136,7 +136,7 @@ TEST_F(WholesalersTest, EditorTakesAnyKeyWithinTheFieldWidths)
 {
     ScriptedUi ui;
     ui.expectModal("WholesalerEditor", [](QDialog* d) {
-        auto* ok = d->findChild<QPushButton*>("Button1");
+        auto* ok = d->findChild<QPushButton*>("okButton");
         EXPECT_FALSE(ok->isEnabled());
         for (int n = 1; n <= 9; ++n) {
             QTest::keyClicks(editOf(d, n), "x");
@@ -166,7 +166,7 @@ TEST_F(WholesalersTest, EditorTakesAnyKeyWithinTheFieldWidths)
         EXPECT_EQ(editOf(d, 7)->text().size(), 80);
         return pressOk(d);
     });
-    wholesalersWindow->ToolButton1Click();
+    wholesalersWindow->addRow();
     const QJsonObject r = tableRows(table())[0].toObject();
     EXPECT_EQ(r["_tel_hand"].toString(), "TEL. 601");
     EXPECT_EQ(r["_naz_hand"].toString(), QString(80, 'N'));

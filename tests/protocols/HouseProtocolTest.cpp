@@ -67,7 +67,7 @@ TEST_F(HouseProtocolTest, InsulationPointsAddEditMoveDelete)
         ui.expectModal("InsulationPointDialog", [name](QDialog* d) {
             EXPECT_EQ(d->windowTitle(), "Nowy punkt [Badanie rezystancji obwodów]");
             EXPECT_EQ(insulationPointDialog->fieldEdits[1]->text(), "");
-            EXPECT_FALSE(insulationPointDialog->Button1->isEnabled());
+            EXPECT_FALSE(insulationPointDialog->okButton->isEnabled());
             insulationPointDialog->fieldEdits[1]->setText(QString::fromUtf8(name));
             insulationPointDialog->fieldEdits[2]->setText(">100");
             insulationPointDialog->fieldEdits[13]->setText("1,0");

@@ -21,7 +21,7 @@ void leave(QDialog* d, Way way)
 {
     switch (way) {
     case Way::Esc: QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); break;
-    case Way::Cancel: QTest::mouseClick(d->findChild<QPushButton*>("Button2"), Qt::LeftButton); break;
+    case Way::Cancel: QTest::mouseClick(d->findChild<QPushButton*>("cancelButton"), Qt::LeftButton); break;
     case Way::CloseBox: d->close(); break;
     }
 }

@@ -47,13 +47,13 @@ TEST_F(PointDialogTabOrderTest, FieldsThenListsThenButtons)
     } cases[] = {
         {insulationPointDialog, insulationPointDialog->fieldEdits[1],
          "l1l2Edit l2l3Edit l1l3Edit l1nEdit l2nEdit l3nEdit l1peEdit l2peEdit l3peEdit npeEdit raEdit uisoEdit verdictCombo defaultsCheck resistanceDefaultEdit "
-         "raDefaultCombo uisoDefaultCombo Button1 Button2 pointNameEdit"},
-        {loopImpedancePointDialog, loopImpedancePointDialog->pointNameEdit, "breakerCombo typeCombo ratedCurrentCombo tripCurrentEdit loopImpedanceEdit randomCheck limitEdit verdictCombo Button1 Button2 pointNameEdit"},
-        {rcdPointDialog, rcdPointDialog->fieldEdits[1], "rcdEdit typeCombo ratedResidualCurrentEdit tripCurrentEdit maxTripTimeEdit tripTimeEdit touchVoltageEdit earthResistanceEdit testCheckCombo verdictCombo Button1 Button2 pointNameEdit"},
-        {earthingPointDialog, earthingPointDialog->fieldEdits[1], "rsEdit kgEdit rsCorrectedEdit raEdit continuityCombo verdictCombo Button1 Button2 pointNameEdit"},
-        {inverterPointDialog, inverterPointDialog->producerEdit, "modelEdit powerEdit voltageCombo inputsCombo verdictCombo Button1 Button2 producerEdit"},
-        {dcCircuitPointDialog, dcCircuitPointDialog->circuitNameEdit, "plusPeEdit minusPeEdit raEdit uisoEdit verdictCombo defaultsCheck resistanceDefaultEdit raDefaultCombo uisoDefaultCombo Button1 Button2 circuitNameEdit"},
-        {fireSwitchPointDialog, fireSwitchPointDialog->switchNameEdit, "disconnectionCombo verdictCombo Button1 Button2 switchNameEdit"},
+         "raDefaultCombo uisoDefaultCombo okButton cancelButton pointNameEdit"},
+        {loopImpedancePointDialog, loopImpedancePointDialog->pointNameEdit, "breakerCombo typeCombo ratedCurrentCombo tripCurrentEdit loopImpedanceEdit randomCheck limitEdit verdictCombo okButton cancelButton pointNameEdit"},
+        {rcdPointDialog, rcdPointDialog->fieldEdits[1], "rcdEdit typeCombo ratedResidualCurrentEdit tripCurrentEdit maxTripTimeEdit tripTimeEdit touchVoltageEdit earthResistanceEdit testCheckCombo verdictCombo okButton cancelButton pointNameEdit"},
+        {earthingPointDialog, earthingPointDialog->fieldEdits[1], "rsEdit kgEdit rsCorrectedEdit raEdit continuityCombo verdictCombo okButton cancelButton pointNameEdit"},
+        {inverterPointDialog, inverterPointDialog->producerEdit, "modelEdit powerEdit voltageCombo inputsCombo verdictCombo okButton cancelButton producerEdit"},
+        {dcCircuitPointDialog, dcCircuitPointDialog->circuitNameEdit, "plusPeEdit minusPeEdit raEdit uisoEdit verdictCombo defaultsCheck resistanceDefaultEdit raDefaultCombo uisoDefaultCombo okButton cancelButton circuitNameEdit"},
+        {fireSwitchPointDialog, fireSwitchPointDialog->switchNameEdit, "disconnectionCombo verdictCombo okButton cancelButton switchNameEdit"},
     };
     for (const auto& c : cases) {
         c.dialog->clearFields();

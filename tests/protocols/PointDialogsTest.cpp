@@ -41,7 +41,7 @@ TEST_F(PointDialogsTest, InsulationDefaultsGoOnlyIntoEmptyFieldsTheUserEnters)
         EXPECT_EQ(insulationPointDialog->fieldEdits[n]->text(), ">100") << n;
     EXPECT_EQ(insulationPointDialog->fieldEdits[13]->text(), "1,0");
     EXPECT_EQ(insulationPointDialog->fieldEdits[14]->text(), "500");
-    EXPECT_TRUE(insulationPointDialog->Button1->isEnabled());
+    EXPECT_TRUE(insulationPointDialog->okButton->isEnabled());
 
     // A typed value stays when the field is entered again.
     insulationPointDialog->fieldEdits[3]->setText("250");
@@ -73,7 +73,7 @@ TEST_F(PointDialogsTest, InsulationDefaultsGoOnlyIntoEmptyFieldsTheUserEnters)
 TEST_F(PointDialogsTest, DcInsulationDefaultsOwnGroup)
 {
     dcCircuitPointDialog->clearFields();
-    EXPECT_FALSE(dcCircuitPointDialog->Button1->isEnabled());
+    EXPECT_FALSE(dcCircuitPointDialog->okButton->isEnabled());
     showActive(dcCircuitPointDialog);
     dcCircuitPointDialog->circuitNameEdit->setFocus(Qt::OtherFocusReason);
     EXPECT_EQ(tab(), dcCircuitPointDialog->plusPeEdit);
@@ -84,7 +84,7 @@ TEST_F(PointDialogsTest, DcInsulationDefaultsOwnGroup)
     EXPECT_EQ(dcCircuitPointDialog->minusPeEdit->text(), ">100");
     EXPECT_EQ(dcCircuitPointDialog->raEdit->text(), "1,0");
     EXPECT_EQ(dcCircuitPointDialog->uisoEdit->text(), "1000");
-    EXPECT_TRUE(dcCircuitPointDialog->Button1->isEnabled());
+    EXPECT_TRUE(dcCircuitPointDialog->okButton->isEnabled());
     dcCircuitPointDialog->clearFields();
     dcCircuitPointDialog->defaultsCheck->setChecked(false);
     dcCircuitPointDialog->circuitNameEdit->setFocus(Qt::OtherFocusReason);
@@ -92,20 +92,20 @@ TEST_F(PointDialogsTest, DcInsulationDefaultsOwnGroup)
     tab();
     EXPECT_EQ(dcCircuitPointDialog->plusPeEdit->text(), "");
     EXPECT_EQ(dcCircuitPointDialog->minusPeEdit->text(), "");
-    EXPECT_FALSE(dcCircuitPointDialog->Button1->isEnabled());
+    EXPECT_FALSE(dcCircuitPointDialog->okButton->isEnabled());
     dcCircuitPointDialog->defaultsCheck->setChecked(true);
     dcCircuitPointDialog->hide();
 }
 
 TEST_F(PointDialogsTest, FireSwitchPreparedEmptyHasOkDisabled)
 {
-    EXPECT_TRUE(fireSwitchPointDialog->Button1->isEnabled());  // as designed, until the caller's rule runs
+    EXPECT_TRUE(fireSwitchPointDialog->okButton->isEnabled());  // as designed, until the caller's rule runs
     fireSwitchPointDialog->clearFields();
-    EXPECT_FALSE(fireSwitchPointDialog->Button1->isEnabled());
+    EXPECT_FALSE(fireSwitchPointDialog->okButton->isEnabled());
     EXPECT_EQ(fireSwitchPointDialog->verdictCombo->itemText(0), "Sprawny");
     EXPECT_EQ(fireSwitchPointDialog->verdictCombo->itemText(1), "Nie sprawny");
     fireSwitchPointDialog->verdictCombo->setCurrentIndex(1);
-    EXPECT_TRUE(fireSwitchPointDialog->Button1->isEnabled());
+    EXPECT_TRUE(fireSwitchPointDialog->okButton->isEnabled());
 }
 
 TEST_F(PointDialogsTest, LoopImpedanceTypeAndCurrentRulesWarnWhenZsAboveZa)
@@ -286,7 +286,7 @@ TEST_F(PointDialogsTest, TextsThatCannotBeStoredKeepTheDialogOpen)
     ScriptedUi ui;
     ui.expectMessage("Pole „Badany punkt” zawiera znak „\xF0\x9F\x98\x80”, którego nie można zapisać. Usuń go lub zamień.");
     rcdPointDialog->setResult(0);
-    rcdPointDialog->Button1->click();
+    rcdPointDialog->okButton->click();
     EXPECT_TRUE(ui.done());
     EXPECT_EQ(rcdPointDialog->result(), 0);
     EXPECT_EQ(rcdPointDialog->fieldEdits[8]->maxLength(), 20);
@@ -309,7 +309,7 @@ TEST_F(PointDialogsTest, TextsTheTablesOwnCodePageCannotHoldKeepTheDialogOpen)
     ScriptedUi ui;
     ui.expectMessage("Pole „Nazwa wyłącznika” zawiera znak „€”, którego nie można zapisać. Usuń go lub zamień.");
     fireSwitchPointDialog->setResult(0);
-    fireSwitchPointDialog->Button1->click();
+    fireSwitchPointDialog->okButton->click();
     EXPECT_TRUE(ui.done());
     EXPECT_EQ(fireSwitchPointDialog->result(), 0);
     EXPECT_EQ(fireSwitchPointDialog->switchNameEdit->text(), "WYŁĄCZNIK 5€");

@@ -153,7 +153,7 @@ TEST_F(PointEntryTest, LoopImpedanceRefusesASecondCommaAndZaFollowsTheShownIa)
         EXPECT_EQ(loopImpedancePointDialog->tripCurrentEdit->text(), "1,2,3");
         EXPECT_EQ(loopImpedancePointDialog->limitEdit->text(), "");
         ui.expectMessage(notANumberMessage("Ia"));
-        loopImpedancePointDialog->Button1->click();
+        loopImpedancePointDialog->okButton->click();
         EXPECT_TRUE(ui.done());
         EXPECT_TRUE(d->isVisible());
         EXPECT_EQ(QApplication::focusWidget(), loopImpedancePointDialog->tripCurrentEdit);
@@ -246,7 +246,7 @@ TEST_F(PointEntryTest, TypedCorrectedResistanceFollowsRsAndKgOnceTheyChange)
         QTest::keyClick(earthingPointDialog->fieldEdits[3], Qt::Key_Backspace);
         EXPECT_EQ(earthingPointDialog->fieldEdits[4]->text(), "30,00");
         ui.expectMessage(kRsKgMessage);
-        earthingPointDialog->Button1->click();
+        earthingPointDialog->okButton->click();
         EXPECT_TRUE(ui.done());
         EXPECT_TRUE(d->isVisible());
         earthingPointDialog->fieldEdits[3]->setFocus(Qt::MouseFocusReason);

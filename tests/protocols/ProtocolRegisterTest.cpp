@@ -621,12 +621,12 @@ TEST_F(ProtocolRegisterTest, AMissingPointTableIsNamedAndAFailedStoreKeepsThePoi
                 {
                     faults::FailStep full(1, true);
                     ui.expectError("");
-                    QTest::mouseClick(insulationPointDialog->Button1, Qt::LeftButton);
+                    QTest::mouseClick(insulationPointDialog->okButton, Qt::LeftButton);
                 }
                 EXPECT_NE(p->result(), QDialog::Accepted);
                 EXPECT_EQ(insulationPointDialog->fieldEdits[1]->text(), "KUCHNIA");
                 EXPECT_TRUE(tableRows(houseDir(numberOf(1) + "/rio.dbf")).isEmpty());
-                QTest::mouseClick(insulationPointDialog->Button1, Qt::LeftButton);
+                QTest::mouseClick(insulationPointDialog->okButton, Qt::LeftButton);
                 EXPECT_EQ(p->result(), QDialog::Accepted);
                 return -1;
             });

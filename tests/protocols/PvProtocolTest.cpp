@@ -64,7 +64,7 @@ TEST_F(PvProtocolTest, FillEveryListAndPrint)
         pvProtocolEditor->pointLists[2]->AddPoint();
         inner.expectModal("FireSwitchPointDialog", [](QDialog* p) {
             EXPECT_EQ(p->windowTitle(), "Wyłącznik P.Poż. DC");
-            EXPECT_FALSE(fireSwitchPointDialog->Button1->isEnabled());
+            EXPECT_FALSE(fireSwitchPointDialog->okButton->isEnabled());
             fireSwitchPointDialog->switchNameEdit->setText("PPOŻ DC-1");
             fireSwitchPointDialog->disconnectionCombo->setCurrentIndex(0);
             fireSwitchPointDialog->verdictCombo->setCurrentIndex(0);
@@ -195,7 +195,7 @@ TEST_F(PvProtocolTest, LongTextsInPointFieldsAreRefusedNotCut)
         inner.expectModal("FireSwitchPointDialog", [](QDialog* p) {
             EXPECT_EQ(p->windowTitle(), "Wyłącznik P.Poż. DC [Edycja]");
             EXPECT_EQ(fireSwitchPointDialog->disconnectionCombo->currentIndex(), -1);
-            EXPECT_TRUE(fireSwitchPointDialog->Button1->isEnabled());
+            EXPECT_TRUE(fireSwitchPointDialog->okButton->isEnabled());
             return pressOk(p);
         });
         pvProtocolEditor->pointLists[3]->EditPoint();

@@ -123,15 +123,15 @@ bool ScriptedUi::printerDialog()
 }
 
 namespace {
-// Types `text` into the dialog's Edit1 and presses its OK (Button1).
-std::function<int(QDialog*)> typeAndOk(const QString& text, const QString& caption)
+// Types `text` into the dialog's entry box `edit` and presses its OK.
+std::function<int(QDialog*)> typeAndOk(const QString& edit, const QString& text, const QString& caption)
 {
-    return [text, caption](QDialog* d) {
+    return [edit, text, caption](QDialog* d) {
         if (!caption.isEmpty()) {
             EXPECT_EQ(d->windowTitle(), caption);
         }
-        d->findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(text);
-        d->findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+        d->findChild<QLineEdit*>(edit)->setText(text);
+        d->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
         return -1;
     };
 }
@@ -139,12 +139,12 @@ std::function<int(QDialog*)> typeAndOk(const QString& text, const QString& capti
 
 ScriptedUi& ScriptedUi::answerName(const QString& text, const QString& caption)
 {
-    return expectModal(QStringLiteral("NameDialog"), typeAndOk(text, caption));
+    return expectModal(QStringLiteral("NameDialog"), typeAndOk(QStringLiteral("nameEdit"), text, caption));
 }
 
 ScriptedUi& ScriptedUi::answerQuantity(const QString& text, const QString& caption)
 {
-    return expectModal(QStringLiteral("QuantityDialog"), typeAndOk(text, caption));
+    return expectModal(QStringLiteral("QuantityDialog"), typeAndOk(QStringLiteral("quantityEdit"), text, caption));
 }
 
 ScriptedUi& ScriptedUi::answerDate(const QDate& date, const QString& caption)
@@ -153,8 +153,8 @@ ScriptedUi& ScriptedUi::answerDate(const QDate& date, const QString& caption)
         if (!caption.isEmpty()) {
             EXPECT_EQ(d->windowTitle(), caption);
         }
-        dateDialog->Calendar1->setSelectedDate(date);
-        dateDialog->Button1->click();
+        dateDialog->calendar->setSelectedDate(date);
+        dateDialog->okButton->click();
         return -1;
     });
 }

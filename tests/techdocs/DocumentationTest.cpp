@@ -63,14 +63,14 @@ protected:
     void addJob(const QString& client, const QString& job)
     {
         jobsWindow->writeRow(true, [&] {
-            jobsWindow->Dbf1->setValue("_naz_klien", client);
-            jobsWindow->Dbf1->setValue("_naz_rob", job);
+            jobsWindow->listTable->setValue("_naz_klien", client);
+            jobsWindow->listTable->setValue("_naz_rob", job);
         });
     }
     void expectJobChosen(ScriptedUi& ui, int row)
     {
         ui.expectModal("JobsWindow", [row](QDialog* d) {
-            jobsWindow->Dbf1->moveTo(row);
+            jobsWindow->listTable->moveTo(row);
             return acceptDialog(d);
         });
     }
@@ -78,15 +78,15 @@ protected:
     {
         ui.expectModal("NameDialog", [name](QDialog* d) {
             EXPECT_EQ(d->windowTitle(), "Nazwa dokumentu");
-            nameDialog->Edit1->setText(name);
+            nameDialog->nameEdit->setText(name);
             return pressOk(d);
         });
     }
     void expectFolder(ScriptedUi& ui, const QString& folder)
     {
         ui.expectModal("FolderChooser", [folder](QDialog* d) {
-            EXPECT_TRUE(folderChooser->DirectoryEdit1->text().isEmpty());
-            folderChooser->DirectoryEdit1->setText(folder);
+            EXPECT_TRUE(folderChooser->folderEdit->text().isEmpty());
+            folderChooser->folderEdit->setText(folder);
             return pressOk(d);
         });
     }
@@ -95,7 +95,7 @@ protected:
     {
         if (!worksDocumentationWindow->documentOpen())
             return;
-        for (const auto& r : tableRows(worksDocumentationWindow->Dbf2->filePath())) {
+        for (const auto& r : tableRows(worksDocumentationWindow->linesTable->filePath())) {
             const auto o = r.toObject();
             EXPECT_TRUE(QFileInfo::exists(dok(o["_numer"].toString() + "/" + o["_doc_name"].toString() + ".jpg")))
                 << o["_doc_name"].toString().toStdString();
@@ -151,7 +151,7 @@ TEST_F(DocumentationTest, WalkCreateAddImportRenameDeleteShowZoomPrintAndDelete)
     expectFolder(ui, path("import"));
     ui.expectMessage("Kopiowanie plików ukończone. Możesz usunąć folder źródłowy");
     worksDocumentationWindow->addFolderButton->click();
-    EXPECT_EQ(copyProgressWindow->ProgressBar1->maximum(), 2);
+    EXPECT_EQ(copyProgressWindow->progressBar->maximum(), 2);
     EXPECT_FALSE(copyProgressWindow->isVisible());
     EXPECT_EQ(docNames(listFile(2)), QStringList({"ZDJĘCIE 1", "a", "B"}));
     EXPECT_TRUE(QFileInfo::exists(dok(num(2) + "/a.jpg")));
@@ -159,27 +159,27 @@ TEST_F(DocumentationTest, WalkCreateAddImportRenameDeleteShowZoomPrintAndDelete)
     EXPECT_TRUE(QFileInfo::exists(path("import/B.JPG")));  // the source stays
 
     // Rename: the file and the row; an existing name is refused.
-    ASSERT_TRUE(worksDocumentationWindow->Dbf2->locate("_doc_name", "a"));
+    ASSERT_TRUE(worksDocumentationWindow->linesTable->locate("_doc_name", "a"));
     expectName(ui, "PLAN");
     worksDocumentationWindow->renameDocumentButton->click();
     EXPECT_TRUE(QFileInfo::exists(dok(num(2) + "/PLAN.jpg")));
     EXPECT_FALSE(QFileInfo::exists(dok(num(2) + "/a.jpg")));
-    ASSERT_TRUE(worksDocumentationWindow->Dbf2->locate("_doc_name", "B"));
+    ASSERT_TRUE(worksDocumentationWindow->linesTable->locate("_doc_name", "B"));
     expectName(ui, "PLAN");
     ui.expectMessage("Plik o podanej nazwie już istnieje");
     worksDocumentationWindow->renameDocumentButton->click();
     EXPECT_EQ(docNames(listFile(2)), QStringList({"ZDJĘCIE 1", "PLAN", "B"}));
 
     // Delete a document: the row goes, the image stays on disk.
-    ASSERT_TRUE(worksDocumentationWindow->Dbf2->locate("_doc_name", "PLAN"));
+    ASSERT_TRUE(worksDocumentationWindow->linesTable->locate("_doc_name", "PLAN"));
     ui.expectQuestion("Czy chcesz usunąć dokument PLAN?", UiServices::Answer::Yes);
     worksDocumentationWindow->deleteDocumentButton->click();
     EXPECT_EQ(docNames(listFile(2)), QStringList({"ZDJĘCIE 1", "B"}));
     EXPECT_TRUE(QFileInfo::exists(dok(num(2) + "/PLAN.jpg")));
 
     // Show, zoom, print.
-    ASSERT_TRUE(worksDocumentationWindow->Dbf2->locate("_doc_name", "ZDJĘCIE 1"));
-    worksDocumentationWindow->DBGrid2DblClick();
+    ASSERT_TRUE(worksDocumentationWindow->linesTable->locate("_doc_name", "ZDJĘCIE 1"));
+    worksDocumentationWindow->lineDoubleClicked();
     EXPECT_EQ(worksDocumentationWindow->imageViewer->imageLabel->size(), QSize(640, 480));
     EXPECT_TRUE(worksDocumentationWindow->zoomInButton->isEnabled());
     EXPECT_TRUE(worksDocumentationWindow->zoomOutButton->isEnabled());
@@ -200,9 +200,9 @@ TEST_F(DocumentationTest, WalkCreateAddImportRenameDeleteShowZoomPrintAndDelete)
     EXPECT_TRUE(worksDocumentationWindow->printButton->isEnabled());
 
     // Another register row: the list closes.
-    worksDocumentationWindow->Dbf1->first();
+    worksDocumentationWindow->registerTable->first();
     EXPECT_FALSE(worksDocumentationWindow->documentOpen());
-    EXPECT_EQ(worksDocumentationWindow->DBGrid2->model()->rowCount(), 0);
+    EXPECT_EQ(worksDocumentationWindow->linesGrid->model()->rowCount(), 0);
     EXPECT_FALSE(worksDocumentationWindow->addDocumentButton->isEnabled());
     EXPECT_FALSE(worksDocumentationWindow->deleteDocumentButton->isEnabled());
 
@@ -235,7 +235,7 @@ TEST_F(DocumentationTest, ImportSkipsWhatCannotBeStoredAndTakesTheLastExtensionO
     ui.expectMessage("Plik „" + QString(101, 'x') + ".jpg” nie został dodany: Pole „Nazwa dokumentu” może mieć najwyżej 100 znaków (wpisano 101). Skróć tekst.");
     ui.expectMessage("Kopiowanie plików ukończone. Możesz usunąć folder źródłowy");
     worksDocumentationWindow->addFolderButton->click();
-    EXPECT_EQ(copyProgressWindow->ProgressBar1->maximum(), 4);
+    EXPECT_EQ(copyProgressWindow->progressBar->maximum(), 4);
     EXPECT_EQ(docNames(listFile(1)), QStringList({"a.b"}));
     EXPECT_TRUE(QFileInfo::exists(dok(num(1) + "/a.b.jpg")));
 }
@@ -252,8 +252,8 @@ TEST_F(DocumentationTest, ImportSkipsANameTheListsOwnCodePageCannotHold)
     QByteArray bytes = fileBytes(listFile(1));
     bytes[29] = char(0x64);
     writeBytes(listFile(1), bytes);
-    worksDocumentationWindow->Dbf1->first();
-    worksDocumentationWindow->DBGrid1DblClick();
+    worksDocumentationWindow->registerTable->first();
+    worksDocumentationWindow->openOnDoubleClick();
     ASSERT_TRUE(worksDocumentationWindow->documentOpen());
     makeJpg(path("import/CENA 5€.jpg"), {8, 8});
     makeJpg(path("import/PLAN.jpg"), {8, 8});
@@ -371,8 +371,8 @@ TEST_F(DocumentationTest, EachFailedFileStepOfCreatingAndCopyingLeavesNoRowWitho
         EXPECT_FALSE(QFileInfo::exists(dok(worksDocumentationWindow->Document->number() + QStringLiteral("/FOTO %1.jpg").arg(n)))) << n;
     }
     QFile::remove(dok(worksDocumentationWindow->Document->number() + "/a.jpg"));
-    worksDocumentationWindow->Dbf2->locate("_doc_name", "a");
-    worksDocumentationWindow->Dbf2->remove();
+    worksDocumentationWindow->linesTable->locate("_doc_name", "a");
+    worksDocumentationWindow->linesTable->remove();
     for (int n = 1; n <= importSteps; ++n) {
         ScriptedUi s;
         faults::FailStep fail(n);
@@ -381,7 +381,7 @@ TEST_F(DocumentationTest, EachFailedFileStepOfCreatingAndCopyingLeavesNoRowWitho
         expectEveryRowHasItsFile();
         EXPECT_FALSE(QFileInfo::exists(dok(worksDocumentationWindow->Document->number() + "/a.jpg"))) << n;
     }
-    EXPECT_EQ(docNames(worksDocumentationWindow->Dbf2->filePath()), QStringList({"PROBA"}));
+    EXPECT_EQ(docNames(worksDocumentationWindow->linesTable->filePath()), QStringList({"PROBA"}));
     const QStringList left = QDir(dok(worksDocumentationWindow->Document->number())).entryList(QDir::Files);
     for (const QString& f : left)
         EXPECT_FALSE(f.contains(".tmp")) << f.toStdString();
@@ -401,8 +401,8 @@ TEST_F(DocumentationTest, AFailedLoadKeepsThePictureAndZoomStopsAtTheLimits)
         worksDocumentationWindow->addDocumentButton->click();
     }
 
-    ASSERT_TRUE(worksDocumentationWindow->Dbf2->locate("_doc_name", "DUZE"));
-    worksDocumentationWindow->DBGrid2DblClick();
+    ASSERT_TRUE(worksDocumentationWindow->linesTable->locate("_doc_name", "DUZE"));
+    worksDocumentationWindow->lineDoubleClicked();
     worksDocumentationWindow->zoomInButton->click();
     EXPECT_EQ(worksDocumentationWindow->imageViewer->imageLabel->size(), QSize(1126, 844));
     worksDocumentationWindow->zoomOutButton->click();
@@ -418,15 +418,15 @@ TEST_F(DocumentationTest, AFailedLoadKeepsThePictureAndZoomStopsAtTheLimits)
     const QByteArray whole = fileBytes(dok(num(1) + "/ZEPSUTE.jpg"));
     for (const QByteArray& damaged : {QByteArray("to nie jest obraz"), whole.left(whole.size() / 2)}) {
         writeBytes(dok(num(1) + "/ZEPSUTE.jpg"), damaged);
-        ASSERT_TRUE(worksDocumentationWindow->Dbf2->locate("_doc_name", "ZEPSUTE"));
+        ASSERT_TRUE(worksDocumentationWindow->linesTable->locate("_doc_name", "ZEPSUTE"));
         ui.expectMessage("Nie można otworzyć pliku.");
-        worksDocumentationWindow->DBGrid2DblClick();
+        worksDocumentationWindow->lineDoubleClicked();
         EXPECT_EQ(worksDocumentationWindow->imageViewer->imageLabel->size(), QSize(1013, 760));
         EXPECT_EQ(worksDocumentationWindow->imageViewer->Scale, scale);
     }
 
-    ASSERT_TRUE(worksDocumentationWindow->Dbf2->locate("_doc_name", "KROPKA"));
-    worksDocumentationWindow->DBGrid2DblClick();
+    ASSERT_TRUE(worksDocumentationWindow->linesTable->locate("_doc_name", "KROPKA"));
+    worksDocumentationWindow->lineDoubleClicked();
     ui.expectMessage("Obrazu nie można bardziej pomniejszyć.");
     worksDocumentationWindow->zoomOutButton->click();
     EXPECT_EQ(worksDocumentationWindow->imageViewer->imageLabel->size(), QSize(1, 1));
@@ -447,10 +447,10 @@ TEST_F(DocumentationTest, EscInTheSearchBoxShowsTheWholeRegisterAndKeepsTheWindo
         worksDocumentationWindow->searchEdit->setFocus(Qt::TabFocusReason);
         QTest::keyClicks(worksDocumentationWindow->searchEdit, "dom");
         EXPECT_EQ(worksDocumentationWindow->searchEdit->text(), "DOM");
-        EXPECT_EQ(worksDocumentationWindow->DBGrid1->model()->rowCount(), 1);
+        EXPECT_EQ(worksDocumentationWindow->registerGrid->model()->rowCount(), 1);
         QTest::keyClick(worksDocumentationWindow->searchEdit, Qt::Key_Escape);
         EXPECT_TRUE(worksDocumentationWindow->searchEdit->text().isEmpty());
-        EXPECT_EQ(worksDocumentationWindow->DBGrid1->model()->rowCount(), 2);
+        EXPECT_EQ(worksDocumentationWindow->registerGrid->model()->rowCount(), 2);
         EXPECT_TRUE(d->isVisible());
         // Full view and back by a double click.
         worksDocumentationWindow->fullViewButton->click();
@@ -476,7 +476,7 @@ TEST_F(DocumentationTest, EscInTheSearchBoxOfEveryDocumentRegisterEmptiesItThenC
         ui.expectModal(open == mainWindow->documentationAction ? "WorksDocumentationWindow" : "SwitchboardsWindow", [](QDialog* d) {
             d->show();
             QApplication::setActiveWindow(d);
-            auto* box = d->findChild<QLineEdit*>("Edit1");
+            auto* box = d->findChild<QLineEdit*>("searchEdit");
             box->setFocus(Qt::TabFocusReason);
             QTest::keyClicks(box, "x");
             EXPECT_EQ(box->text(), "X");
@@ -507,15 +507,15 @@ TEST_F(DocumentationTest, KeysWalkTheListsTheImageTheSearchAndLeaveTheFullView)
         const QRect screen = d->screen()->availableGeometry();
         EXPECT_LE(d->width(), screen.width());
         EXPECT_LE(d->height(), screen.height());
-        for (DbGrid* g : {worksDocumentationWindow->DBGrid1, worksDocumentationWindow->DBGrid2})
+        for (DbGrid* g : {worksDocumentationWindow->registerGrid, worksDocumentationWindow->linesGrid})
             for (int c = 0; c < g->model()->columnCount(); ++c) {
                 const QString title = g->model()->headerData(c, Qt::Horizontal).toString();
                 EXPECT_GE(g->horizontalHeader()->sectionSize(c), g->horizontalHeader()->fontMetrics().horizontalAdvance(title))
                     << title.toStdString();
             }
 
-        EXPECT_EQ(QApplication::focusWidget(), worksDocumentationWindow->DBGrid1);
-        const QList<QWidget*> order = {worksDocumentationWindow->DBGrid2, worksDocumentationWindow->imageViewer, worksDocumentationWindow->searchColumnCombo, worksDocumentationWindow->searchEdit,
+        EXPECT_EQ(QApplication::focusWidget(), worksDocumentationWindow->registerGrid);
+        const QList<QWidget*> order = {worksDocumentationWindow->linesGrid, worksDocumentationWindow->imageViewer, worksDocumentationWindow->searchColumnCombo, worksDocumentationWindow->searchEdit,
                                        worksDocumentationWindow->newDocumentationButton};
         for (QWidget* next : order) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -528,25 +528,25 @@ TEST_F(DocumentationTest, KeysWalkTheListsTheImageTheSearchAndLeaveTheFullView)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_T, Qt::AltModifier);
         EXPECT_EQ(QApplication::focusWidget(), worksDocumentationWindow->searchEdit);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::AltModifier);
-        EXPECT_EQ(QApplication::focusWidget(), worksDocumentationWindow->DBGrid2);
+        EXPECT_EQ(QApplication::focusWidget(), worksDocumentationWindow->linesGrid);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::AltModifier);
-        EXPECT_EQ(QApplication::focusWidget(), worksDocumentationWindow->DBGrid1);
-        EXPECT_EQ(worksDocumentationWindow->DBGrid1->accessibleName(), "Lista robót elektrycznych");
+        EXPECT_EQ(QApplication::focusWidget(), worksDocumentationWindow->registerGrid);
+        EXPECT_EQ(worksDocumentationWindow->registerGrid->accessibleName(), "Lista robót elektrycznych");
 
         // Full view from its tool button, back by Esc; the window stays open.
         worksDocumentationWindow->fullViewButton->setFocus(Qt::TabFocusReason);
         QTest::keyClick(worksDocumentationWindow->fullViewButton, Qt::Key_Space);
         EXPECT_FALSE(worksDocumentationWindow->listsPanel->isVisible());
-        EXPECT_FALSE(worksDocumentationWindow->ToolBar1->isVisible());
+        EXPECT_FALSE(worksDocumentationWindow->toolBar->isVisible());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         EXPECT_TRUE(d->isVisible());
         EXPECT_TRUE(worksDocumentationWindow->listsPanel->isVisible());
-        EXPECT_TRUE(worksDocumentationWindow->ToolBar1->isVisible());
+        EXPECT_TRUE(worksDocumentationWindow->toolBar->isVisible());
         EXPECT_TRUE(worksDocumentationWindow->searchPanel->isVisible());
         EXPECT_EQ(d->windowTitle(), "Dokumentacja robót elektrycznych");
         // In the normal view Esc closes the window.
-        worksDocumentationWindow->DBGrid1->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(worksDocumentationWindow->DBGrid1, Qt::Key_Escape);
+        worksDocumentationWindow->registerGrid->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(worksDocumentationWindow->registerGrid, Qt::Key_Escape);
         EXPECT_FALSE(d->isVisible());
         return 2;
     });

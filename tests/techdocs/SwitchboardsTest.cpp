@@ -45,8 +45,8 @@ namespace {
 void addClient(const QString& name, const QString& mail)
 {
     clientsWindow->writeRow(true, [&] {
-        clientsWindow->Dbf1->setValue("_naz_klien", name);
-        clientsWindow->Dbf1->setValue("_email", mail);
+        clientsWindow->listTable->setValue("_naz_klien", name);
+        clientsWindow->listTable->setValue("_email", mail);
     });
 }
 
@@ -54,17 +54,17 @@ void addClient(const QString& name, const QString& mail)
 void expectNewSwitchboard(ScriptedUi& ui, const QString& client, const QString& job, const QString& name)
 {
     ui.expectModal("ClientsWindow", [client](QDialog*) {
-        EXPECT_TRUE(clientsWindow->Dbf1->locate("_naz_klien", client));
+        EXPECT_TRUE(clientsWindow->listTable->locate("_naz_klien", client));
         return pressOk(clientsWindow);
     });
     ui.expectModal("NameDialog", [job](QDialog* d) {
         EXPECT_EQ(d->windowTitle(), "Nazwa roboty elektrycznej");
-        nameDialog->Edit1->setText(job);
+        nameDialog->nameEdit->setText(job);
         return pressOk(d);
     });
     ui.expectModal("NameDialog", [name](QDialog* d) {
         EXPECT_EQ(d->windowTitle(), "Nazwa rozdzielnicy elektrycznej");
-        nameDialog->Edit1->setText(name);
+        nameDialog->nameEdit->setText(name);
         return pressOk(d);
     });
 }
@@ -161,8 +161,8 @@ TEST_F(SwitchboardsTest, NumberFromCounterRowsAndFolders)
     QDir().mkpath(root + "/TE9-2024");
     QDir().mkpath(root + "/TE77-2025x");
     EXPECT_EQ(switchboardsWindow->Register->NextNumber(QDate(2025, 6, 1)), "TE6-2025");
-    switchboardsWindow->writeRow(true, [] { switchboardsWindow->Dbf1->setValue("_numer", "TE8-2025"); });
-    switchboardsWindow->Dbf1->remove();
+    switchboardsWindow->writeRow(true, [] { switchboardsWindow->registerTable->setValue("_numer", "TE8-2025"); });
+    switchboardsWindow->registerTable->remove();
     EXPECT_EQ(switchboardsWindow->Register->NextNumber(QDate(2025, 6, 1)), "TE9-2025");
     // The counter after a creation: the number used and its own year.
     switchboardsWindow->Register->WriteCounter(switchboardsWindow->Register->NextNumber(QDate(2025, 6, 1)));
@@ -219,20 +219,20 @@ TEST_F(SwitchboardsTest, WholeUserPath)
     EXPECT_EQ(z["_type"].toString(), "ZUG");
     EXPECT_EQ(z["_ilosc_pol"].toString(), "");
     EXPECT_EQ(z["_parametry"].toString(), "B16 1P");
-    EXPECT_EQ(switchboardsWindow->Dbf2->recNo(), 3);  // the new entry is current
+    EXPECT_EQ(switchboardsWindow->linesTable->recNo(), 3);  // the new entry is current
     EXPECT_TRUE(switchboardsWindow->printButton->isEnabled());
     EXPECT_FALSE(switchboardsWindow->moveEntryDownButton->isEnabled()) << "down at the last row";
 
     // Moves: SALON up once; the first row up changes nothing.
     switchboardsWindow->moveEntryUpButton->click();
     EXPECT_EQ(layoutOpis(1), (QStringList{"KUCHNIA", "ZŁĄCZE", "SALON", "ŁAZIENKA"}));
-    EXPECT_EQ(switchboardsWindow->Dbf2->value("_opis"), "SALON");
-    switchboardsWindow->Dbf2->first();
+    EXPECT_EQ(switchboardsWindow->linesTable->value("_opis"), "SALON");
+    switchboardsWindow->linesTable->first();
     EXPECT_FALSE(switchboardsWindow->moveEntryUpButton->isEnabled());
     switchboardsWindow->MoveEntry(true);
     EXPECT_EQ(layoutOpis(1), (QStringList{"KUCHNIA", "ZŁĄCZE", "SALON", "ŁAZIENKA"}));
     // A move whose second write fails puts the first row back and tells the user.
-    switchboardsWindow->Dbf2->moveTo(2);
+    switchboardsWindow->linesTable->moveTo(2);
     {
         ScriptedUi ui;
         ui.expectError(kSwapFailedMessage);
@@ -242,12 +242,12 @@ TEST_F(SwitchboardsTest, WholeUserPath)
     }
     EXPECT_EQ(layoutOpis(1), (QStringList{"KUCHNIA", "ZŁĄCZE", "SALON", "ŁAZIENKA"}));
     // Back to M1, Z, M2, M3.
-    switchboardsWindow->Dbf2->moveTo(2);
+    switchboardsWindow->linesTable->moveTo(2);
     switchboardsWindow->moveDownAction->trigger();
     EXPECT_EQ(layoutOpis(1), (QStringList{"KUCHNIA", "ZŁĄCZE", "ŁAZIENKA", "SALON"}));
 
     // Split by width, then list 2 rebuilt; "Dodaj wybrany" on ZUG does nothing.
-    switchboardsWindow->Dbf2->first();
+    switchboardsWindow->linesTable->first();
     switchboardsWindow->addSelectedAction->trigger();  // M1 to list 1
     EXPECT_EQ(widthOzn(1, 1), QStringList{"M1"});
     switchboardsWindow->splitLayoutAction->trigger();
@@ -256,7 +256,7 @@ TEST_F(SwitchboardsTest, WholeUserPath)
     EXPECT_TRUE(widthOzn(1, 3).isEmpty());
     EXPECT_TRUE(widthOzn(1, 4).isEmpty());
     EXPECT_EQ(tableRows(dir(1) + "/modul2x.dbf")[0].toObject()["_opis"].toString(), "ŁAZIENKA");
-    switchboardsWindow->Dbf2->moveTo(2);
+    switchboardsWindow->linesTable->moveTo(2);
     switchboardsWindow->addSelectedAction->trigger();  // M2 twice in list 2
     EXPECT_EQ(switchboardsWindow->widthTabs->currentIndex(), 1);
     EXPECT_EQ(widthOzn(1, 2), (QStringList{"M2", "M2"}));
@@ -265,7 +265,7 @@ TEST_F(SwitchboardsTest, WholeUserPath)
     EXPECT_EQ(switchboardsWindow->widthTabs->currentIndex(), 1);
     EXPECT_EQ(widthOzn(1, 2), QStringList{"M2"});
     EXPECT_EQ(widthOzn(1, 1), (QStringList{"M1", "M3"}));
-    switchboardsWindow->Dbf2->moveTo(1);
+    switchboardsWindow->linesTable->moveTo(1);
     const QByteArray lists = fileBytes(dir(1) + "/modul1x.dbf") + fileBytes(dir(1) + "/modul2x.dbf");
     switchboardsWindow->addSelectedAction->trigger();
     EXPECT_EQ(fileBytes(dir(1) + "/modul1x.dbf") + fileBytes(dir(1) + "/modul2x.dbf"), lists);
@@ -278,10 +278,10 @@ TEST_F(SwitchboardsTest, WholeUserPath)
     // A second switchboard; then the register row of the first selected: nothing is open.
     create("NOWAK ANNA", "GARAŻ", "RG-2");
     EXPECT_EQ(switchboardsWindow->OpenNumber(), num(2));
-    EXPECT_EQ(switchboardsWindow->DBGrid2->model()->rowCount(), 0);
-    ASSERT_TRUE(switchboardsWindow->Dbf1->locate("_tab_el", "RG-1"));
+    EXPECT_EQ(switchboardsWindow->linesGrid->model()->rowCount(), 0);
+    ASSERT_TRUE(switchboardsWindow->registerTable->locate("_tab_el", "RG-1"));
     EXPECT_FALSE(switchboardsWindow->SwitchboardOpen());
-    EXPECT_EQ(switchboardsWindow->DBGrid2->model()->rowCount(), 0);
+    EXPECT_EQ(switchboardsWindow->linesGrid->model()->rowCount(), 0);
     for (QToolButton* b : {switchboardsWindow->sendButton, switchboardsWindow->addEntryButton, switchboardsWindow->deleteEntryButton, switchboardsWindow->editEntryButton,
                            switchboardsWindow->printButton, switchboardsWindow->moveEntryUpButton, switchboardsWindow->moveEntryDownButton})
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
@@ -289,16 +289,16 @@ TEST_F(SwitchboardsTest, WholeUserPath)
     EXPECT_FALSE(switchboardsWindow->printWidthPlainActions[0]->isEnabled());
 
     // Reopened by a double click.
-    switchboardsWindow->DBGrid1DblClick();
+    switchboardsWindow->openOnDoubleClick();
     EXPECT_EQ(switchboardsWindow->OpenNumber(), num(1));
-    EXPECT_EQ(gridColumn(switchboardsWindow->DBGrid2, 2), (QStringList{"KUCHNIA", "ZŁĄCZE", "ŁAZIENKA", "SALON"}));
+    EXPECT_EQ(gridColumn(switchboardsWindow->linesGrid, 2), (QStringList{"KUCHNIA", "ZŁĄCZE", "ŁAZIENKA", "SALON"}));
     EXPECT_EQ(gridColumn(switchboardsWindow->widthGrids[0], 0), (QStringList{"M1", "M3"}));
 
     // The chooser: the row the user chose is opened and its descriptions come back in order.
     {
         ScriptedUi ui;
         ui.expectModal("SwitchboardsWindow", [](QDialog* d) {
-            EXPECT_TRUE(switchboardsWindow->Dbf1->locate("_tab_el", "RG-2"));
+            EXPECT_TRUE(switchboardsWindow->registerTable->locate("_tab_el", "RG-2"));
             return pressOk(d);
         });
         const auto texts = switchboardsWindow->ChooseSwitchboardCircuits();
@@ -309,7 +309,7 @@ TEST_F(SwitchboardsTest, WholeUserPath)
     {
         ScriptedUi ui;
         ui.expectModal("SwitchboardsWindow", [](QDialog* d) {
-            EXPECT_TRUE(switchboardsWindow->Dbf1->locate("_tab_el", "RG-1"));
+            EXPECT_TRUE(switchboardsWindow->registerTable->locate("_tab_el", "RG-1"));
             return pressOk(d);
         });
         // The protocol editors reach the same call.
@@ -328,7 +328,7 @@ TEST_F(SwitchboardsTest, QuestionsAndDeletion)
     create("KOWALSKI JAN", "DOM", "RG-1");
     addEntry("M1", "KUCHNIA", 0, "1");
     addEntry("M2", "SALON", 0, "1");
-    switchboardsWindow->Dbf2->first();
+    switchboardsWindow->linesTable->first();
     {
         ScriptedUi ui;
         ui.expectQuestion("Czy chcesz usunąć wpis \"KUCHNIA\" z rozdzielnicy elektrycznej?", UiServices::Answer::No);
@@ -349,7 +349,7 @@ TEST_F(SwitchboardsTest, QuestionsAndDeletion)
     // The row, then its own tables, then its empty folder; all five tables closed.
     EXPECT_EQ(tableRows(reg()).size(), 0);
     EXPECT_FALSE(QFileInfo::exists(dir(1)));
-    EXPECT_FALSE(switchboardsWindow->Dbf2->active());
+    EXPECT_FALSE(switchboardsWindow->linesTable->active());
     for (Dataset* ds : switchboardsWindow->widthTables)
         EXPECT_FALSE(ds->active());
     // The number stays used.
@@ -371,17 +371,17 @@ TEST_F(SwitchboardsTest, ANameTheRegistersOwnCodePageCannotHoldIsRefused)
     {
         ScriptedUi ui;
         ui.expectModal("ClientsWindow", [](QDialog*) {
-            clientsWindow->Dbf1->locate("_naz_klien", "KOWALSKI JAN");
+            clientsWindow->listTable->locate("_naz_klien", "KOWALSKI JAN");
             return pressOk(clientsWindow);
         });
         ui.expectModal("NameDialog", [](QDialog* d) {
-            nameDialog->Edit1->setText("CENA 5€");
+            nameDialog->nameEdit->setText("CENA 5€");
             return pressOk(d);
         });
         ui.expectMessage("Pole „Nazwa roboty elektrycznej” zawiera znak „€”, którego nie można zapisać. Usuń go lub zamień.");
         ui.expectModal("NameDialog", [](QDialog* d) {
-            EXPECT_EQ(nameDialog->Edit1->text(), "CENA 5€");
-            nameDialog->Edit1->setText("DOM 🔥");
+            EXPECT_EQ(nameDialog->nameEdit->text(), "CENA 5€");
+            nameDialog->nameEdit->setText("DOM 🔥");
             return pressOk(d);
         });
         ui.expectMessage("Pole „Nazwa roboty elektrycznej” zawiera znak „🔥”, którego nie można zapisać. Usuń go lub zamień.");
@@ -401,27 +401,27 @@ TEST_F(SwitchboardsTest, RegisterEditsAndTextLimits)
     {
         ScriptedUi ui;
         ui.expectModal("ClientsWindow", [](QDialog*) {
-            clientsWindow->Dbf1->locate("_naz_klien", "KOWALSKI JAN");
+            clientsWindow->listTable->locate("_naz_klien", "KOWALSKI JAN");
             return pressOk(clientsWindow);
         });
         // The box takes no more than the field holds: the 101st letter typed is not taken.
         ui.expectModal("NameDialog", [&](QDialog* d) {
-            EXPECT_EQ(nameDialog->Edit1->maxLength(), 100);
-            nameDialog->Edit1->setFocus();
-            QTest::keyClicks(nameDialog->Edit1, longName);
-            EXPECT_EQ(nameDialog->Edit1->text(), QString(100, QLatin1Char('A')));
-            nameDialog->Edit1->setText("DOM 🔥");
+            EXPECT_EQ(nameDialog->nameEdit->maxLength(), 100);
+            nameDialog->nameEdit->setFocus();
+            QTest::keyClicks(nameDialog->nameEdit, longName);
+            EXPECT_EQ(nameDialog->nameEdit->text(), QString(100, QLatin1Char('A')));
+            nameDialog->nameEdit->setText("DOM 🔥");
             return pressOk(d);
         });
         ui.expectMessage("Pole „Nazwa roboty elektrycznej” zawiera znak „🔥”, którego nie można zapisać. Usuń go lub zamień.");
         ui.expectModal("NameDialog", [&](QDialog* d) {
-            EXPECT_EQ(nameDialog->Edit1->text(), "DOM 🔥");  // what was typed comes back
-            nameDialog->Edit1->setText("DOM Ω");
+            EXPECT_EQ(nameDialog->nameEdit->text(), "DOM 🔥");  // what was typed comes back
+            nameDialog->nameEdit->setText("DOM Ω");
             return pressOk(d);
         });
         ui.expectMessage("Pole „Nazwa roboty elektrycznej” zawiera znak „Ω”, którego nie można zapisać. Usuń go lub zamień.");
         ui.expectModal("NameDialog", [&](QDialog* d) {
-            nameDialog->Edit1->setText(QString(100, QLatin1Char('B')));
+            nameDialog->nameEdit->setText(QString(100, QLatin1Char('B')));
             return pressOk(d);
         });
         ui.expectModal("NameDialog", [&](QDialog* d) { return cancelDialog(d); });
@@ -434,13 +434,13 @@ TEST_F(SwitchboardsTest, RegisterEditsAndTextLimits)
     {
         ScriptedUi ui;
         ui.expectModal("ClientsWindow", [](QDialog*) {
-            clientsWindow->Dbf1->locate("_naz_klien", "NOWAK ANNA");
+            clientsWindow->listTable->locate("_naz_klien", "NOWAK ANNA");
             return pressOk(clientsWindow);
         });
         ui.expectModal("NameDialog", [](QDialog* d) {
             EXPECT_EQ(d->windowTitle(), "Edycja nazwy roboty elektrycznej");
-            EXPECT_EQ(nameDialog->Edit1->text(), "DOM");
-            nameDialog->Edit1->setText("DOM I GARAŻ");
+            EXPECT_EQ(nameDialog->nameEdit->text(), "DOM");
+            nameDialog->nameEdit->setText("DOM I GARAŻ");
             return pressOk(d);
         });
         ui.expectModal("NameDialog", [](QDialog* d) {
@@ -478,15 +478,15 @@ TEST_F(SwitchboardsTest, EditDialogsTakeTheFieldLimitAndNameTheField)
         ScriptedUi ui;
         ui.expectModal("NameDialog", [&](QDialog* d) {
             EXPECT_EQ(d->windowTitle(), c.title);
-            EXPECT_EQ(nameDialog->Edit1->maxLength(), 100);
-            nameDialog->Edit1->setText("RG Ω");
+            EXPECT_EQ(nameDialog->nameEdit->maxLength(), 100);
+            nameDialog->nameEdit->setText("RG Ω");
             return pressOk(d);
         });
         ui.expectMessage(QStringLiteral("Pole „%1” zawiera znak „Ω”, którego nie można zapisać. Usuń go lub zamień.")
                              .arg(QString::fromUtf8(c.field)));
         ui.expectModal("NameDialog", [](QDialog* d) {
-            EXPECT_EQ(nameDialog->Edit1->text(), "RG Ω");
-            EXPECT_EQ(nameDialog->Edit1->maxLength(), 100);
+            EXPECT_EQ(nameDialog->nameEdit->text(), "RG Ω");
+            EXPECT_EQ(nameDialog->nameEdit->maxLength(), 100);
             return cancelDialog(d);
         });
         c.action->trigger();
@@ -536,19 +536,19 @@ TEST_F(SwitchboardsTest, SearchFilterCreationAndMissingFolder)
     addClient("KOWALSKI JAN", "");
     create("KOWALSKI JAN", "DOM", "RG-1");
     switchboardsWindow->searchEdit->setText("GARAŻ");
-    EXPECT_EQ(switchboardsWindow->DBGrid1->model()->rowCount(), 0);
+    EXPECT_EQ(switchboardsWindow->registerGrid->model()->rowCount(), 0);
     create("KOWALSKI JAN", "biuro", "RG-2");
     EXPECT_TRUE(switchboardsWindow->searchEdit->text().isEmpty());
-    EXPECT_EQ(gridColumn(switchboardsWindow->DBGrid1, 2), (QStringList{"RG-1", "RG-2"}));
+    EXPECT_EQ(gridColumn(switchboardsWindow->registerGrid, 2), (QStringList{"RG-1", "RG-2"}));
     EXPECT_EQ(switchboardsWindow->OpenNumber(), num(2));
     // Exact comparison: the box is upper case, the stored job is not.
-    switchboardsWindow->writeRow(false, [] { switchboardsWindow->Dbf1->setValue("_naz_rob", "biuro"); });
+    switchboardsWindow->writeRow(false, [] { switchboardsWindow->registerTable->setValue("_naz_rob", "biuro"); });
     switchboardsWindow->searchEdit->setText("BIURO");
-    EXPECT_EQ(switchboardsWindow->DBGrid1->model()->rowCount(), 0);
+    EXPECT_EQ(switchboardsWindow->registerGrid->model()->rowCount(), 0);
     switchboardsWindow->searchEdit->clear();
 
     // A missing tablice/ folder: a message, nothing asked, nothing written.
-    switchboardsWindow->Dbf1->close();
+    switchboardsWindow->registerTable->close();
     QDir(path("tablice")).removeRecursively();
     ScriptedUi ui;
     ui.expectMessage("Brak katalogu " + QDir::toNativeSeparators(path("tablice")) +
@@ -559,7 +559,7 @@ TEST_F(SwitchboardsTest, SearchFilterCreationAndMissingFolder)
 
 TEST_F(SwitchboardsTest, OldRegisterIsUpgradedWithEveryRow)
 {
-    switchboardsWindow->Dbf1->close();
+    switchboardsWindow->registerTable->close();
     QFile::remove(reg());
     TableLayout five = layouts::switchboards();
     five.pop_back();  // no _status
@@ -579,7 +579,7 @@ TEST_F(SwitchboardsTest, OldRegisterIsUpgradedWithEveryRow)
     EXPECT_EQ(t["fields"].toArray().size(), 6);
     EXPECT_EQ(column(t["rows"].toArray(), "_tab_el"), (QStringList{"RG ŻÓŁTA TE1-2024", "RG ŻÓŁTA TE2-2024"}));
     EXPECT_EQ(column(t["rows"].toArray(), "_status"), (QStringList{"", ""}));
-    EXPECT_EQ(switchboardsWindow->Dbf1->recordCount(), 2);
+    EXPECT_EQ(switchboardsWindow->registerTable->recordCount(), 2);
 }
 
 TEST_F(SwitchboardsTest, EachFailedFileStepLeavesNothingBehindThatBlocks)
@@ -596,7 +596,7 @@ TEST_F(SwitchboardsTest, EachFailedFileStepLeavesNothingBehindThatBlocks)
     // them once at the end: a reader process per step would make the test slow).
     auto liveNumbers = [] {
         QStringList out;
-        const DbfTable& t = switchboardsWindow->Dbf1->table();
+        const DbfTable& t = switchboardsWindow->registerTable->table();
         for (int r = 0; r < t.recordCount(); ++r)
             if (!t.isDeleted(r))
                 out << t.text(r, t.fieldIndex("_numer"));
@@ -724,9 +724,9 @@ TEST_F(SwitchboardsTest, TenDocumentsPreviewAndPdf)
     }
     // The layout sheet's TABLICA is the open switchboard's name whatever row is current.
     create("KOWALSKI JAN", "DOM", "RG-2");
-    ASSERT_TRUE(switchboardsWindow->Dbf1->locate("_tab_el", "RG-1"));
+    ASSERT_TRUE(switchboardsWindow->registerTable->locate("_tab_el", "RG-1"));
     EXPECT_FALSE(switchboardsWindow->printLayoutAction->isEnabled());
-    switchboardsWindow->DBGrid1DblClick();
+    switchboardsWindow->openOnDoubleClick();
     EXPECT_TRUE(switchboardsWindow->printLayoutAction->isEnabled());
 }
 
@@ -747,7 +747,7 @@ TEST_F(SwitchboardsTest, MailChecksTheAddressThenAsksAndMakesNothingOnNo)
     {
         ScriptedUi ui;
         ui.expectModal("ClientsWindow", [](QDialog*) {
-            clientsWindow->Dbf1->locate("_naz_klien", "ZIELIŃSKI OLA");
+            clientsWindow->listTable->locate("_naz_klien", "ZIELIŃSKI OLA");
             return pressOk(clientsWindow);
         });
         switchboardsWindow->changeInvestorAction->trigger();
@@ -758,7 +758,7 @@ TEST_F(SwitchboardsTest, MailChecksTheAddressThenAsksAndMakesNothingOnNo)
     {
         ScriptedUi ui;
         ui.expectModal("ClientsWindow", [](QDialog*) {
-            clientsWindow->Dbf1->locate("_naz_klien", "NOWAK ANNA");
+            clientsWindow->listTable->locate("_naz_klien", "NOWAK ANNA");
             return pressOk(clientsWindow);
         });
         switchboardsWindow->changeInvestorAction->trigger();
@@ -782,7 +782,7 @@ TEST_F(SwitchboardsTest, MailChecksTheAddressThenAsksAndMakesNothingOnNo)
 // no limit behind for the switchboard's mail text (500).
 TEST_F(SwitchboardsTest, TheMailTextTakesItsOwnLimitAfterTheOfferRemarks)
 {
-    offersWindow->Dbf1->writeRow(true, [] { offersWindow->Dbf1->setValue("_remarks", ""); });
+    offersWindow->registerTable->writeRow(true, [] { offersWindow->registerTable->setValue("_remarks", ""); });
     const QString pasted = QString(300, 'x') + QString(300, 'y');
     {
         ScriptedUi ui;
@@ -963,15 +963,15 @@ TEST_F(SwitchboardsTest, TheRegisterWindowWithTheKeyboard)
     switchboardsWindow->show();
     QApplication::setActiveWindow(switchboardsWindow);
     ASSERT_TRUE(QTest::qWaitForWindowActive(switchboardsWindow));
-    switchboardsWindow->DBGrid1->setFocus();
-    ASSERT_TRUE(switchboardsWindow->Dbf1->locate("_tab_el", "RG-2"));
-    QTest::keyClick(switchboardsWindow->DBGrid1, Qt::Key_Up);
-    EXPECT_EQ(switchboardsWindow->Dbf1->value("_tab_el"), "RG-1");
+    switchboardsWindow->registerGrid->setFocus();
+    ASSERT_TRUE(switchboardsWindow->registerTable->locate("_tab_el", "RG-2"));
+    QTest::keyClick(switchboardsWindow->registerGrid, Qt::Key_Up);
+    EXPECT_EQ(switchboardsWindow->registerTable->value("_tab_el"), "RG-1");
     EXPECT_FALSE(switchboardsWindow->SwitchboardOpen());
-    QTest::keyClick(switchboardsWindow->DBGrid1, Qt::Key_Return);
+    QTest::keyClick(switchboardsWindow->registerGrid, Qt::Key_Return);
     EXPECT_EQ(switchboardsWindow->OpenNumber(), num(1));
     EXPECT_TRUE(switchboardsWindow->isVisible());
-    EXPECT_EQ(switchboardsWindow->DBGrid2->model()->rowCount(), 1);
+    EXPECT_EQ(switchboardsWindow->linesGrid->model()->rowCount(), 1);
 
     switchboardsWindow->splitLayoutAction->trigger();  // split: list 2 holds Q1
     switchboardsWindow->widthTabs->setCurrentIndex(1);
@@ -980,14 +980,14 @@ TEST_F(SwitchboardsTest, TheRegisterWindowWithTheKeyboard)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         chain << QApplication::focusWidget()->objectName();
     }
-    EXPECT_EQ(chain, (QStringList{"DBGrid2", "qt_tabwidget_tabbar", "width2Grid", "Edit1", "ComboBox1"}));
+    EXPECT_EQ(chain, (QStringList{"linesGrid", "qt_tabwidget_tabbar", "width2Grid", "searchEdit", "searchColumnCombo"}));
 
     QTest::keyClick(switchboardsWindow, Qt::Key_L, Qt::AltModifier);
-    EXPECT_TRUE(switchboardsWindow->DBGrid1->hasFocus());
+    EXPECT_TRUE(switchboardsWindow->registerGrid->hasFocus());
     QTest::keyClick(switchboardsWindow, Qt::Key_M, Qt::AltModifier);
     EXPECT_TRUE(switchboardsWindow->widthTabs->isAncestorOf(QApplication::focusWidget()));
     QTest::keyClick(switchboardsWindow, Qt::Key_R, Qt::AltModifier);
-    EXPECT_TRUE(switchboardsWindow->DBGrid2->hasFocus());
+    EXPECT_TRUE(switchboardsWindow->linesGrid->hasFocus());
     {
         ScriptedUi ui;
         ui.expectModal("SwitchboardEntryDialog", [](QDialog* d) {
@@ -997,7 +997,7 @@ TEST_F(SwitchboardsTest, TheRegisterWindowWithTheKeyboard)
             QTest::keyClick(switchboardEntryDialog->descriptionEdit, Qt::Key_Escape);
             return d->result();
         });
-        QTest::keyClick(switchboardsWindow->DBGrid2, Qt::Key_Return);
+        QTest::keyClick(switchboardsWindow->linesGrid, Qt::Key_Return);
         EXPECT_TRUE(ui.done());
     }
     EXPECT_EQ(layoutOpis(1), QStringList{"KUCHNIA"});
@@ -1005,17 +1005,17 @@ TEST_F(SwitchboardsTest, TheRegisterWindowWithTheKeyboard)
     // Esc in the search box empties it and every row is shown again; the window stays.
     switchboardsWindow->searchEdit->setFocus();
     QTest::keyClicks(switchboardsWindow->searchEdit, "GARA");
-    EXPECT_EQ(switchboardsWindow->DBGrid1->model()->rowCount(), 1);
+    EXPECT_EQ(switchboardsWindow->registerGrid->model()->rowCount(), 1);
     QTest::keyClick(switchboardsWindow->searchEdit, Qt::Key_Escape);
     EXPECT_EQ(switchboardsWindow->searchEdit->text(), "");
-    EXPECT_EQ(switchboardsWindow->DBGrid1->model()->rowCount(), 2);
+    EXPECT_EQ(switchboardsWindow->registerGrid->model()->rowCount(), 2);
     EXPECT_TRUE(switchboardsWindow->isVisible());
     switchboardsWindow->hide();
 
     ScriptedUi ui;
     ui.expectModal("SwitchboardsWindow", [](QDialog* d) {
-        EXPECT_TRUE(switchboardsWindow->Dbf1->locate("_tab_el", "RG-1"));
-        QTest::keyClick(switchboardsWindow->DBGrid1, Qt::Key_Return);
+        EXPECT_TRUE(switchboardsWindow->registerTable->locate("_tab_el", "RG-1"));
+        QTest::keyClick(switchboardsWindow->registerGrid, Qt::Key_Return);
         return d->result();
     });
     EXPECT_EQ(switchboardsWindow->ChooseSwitchboardCircuits(), QStringList{"KUCHNIA"});
@@ -1099,7 +1099,7 @@ TEST_F(SwitchboardsTest, ProtocolImportsTheDescriptionsOfTheSwitchboardChosenInT
     {
         ScriptedUi ui;
         ui.expectModal("SwitchboardsWindow", [](QDialog* d) {
-            EXPECT_TRUE(switchboardsWindow->Dbf1->locate("_tab_el", "RG-1"));
+            EXPECT_TRUE(switchboardsWindow->registerTable->locate("_tab_el", "RG-1"));
             return pressOk(d);
         });
         houseProtocolEditor->importCircuitsButton->click();

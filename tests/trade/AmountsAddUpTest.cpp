@@ -188,19 +188,19 @@ TEST_F(AmountsAddUpTest, OfferLinesAddUpInTheWindowTheTableThePdfAndTheMail)
     addClient("123-456-78-90", "JAN KOWALSKI", "UL. POLNA 1", "00-950", "WARSZAWA", "jan@kowalski.test");
     auto addStock = [](const char* key, const char* name, const char* price) {
         stockWindow->writeRow(true, [&] {
-            stockWindow->Dbf1->setValue("_klucz", key);
-            stockWindow->Dbf1->setValue("_naz_tow", name);
-            stockWindow->Dbf1->setValue("_jm", "m");
-            stockWindow->Dbf1->setValue("_ilosc", "100");
-            stockWindow->Dbf1->setValue("_cena_nett", price);
-            stockWindow->Dbf1->setValue("_st_vat", "23");
+            stockWindow->listTable->setValue("_klucz", key);
+            stockWindow->listTable->setValue("_naz_tow", name);
+            stockWindow->listTable->setValue("_jm", "m");
+            stockWindow->listTable->setValue("_ilosc", "100");
+            stockWindow->listTable->setValue("_cena_nett", price);
+            stockWindow->listTable->setValue("_st_vat", "23");
         });
     };
     addStock("MAG-1-MAG", "PRZEWOD YDY 5x10", "198,45");
     addStock("MAG-2-MAG", "ZLACZKA WAGO", "0,35");
     ScriptedUi s;
     s.expectModal("NameDialog", [](QDialog* d) {
-        nameDialog->Edit1->setText("KUCHNIA");
+        nameDialog->nameEdit->setText("KUCHNIA");
         return pressOk(d);
     });
     s.expectModal("ClientsWindow", pressOk);
@@ -208,11 +208,11 @@ TEST_F(AmountsAddUpTest, OfferLinesAddUpInTheWindowTheTableThePdfAndTheMail)
     for (const auto& [key, quantity] : {std::pair{"MAG-1-MAG", "1,5"}, std::pair{"MAG-2-MAG", "4,3"}}) {
         const QString k = key, q = quantity;
         s.expectModal("StockWindow", [k](QDialog* d) {
-            EXPECT_TRUE(stockWindow->Dbf1->locate("_klucz", k));
+            EXPECT_TRUE(stockWindow->listTable->locate("_klucz", k));
             return pressOk(d);
         });
         s.expectModal("QuantityDialog", [q](QDialog* d) {
-            quantityDialog->Edit1->setText(q);
+            quantityDialog->quantityEdit->setText(q);
             return pressOk(d);
         });
         offersWindow->addMaterialAction->trigger();

@@ -25,7 +25,7 @@ SellerData seller()
     return s;
 }
 
-bool okEnabled(QDialog* d) { return d->findChild<QPushButton*>("Button1")->isEnabled(); }
+bool okEnabled(QDialog* d) { return d->findChild<QPushButton*>("okButton")->isEnabled(); }
 
 // Fills the line dialog by typing: name, unit, then the fields in `typed` in Tab order.
 void typeLine(const QString& name, const QString& unit)
@@ -413,7 +413,7 @@ TEST_F(InvoiceEditorTest, AServicesGrossUnitPriceGivesALineThatAddsUp)
               std::tuple{"POMIAR", "1,5", "24,38", "5,61", "29,99", "16,25"}}) {
             ScriptedUi ui;
             ui.expectModal("ServicesWindow", [service = QString(service)](QDialog* d) {
-                EXPECT_TRUE(servicesWindow->Dbf1->locate("_service", service));
+                EXPECT_TRUE(servicesWindow->listTable->locate("_service", service));
                 return pressOk(d);
             });
             lineItemDialog->PrepareAdd("Dodaj usługę do wyceny", LineItemDialog::OfferCaller, 100);

@@ -100,7 +100,7 @@ TEST_F(InvoiceMailTest, SendsTheOriginalAsFakturaPdfWithTheEscapedMemo)
         invoiceEditor->sendButton->click();
     }
     EXPECT_EQ(invoiceEditor->InvoiceSendStatus, "Wysłana");
-    EXPECT_EQ(sendStatusDialog->Label1->text(), "Status wysyłania: Wysłana");
+    EXPECT_EQ(sendStatusDialog->statusLabel->text(), "Status wysyłania: Wysłana");
     EXPECT_TRUE(invoiceEditor->NumberUsed);
     EXPECT_FALSE(leftovers());
     ASSERT_EQ(server.messageCount(), 1);
@@ -164,11 +164,11 @@ TEST_F(InvoiceMailTest, TheStatusWindowClosesAtOnceOverTheModalEditor)
             QTest::mouseClick(invoiceEditor->sendButton, Qt::LeftButton);
         }
         ASSERT_TRUE(sendStatusDialog->isVisible());
-        EXPECT_EQ(sendStatusDialog->Label1->text(), "Status wysyłania: Wysłana");
+        EXPECT_EQ(sendStatusDialog->statusLabel->text(), "Status wysyłania: Wysłana");
         EXPECT_TRUE(QTest::qWaitForWindowActive(sendStatusDialog));
-        ASSERT_EQ(QApplication::focusWidget(), sendStatusDialog->Button1);
+        ASSERT_EQ(QApplication::focusWidget(), sendStatusDialog->closeButton);
         if (how == How::Click)
-            QTest::mouseClick(sendStatusDialog->Button1, Qt::LeftButton);
+            QTest::mouseClick(sendStatusDialog->closeButton, Qt::LeftButton);
         else
             QTest::keyClick(QApplication::focusWidget(), how == How::Enter ? Qt::Key_Return : Qt::Key_Escape);
         EXPECT_FALSE(sendStatusDialog->isVisible());
@@ -244,7 +244,7 @@ TEST_F(InvoiceMailTest, TheRegisterStoresTheStatusOnOkAndASentCancelledInvoiceKe
                                   UiServices::Answer::No);
             return ok ? pressOk(d) : cancelDialog(d);
         });
-        invoicesWindow->ToolButton1Click();
+        invoicesWindow->addRow();
     };
     newInvoice(false);
     EXPECT_EQ(tableRows(path("datafile/faktury_m.dbf")).size(), 0);
@@ -274,7 +274,7 @@ TEST_F(InvoiceMailTest, AStoredInvoicesSendStatusReachesItsRowAsTheMailGoes)
             addLine();
             return pressOk(d);
         });
-        invoicesWindow->ToolButton1Click();
+        invoicesWindow->addRow();
     }
     {
         ScriptedUi ui;
@@ -285,7 +285,7 @@ TEST_F(InvoiceMailTest, AStoredInvoicesSendStatusReachesItsRowAsTheMailGoes)
             EXPECT_EQ(tableRows(path("datafile/faktury_m.dbf"))[0].toObject()["_stat_send"].toString(), "Wysłana");
             return cancelDialog(d);
         });
-        invoicesWindow->ToolButton2->click();
+        invoicesWindow->detailsButton->click();
     }
     EXPECT_EQ(server.messageCount(), 1);
     EXPECT_EQ(tableRows(path("datafile/faktury_m.dbf"))[0].toObject()["_stat_send"].toString(), "Wysłana");

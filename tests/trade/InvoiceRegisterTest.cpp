@@ -95,7 +95,7 @@ protected:
                 before(ui);
             return ok ? pressOk(d) : cancelDialog(d);
         });
-        invoicesWindow->ToolButton1Click();
+        invoicesWindow->addRow();
         return number;
     }
 };
@@ -114,7 +114,7 @@ TEST_F(InvoiceRegisterTest, EachKindNumbersFromItsOwnCounterFile)
             }
             return cancelDialog(d);
         });
-        invoicesWindow->ToolButton1Click();
+        invoicesWindow->addRow();
     }
     EXPECT_EQ(offered.join(' '), "F1\\3\\2026 FV1\\3\\2026 FP1\\3\\2026 FPV1\\3\\2026");
     EXPECT_FALSE(QFile::exists(path("fn.ini")));
@@ -143,8 +143,8 @@ TEST_F(InvoiceRegisterTest, EachKindNumbersFromItsOwnCounterFile)
     EXPECT_EQ(fv["_brutto"].toString(), "32,40");
     EXPECT_EQ(fv["_status"].toString(), "Nie zapłacona");
     // The new invoice is the current row, every row shown.
-    EXPECT_EQ(invoicesWindow->Dbf1->value("_no_fakt"), "FP2\\3\\2026");
-    EXPECT_EQ(invoicesWindow->Dbf1->recordCount(), 4);
+    EXPECT_EQ(invoicesWindow->listTable->value("_no_fakt"), "FP2\\3\\2026");
+    EXPECT_EQ(invoicesWindow->listTable->recordCount(), 4);
 }
 
 TEST_F(InvoiceRegisterTest, CounterRestartsInANewMonthAndNeverGoesBack)
@@ -171,16 +171,16 @@ TEST_F(InvoiceRegisterTest, LostCounterTheTablesKeepTheNextNumberNew)
 {
     for (const char* n : {"F1\\3\\2026", "FV2\\3\\2026", "F3\\3\\2026", "FP9\\3\\2026", "F40\\2\\2026"})
         invoicesWindow->writeRow(true, [&] {
-            invoicesWindow->Dbf1->setValue("_type", "F");
-            invoicesWindow->Dbf1->setValue("_no_fakt", n);
+            invoicesWindow->listTable->setValue("_type", "F");
+            invoicesWindow->listTable->setValue("_no_fakt", n);
         });
     invoicesWindow->ComputeNextNumbers(QDate(2026, 3, 12));
     EXPECT_EQ(invoicesWindow->NextInvoiceNo, 4);
     EXPECT_EQ(invoicesWindow->NextProformaNo, 10);
     // A deleted header counts; so does a live line of an invoice whose header is gone.
-    invoicesWindow->Dbf1->last();
-    invoicesWindow->Dbf1->locate("_no_fakt", "F3\\3\\2026");
-    invoicesWindow->Dbf1->remove();
+    invoicesWindow->listTable->last();
+    invoicesWindow->listTable->locate("_no_fakt", "F3\\3\\2026");
+    invoicesWindow->listTable->remove();
     invoiceEditor->linesTable->writeRow(true, [] { invoiceEditor->linesTable->setValue("_no_fakt", "FV6\\3\\2026"); });
     invoicesWindow->ComputeNextNumbers(QDate(2026, 3, 12));
     EXPECT_EQ(invoicesWindow->NextInvoiceNo, 7);
@@ -255,7 +255,7 @@ TEST_F(InvoiceRegisterTest, AnInvoiceThatLeftTheProgramIsNeverDroppedWithoutTheU
                 EXPECT_FALSE(d->isVisible());
                 return -1;
             });
-            invoicesWindow->ToolButton1Click();
+            invoicesWindow->addRow();
         }
         EXPECT_EQ(openAfterQuestion, c.answer == A::Closed);
         EXPECT_FALSE(issued.contains(number)) << number.toStdString();
@@ -298,7 +298,7 @@ TEST_F(InvoiceRegisterTest, AnInvoiceThatLeftTheProgramIsNeverDroppedWithoutTheU
             EXPECT_FALSE(d->isVisible());
             return -1;
         });
-        invoicesWindow->ToolButton1Click();
+        invoicesWindow->addRow();
     }
     EXPECT_EQ(tableRows(heads()).last().toObject()["_no_fakt"].toString(), "F8\\3\\2026");
 }
@@ -323,10 +323,10 @@ TEST_F(InvoiceRegisterTest, ACounterThatCannotBeWrittenAfterTheInvoiceWasStoredS
             EXPECT_FALSE(d->isVisible());
             return -1;
         });
-        invoicesWindow->ToolButton1Click();
+        invoicesWindow->addRow();
         EXPECT_TRUE(ui.done());
         EXPECT_EQ(tableRows(heads()).last().toObject()["_no_fakt"].toString(), expected);
-        EXPECT_EQ(invoicesWindow->Dbf1->value("_no_fakt"), expected);
+        EXPECT_EQ(invoicesWindow->listTable->value("_no_fakt"), expected);
     }
 }
 
@@ -359,7 +359,7 @@ TEST_F(InvoiceRegisterTest, APreviewClosedWithoutPrintingIsNotAPrintout)
             EXPECT_FALSE(d->isVisible());
             return -1;
         });
-        invoicesWindow->ToolButton1Click();
+        invoicesWindow->addRow();
         EXPECT_TRUE(ui.done());
         EXPECT_EQ(number, "F1\\3\\2026");
         EXPECT_EQ(tableRows(heads()).size(), 0);
@@ -406,7 +406,7 @@ TEST_F(InvoiceRegisterTest, AnInvoiceIsStoredWhenItFirstLeavesAndTheEditorGoesOn
         EXPECT_EQ(h[0].toObject()["_naz_klien"].toString(), "ALFA");
         EXPECT_EQ(h[0].toObject()["_adres"].toString(), "UL. POLNA 1");
         EXPECT_EQ(h[0].toObject()["_brutto"].toString(), "123,00");
-        EXPECT_EQ(invoicesWindow->Dbf1->recordCount(), 1);
+        EXPECT_EQ(invoicesWindow->listTable->recordCount(), 1);
         EXPECT_EQ(counter("fn.ini"), (CounterValues{1, 2026, 3}));
 
         ui.expectQuestion("Czy chcesz usunąć POMIAR z wykazu materiałów roboty?", UiServices::Answer::Yes);
@@ -420,7 +420,7 @@ TEST_F(InvoiceRegisterTest, AnInvoiceIsStoredWhenItFirstLeavesAndTheEditorGoesOn
         EXPECT_FALSE(d->isVisible());
         return -1;
     });
-    invoicesWindow->ToolButton1Click();
+    invoicesWindow->addRow();
     EXPECT_TRUE(ui.done());
     const QJsonArray h = tableRows(heads());
     ASSERT_EQ(h.size(), 1);
@@ -429,7 +429,7 @@ TEST_F(InvoiceRegisterTest, AnInvoiceIsStoredWhenItFirstLeavesAndTheEditorGoesOn
     const QJsonArray l = tableRows(lines());
     ASSERT_EQ(l.size(), 1);
     EXPECT_EQ(l[0].toObject()["_naz_tow"].toString(), "KABEL");
-    EXPECT_EQ(invoicesWindow->Dbf1->value("_no_fakt"), "F1\\3\\2026");
+    EXPECT_EQ(invoicesWindow->listTable->value("_no_fakt"), "F1\\3\\2026");
     EXPECT_EQ(newInvoice(0, "BETA", {{"A", "1", "1,00", "23"}}), "F2\\3\\2026");
 }
 
@@ -446,7 +446,7 @@ TEST_F(InvoiceRegisterTest, DetailsChangeStatusAndDelete)
 {
     newInvoice(1, "ALFA", {{"POMIAR", "1", "100,00", "23"}, {"KABEL", "1", "10,00", "8"}});
     newInvoice(0, "BETA", {{"MONTAZ", "1", "50,00", "23"}});
-    invoicesWindow->Dbf1->first();
+    invoicesWindow->listTable->first();
     // Details: OK writes the header back, the number untouched.
     {
         ScriptedUi ui;
@@ -464,7 +464,7 @@ TEST_F(InvoiceRegisterTest, DetailsChangeStatusAndDelete)
             invoiceEditor->termDaysEdit->setText("14");
             return pressOk(d);
         });
-        invoicesWindow->ToolButton2->click();
+        invoicesWindow->detailsButton->click();
     }
     QJsonObject first = tableRows(heads())[0].toObject();
     EXPECT_EQ(first["_naz_klien"].toString(), "ALFA SP. Z O.O.");
@@ -484,7 +484,7 @@ TEST_F(InvoiceRegisterTest, DetailsChangeStatusAndDelete)
             invoiceEditor->buyerNameEdit->setText("NIE ZAPISANE");
             return cancelDialog(d);
         });
-        invoicesWindow->DBGrid1DblClick();
+        invoicesWindow->editOnDoubleClick();
     }
     first = tableRows(heads())[0].toObject();
     EXPECT_EQ(first["_naz_klien"].toString(), "ALFA SP. Z O.O.");
@@ -501,10 +501,10 @@ TEST_F(InvoiceRegisterTest, DetailsChangeStatusAndDelete)
     {
         ScriptedUi ui;
         ui.expectQuestion("Czy chcesz usunąć fakturę numer FV1\\3\\2026 z listy faktur?", UiServices::Answer::No);
-        invoicesWindow->ToolButton3->click();
+        invoicesWindow->deleteInvoiceButton->click();
         EXPECT_EQ(tableRows(heads()).size(), 2);
         ui.expectQuestion("Czy chcesz usunąć fakturę numer FV1\\3\\2026 z listy faktur?", UiServices::Answer::Yes);
-        invoicesWindow->ToolButton3->click();
+        invoicesWindow->deleteInvoiceButton->click();
     }
     const QJsonArray h = tableRows(heads());
     ASSERT_EQ(h.size(), 1);
@@ -527,19 +527,19 @@ TEST_F(InvoiceRegisterTest, ThirteenCharacterNumberSavesAndReopens)
         EXPECT_EQ(invoiceEditor->linesTable->recordCount(), 1);
         return cancelDialog(d);
     });
-    invoicesWindow->ToolButton2Click();
+    invoicesWindow->showCurrentInvoice();
 }
 
 TEST_F(InvoiceRegisterTest, SearchAndTheMainWindowOpensTheRegister)
 {
     newInvoice(0, "ALFA", {{"A", "1", "1,00", "23"}});
     newInvoice(0, "BETA", {{"A", "1", "1,00", "23"}});
-    invoicesWindow->ComboBox1->setCurrentIndex(3);
-    invoicesWindow->ComboBox1Change();
-    invoicesWindow->Edit1->setText("BET");
-    EXPECT_EQ(invoicesWindow->Dbf1->recordCount(), 1);
-    invoicesWindow->Edit1->clear();
-    EXPECT_EQ(invoicesWindow->Dbf1->recordCount(), 2);
+    invoicesWindow->searchColumnCombo->setCurrentIndex(3);
+    invoicesWindow->searchColumnChanged();
+    invoicesWindow->searchEdit->setText("BET");
+    EXPECT_EQ(invoicesWindow->listTable->recordCount(), 1);
+    invoicesWindow->searchEdit->clear();
+    EXPECT_EQ(invoicesWindow->listTable->recordCount(), 2);
     ScriptedUi ui;
     ui.expectModal("InvoicesWindow", [](QDialog* d) { return cancelDialog(d); });
     mainWindow->invoicesAction->trigger();
@@ -622,7 +622,7 @@ TEST(CrashChild, NewInvoiceBeforeItsHeader)
         faults::crashAtParentsStep();
         return pressOk(d);
     });
-    invoicesWindow->ToolButton1Click();
+    invoicesWindow->addRow();
     fileops::setFaultHook({});
     destroyAllForms();
 }
@@ -650,7 +650,7 @@ TEST(InvoiceCrash, LinesWithoutAHeaderAreRemovedAtStart)
             addLines({{"MONTAZ", "1", "50,00", "23"}});
             return pressOk(d);
         });
-        invoicesWindow->ToolButton1Click();
+        invoicesWindow->addRow();
     }
     EXPECT_EQ(tableRows(heads).size(), 1);
     EXPECT_EQ(tableRows(lines).size(), 1);
@@ -700,7 +700,7 @@ void leaveThenDie(Way way)
         std::_Exit(faults::kCrashExit);  // killed after it went out, before OK
         return -1;
     });
-    invoicesWindow->ToolButton1Click();
+    invoicesWindow->addRow();
 }
 
 TEST(CrashChild, InvoiceLeftAsPdf)
@@ -793,7 +793,7 @@ TEST_P(InvoiceLeftCrash, AtTheNextStartTheInvoiceIsThereAsItWentOut)
             EXPECT_EQ(lines[1].toObject()["_wart_brut"].toString(), "6,48");
             for (const auto& l : lines)
                 EXPECT_EQ(l.toObject()["_no_fakt"].toString(), "F1\\3\\2026");
-            EXPECT_EQ(invoicesWindow->Dbf1->recordCount(), 1);  // listed in the register
+            EXPECT_EQ(invoicesWindow->listTable->recordCount(), 1);  // listed in the register
         } else {
             EXPECT_EQ(lines.size(), 0);
         }

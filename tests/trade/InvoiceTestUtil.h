@@ -44,22 +44,22 @@ inline void addClient(const char* nip, const char* name, const char* adres, cons
                       const char* email)
 {
     clientsWindow->writeRow(true, [&] {
-        clientsWindow->Dbf1->setValue("_nip", QString::fromUtf8(nip));
-        clientsWindow->Dbf1->setValue("_naz_klien", QString::fromUtf8(name));
-        clientsWindow->Dbf1->setValue("_adres", QString::fromUtf8(adres));
-        clientsWindow->Dbf1->setValue("_kod", QString::fromUtf8(kod));
-        clientsWindow->Dbf1->setValue("_poczta", QString::fromUtf8(poczta));
-        clientsWindow->Dbf1->setValue("_email", QString::fromUtf8(email));
+        clientsWindow->listTable->setValue("_nip", QString::fromUtf8(nip));
+        clientsWindow->listTable->setValue("_naz_klien", QString::fromUtf8(name));
+        clientsWindow->listTable->setValue("_adres", QString::fromUtf8(adres));
+        clientsWindow->listTable->setValue("_kod", QString::fromUtf8(kod));
+        clientsWindow->listTable->setValue("_poczta", QString::fromUtf8(poczta));
+        clientsWindow->listTable->setValue("_email", QString::fromUtf8(email));
     });
 }
 
 inline void addService(const char* name, const char* net, const char* vat, const char* gross)
 {
     servicesWindow->writeRow(true, [&] {
-        servicesWindow->Dbf1->setValue("_service", QString::fromUtf8(name));
-        servicesWindow->Dbf1->setValue("_cena_nett", QString::fromUtf8(net));
-        servicesWindow->Dbf1->setValue("_vat", QString::fromUtf8(vat));
-        servicesWindow->Dbf1->setValue("_cena_brut", QString::fromUtf8(gross));
+        servicesWindow->listTable->setValue("_service", QString::fromUtf8(name));
+        servicesWindow->listTable->setValue("_cena_nett", QString::fromUtf8(net));
+        servicesWindow->listTable->setValue("_vat", QString::fromUtf8(vat));
+        servicesWindow->listTable->setValue("_cena_brut", QString::fromUtf8(gross));
     });
 }
 

@@ -65,12 +65,12 @@ protected:
                          const QString& vat)
     {
         stockWindow->writeRow(true, [&] {
-            stockWindow->Dbf1->setValue("_klucz", key);
-            stockWindow->Dbf1->setValue("_naz_tow", name);
-            stockWindow->Dbf1->setValue("_jm", unit);
-            stockWindow->Dbf1->setValue("_ilosc", "100");
-            stockWindow->Dbf1->setValue("_cena_nett", price);
-            stockWindow->Dbf1->setValue("_st_vat", vat);
+            stockWindow->listTable->setValue("_klucz", key);
+            stockWindow->listTable->setValue("_naz_tow", name);
+            stockWindow->listTable->setValue("_jm", unit);
+            stockWindow->listTable->setValue("_ilosc", "100");
+            stockWindow->listTable->setValue("_cena_nett", price);
+            stockWindow->listTable->setValue("_st_vat", vat);
         });
     }
 
@@ -78,26 +78,26 @@ protected:
     {
         s.expectModal("NameDialog", [name](QDialog* d) {
             EXPECT_EQ(d->windowTitle(), "Nazwa wyceny");
-            EXPECT_TRUE(nameDialog->Edit1->text().isEmpty());
-            EXPECT_EQ(nameDialog->Edit1->maxLength(), 80);
-            nameDialog->Edit1->setText(name);
+            EXPECT_TRUE(nameDialog->nameEdit->text().isEmpty());
+            EXPECT_EQ(nameDialog->nameEdit->maxLength(), 80);
+            nameDialog->nameEdit->setText(name);
             return pressOk(d);
         });
         s.expectModal("ClientsWindow", [client](QDialog* d) {
-            EXPECT_TRUE(clientsWindow->Dbf1->locate("_naz_klien", client));
+            EXPECT_TRUE(clientsWindow->listTable->locate("_naz_klien", client));
             return pressOk(d);
         });
     }
     static void material(ScriptedUi& s, const QString& key, const QString& qty)
     {
         s.expectModal("StockWindow", [key](QDialog* d) {
-            EXPECT_TRUE(stockWindow->Dbf1->locate("_klucz", key));
+            EXPECT_TRUE(stockWindow->listTable->locate("_klucz", key));
             return pressOk(d);
         });
         s.expectModal("QuantityDialog", [qty](QDialog* d) {
             EXPECT_EQ(d->windowTitle(), "Podaj ilość");
-            EXPECT_TRUE(quantityDialog->Edit1->text().isEmpty());
-            quantityDialog->Edit1->setText(qty);
+            EXPECT_TRUE(quantityDialog->quantityEdit->text().isEmpty());
+            quantityDialog->quantityEdit->setText(qty);
             return pressOk(d);
         });
     }
@@ -194,13 +194,13 @@ TEST_F(OffersTest, OfferWithMaterialAndServiceLinesTotalsAndPrint)
     offersWindow->newButton->click();
     EXPECT_EQ(offersWindow->Document->number(), num(2));
     EXPECT_FALSE(offersWindow->sendButton->isEnabled());
-    offersWindow->DBGrid1->setFocus();
-    QTest::keyClick(offersWindow->DBGrid1, Qt::Key_Up);
+    offersWindow->registerGrid->setFocus();
+    QTest::keyClick(offersWindow->registerGrid, Qt::Key_Up);
     EXPECT_FALSE(offersWindow->Document->isOpen());
     EXPECT_EQ(totals(), QStringList({"0,00", "0,00", "0,00"}));
     EXPECT_FALSE(offersWindow->printButton->isEnabled());
     EXPECT_FALSE(offersWindow->addLineButton->isEnabled());
-    QTest::keyClick(offersWindow->DBGrid1, Qt::Key_Return);
+    QTest::keyClick(offersWindow->registerGrid, Qt::Key_Return);
     EXPECT_EQ(totals(), QStringList({"124,00", "14,64", "138,64"}));
     EXPECT_TRUE(offersWindow->sendButton->isEnabled());
 }
@@ -221,10 +221,10 @@ TEST_F(OffersTest, LineAmountsEditsAndDeletion)
     EXPECT_EQ(totals(), QStringList({"35,00", "15,75", "50,75"}));
 
     // Editing a material line: the line's material offered, the quantity asked again.
-    offersWindow->Dbf2->moveTo(1);
+    offersWindow->linesTable->moveTo(1);
     s.expectModal("StockWindow", [](QDialog* d) {
-        EXPECT_EQ(stockWindow->Dbf1->value("_klucz"), "MAG-1-MAG");
-        EXPECT_TRUE(stockWindow->Dbf1->locate("_klucz", "MAG-2-MAG"));
+        EXPECT_EQ(stockWindow->listTable->value("_klucz"), "MAG-1-MAG");
+        EXPECT_TRUE(stockWindow->listTable->locate("_klucz", "MAG-2-MAG"));
         return pressOk(d);
     });
     s.expectModal("QuantityDialog", cancelDialog);
@@ -235,7 +235,7 @@ TEST_F(OffersTest, LineAmountsEditsAndDeletion)
     EXPECT_EQ(amounts(lines(num(1))[1].toObject()), QStringList({"10", "1,01", "10,10", "23", "2,32", "12,42"}));
 
     // A stock price that is not a number: a message, no line appended.
-    stockWindow->writeRow(false, [] { stockWindow->Dbf1->setValue("_cena_nett", "abc"); });
+    stockWindow->writeRow(false, [] { stockWindow->listTable->setValue("_cena_nett", "abc"); });
     material(s, "MAG-2-MAG", "1");
     s.expectError("");
     offersWindow->addMaterialAction->trigger();
@@ -243,7 +243,7 @@ TEST_F(OffersTest, LineAmountsEditsAndDeletion)
 
     // Deleting a line, then the offer.
     s.expectQuestion("Czy chcesz usunąć MATERIAŁ ZE STAWKĄ 100 z wykazu wycen?", UiServices::Answer::Yes);
-    offersWindow->Dbf2->first();
+    offersWindow->linesTable->first();
     offersWindow->removeLineButton->click();
     EXPECT_EQ(totals(), QStringList({"10,10", "2,32", "12,42"}));
     s.expectQuestion("Czy chcesz usunąć wycenę numer " + num(1) +
@@ -264,12 +264,12 @@ TEST_F(OffersTest, EditingNameAndClientKeepsNumberLinesAndRemarks)
     offersWindow->addMaterialAction->trigger();
     s.expectModal("NameDialog", [](QDialog* d) {
         EXPECT_EQ(d->windowTitle(), "Edycja wyceny");
-        EXPECT_EQ(nameDialog->Edit1->text(), "KUCHNIA");
-        nameDialog->Edit1->setText("KUCHNIA I SALON");
+        EXPECT_EQ(nameDialog->nameEdit->text(), "KUCHNIA");
+        nameDialog->nameEdit->setText("KUCHNIA I SALON");
         return pressOk(d);
     });
     s.expectModal("ClientsWindow", [](QDialog* d) {
-        EXPECT_TRUE(clientsWindow->Dbf1->locate("_naz_klien", "JAN KOWALSKI"));
+        EXPECT_TRUE(clientsWindow->listTable->locate("_naz_klien", "JAN KOWALSKI"));
         return pressOk(d);
     });
     offersWindow->editButton->click();
@@ -285,20 +285,20 @@ TEST_F(OffersTest, AnOfferNameThatCannotBeStoredIsAskedAgain)
 {
     ScriptedUi s;
     s.expectModal("NameDialog", [](QDialog* d) {
-        nameDialog->Edit1->setText(QString::fromUtf8("OPÓR 5 Ω"));
+        nameDialog->nameEdit->setText(QString::fromUtf8("OPÓR 5 Ω"));
         return pressOk(d);
     });
     s.expectMessage(QString::fromUtf8("Pole „Nazwa wyceny” zawiera znak „Ω”, którego nie można zapisać. Usuń go lub zamień."));
     s.expectModal("NameDialog", [](QDialog* d) {
-        EXPECT_EQ(nameDialog->Edit1->text(), QString::fromUtf8("OPÓR 5 Ω"));
-        nameDialog->Edit1->setText(QString::fromUtf8("OPÓR 5 OHM"));
+        EXPECT_EQ(nameDialog->nameEdit->text(), QString::fromUtf8("OPÓR 5 Ω"));
+        nameDialog->nameEdit->setText(QString::fromUtf8("OPÓR 5 OHM"));
         return pressOk(d);
     });
     s.expectModal("ClientsWindow", pressOk);
     offersWindow->newButton->click();
     ASSERT_EQ(registerRows().size(), 1);
     EXPECT_EQ(registerRows()[0].toObject()["_naz_ofer"].toString(), QString::fromUtf8("OPÓR 5 OHM"));
-    EXPECT_EQ(nameDialog->Edit1->maxLength(), 32767);
+    EXPECT_EQ(nameDialog->nameEdit->maxLength(), 32767);
 }
 
 // Hostile texts through the remarks: stored and read back as typed; a character outside
@@ -325,7 +325,7 @@ TEST_F(OffersTest, HostileRemarksRoundTripOrAreRefused)
     EXPECT_EQ(row["_naz_ofer"].toString(), "<<<;=KUCHNIA");
     // The program reads back what it wrote.
     offersWindow->FormCreate();
-    EXPECT_EQ(offersWindow->Dbf1->value("_remarks"), hostile);
+    EXPECT_EQ(offersWindow->registerTable->value("_remarks"), hostile);
 }
 
 // A long offer of long names: the firm, the client, the offer's name and every line read whole
@@ -403,11 +403,11 @@ TEST_F(OffersTest, ALineThatDoesNotReadKeepsTheControlsAndRefusesPrintAndMail)
     // Opened again as the user does (another row, then back with Enter).
     newOffer(s, "ŁAZIENKA", "JAN KOWALSKI");
     offersWindow->newButton->click();
-    offersWindow->DBGrid1->setFocus();
-    QTest::keyClick(offersWindow->DBGrid1, Qt::Key_Up);
+    offersWindow->registerGrid->setFocus();
+    QTest::keyClick(offersWindow->registerGrid, Qt::Key_Up);
     ASSERT_FALSE(offersWindow->Document->isOpen());
     s.expectMessage("Pozycja „STARA USŁUGA” nie została wliczona do sum wyceny. " + reason);
-    QTest::keyClick(offersWindow->DBGrid1, Qt::Key_Return);
+    QTest::keyClick(offersWindow->registerGrid, Qt::Key_Return);
     EXPECT_TRUE(s.done());
     ASSERT_EQ(offersWindow->Document->number(), num(1));
     EXPECT_EQ(totals(), QStringList({"30,00", "6,90", "36,90"}));
@@ -424,7 +424,7 @@ TEST_F(OffersTest, ALineThatDoesNotReadKeepsTheControlsAndRefusesPrintAndMail)
     EXPECT_TRUE(s.done());
 
     // The line removed: the offer prints, its totals the sums of its lines.
-    offersWindow->Dbf2->last();
+    offersWindow->linesTable->last();
     s.expectQuestion("Czy chcesz usunąć STARA USŁUGA z wykazu wycen?", UiServices::Answer::Yes);
     offersWindow->removeLineButton->click();
     EXPECT_EQ(totals(), QStringList({"30,00", "6,90", "36,90"}));
@@ -458,13 +458,13 @@ TEST_F(OffersTest, ControlsFollowTheOpenedDocumentEvenWhenTheWindowsOwnStepFails
     w.addMaterialAction->trigger();
     newOffer(s, "ŁAZIENKA", "JAN KOWALSKI");
     w.newButton->click();
-    w.DBGrid1->setFocus();
-    QTest::keyClick(w.DBGrid1, Qt::Key_Up);
+    w.registerGrid->setFocus();
+    QTest::keyClick(w.registerGrid, Qt::Key_Up);
     ASSERT_FALSE(w.Document->isOpen());
     EXPECT_FALSE(w.printButton->isEnabled());
     w.fail = true;
     s.expectError("Tabela pozycji jest uszkodzona.");
-    QTest::keyClick(w.DBGrid1, Qt::Key_Return);
+    QTest::keyClick(w.registerGrid, Qt::Key_Return);
     EXPECT_TRUE(s.done());
     ASSERT_TRUE(w.Document->isOpen());
     for (QToolButton* b : {w.addLineButton, w.removeLineButton, w.printButton, w.sendButton, w.editLineButton})
@@ -517,13 +517,13 @@ TEST_F(OffersTest, AMaterialWhosePriceOrRateDoesNotReadIsNamed)
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(stockWindow->FindMaterial("MAG-2-MAG"));
-        stockWindow->writeRow(false, [&] { stockWindow->Dbf1->setValue(c.field, c.value); });
+        stockWindow->writeRow(false, [&] { stockWindow->listTable->setValue(c.field, c.value); });
         material(s, "MAG-2-MAG", "1");
         s.expectError(c.said);
         offersWindow->addMaterialAction->trigger();
         EXPECT_TRUE(lines(num(1)).isEmpty()) << c.field;
         ASSERT_TRUE(stockWindow->FindMaterial("MAG-2-MAG"));
-        stockWindow->writeRow(false, [&] { stockWindow->Dbf1->setValue(c.field, c.good); });
+        stockWindow->writeRow(false, [&] { stockWindow->listTable->setValue(c.field, c.good); });
     }
     material(s, "MAG-2-MAG", "1");
     offersWindow->addMaterialAction->trigger();
@@ -537,13 +537,13 @@ TEST_F(OffersTest, ANamePastedWithALineBreakIsStoredOnOneLine)
     s.expectModal("NameDialog", [](QDialog* d) {
         d->show();
         QApplication::setActiveWindow(d);
-        nameDialog->Edit1->setFocus();
+        nameDialog->nameEdit->setFocus();
         QApplication::clipboard()->setText("KUCHNIA\r\nI SALON");
-        QTest::keyClick(nameDialog->Edit1, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(nameDialog->nameEdit, Qt::Key_V, Qt::ControlModifier);
         return pressOk(d);
     });
     s.expectModal("ClientsWindow", [](QDialog* d) {
-        EXPECT_TRUE(clientsWindow->Dbf1->locate("_naz_klien", "BEZ ADRESU"));
+        EXPECT_TRUE(clientsWindow->listTable->locate("_naz_klien", "BEZ ADRESU"));
         return pressOk(d);
     });
     offersWindow->newButton->click();

@@ -43,36 +43,36 @@ protected:
     static void addWholesaler(const QString& name, const QString& rep, const QString& mail)
     {
         wholesalersWindow->writeRow(true, [&] {
-            wholesalersWindow->Dbf1->setValue("_naz_hurt", name);
-            wholesalersWindow->Dbf1->setValue("_naz_hand", rep);
-            wholesalersWindow->Dbf1->setValue("_mail_hand", mail);
+            wholesalersWindow->listTable->setValue("_naz_hurt", name);
+            wholesalersWindow->listTable->setValue("_naz_hand", rep);
+            wholesalersWindow->listTable->setValue("_mail_hand", mail);
         });
     }
     static void addStock(const QString& key, const QString& cat, const QString& name, const QString& unit,
                          const QString& qty)
     {
         stockWindow->writeRow(true, [&] {
-            stockWindow->Dbf1->setValue("_klucz", key);
-            stockWindow->Dbf1->setValue("_nr_kat", cat);
-            stockWindow->Dbf1->setValue("_naz_tow", name);
-            stockWindow->Dbf1->setValue("_jm", unit);
-            stockWindow->Dbf1->setValue("_ilosc", qty);
+            stockWindow->listTable->setValue("_klucz", key);
+            stockWindow->listTable->setValue("_nr_kat", cat);
+            stockWindow->listTable->setValue("_naz_tow", name);
+            stockWindow->listTable->setValue("_jm", unit);
+            stockWindow->listTable->setValue("_ilosc", qty);
         });
     }
 
     static void chooseWholesaler(ScriptedUi& s, const QString& name)
     {
         s.expectModal("WholesalersWindow", [name](QDialog*) {
-            EXPECT_TRUE(wholesalersWindow->Dbf1->locate("_naz_hurt", name));
-            wholesalersWindow->Button1->click();
+            EXPECT_TRUE(wholesalersWindow->listTable->locate("_naz_hurt", name));
+            wholesalersWindow->okButton->click();
             return -1;
         });
     }
     static void chooseStock(ScriptedUi& s, const QString& key)
     {
         s.expectModal("StockWindow", [key](QDialog*) {
-            EXPECT_TRUE(stockWindow->Dbf1->locate("_klucz", key));
-            stockWindow->Button1->click();
+            EXPECT_TRUE(stockWindow->listTable->locate("_klucz", key));
+            stockWindow->okButton->click();
             return -1;
         });
     }
@@ -80,10 +80,10 @@ protected:
     {
         s.expectModal("QuantityDialog", [preset, qty](QDialog* d) {
             EXPECT_EQ(d->windowTitle(), "Podaj ilość");
-            EXPECT_EQ(quantityDialog->Edit1->text(), preset);
-            quantityDialog->Edit1->clear();
-            QTest::keyClicks(quantityDialog->Edit1, qty);
-            quantityDialog->Button1->click();
+            EXPECT_EQ(quantityDialog->quantityEdit->text(), preset);
+            quantityDialog->quantityEdit->clear();
+            QTest::keyClicks(quantityDialog->quantityEdit, qty);
+            quantityDialog->okButton->click();
             return -1;
         });
     }
@@ -175,20 +175,20 @@ TEST_F(OrdersTest, OrderFromWholesalerToBookingIntoTheStock)
     EXPECT_TRUE(ordersWindow->sendButton->isEnabled());
 
     // Edit the second line: another material, the old quantity offered.
-    ordersWindow->Dbf2->moveTo(1);
+    ordersWindow->linesTable->moveTo(1);
     {
         ScriptedUi s;
         s.expectModal("StockWindow", [](QDialog*) {
-            EXPECT_EQ(stockWindow->Dbf1->value("_klucz"), "MAG-2-MAG");  // located on the line's material
-            EXPECT_TRUE(stockWindow->Dbf1->locate("_klucz", "MAG-3-MAG"));
-            stockWindow->Button1->click();
+            EXPECT_EQ(stockWindow->listTable->value("_klucz"), "MAG-2-MAG");  // located on the line's material
+            EXPECT_TRUE(stockWindow->listTable->locate("_klucz", "MAG-3-MAG"));
+            stockWindow->okButton->click();
             return -1;
         });
         typeQuantity(s, "3", "2");
         ordersWindow->editLineButton->click();
     }
     // Remove the third line.
-    ordersWindow->Dbf2->moveTo(2);
+    ordersWindow->linesTable->moveTo(2);
     {
         ScriptedUi s;
         s.expectQuestion("Czy chcesz usunąć z zamówienia PRZEWÓD YDY 3x2,5", UiServices::Answer::Yes);
@@ -202,22 +202,22 @@ TEST_F(OrdersTest, OrderFromWholesalerToBookingIntoTheStock)
 
     // A second order; then the user goes back to the first row: nothing is open any more.
     ASSERT_EQ(newOrder("BEZ POCZTY"), num(2));
-    EXPECT_EQ(ordersWindow->Dbf1->value("_zam_numer"), num(2));
-    ordersWindow->DBGrid1->setFocus();
-    QTest::keyClick(ordersWindow->DBGrid1, Qt::Key_Up);
-    EXPECT_EQ(ordersWindow->Dbf1->value("_zam_numer"), num(1));
+    EXPECT_EQ(ordersWindow->registerTable->value("_zam_numer"), num(2));
+    ordersWindow->registerGrid->setFocus();
+    QTest::keyClick(ordersWindow->registerGrid, Qt::Key_Up);
+    EXPECT_EQ(ordersWindow->registerTable->value("_zam_numer"), num(1));
     EXPECT_FALSE(ordersWindow->Document->isOpen());
-    EXPECT_EQ(ordersWindow->DBGrid2->model()->rowCount(), 0);
+    EXPECT_EQ(ordersWindow->linesGrid->model()->rowCount(), 0);
     for (QWidget* w : documentControls())
         EXPECT_FALSE(w->isEnabled());
     EXPECT_TRUE(ordersWindow->deleteButton->isEnabled());
     EXPECT_TRUE(ordersWindow->editButton->isEnabled());
 
     // Enter opens the first order again.
-    QTest::keyClick(ordersWindow->DBGrid1, Qt::Key_Return);
+    QTest::keyClick(ordersWindow->registerGrid, Qt::Key_Return);
     ASSERT_TRUE(ordersWindow->Document->isOpen());
     EXPECT_EQ(ordersWindow->Document->number(), num(1));
-    EXPECT_EQ(gridColumn(ordersWindow->DBGrid2, 1), QStringList({"PRZEWÓD YDY 3x2,5", "WYŁĄCZNIK NADPRĄDOWY B16"}));
+    EXPECT_EQ(gridColumn(ordersWindow->linesGrid, 1), QStringList({"PRZEWÓD YDY 3x2,5", "WYŁĄCZNIK NADPRĄDOWY B16"}));
     EXPECT_TRUE(ordersWindow->sendButton->isEnabled());
 
     // Print.
@@ -244,7 +244,7 @@ TEST_F(OrdersTest, OrderFromWholesalerToBookingIntoTheStock)
     EXPECT_TRUE(pdf.contains("2,50"));
 
     // Booking needs "Wysłane".
-    ordersWindow->Dbf2->first();
+    ordersWindow->linesTable->first();
     {
         ScriptedUi s;
         s.expectMessage("Aby dodać materiał do magazynu, najpierw trzeba wysłać zamówienie.");
@@ -252,7 +252,7 @@ TEST_F(OrdersTest, OrderFromWholesalerToBookingIntoTheStock)
     }
     ordersWindow->writeDocumentRow([](Dataset& r) { r.setValue("_status", "Wysłane"); });
     // The stock window's search hides the material: booking still finds it.
-    stockWindow->Edit1->setText("PUSZKA");
+    stockWindow->searchEdit->setText("PUSZKA");
     {
         ScriptedUi s;
         s.expectQuestion("Czy chcesz dodać do magazynu PRZEWÓD YDY 3x2,5 z listy zamówienia?", UiServices::Answer::Yes);
@@ -266,9 +266,9 @@ TEST_F(OrdersTest, OrderFromWholesalerToBookingIntoTheStock)
     // All: a material gone from the stock stays on the order, the others are booked.
     addLine("MAG-2-MAG", "0,25");
     addLine("MAG-1-MAG", "1");
-    stockWindow->Edit1->clear();
+    stockWindow->searchEdit->clear();
     ASSERT_TRUE(stockWindow->FindMaterial("MAG-3-MAG"));
-    stockWindow->Dbf1->remove();
+    stockWindow->listTable->remove();
     {
         ScriptedUi s;
         s.expectQuestion("Czy chcesz dodać do magazynu wszystkie pozycje z zamówienia?", UiServices::Answer::Yes);
@@ -337,7 +337,7 @@ TEST_F(OrdersTest, MessagesSayWhatHappened)
     addLine("MAG-1-MAG", "1");
     addLine("MAG-2-MAG", "1");
     ASSERT_TRUE(stockWindow->FindMaterial("MAG-2-MAG"));
-    stockWindow->Dbf1->writeRow(false, [] { stockWindow->Dbf1->setValue("_ilosc", "abc"); });
+    stockWindow->listTable->writeRow(false, [] { stockWindow->listTable->setValue("_ilosc", "abc"); });
     ordersWindow->writeDocumentRow([](Dataset& r) { r.setValue("_status", "Wysłane"); });
     {
         ScriptedUi s;
@@ -437,9 +437,9 @@ TEST_F(OrdersTest, FailedCreationStepsLeaveNothingBehind)
     // The register's live numbers as the program reads them (python3-dbfread at the end).
     auto numbers = [] {
         QStringList out;
-        const int f = ordersWindow->Dbf1->fieldIndex("_zam_numer");
-        for (int r = 0; r < ordersWindow->Dbf1->recordCount(); ++r)
-            out << ordersWindow->Dbf1->valueAt(r, f);
+        const int f = ordersWindow->registerTable->fieldIndex("_zam_numer");
+        for (int r = 0; r < ordersWindow->registerTable->recordCount(); ++r)
+            out << ordersWindow->registerTable->valueAt(r, f);
         return out;
     };
     for (const bool persist : {false, true}) {
@@ -551,7 +551,7 @@ TEST_F(OrdersTest, ABookingThatFailsAtAnyFileStepLeavesStockAndLineAsTheyWere)
     {
         ScriptedUi s;
         s.expectQuestion(question.arg("PRZEWÓD YDY 3x2,5"), UiServices::Answer::Yes);
-        ordersWindow->Dbf2->first();
+        ordersWindow->linesTable->first();
         faults::StepRecorder rec;
         ordersWindow->bookSelectedAction->trigger();
         steps = rec.count();
@@ -569,7 +569,7 @@ TEST_F(OrdersTest, ABookingThatFailsAtAnyFileStepLeavesStockAndLineAsTheyWere)
             ScriptedUi s;
             s.expectQuestion(question.arg("PUSZKA PODTYNKOWA"), UiServices::Answer::Yes);
             s.expectError(QString());
-            ordersWindow->Dbf2->first();
+            ordersWindow->linesTable->first();
             faults::FailStep fail(n);
             ordersWindow->bookSelectedAction->trigger();
             EXPECT_TRUE(fail.fired());
@@ -581,7 +581,7 @@ TEST_F(OrdersTest, ABookingThatFailsAtAnyFileStepLeavesStockAndLineAsTheyWere)
     // Booked once when the files let it, even when its journal cannot be removed.
     ScriptedUi s;
     s.expectQuestion(question.arg("PUSZKA PODTYNKOWA"), UiServices::Answer::Yes);
-    ordersWindow->Dbf2->first();
+    ordersWindow->linesTable->first();
     faults::FailStep fail(steps);
     ordersWindow->bookSelectedAction->trigger();
     EXPECT_TRUE(fail.fired());
@@ -596,9 +596,9 @@ const QString kBookQuestion = QStringLiteral("Czy chcesz dodać do magazynu PUSZ
 // Books the first line of the first order of the program folder, as the user does.
 void bookFirstLine()
 {
-    ordersWindow->Dbf1->first();
+    ordersWindow->registerTable->first();
     ASSERT_TRUE(ordersWindow->OpenCurrentDocument());
-    ordersWindow->Dbf2->first();
+    ordersWindow->linesTable->first();
     ScriptedUi s;
     s.expectQuestion(kBookQuestion, UiServices::Answer::Yes);
     ordersWindow->bookSelectedAction->trigger();
@@ -614,9 +614,9 @@ TEST(CrashChild, OrderBook)
         GTEST_SKIP() << "run by OrdersTest.ABookingKilledAtAnyStepIsCountedOnceAfterTheNextStart";
     setProgramDir(dir);
     createAllForms();
-    ordersWindow->Dbf1->first();
+    ordersWindow->registerTable->first();
     ASSERT_TRUE(ordersWindow->OpenCurrentDocument());
-    ordersWindow->Dbf2->first();
+    ordersWindow->linesTable->first();
     ScriptedUi s;
     s.expectQuestion(kBookQuestion, UiServices::Answer::Yes);
     faults::crashAtParentsStep();

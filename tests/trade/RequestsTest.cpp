@@ -24,9 +24,9 @@ protected:
     {
         AppTest::SetUp();
         wholesalersWindow->writeRow(true, [] {
-            wholesalersWindow->Dbf1->setValue("_naz_hurt", "ELEKTRO-HURT");
-            wholesalersWindow->Dbf1->setValue("_naz_hand", "PIOTR WÓJCIK");
-            wholesalersWindow->Dbf1->setValue("_mail_hand", "JAN@HURT.PL");
+            wholesalersWindow->listTable->setValue("_naz_hurt", "ELEKTRO-HURT");
+            wholesalersWindow->listTable->setValue("_naz_hand", "PIOTR WÓJCIK");
+            wholesalersWindow->listTable->setValue("_mail_hand", "JAN@HURT.PL");
         });
         addStock("MAG-1-MAG", "KAT-001", "PRZEWÓD YDY 3x2,5", "m");
         addStock("MAG-2-MAG", "KAT-002", "PUSZKA PODTYNKOWA", "szt.");
@@ -34,17 +34,17 @@ protected:
     static void addStock(const QString& key, const QString& cat, const QString& name, const QString& unit)
     {
         stockWindow->writeRow(true, [&] {
-            stockWindow->Dbf1->setValue("_klucz", key);
-            stockWindow->Dbf1->setValue("_nr_kat", cat);
-            stockWindow->Dbf1->setValue("_naz_tow", name);
-            stockWindow->Dbf1->setValue("_jm", unit);
-            stockWindow->Dbf1->setValue("_ilosc", "10");
+            stockWindow->listTable->setValue("_klucz", key);
+            stockWindow->listTable->setValue("_nr_kat", cat);
+            stockWindow->listTable->setValue("_naz_tow", name);
+            stockWindow->listTable->setValue("_jm", unit);
+            stockWindow->listTable->setValue("_ilosc", "10");
         });
     }
     static void chooseWholesaler(ScriptedUi& s)
     {
         s.expectModal("WholesalersWindow", [](QDialog*) {
-            wholesalersWindow->Button1->click();
+            wholesalersWindow->okButton->click();
             return -1;
         });
     }
@@ -52,9 +52,9 @@ protected:
     {
         s.expectModal("QuantityDialog", [preset, qty](QDialog* d) {
             EXPECT_EQ(d->windowTitle(), "Podaj ilość");
-            EXPECT_EQ(quantityDialog->Edit1->text(), preset);
-            quantityDialog->Edit1->setText(qty);
-            quantityDialog->Button1->click();
+            EXPECT_EQ(quantityDialog->quantityEdit->text(), preset);
+            quantityDialog->quantityEdit->setText(qty);
+            quantityDialog->okButton->click();
             return -1;
         });
     }
@@ -85,8 +85,8 @@ TEST_F(RequestsTest, RequestsHaveTheirOwnNumbersFolderAndSevenFieldLines)
     {
         ScriptedUi s;
         s.expectModal("StockWindow", [](QDialog*) {
-            EXPECT_TRUE(stockWindow->Dbf1->locate("_klucz", "MAG-1-MAG"));
-            stockWindow->Button1->click();
+            EXPECT_TRUE(stockWindow->listTable->locate("_klucz", "MAG-1-MAG"));
+            stockWindow->okButton->click();
             return -1;
         });
         typeQuantity(s, "", "2,50");
@@ -106,14 +106,14 @@ TEST_F(RequestsTest, RequestsHaveTheirOwnNumbersFolderAndSevenFieldLines)
 
     // Editing a line keeps the stock window's search: the material is located among the rows
     // it shows, here none, so the window keeps its position.
-    stockWindow->Edit1->setText("KAT-002");
+    stockWindow->searchEdit->setText("KAT-002");
     {
         ScriptedUi s;
         s.expectModal("StockWindow", [](QDialog*) {
-            EXPECT_EQ(stockWindow->Edit1->text(), "KAT-002");
-            EXPECT_EQ(stockWindow->Dbf1->recordCount(), 1);
-            EXPECT_EQ(stockWindow->Dbf1->value("_klucz"), "MAG-2-MAG");
-            stockWindow->Button1->click();
+            EXPECT_EQ(stockWindow->searchEdit->text(), "KAT-002");
+            EXPECT_EQ(stockWindow->listTable->recordCount(), 1);
+            EXPECT_EQ(stockWindow->listTable->value("_klucz"), "MAG-2-MAG");
+            stockWindow->okButton->click();
             return -1;
         });
         typeQuantity(s, "2,50", "1");

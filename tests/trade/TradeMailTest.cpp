@@ -39,16 +39,16 @@ protected:
         AppTest::SetUp();
         settingsWindow->firmNameEdit->setText("ZAKŁAD ISKRA");
         wholesalersWindow->writeRow(true, [] {
-            wholesalersWindow->Dbf1->setValue("_naz_hurt", "ELEKTRO-HURT");
-            wholesalersWindow->Dbf1->setValue("_naz_hand", "PIOTR WÓJCIK");
-            wholesalersWindow->Dbf1->setValue("_mail_hand", "JAN@HURT.PL");
+            wholesalersWindow->listTable->setValue("_naz_hurt", "ELEKTRO-HURT");
+            wholesalersWindow->listTable->setValue("_naz_hand", "PIOTR WÓJCIK");
+            wholesalersWindow->listTable->setValue("_mail_hand", "JAN@HURT.PL");
         });
         stockWindow->writeRow(true, [] {
-            stockWindow->Dbf1->setValue("_klucz", "MAG-1-MAG");
-            stockWindow->Dbf1->setValue("_nr_kat", "KAT<1>");
-            stockWindow->Dbf1->setValue("_naz_tow", "A<B & C");
-            stockWindow->Dbf1->setValue("_jm", "m");
-            stockWindow->Dbf1->setValue("_ilosc", "10");
+            stockWindow->listTable->setValue("_klucz", "MAG-1-MAG");
+            stockWindow->listTable->setValue("_nr_kat", "KAT<1>");
+            stockWindow->listTable->setValue("_naz_tow", "A<B & C");
+            stockWindow->listTable->setValue("_jm", "m");
+            stockWindow->listTable->setValue("_ilosc", "10");
         });
     }
     void useOwnAccount(const LocalSmtpServer& s, const QString& password = kPassword)
@@ -80,11 +80,11 @@ protected:
         s.expectModal("WholesalersWindow", pressOk);
         w->newButton->click();
         s.expectModal("StockWindow", [](QDialog* d) {
-            EXPECT_TRUE(stockWindow->Dbf1->locate("_klucz", "MAG-1-MAG"));
+            EXPECT_TRUE(stockWindow->listTable->locate("_klucz", "MAG-1-MAG"));
             return pressOk(d);
         });
         s.expectModal("QuantityDialog", [qty](QDialog* d) {
-            quantityDialog->Edit1->setText(qty);
+            quantityDialog->quantityEdit->setText(qty);
             return pressOk(d);
         });
         w->addLineButton->click();
@@ -94,23 +94,23 @@ protected:
     static void makeOffer(const char* email)
     {
         clientsWindow->writeRow(true, [email] {
-            clientsWindow->Dbf1->setValue("_naz_klien", "JAN KOWALSKI");
-            clientsWindow->Dbf1->setValue("_email", email);
+            clientsWindow->listTable->setValue("_naz_klien", "JAN KOWALSKI");
+            clientsWindow->listTable->setValue("_email", email);
         });
         stockWindow->writeRow(false, [] {
-            stockWindow->Dbf1->setValue("_cena_nett", "10,00");
-            stockWindow->Dbf1->setValue("_st_vat", "23");
+            stockWindow->listTable->setValue("_cena_nett", "10,00");
+            stockWindow->listTable->setValue("_st_vat", "23");
         });
         ScriptedUi s;
         s.expectModal("NameDialog", [](QDialog* d) {
-            nameDialog->Edit1->setText("KUCHNIA");
+            nameDialog->nameEdit->setText("KUCHNIA");
             return pressOk(d);
         });
         s.expectModal("ClientsWindow", pressOk);
         offersWindow->newButton->click();
         s.expectModal("StockWindow", pressOk);
         s.expectModal("QuantityDialog", [](QDialog* d) {
-            quantityDialog->Edit1->setText("3");
+            quantityDialog->quantityEdit->setText("3");
             return pressOk(d);
         });
         offersWindow->addMaterialAction->trigger();
@@ -132,8 +132,8 @@ TEST_F(TradeMailTest, OrderMailGoesToTheOpenOrdersRepresentative)
         s.expectModal("WholesalersWindow", pressOk);
         ordersWindow->newButton->click();
     }
-    ordersWindow->Dbf1->first();
-    ordersWindow->DBGrid1DblClick();
+    ordersWindow->registerTable->first();
+    ordersWindow->openOnDoubleClick();
     ASSERT_EQ(ordersWindow->Document->number(), z1);
     {
         ScriptedUi s;
@@ -248,7 +248,7 @@ TEST_F(TradeMailTest, ABadRecipientIsRefusedBeforeAnyQuestion)
 {
     LocalSmtpServer server({.mode = Mode::Plain, .user = kUser, .password = kPassword});
     useOwnAccount(server);
-    wholesalersWindow->writeRow(false, [] { wholesalersWindow->Dbf1->setValue("_mail_hand", "JAN@HURT.PL\r\nBCC: X@Y.PL"); });
+    wholesalersWindow->writeRow(false, [] { wholesalersWindow->listTable->setValue("_mail_hand", "JAN@HURT.PL\r\nBCC: X@Y.PL"); });
     makeDocument(ordersWindow, "2");
     {
         ScriptedUi s;

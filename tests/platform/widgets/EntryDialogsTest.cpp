@@ -28,25 +28,25 @@ struct Dialogs {
 TEST(EntryDialogs, NameWithALengthLimitTakesNoMoreThanItAndTheLimitEndsWithTheCall)
 {
     Dialogs d;
-    const int unlimited = nameDialog->Edit1->maxLength();
+    const int unlimited = nameDialog->nameEdit->maxLength();
     ScriptedUi s;
     s.expectModal(QStringLiteral("NameDialog"), [](QDialog* w) {
         EXPECT_EQ(w->windowTitle(), "Nazwa wyceny");
-        EXPECT_EQ(nameDialog->Edit1->text(), "OFER");
-        nameDialog->Edit1->clear();
-        QTest::keyClicks(nameDialog->Edit1, "abcdefgh");
-        nameDialog->Button1->click();
+        EXPECT_EQ(nameDialog->nameEdit->text(), "OFER");
+        nameDialog->nameEdit->clear();
+        QTest::keyClicks(nameDialog->nameEdit, "abcdefgh");
+        nameDialog->okButton->click();
         return -1;
     });
     EXPECT_EQ(AskName(QStringLiteral("Nazwa wyceny"), QStringLiteral("OFER"), 5), QStringLiteral("ABCDE"));
-    EXPECT_EQ(nameDialog->Edit1->maxLength(), unlimited);
+    EXPECT_EQ(nameDialog->nameEdit->maxLength(), unlimited);
 
     s.answerName(QStringLiteral("<<<;= ŻÓŁW ") + QString(300, QLatin1Char('X')), QStringLiteral("Nowa robota"));
     EXPECT_EQ(AskName(QStringLiteral("Nowa robota")), QStringLiteral("<<<;= ŻÓŁW ") + QString(300, QLatin1Char('X')));
 
     s.expectModal(QStringLiteral("NameDialog"), cancelDialog);
     EXPECT_EQ(AskName(QStringLiteral("Nowa robota"), QStringLiteral("X"), 3), std::nullopt);
-    EXPECT_EQ(nameDialog->Edit1->maxLength(), unlimited);
+    EXPECT_EQ(nameDialog->nameEdit->maxLength(), unlimited);
 }
 
 TEST(EntryDialogs, QuantityAsANumberOrAsTyped)
@@ -59,8 +59,8 @@ TEST(EntryDialogs, QuantityAsANumberOrAsTyped)
     EXPECT_EQ(AskQuantityText(QStringLiteral("Ilość")), QStringLiteral("2,50"));
     // OK stays disabled without a number: the dialog is left by Anuluj only.
     s.expectModal(QStringLiteral("QuantityDialog"), [](QDialog* w) {
-        quantityDialog->Edit1->setText(QStringLiteral(","));
-        EXPECT_FALSE(quantityDialog->Button1->isEnabled());
+        quantityDialog->quantityEdit->setText(QStringLiteral(","));
+        EXPECT_FALSE(quantityDialog->okButton->isEnabled());
         return cancelDialog(w);
     });
     EXPECT_EQ(AskQuantity(QStringLiteral("Podaj ilość")), std::nullopt);

@@ -140,9 +140,9 @@ TEST(ProgressWindow, ShownOnlyForWorkLongerThanTheDelayAndHiddenAtItsEnd)
         EXPECT_TRUE(window.isVisible());
         EXPECT_EQ(window.windowTitle(), "Przygotowanie wydruku");
         work.step("Wiersz 300 z 300", 299, 300);
-        EXPECT_EQ(window.Label1->text(), "Wiersz 300 z 300");
-        EXPECT_EQ(window.ProgressBar1->maximum(), 300);
-        EXPECT_EQ(window.ProgressBar1->value(), 299);
+        EXPECT_EQ(window.fileLabel->text(), "Wiersz 300 z 300");
+        EXPECT_EQ(window.progressBar->maximum(), 300);
+        EXPECT_EQ(window.progressBar->value(), 299);
     }
     EXPECT_FALSE(window.isVisible());
     // The copy window keeps its own caption.

@@ -36,13 +36,13 @@ protected:
             ds.setValue(QStringLiteral("_wart_nett"), QStringLiteral("%1,25").arg(i * 11));
             ds.post();
         }
-        frReport1.bindDataset(QStringLiteral("frDBDataSet1"), &ds);
-        frReport1.onGetValue = [](const QString& name) -> std::optional<QString> {
+        report.bindDataset(QStringLiteral("frDBDataSet1"), &ds);
+        report.onGetValue = [](const QString& name) -> std::optional<QString> {
             if (name == QLatin1String("dla"))
                 return QStringLiteral("Mąż Żaneta — Kraków");
             return std::nullopt;
         };
-        SaveDialog1.filter = QStringLiteral("PDF|*.pdf");
+        pdfSaveDialog.filter = QStringLiteral("PDF|*.pdf");
     }
     void TearDown() override
     {
@@ -51,8 +51,8 @@ protected:
     }
 
     Dataset ds;
-    Report frReport1;
-    SaveDialog SaveDialog1;
+    Report report;
+    SaveDialog pdfSaveDialog;
 };
 
 }  // namespace
@@ -63,13 +63,13 @@ TEST_F(ReportOutputTest, ExportWritesTheNameExactlyAsEnteredAndSaysSo)
     {
         ScriptedUi ui;
         ui.expectSaveFile(pdf).expectMessage(kCreated);
-        EXPECT_TRUE(ExportReportToPdf(frReport1, SaveDialog1, QStringLiteral("lrfs\\zestawienie.lrf")));
+        EXPECT_TRUE(ExportReportToPdf(report, pdfSaveDialog, QStringLiteral("lrfs\\zestawienie.lrf")));
     }
     EXPECT_TRUE(QFile::exists(pdf));
     EXPECT_FALSE(QFile::exists(pdf + QStringLiteral(".pdf")));
     EXPECT_FALSE(QFile::exists(pdf + QStringLiteral(".tmp")));
-    EXPECT_EQ(SaveDialog1.fileName, pdf);
-    EXPECT_EQ(frReport1.title(), QStringLiteral("Tworzenie dokumentu"));
+    EXPECT_EQ(pdfSaveDialog.fileName, pdf);
+    EXPECT_EQ(report.title(), QStringLiteral("Tworzenie dokumentu"));
 
     const QString text = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"),
                                                                QStringLiteral("-layout"), pdf, QStringLiteral("-")});
@@ -93,13 +93,13 @@ TEST_F(ReportOutputTest, ExistingFileIsReplacedOnlyAfterYes)
         writeBytes(pdf, old);
         ScriptedUi ui;
         ui.expectSaveFile(pdf).expectQuestion(kReplace, answer);
-        EXPECT_FALSE(ExportReportToPdf(frReport1, SaveDialog1, QStringLiteral("lrfs/zestawienie.lrf")));
+        EXPECT_FALSE(ExportReportToPdf(report, pdfSaveDialog, QStringLiteral("lrfs/zestawienie.lrf")));
         EXPECT_EQ(fileBytes(pdf), old);
     }
     {
         ScriptedUi ui;
         ui.expectSaveFile(pdf).expectQuestion(kReplace, UiServices::Answer::Yes).expectMessage(kCreated);
-        EXPECT_TRUE(ExportReportToPdf(frReport1, SaveDialog1, QStringLiteral("lrfs/zestawienie.lrf")));
+        EXPECT_TRUE(ExportReportToPdf(report, pdfSaveDialog, QStringLiteral("lrfs/zestawienie.lrf")));
     }
     EXPECT_TRUE(fileBytes(pdf).startsWith("%PDF-"));
 }
@@ -109,8 +109,8 @@ TEST_F(ReportOutputTest, CancelledDialogDoesNothing)
     const QStringList before = QDir(path(QStringLiteral("dokumenty"))).entryList(QDir::Files);
     ScriptedUi ui;
     ui.expectSaveFile(QString());
-    EXPECT_FALSE(ExportReportToPdf(frReport1, SaveDialog1, QStringLiteral("lrfs/zestawienie.lrf")));
-    EXPECT_FALSE(frReport1.loaded());
+    EXPECT_FALSE(ExportReportToPdf(report, pdfSaveDialog, QStringLiteral("lrfs/zestawienie.lrf")));
+    EXPECT_FALSE(report.loaded());
     EXPECT_EQ(QDir(path(QStringLiteral("dokumenty"))).entryList(QDir::Files), before);
 }
 
@@ -136,7 +136,7 @@ TEST_F(ReportOutputTest, FailuresEndInTheErrorBoxWithoutAFile)
         SCOPED_TRACE(c.templateFile.toStdString());
         ScriptedUi ui;
         ui.expectSaveFile(c.pdf).expectError(c.error);
-        const bool finished = guarded([&] { ExportReportToPdf(frReport1, SaveDialog1, c.templateFile); });
+        const bool finished = guarded([&] { ExportReportToPdf(report, pdfSaveDialog, c.templateFile); });
         EXPECT_FALSE(finished);
         EXPECT_FALSE(QFile::exists(c.pdf));
     }
@@ -147,7 +147,7 @@ TEST_F(ReportOutputTest, FailuresEndInTheErrorBoxWithoutAFile)
     {
         ScriptedUi ui;
         ui.expectSaveFile(pdf).expectQuestion(kReplace, UiServices::Answer::Yes).expectError(QStringLiteral("Błąd zapisu pliku"));
-        guarded([&] { ExportReportToPdf(frReport1, SaveDialog1, QStringLiteral("lrfs/zestawienie.lrf")); });
+        guarded([&] { ExportReportToPdf(report, pdfSaveDialog, QStringLiteral("lrfs/zestawienie.lrf")); });
     }
     fileops::setFaultHook({});
     EXPECT_EQ(fileBytes(pdf), QByteArray("poprzedni"));
@@ -160,7 +160,7 @@ TEST_F(ReportOutputTest, PreviewLoadsTheTemplateAtEachUse)
         ui.expectPreview(QStringLiteral("Mąż Żaneta — Kraków"), [](const PreparedReport& r) {
             EXPECT_TRUE(r.text().contains(QStringLiteral("Gniazdo ścienne nr 120")));
         });
-        showReportPreview(frReport1, QStringLiteral("lrfs/zestawienie.lrf"), QStringLiteral("Mąż Żaneta — Kraków"));
+        showReportPreview(report, QStringLiteral("lrfs/zestawienie.lrf"), QStringLiteral("Mąż Żaneta — Kraków"));
     }
     // A changed template file takes effect at the next use.
     QByteArray tpl = fileBytes(path(QStringLiteral("lrfs/zestawienie.lrf")));
@@ -170,7 +170,7 @@ TEST_F(ReportOutputTest, PreviewLoadsTheTemplateAtEachUse)
     ui.expectPreview(QStringLiteral("Druga"), [](const PreparedReport& r) {
         EXPECT_TRUE(r.pageText(0).contains(QStringLiteral("Lista dla: Mąż Żaneta — Kraków")));
     });
-    showReportPreview(frReport1, QStringLiteral("lrfs/zestawienie.lrf"), QStringLiteral("Druga"));
+    showReportPreview(report, QStringLiteral("lrfs/zestawienie.lrf"), QStringLiteral("Druga"));
 }
 
 // logo.jpg goes into the picture views the window names, and nowhere else.
@@ -187,15 +187,15 @@ TEST_F(ReportOutputTest, LogoRuleFillsOnlyTheNamedPictures)
       </band></page></report>)");
     auto images = [&]() {
         std::map<int, QColor> out;  // by the picture's distance from the band's left edge, in mm
-        for (const auto& it : frReport1.prepared().page(0).items)
+        for (const auto& it : report.prepared().page(0).items)
             if (it.content == PreparedReport::Item::Content::Image)
                 out[qRound(it.rect.left() / 100) - 10] = it.image.pixelColor(1, 1);
         return out;
     };
     auto run = [&](QStringList names) {
-        frReport1.onEnterRect = [names](ReportView& v) { applyCompanyLogo(v, names); };
-        frReport1.loadFromFile(reportTemplatePath(QStringLiteral("lrfs/logo_test.lrf")));
-        frReport1.prepareReport();
+        report.onEnterRect = [names](ReportView& v) { applyCompanyLogo(v, names); };
+        report.loadFromFile(reportTemplatePath(QStringLiteral("lrfs/logo_test.lrf")));
+        report.prepareReport();
         return images();
     };
 
@@ -217,7 +217,7 @@ TEST_F(ReportOutputTest, LogoRuleFillsOnlyTheNamedPictures)
     ASSERT_EQ(got.size(), 2u);
     EXPECT_TRUE(isRed(got[0]));
     EXPECT_TRUE(isRed(got[30]));
-    EXPECT_EQ(frReport1.prepared().pageText(0), QStringLiteral("tekst"));
+    EXPECT_EQ(report.prepared().pageText(0), QStringLiteral("tekst"));
 
     // Deleting the logo takes effect at the next output.
     QFile::remove(path(QStringLiteral("logo.jpg")));

@@ -42,31 +42,31 @@ TEST_F(SharedDialogs, NameDialogOkFollowsTheTextAndCaptionStays)
     ScriptedUi script;
     script.expectModal("NameDialog", [](QDialog* d) {
         return drive<NameDialog>(d, [](NameDialog* f) {
-            EXPECT_FALSE(f->Button1->isEnabled());
-            f->Button1->click();  // disabled: nothing happens
+            EXPECT_FALSE(f->okButton->isEnabled());
+            f->okButton->click();  // disabled: nothing happens
             EXPECT_EQ(f->result(), 0);
-            QTest::keyClicks(f->Edit1, "ab");
-            EXPECT_EQ(s(f->Edit1->text()), "AB");
-            EXPECT_TRUE(f->Button1->isEnabled());
-            QTest::keyClick(f->Edit1, Qt::Key_Backspace);
-            QTest::keyClick(f->Edit1, Qt::Key_Backspace);
-            EXPECT_FALSE(f->Button1->isEnabled());
-            QTest::keyClicks(f->Edit1, "tablica 1");
-            f->Button1->click();
+            QTest::keyClicks(f->nameEdit, "ab");
+            EXPECT_EQ(s(f->nameEdit->text()), "AB");
+            EXPECT_TRUE(f->okButton->isEnabled());
+            QTest::keyClick(f->nameEdit, Qt::Key_Backspace);
+            QTest::keyClick(f->nameEdit, Qt::Key_Backspace);
+            EXPECT_FALSE(f->okButton->isEnabled());
+            QTest::keyClicks(f->nameEdit, "tablica 1");
+            f->okButton->click();
         });
     });
     nameDialog->setWindowTitle("Nazwa dokumentu PDF");
-    nameDialog->Edit1->clear();
+    nameDialog->nameEdit->clear();
     ASSERT_EQ(ui().showModal(nameDialog), mrOK);
-    EXPECT_EQ(s(nameDialog->Edit1->text()), "TABLICA 1");
+    EXPECT_EQ(s(nameDialog->nameEdit->text()), "TABLICA 1");
 
     // The next caller that sets nothing finds the caption and the text left; Anuluj gives 2.
     script.expectModal("NameDialog", [](QDialog* d) {
         return drive<NameDialog>(d, [](NameDialog* f) {
             EXPECT_EQ(s(f->windowTitle()), "Nazwa dokumentu PDF");
-            EXPECT_EQ(s(f->Edit1->text()), "TABLICA 1");
-            EXPECT_TRUE(f->Button1->isEnabled());
-            f->Button2->click();
+            EXPECT_EQ(s(f->nameEdit->text()), "TABLICA 1");
+            EXPECT_TRUE(f->okButton->isEnabled());
+            f->cancelButton->click();
         });
     });
     EXPECT_EQ(ui().showModal(nameDialog), mrCancel);
@@ -80,8 +80,8 @@ TEST_F(SharedDialogs, NameDialogOkFollowsTheTextAndCaptionStays)
     script.expectModal("NameDialog", [](QDialog* d) {
         return drive<NameDialog>(d, [](NameDialog* f) {
             f->show();
-            EXPECT_EQ(f->focusWidget(), f->Edit1);  // FormShow
-            QTest::keyClick(f->Edit1, Qt::Key_Return);
+            EXPECT_EQ(f->focusWidget(), f->nameEdit);  // FormShow
+            QTest::keyClick(f->nameEdit, Qt::Key_Return);
         });
     });
     EXPECT_EQ(ui().showModal(nameDialog), mrOK);
@@ -93,23 +93,23 @@ TEST_F(SharedDialogs, QuantityDialogTakesOnlyNumbersAndKeepsTheLastCaption)
     script.expectModal("QuantityDialog", [](QDialog* d) {
         return drive<QuantityDialog>(d, [](QuantityDialog* f) {
             EXPECT_EQ(s(f->windowTitle()), "Ilość usuwanego materiału z magazynu");
-            EXPECT_TRUE(f->Button1->isEnabled());  // preset "0"
-            f->Edit1->clear();
-            EXPECT_FALSE(f->Button1->isEnabled());
-            QTest::keyClicks(f->Edit1, ",");
-            EXPECT_FALSE(f->Button1->isEnabled());  // not a number yet, and no message
-            QTest::keyClicks(f->Edit1, "5a,x");
-            EXPECT_EQ(s(f->Edit1->text()), ",5,");
-            EXPECT_FALSE(f->Button1->isEnabled());
-            QTest::keyClick(f->Edit1, Qt::Key_Backspace);
-            QTest::keyClick(f->Edit1, Qt::Key_Home);
-            QTest::keyClicks(f->Edit1, "2");
-            EXPECT_TRUE(f->Button1->isEnabled());
-            f->Button1->click();
+            EXPECT_TRUE(f->okButton->isEnabled());  // preset "0"
+            f->quantityEdit->clear();
+            EXPECT_FALSE(f->okButton->isEnabled());
+            QTest::keyClicks(f->quantityEdit, ",");
+            EXPECT_FALSE(f->okButton->isEnabled());  // not a number yet, and no message
+            QTest::keyClicks(f->quantityEdit, "5a,x");
+            EXPECT_EQ(s(f->quantityEdit->text()), ",5,");
+            EXPECT_FALSE(f->okButton->isEnabled());
+            QTest::keyClick(f->quantityEdit, Qt::Key_Backspace);
+            QTest::keyClick(f->quantityEdit, Qt::Key_Home);
+            QTest::keyClicks(f->quantityEdit, "2");
+            EXPECT_TRUE(f->okButton->isEnabled());
+            f->okButton->click();
         });
     });
     quantityDialog->setWindowTitle("Ilość usuwanego materiału z magazynu");
-    quantityDialog->Edit1->setText("0");
+    quantityDialog->quantityEdit->setText("0");
     ASSERT_EQ(ui().showModal(quantityDialog), mrOK);
     EXPECT_EQ(quantityDialog->Quantity(), readDecimal("2,5"));
 
@@ -119,7 +119,7 @@ TEST_F(SharedDialogs, QuantityDialogTakesOnlyNumbersAndKeepsTheLastCaption)
         return cancelDialog(d);
     });
     EXPECT_EQ(ui().showModal(quantityDialog), mrCancel);
-    EXPECT_EQ(s(quantityDialog->Edit1->text()), "2,5");
+    EXPECT_EQ(s(quantityDialog->quantityEdit->text()), "2,5");
 }
 
 TEST_F(SharedDialogs, DateDialogStartsTodayAndRemembersTheLastDate)
@@ -136,8 +136,8 @@ TEST_F(SharedDialogs, DateDialogStartsTodayAndRemembersTheLastDate)
 
     script.expectModal("DateDialog", [](QDialog* d) {
         return drive<DateDialog>(d, [](DateDialog* f) {
-            f->Calendar1->setSelectedDate(QDate(2024, 3, 5));
-            f->Button1->click();
+            f->calendar->setSelectedDate(QDate(2024, 3, 5));
+            f->okButton->click();
         });
     });
     dateDialog->setWindowTitle("Data zakończenia roboty");
@@ -149,7 +149,7 @@ TEST_F(SharedDialogs, DateDialogStartsTodayAndRemembersTheLastDate)
         return drive<DateDialog>(d, [](DateDialog* f) {
             EXPECT_EQ(f->Date(), QDate(2024, 3, 5));
             EXPECT_EQ(s(f->windowTitle()), "Data zakończenia roboty");
-            auto* view = f->Calendar1->findChild<QTableView*>();
+            auto* view = f->calendar->findChild<QTableView*>();
             ASSERT_NE(view, nullptr);
             QTest::keyClick(view, Qt::Key_Right);
             QTest::keyClick(view, Qt::Key_Return);
@@ -169,13 +169,13 @@ TEST_F(SharedDialogs, CopyProgressWindowIsDrivenByTheCopyAndOnlyFinishHidesIt)
 {
     EXPECT_FALSE(copyProgressWindow->isVisible());
     copyProgressWindow->setWindowTitle("Kopiowanie plików");
-    copyProgressWindow->Label1->setText("Kopiowanie pliku...");
+    copyProgressWindow->fileLabel->setText("Kopiowanie pliku...");
     copyProgressWindow->Start();
     EXPECT_TRUE(copyProgressWindow->isVisible());
     EXPECT_FALSE(copyProgressWindow->isModal());
     EXPECT_EQ(s(copyProgressWindow->windowTitle()), "Kopiowanie pliku");
-    EXPECT_EQ(s(copyProgressWindow->Label1->text()), "");
-    EXPECT_EQ(copyProgressWindow->ProgressBar1->value(), 0);
+    EXPECT_EQ(s(copyProgressWindow->fileLabel->text()), "");
+    EXPECT_EQ(copyProgressWindow->progressBar->value(), 0);
     EXPECT_TRUE(copyProgressWindow->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_FALSE(copyProgressWindow->windowFlags() & Qt::WindowCloseButtonHint);
 
@@ -184,7 +184,7 @@ TEST_F(SharedDialogs, CopyProgressWindowIsDrivenByTheCopyAndOnlyFinishHidesIt)
     for (int pos : {0, 1, 2}) {
         copyProgressWindow->SetPosition(pos);
         CopyProgressWindow::ProcessPendingEvents();
-        EXPECT_EQ(copyProgressWindow->ProgressBar1->value(), pos);
+        EXPECT_EQ(copyProgressWindow->progressBar->value(), pos);
     }
     QTest::keyClick(copyProgressWindow, Qt::Key_Escape);
     copyProgressWindow->close();
@@ -192,10 +192,10 @@ TEST_F(SharedDialogs, CopyProgressWindowIsDrivenByTheCopyAndOnlyFinishHidesIt)
     copyProgressWindow->Finish();
     EXPECT_FALSE(copyProgressWindow->isVisible());
     // What the copy left stays for the next user.
-    EXPECT_EQ(s(copyProgressWindow->Label1->text()), "Plik /tmp/a.pdf");
-    EXPECT_EQ(copyProgressWindow->ProgressBar1->maximum(), 2);
+    EXPECT_EQ(s(copyProgressWindow->fileLabel->text()), "Plik /tmp/a.pdf");
+    EXPECT_EQ(copyProgressWindow->progressBar->maximum(), 2);
     copyProgressWindow->SetMaximum(0);  // a file under 1000 bytes
-    EXPECT_EQ(copyProgressWindow->ProgressBar1->maximum(), 0);
+    EXPECT_EQ(copyProgressWindow->progressBar->maximum(), 0);
 }
 
 TEST_F(SharedDialogs, FolderChooserListsJpgFilesAndOkNeedsAnExistingFolder)
@@ -207,24 +207,24 @@ TEST_F(SharedDialogs, FolderChooserListsJpgFilesAndOkNeedsAnExistingFolder)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
     EXPECT_TRUE(folderChooser->Files().isEmpty());
-    EXPECT_FALSE(folderChooser->Button1->isEnabled());
+    EXPECT_FALSE(folderChooser->okButton->isEnabled());
 
     ScriptedUi script;
     script.expectModal("FolderChooser", [&](QDialog* d) {
         return drive<FolderChooser>(d, [&](FolderChooser* f) {
-            f->DirectoryEdit1->setText(path("nie ma"));
-            EXPECT_FALSE(f->Button1->isEnabled());
+            f->folderEdit->setText(path("nie ma"));
+            EXPECT_FALSE(f->okButton->isEnabled());
             EXPECT_TRUE(f->Files().isEmpty());
-            f->DirectoryEdit1->setText("zdjęcia");  // not a full path
-            EXPECT_FALSE(f->Button1->isEnabled());
-            f->DirectoryEdit1->setText(src + "/b.jpg");  // a file, not a folder
-            EXPECT_FALSE(f->Button1->isEnabled());
+            f->folderEdit->setText("zdjęcia");  // not a full path
+            EXPECT_FALSE(f->okButton->isEnabled());
+            f->folderEdit->setText(src + "/b.jpg");  // a file, not a folder
+            EXPECT_FALSE(f->okButton->isEnabled());
             script.expectFolder(src);
-            f->DirectoryEdit1Button->click();
+            f->browseButton->click();
             EXPECT_EQ(QDir::fromNativeSeparators(f->Folder()), src);
-            EXPECT_TRUE(f->Button1->isEnabled());
+            EXPECT_TRUE(f->okButton->isEnabled());
             EXPECT_EQ(f->Files(), (QStringList{"A.JPG", "b.jpg", QString::fromUtf8("ą.jpg")}));
-            f->Button1->click();
+            f->okButton->click();
         });
     });
     ASSERT_EQ(ui().showModal(folderChooser), mrOK);
@@ -235,36 +235,36 @@ TEST_F(SharedDialogs, FolderChooserListsJpgFilesAndOkNeedsAnExistingFolder)
         return drive<FolderChooser>(d, [&](FolderChooser* f) {
             EXPECT_EQ(f->Files().size(), 3);
             script.expectFolder("");
-            f->DirectoryEdit1Button->click();
+            f->browseButton->click();
             EXPECT_EQ(QDir::fromNativeSeparators(f->Folder()), src);
-            f->Button2->click();
+            f->cancelButton->click();
         });
     });
     EXPECT_EQ(ui().showModal(folderChooser), mrCancel);
-    folderChooser->DirectoryEdit1->clear();
+    folderChooser->folderEdit->clear();
     EXPECT_TRUE(folderChooser->Files().isEmpty());
-    EXPECT_FALSE(folderChooser->Button1->isEnabled());
+    EXPECT_FALSE(folderChooser->okButton->isEnabled());
 }
 
 TEST_F(SharedDialogs, SendStatusWindowShowsTheSendingAndClosesOnlyWhenDone)
 {
-    EXPECT_EQ(s(sendStatusDialog->Label1->text()), "Status wysyłania:");
+    EXPECT_EQ(s(sendStatusDialog->statusLabel->text()), "Status wysyłania:");
     sendStatusDialog->Begin("Wysyłanie faktury...");
     EXPECT_TRUE(sendStatusDialog->isVisible());
     EXPECT_TRUE(sendStatusDialog->isModal());  // modal to the window that sends
     EXPECT_TRUE(sendStatusDialog->windowFlags() & Qt::FramelessWindowHint);
     EXPECT_TRUE(sendStatusDialog->windowFlags() & Qt::WindowStaysOnTopHint);
-    EXPECT_EQ(s(sendStatusDialog->Label1->text()), "Status wysyłania: Wysyłanie faktury...");
-    EXPECT_FALSE(sendStatusDialog->Button1->isEnabled());
+    EXPECT_EQ(s(sendStatusDialog->statusLabel->text()), "Status wysyłania: Wysyłanie faktury...");
+    EXPECT_FALSE(sendStatusDialog->closeButton->isEnabled());
     QTest::keyClick(sendStatusDialog, Qt::Key_Escape);
     EXPECT_TRUE(sendStatusDialog->isVisible());
 
     sendStatusDialog->SetStatus("Wysłana");
     sendStatusDialog->Finish();
-    EXPECT_EQ(s(sendStatusDialog->Label1->text()), "Status wysyłania: Wysłana");
-    EXPECT_TRUE(sendStatusDialog->Button1->isEnabled());
+    EXPECT_EQ(s(sendStatusDialog->statusLabel->text()), "Status wysyłania: Wysłana");
+    EXPECT_TRUE(sendStatusDialog->closeButton->isEnabled());
     EXPECT_TRUE(sendStatusDialog->isVisible());  // stays until the user closes it
-    sendStatusDialog->Button1->click();
+    sendStatusDialog->closeButton->click();
     EXPECT_FALSE(sendStatusDialog->isVisible());
     EXPECT_EQ(sendStatusDialog->result(), mrOK);
 }
@@ -276,9 +276,9 @@ TEST_F(SharedDialogs, MemoDialogKeepsItsTextAndTakesAtMost500Characters)
     script.expectModal("MemoDialog", [](QDialog* d) {
         return drive<MemoDialog>(d, [](MemoDialog* f) {
             EXPECT_EQ(s(f->Text()), "W załączniku przesyłam fakturę. Pozdrawiam.");
-            f->Memo1->moveCursor(QTextCursor::End);
-            QTest::keyClicks(f->Memo1, " Jan");
-            f->Button1->click();
+            f->textEdit->moveCursor(QTextCursor::End);
+            QTest::keyClicks(f->textEdit, " Jan");
+            f->okButton->click();
         });
     });
     memoDialog->setWindowTitle("Treść wiadomości e-mail");
@@ -291,20 +291,20 @@ TEST_F(SharedDialogs, MemoDialogKeepsItsTextAndTakesAtMost500Characters)
         return drive<MemoDialog>(d, [](MemoDialog* f) {
             EXPECT_EQ(s(f->windowTitle()), "Treść wiadomości e-mail");
             f->SetText(QString(499, 'a'));
-            f->Memo1->moveCursor(QTextCursor::End);
-            QTest::keyClicks(f->Memo1, "bcd");
+            f->textEdit->moveCursor(QTextCursor::End);
+            QTest::keyClicks(f->textEdit, "bcd");
             EXPECT_EQ(f->Text(), QString(499, 'a') + "b");
-            f->Memo1->moveCursor(QTextCursor::Start);
-            QTest::keyClicks(f->Memo1, "x");
+            f->textEdit->moveCursor(QTextCursor::Start);
+            QTest::keyClicks(f->textEdit, "x");
             EXPECT_EQ(f->Text(), QString(499, 'a') + "b");
             f->SetText(QString(300, 'x') + QString(300, 'y'));
             EXPECT_EQ(f->Text(), QString(300, 'x') + QString(200, 'y'));
             f->SetText(QString(10, 'z'));
-            f->Memo1->moveCursor(QTextCursor::Start);
+            f->textEdit->moveCursor(QTextCursor::Start);
             QGuiApplication::clipboard()->setText(QString(600, 'p'));
-            f->Memo1->paste();
+            f->textEdit->paste();
             EXPECT_EQ(f->Text(), QString(490, 'p') + QString(10, 'z'));
-            f->Button2->click();
+            f->cancelButton->click();
         });
     });
     EXPECT_EQ(ui().showModal(memoDialog), mrCancel);
@@ -314,10 +314,10 @@ TEST_F(SharedDialogs, MemoDialogKeepsItsTextAndTakesAtMost500Characters)
 TEST_F(SharedDialogs, EnterActsOnTheFocusedButton)
 {
     for (bool onCancel : {true, false}) {
-        nameDialog->Edit1->setText("NAZWA");
+        nameDialog->nameEdit->setText("NAZWA");
         nameDialog->show();
         QApplication::setActiveWindow(nameDialog);
-        QWidget* target = onCancel ? static_cast<QWidget*>(nameDialog->Button2) : nameDialog->Edit1;
+        QWidget* target = onCancel ? static_cast<QWidget*>(nameDialog->cancelButton) : nameDialog->nameEdit;
         target->setFocus();
         QTest::keyClick(target, Qt::Key_Return);
         EXPECT_EQ(nameDialog->result(), onCancel ? mrCancel : mrOK);
