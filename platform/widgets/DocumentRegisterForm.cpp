@@ -135,11 +135,6 @@ QToolButton* DocumentRegisterForm::addToolButton(const QString& objectName, cons
     return buttons_.add(toolBar, objectName, caption, hint);
 }
 
-QToolButton* DocumentRegisterForm::toolButton(const QString& objectName) const
-{
-    return buttons_.find(objectName);
-}
-
 void DocumentRegisterForm::addSeparator()
 {
     toolBar->addSeparator();

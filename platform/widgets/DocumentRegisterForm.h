@@ -90,11 +90,10 @@ public:
     const DocumentRegisterSetup& setup() const { return setup_; }
     const DocumentKind& kind() const { return setup_.kind; }
 
-    // Tool bar: button `n` with `caption` and `hint` after the existing ones (Tab order too);
+    // Tool bar: button `objectName` with `caption` and `hint` after the existing ones (Tab order too);
     // a divider.
     QToolButton* addToolButton(const QString& objectName, const QString& caption, const QString& hint);
     void addSeparator();
-    QToolButton* toolButton(const QString& objectName) const;
 
     // The states the tool buttons follow (see the contract).
     void setRegisterCommands(std::vector<QWidget*> commands);

@@ -94,11 +94,6 @@ QToolButton* RegisterForm::addToolButton(const QString& objectName, const QStrin
     return buttons_.add(toolBar, objectName, caption, hint);
 }
 
-QToolButton* RegisterForm::toolButton(const QString& objectName) const
-{
-    return buttons_.find(objectName);
-}
-
 bool RegisterForm::listEmpty() const
 {
     return !listTable->active() || listTable->isEmpty();

@@ -103,9 +103,9 @@ public:
     // Why the window's table is not open (naming the file); empty while it is.
     QString TableProblem() const;
     QLabel* ProblemLabel = nullptr;
-    // Adds tool button `n` with `caption` and `hint` after the existing ones (also in Tab order).
+    // Adds tool button `objectName` with `caption` and `hint` after the existing ones (also in Tab
+    // order).
     QToolButton* addToolButton(const QString& objectName, const QString& caption, const QString& hint);
-    QToolButton* toolButton(const QString& objectName) const;
 
     // Shows the window modally; true only for a choice (modal result 1 with a current row).
     bool Choose();

@@ -20,16 +20,8 @@ QToolButton* ToolButtons::add(QToolBar* bar, const QString& objectName, const QS
     b->setAccessibleName(caption);
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
     bar->addWidget(b);
-    if (!buttons_.empty())
-        QWidget::setTabOrder(buttons_.back().second, b);
-    buttons_.emplace_back(objectName, b);
+    if (last_)
+        QWidget::setTabOrder(last_, b);
+    last_ = b;
     return b;
-}
-
-QToolButton* ToolButtons::find(const QString& objectName) const
-{
-    for (const auto& [name, b] : buttons_)
-        if (name == objectName)
-            return b;
-    return nullptr;
 }

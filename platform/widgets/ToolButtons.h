@@ -1,10 +1,8 @@
-// The text buttons of a window's tool bar, each known by its object name ("printButton"), in the
+// The text buttons of a window's tool bar, each with its object name ("printButton"), in the
 // order they were added: Tab goes along them in that order, a button added later still right
-// after the last.
+// after the last. Windows keep the buttons they use again in members.
 #pragma once
 #include <QString>
-#include <utility>
-#include <vector>
 
 class QToolBar;
 class QToolButton;
@@ -17,9 +15,7 @@ class ToolButtons {
 public:
     // Button `objectName` with `caption` (also its accessible name) and `hint`, after the others.
     QToolButton* add(QToolBar* bar, const QString& objectName, const QString& caption, const QString& hint);
-    // Button `objectName`, or null.
-    QToolButton* find(const QString& objectName) const;
 
 private:
-    std::vector<std::pair<QString, QToolButton*>> buttons_;
+    QToolButton* last_ = nullptr;  // Tab goes from it to the next button added
 };
