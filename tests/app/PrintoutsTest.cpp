@@ -35,7 +35,7 @@ struct Values {
     QString net, vat, gross;
 };
 
-// Quantities and totals as the issue found them cut: 12,125 and 1234,125, totals of eight digits
+// Quantities and totals that used to print cut: 12,125 and 1234,125, totals of eight digits
 // before the comma.
 const Values kEightDigits{"osiem cyfr",
                           {{"PRZEWÓD YDY 3x2,5", "1234,125", "6589,00", "8131649,63", "23", "1870279,41", "10001929,04"},
