@@ -28,6 +28,23 @@ QString fullDiskMessage(const QString& dir)
         .arg(native(dir));
 }
 
+QString readOnlyFolderCannotStartMessage(const QString& dir, const QString& missing)
+{
+    return QStringLiteral("Program nie może się uruchomić w folderze %1: brak w nim „%2”, a folderu nie można "
+                          "zapisywać (jest tylko do odczytu albo brak prawa zapisu), więc program nie może utworzyć "
+                          "swoich danych. Przywróć prawo zapisu do tego folderu albo uruchom program z folderu, "
+                          "który można zapisywać.")
+        .arg(native(dir), native(missing));
+}
+
+QString readOnlyFolderInUseMessage(const QString& dir)
+{
+    return QStringLiteral("Folderu programu %1 nie można zapisywać, a na tym komputerze nadal działa program, który "
+                          "go zajął i może z niego korzystać. Program kończy pracę bez zmian; przejdź do otwartego "
+                          "okna programu.")
+        .arg(native(dir));
+}
+
 QString lockOfOtherComputerQuestion(const QString& dir, const QString& host, const QDateTime& since)
 {
     return QStringLiteral("Folder programu %1 jest zajęty przez program uruchomiony na innym komputerze („%2”, od %3). "

@@ -8,6 +8,12 @@
 QString programRunningMessage(const QString& dir);
 QString readOnlyFolderMessage(const QString& dir);
 QString fullDiskMessage(const QString& dir);
+// The folder cannot be written and lacks `missing` (relative to it), which the program makes at
+// its first start: the start ends.
+QString readOnlyFolderCannotStartMessage(const QString& dir, const QString& missing);
+// The folder cannot be written, so its lock cannot be removed, and the copy that wrote it still
+// runs on this computer: the start ends.
+QString readOnlyFolderInUseMessage(const QString& dir);
 // A lock written on the computer `host` at `since`: whether to take the folder over.
 QString lockOfOtherComputerQuestion(const QString& dir, const QString& host, const QDateTime& since);
 // The user agreed, but the lock cannot be removed (it is in use).

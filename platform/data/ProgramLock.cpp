@@ -1,8 +1,10 @@
 #include "platform/data/ProgramLock.h"
 
+#include "core/Catalogue.h"
 #include "core/Errors.h"
 #include "platform/data/DataMessages.h"
 #include "platform/data/FileOps.h"
+#include "platform/data/TableStore.h"
 #include "platform/data/UserPrompts.h"
 
 #include <QCoreApplication>
@@ -11,6 +13,14 @@
 #include <QLockFile>
 #include <QStorageInfo>
 #include <QSysInfo>
+
+#ifdef _WIN32
+#include <qt_windows.h>
+#else
+#include <cerrno>
+#include <csignal>
+#include <sys/types.h>
+#endif
 
 QString programLockPath(const QString& dir)
 {
@@ -23,8 +33,10 @@ namespace {
 // process id, the program, the host name, the machine id and the boot id.
 struct LockOwner {
     bool readable = false;  // the file names a process
+    qint64 pid = 0;
     QString host;
     QByteArray machineId;
+    QByteArray bootId;
 };
 
 LockOwner readLockOwner(const QString& path)
@@ -37,8 +49,10 @@ LockOwner readLockOwner(const QString& path)
     bool ok = false;
     const qint64 pid = lines.value(0).trimmed().toLongLong(&ok);
     owner.readable = ok && pid > 0;
+    owner.pid = owner.readable ? pid : 0;
     owner.host = QString::fromUtf8(lines.value(2).trimmed());
     owner.machineId = lines.value(3).trimmed();
+    owner.bootId = lines.value(4).trimmed();
     return owner;
 }
 
@@ -50,6 +64,36 @@ bool writtenOnThisComputer(const LockOwner& owner)
     if (!owner.machineId.isEmpty())
         return owner.machineId == QSysInfo::machineUniqueId();
     return owner.host.isEmpty() || owner.host == QSysInfo::machineHostName();
+}
+
+// Whether a process of this id runs on this computer (one that runs under another user counts).
+bool processRuns(qint64 pid)
+{
+#ifdef _WIN32
+    const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(pid));
+    if (!process)
+        return GetLastError() == ERROR_ACCESS_DENIED;
+    DWORD exitCode = 0;
+    const bool runs = GetExitCodeProcess(process, &exitCode) && exitCode == STILL_ACTIVE;
+    CloseHandle(process);
+    return runs;
+#else
+    if (pid <= 0 || pid != static_cast<pid_t>(pid))
+        return false;
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+#endif
+}
+
+// Whether the copy that wrote the lock may still run: a lock of this computer, written since it
+// last started, whose process runs. Asked only where the lock file cannot be removed for
+// another reason than its copy holding it (a folder that cannot be written).
+bool lockCopyMayRun(const LockOwner& owner)
+{
+    if (!owner.readable || !writtenOnThisComputer(owner))
+        return false;
+    if (!owner.bootId.isEmpty() && owner.bootId != QSysInfo::bootUniqueId())
+        return false;
+    return processRuns(owner.pid);
 }
 
 enum class FolderState { Writable, ReadOnly, Full };
@@ -74,8 +118,35 @@ FolderState folderState(const QString& dir)
     return FolderState::ReadOnly;
 }
 
+// The first of the folders and main tables that the first start makes in a program folder
+// which `dir` lacks (relative to it), or empty when it holds them all.
+QString missingProgramPart(const QString& dir)
+{
+    const QString jobs = catalogue::jobsFolder();
+    if (!QFileInfo(dir + jobs).isDir())
+        return jobs;
+    for (const MainTable& t : mainTables()) {
+        if (!QFileInfo(dir + t.folder).isDir())
+            return t.folder;
+        const QString file = t.folder + QLatin1Char('/') + t.file;
+        if (!QFileInfo::exists(dir + file))
+            return file;
+    }
+    return {};
+}
+
+// A folder where no lock can be made: a full disk, or a folder that cannot be written and holds
+// the program's data, starts without a lock; one that cannot be written and lacks what the
+// first start makes cannot become a program folder, and the start ends.
 std::unique_ptr<QLockFile> startWithoutLock(const QString& dir, FolderState state)
 {
+    if (state == FolderState::ReadOnly) {
+        const QString missing = missingProgramPart(dir);
+        if (!missing.isEmpty()) {
+            prompts().error(readOnlyFolderCannotStartMessage(dir, missing));
+            return nullptr;
+        }
+    }
     prompts().error(state == FolderState::Full ? fullDiskMessage(dir) : readOnlyFolderMessage(dir));
     return std::make_unique<QLockFile>(QString());  // no lock possible here: nothing to hold
 }
@@ -108,12 +179,18 @@ std::unique_ptr<QLockFile> lockProgramFolder(const QString& dir)
             takeOverAgreed = true;
         }
         // A running copy holds its lock file open and locked, so that it cannot be removed; any
-        // other lock goes, whatever its age or contents.
+        // other lock goes, whatever its age or contents. A removal takes no room, so a lock file
+        // that stays on a full disk is held as on any other: its copy runs.
         if (lock->removeStaleLockFile() || !QFileInfo::exists(path))
             continue;
-        const FolderState state = folderState(dir);
-        if (state != FolderState::Writable)
-            return startWithoutLock(dir, state);
+        // Only a folder that cannot be written keeps every lock file; there the lock's copy is
+        // looked for among the running processes.
+        if (folderState(dir) == FolderState::ReadOnly) {
+            if (!lockCopyMayRun(owner))
+                return startWithoutLock(dir, FolderState::ReadOnly);
+            prompts().error(readOnlyFolderInUseMessage(dir));
+            return nullptr;
+        }
         break;
     }
     prompts().error(takeOverAgreed ? lockNotTakenOverMessage(dir) : programRunningMessage(dir));

@@ -1,4 +1,6 @@
+#include "core/Catalogue.h"
 #include "platform/data/ProgramLock.h"
+#include "platform/data/TableStore.h"
 #include "support/data/ScriptedPrompts.h"
 #include "support/data/TestFiles.h"
 
@@ -11,6 +13,8 @@
 #include <QStorageInfo>
 #include <QSysInfo>
 #include <QTemporaryDir>
+
+#include <cstdio>
 
 // A second copy started in the same program folder is told that the program already runs
 // there and gets no lock (main() then ends before anything is read or written).
@@ -71,17 +75,28 @@ void makeWritable(const QString& dir)
     QProcess::execute("chattr", {"-i", dir});
     QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
+
+// What the first start makes in a program folder: the jobs' folder, the main tables and their folders.
+void makeProgramFolder(const QString& dir)
+{
+    ASSERT_TRUE(QDir().mkpath(dir + catalogue::jobsFolder()));
+    for (const MainTable& t : mainTables()) {
+        ASSERT_TRUE(QDir().mkpath(dir + t.folder));
+        CreateTableFile(dir + t.folder, t.file, t.layout);
+    }
+}
 }  // namespace
 
-// A read-only program folder is never taken for a running copy: with the lock of an ended copy
-// in it, or none, the user is told that the folder cannot be written, the start goes on, and
-// nothing in the folder changes.
+// A read-only program folder that holds the program's data is never taken for a running copy:
+// with the lock of an ended copy in it, or none, the user is told that the folder cannot be
+// written, the start goes on for the data to be looked at, and nothing in the folder changes.
 TEST(ProgramLock, AReadOnlyFolderSaysItCannotBeWrittenEvenWithAStaleLockInIt)
 {
     for (bool staleLock : {true, false}) {
         SCOPED_TRACE(staleLock ? "stale lock" : "no lock");
         QTemporaryDir a;
         const QString dir = a.path() + "/";
+        makeProgramFolder(dir);
         if (staleLock) {
             QFile f(programLockPath(dir));
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -89,6 +104,7 @@ TEST(ProgramLock, AReadOnlyFolderSaysItCannotBeWrittenEvenWithAStaleLockInIt)
                     QSysInfo::machineHostName().toUtf8() + "\n");
         }
         const QByteArray lockBytes = fileBytes(programLockPath(dir));
+        const QStringList entries = QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
         if (!makeReadOnly(a.path())) {
             makeWritable(a.path());
             GTEST_SKIP() << "no read-only folder can be made here";
@@ -96,13 +112,54 @@ TEST(ProgramLock, AReadOnlyFolderSaysItCannotBeWrittenEvenWithAStaleLockInIt)
         {
             ScriptedPrompts ui;
             ui.expectError("Folderu programu " + QDir::toNativeSeparators(dir) + " nie można zapisywać");
-            EXPECT_TRUE(lockProgramFolder(dir));
+            auto lock = lockProgramFolder(dir);
+            ASSERT_TRUE(lock);
+            EXPECT_FALSE(lock->isLocked());
             EXPECT_EQ(ui.seen().size(), 1);
         }
         makeWritable(a.path());
-        EXPECT_EQ(QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-                  staleLock ? QStringList{"zelvora.lock"} : QStringList{});
+        EXPECT_EQ(QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), entries);
+        EXPECT_EQ(entries.contains("zelvora.lock"), staleLock);
         EXPECT_EQ(fileBytes(programLockPath(dir)), lockBytes);
+    }
+}
+
+// A read-only folder that lacks any of the folders and tables the first start makes cannot
+// become a program folder: the user is told so at once, in one message that names what is
+// missing, and the start ends with the folder as it was.
+TEST(ProgramLock, AReadOnlyFolderWithoutTheProgramsDataEndsTheStartAtOnce)
+{
+    const struct {
+        const char* name;
+        QString leftOut;  // what the folder lacks; empty: nothing is made in it
+        QString named;
+    } cases[] = {
+        {"an empty folder", QString(), "data"},
+        {"all but one table", "notatki/notatki.dbf", QDir::toNativeSeparators("notatki/notatki.dbf")},
+        {"all but the jobs' folder", "data", "data"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir a;
+        const QString dir = a.path() + "/";
+        if (!c.leftOut.isEmpty()) {
+            makeProgramFolder(dir);
+            QFileInfo(dir + c.leftOut).isDir() ? QDir(dir + c.leftOut).removeRecursively() : QFile::remove(dir + c.leftOut);
+        }
+        const QStringList entries = QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        if (!makeReadOnly(a.path())) {
+            makeWritable(a.path());
+            GTEST_SKIP() << "no read-only folder can be made here";
+        }
+        {
+            ScriptedPrompts ui;
+            ui.expectError("Program nie może się uruchomić w folderze " + QDir::toNativeSeparators(dir) + ": brak w nim „" +
+                           c.named + "”, a folderu nie można zapisywać (jest tylko do odczytu albo brak prawa zapisu)");
+            EXPECT_FALSE(lockProgramFolder(dir));
+            EXPECT_EQ(ui.seen().size(), 1);
+        }
+        makeWritable(a.path());
+        EXPECT_EQ(QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), entries);
     }
 }
 
@@ -272,4 +329,131 @@ TEST(ProgramLock, OnAFullDiskAKilledCopysLockDoesNotBlockAndTheFullDiskIsNamed)
         EXPECT_EQ(QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                   killedCopysLock ? QStringList({"wypełnienie", "zelvora.lock"}) : QStringList{"wypełnienie"});
     }
+}
+
+namespace {
+const char* const kHolderFolderVar = "ZELVORA_LOCK_HOLDER_FOLDER";
+const char* const kHolding = "folder programu zajęty";
+
+// A copy of the program that runs in `dir`: this test program run as a child, which takes the
+// folder's lock as the program does at start and holds it until it is killed (or this process
+// ends, closing its input).
+class RunningCopy {
+public:
+    explicit RunningCopy(const QString& dir)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kHolderFolderVar), dir);
+        process_.setProcessEnvironment(env);
+        process_.setProcessChannelMode(QProcess::MergedChannels);
+        process_.start(QCoreApplication::applicationFilePath(),
+                       {QStringLiteral("--gtest_filter=ProgramLockChild.HoldsTheProgramFolderUntilKilled")});
+        while (!output_.contains(kHolding) && process_.state() != QProcess::NotRunning && process_.waitForReadyRead(30000))
+            output_ += process_.readAll();
+    }
+    ~RunningCopy() { kill(); }
+    bool holds() const { return output_.contains(kHolding); }
+    qint64 pid() const { return process_.processId(); }
+    const QByteArray& output() const { return output_; }
+    // Ends the copy as a crash would: its lock file stays behind.
+    void kill()
+    {
+        if (process_.state() == QProcess::NotRunning)
+            return;
+        process_.kill();
+        process_.waitForFinished();
+    }
+
+private:
+    QProcess process_;
+    QByteArray output_;
+};
+}  // namespace
+
+// The running copy of RunningCopy; skips itself when run on its own.
+TEST(ProgramLockChild, HoldsTheProgramFolderUntilKilled)
+{
+    const QString dir = qEnvironmentVariable(kHolderFolderVar);
+    if (dir.isEmpty())
+        GTEST_SKIP() << "the running copy of a parent test";
+    const auto lock = lockProgramFolder(dir);
+    ASSERT_TRUE(lock);
+    ASSERT_TRUE(lock->isLocked());
+    std::printf("%s\n", kHolding);
+    std::fflush(stdout);
+    QFile input;
+    ASSERT_TRUE(input.open(stdin, QIODevice::ReadOnly));
+    input.readAll();  // returns when the parent closes it or ends
+}
+
+// A copy that runs keeps a second start out whatever the room on its disk: with room left and
+// on a full disk alike the second start is told that the program already runs there and ends,
+// with the folder as it was. Once that copy is killed, its lock is taken over without a word.
+TEST(ProgramLock, ARunningCopyKeepsASecondStartOutAlsoOnAFullDisk)
+{
+    for (bool full : {false, true}) {
+        SCOPED_TRACE(full ? "full disk" : "room left");
+        SmallVolume volume;
+        if (!volume.valid())
+            GTEST_SKIP() << "no volume can be mounted here";
+        const QString dir = volume.dir();
+        RunningCopy first(dir);
+        ASSERT_TRUE(first.holds()) << first.output().toStdString();
+        if (full)
+            volume.fill();
+        const QByteArray lockBytes = fileBytes(programLockPath(dir));
+        ASSERT_TRUE(lockBytes.startsWith(QByteArray::number(first.pid()) + "\n"));
+        const QStringList entries = QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        {
+            ScriptedPrompts ui;
+            ui.expectError("Program jest już uruchomiony w folderze " + QDir::toNativeSeparators(dir) +
+                           ". Przejdź do otwartego okna programu; druga kopia kończy pracę bez zmian.");
+            EXPECT_FALSE(lockProgramFolder(dir));
+            EXPECT_EQ(ui.seen().size(), 1);
+        }
+        EXPECT_EQ(fileBytes(programLockPath(dir)), lockBytes);
+        EXPECT_EQ(QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), entries);
+
+        first.kill();
+        ScriptedPrompts nothingSaid;
+        auto lock = lockProgramFolder(dir);
+        ASSERT_TRUE(lock);
+        EXPECT_TRUE(lock->isLocked());
+        expectOurLock(dir);
+    }
+}
+
+// In a folder that cannot be written no lock file can be removed, a held one or not: there the
+// lock's copy is looked for among the running processes. While it runs, the second start is
+// told that the folder is in use and ends; once it is killed, the start goes on for the data to
+// be looked at.
+TEST(ProgramLock, InAReadOnlyFolderALockWhoseCopyRunsEndsTheStart)
+{
+    QTemporaryDir a;
+    const QString dir = a.path() + "/";
+    makeProgramFolder(dir);
+    RunningCopy first(dir);
+    ASSERT_TRUE(first.holds()) << first.output().toStdString();
+    const QByteArray lockBytes = fileBytes(programLockPath(dir));
+    if (!makeReadOnly(a.path())) {
+        makeWritable(a.path());
+        GTEST_SKIP() << "no read-only folder can be made here";
+    }
+    {
+        ScriptedPrompts ui;
+        ui.expectError("Folderu programu " + QDir::toNativeSeparators(dir) +
+                       " nie można zapisywać, a na tym komputerze nadal działa program, który go zajął");
+        EXPECT_FALSE(lockProgramFolder(dir));
+        EXPECT_EQ(ui.seen().size(), 1);
+    }
+    first.kill();
+    {
+        ScriptedPrompts ui;
+        ui.expectError("Folderu programu " + QDir::toNativeSeparators(dir) + " nie można zapisywać (jest tylko do odczytu");
+        auto lock = lockProgramFolder(dir);
+        ASSERT_TRUE(lock);
+        EXPECT_FALSE(lock->isLocked());
+    }
+    makeWritable(a.path());
+    EXPECT_EQ(fileBytes(programLockPath(dir)), lockBytes);
 }
