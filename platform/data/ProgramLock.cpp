@@ -19,8 +19,30 @@
 #else
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/types.h>
 #endif
+
+ProgramFolderLock::ProgramFolderLock(std::unique_ptr<QLockFile> lock) : lock_(std::move(lock)) {}
+
+ProgramFolderLock::ProgramFolderLock(std::unique_ptr<QFile> emptyLock) : emptyLock_(std::move(emptyLock)) {}
+
+ProgramFolderLock::~ProgramFolderLock()
+{
+    if (!emptyLock_)
+        return;
+    // Removed while still held where the system allows it, so that it cannot be another start's
+    // lock made in the meantime that goes; on Windows an open file cannot be removed, and there
+    // another start's lock is held open the same way, so that it stays.
+    if (!QFile::remove(emptyLock_->fileName()))
+        emptyLock_->remove();
+}
+
+bool ProgramFolderLock::isLocked() const
+{
+    return (lock_ && lock_->isLocked()) || emptyLock_;
+}
 
 QString programLockPath(const QString& dir)
 {
@@ -118,6 +140,27 @@ FolderState folderState(const QString& dir)
     return FolderState::ReadOnly;
 }
 
+// An empty lock file at `path`, made by this call and held as QLockFile holds its own lock: open
+// (on Windows that alone keeps others from removing it) and locked by flock and fcntl (what
+// QLockFile's removal of a lock on other systems tries first). Null when it cannot be made.
+std::unique_ptr<QFile> holdEmptyLock(const QString& path)
+{
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(QIODevice::ReadWrite | QIODevice::NewOnly))
+        return nullptr;
+#ifndef _WIN32
+    struct flock whole {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    if (::flock(file->handle(), LOCK_EX | LOCK_NB) != 0 || ::fcntl(file->handle(), F_SETLK, &whole) != 0) {
+        file->close();
+        QFile::remove(path);
+        return nullptr;
+    }
+#endif
+    return file;
+}
+
 // The first of the folders and main tables that the first start makes in a program folder
 // which `dir` lacks (relative to it), or empty when it holds them all.
 QString missingProgramPart(const QString& dir)
@@ -137,8 +180,10 @@ QString missingProgramPart(const QString& dir)
 
 // A folder where no lock can be made: a full disk, or a folder that cannot be written and holds
 // the program's data, starts without a lock; one that cannot be written and lacks what the
-// first start makes cannot become a program folder, and the start ends.
-std::unique_ptr<QLockFile> startWithoutLock(const QString& dir, FolderState state)
+// first start makes cannot become a program folder, and the start ends. `emptyLock` holds the
+// folder on a full disk, where it can be made.
+std::unique_ptr<ProgramFolderLock> startWithoutLock(const QString& dir, FolderState state,
+                                                    std::unique_ptr<QFile> emptyLock = nullptr)
 {
     if (state == FolderState::ReadOnly) {
         const QString missing = missingProgramPart(dir);
@@ -148,12 +193,14 @@ std::unique_ptr<QLockFile> startWithoutLock(const QString& dir, FolderState stat
         }
     }
     prompts().error(state == FolderState::Full ? fullDiskMessage(dir) : readOnlyFolderMessage(dir));
-    return std::make_unique<QLockFile>(QString());  // no lock possible here: nothing to hold
+    if (emptyLock)
+        return std::make_unique<ProgramFolderLock>(std::move(emptyLock));
+    return std::make_unique<ProgramFolderLock>();  // no lock possible here: nothing to hold
 }
 
 }  // namespace
 
-std::unique_ptr<QLockFile> lockProgramFolder(const QString& dir)
+std::unique_ptr<ProgramFolderLock> lockProgramFolder(const QString& dir)
 {
     const QString path = programLockPath(dir);
     auto lock = std::make_unique<QLockFile>(path);
@@ -161,12 +208,18 @@ std::unique_ptr<QLockFile> lockProgramFolder(const QString& dir)
     bool takeOverAgreed = false;
     for (int attempt = 0; attempt < 3; ++attempt) {
         if (lock->tryLock(0))
-            return lock;
+            return std::make_unique<ProgramFolderLock>(std::move(lock));
         if (lock->error() != QLockFile::LockFailedError) {
             // No lock file can be made here.
             const FolderState state = folderState(dir);
             if (state == FolderState::Writable)
                 continue;
+            if (state == FolderState::Full) {
+                auto emptyLock = holdEmptyLock(path);
+                if (!emptyLock && QFileInfo::exists(path))
+                    continue;  // another start made its lock meanwhile
+                return startWithoutLock(dir, state, std::move(emptyLock));
+            }
             return startWithoutLock(dir, state);
         }
         // A lock file is there that QLockFile did not take over: its copy runs, or it could not

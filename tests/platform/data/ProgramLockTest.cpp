@@ -244,7 +244,7 @@ TEST(ProgramLock, ALockOfAnotherComputerNamesItAndAsksBeforeTheFolderIsTakenOver
             ASSERT_TRUE(f.setFileTime(since, QFileDevice::FileModificationTime));
         }
         const QString host = QString::fromUtf8(c.bytes.split('\n').value(2));
-        std::unique_ptr<QLockFile> lock;
+        std::unique_ptr<ProgramFolderLock> lock;
         {
             ScriptedPrompts ui;
             ui.expectQuestion("Folder programu " + QDir::toNativeSeparators(dir) +
@@ -306,7 +306,8 @@ private:
 
 // On a full disk the lock of a killed copy is not taken for a running copy: it goes, as any stale
 // lock does, and the room it held takes the new one. With no lock there, no lock can be made:
-// the user is told that the disk is full (not that the folder is read-only), and the start goes on.
+// the user is told that the disk is full (not that the folder is read-only), and the start goes
+// on, holding an empty lock file in the lock's place (it needs no room), which goes when it ends.
 TEST(ProgramLock, OnAFullDiskAKilledCopysLockDoesNotBlockAndTheFullDiskIsNamed)
 {
     for (bool killedCopysLock : {true, false}) {
@@ -323,16 +324,20 @@ TEST(ProgramLock, OnAFullDiskAKilledCopysLockDoesNotBlockAndTheFullDiskIsNamed)
             ui.expectError("Dysk, na którym leży folder programu " + QDir::toNativeSeparators(dir) + ", jest pełny.");
         auto lock = lockProgramFolder(dir);
         ASSERT_TRUE(lock);
-        EXPECT_EQ(lock->isLocked(), killedCopysLock);
+        EXPECT_TRUE(lock->isLocked());
         if (killedCopysLock)
             expectOurLock(dir);
-        EXPECT_EQ(QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-                  killedCopysLock ? QStringList({"wypełnienie", "zelvora.lock"}) : QStringList{"wypełnienie"});
+        else
+            EXPECT_EQ(fileBytes(programLockPath(dir)), QByteArray());
+        EXPECT_EQ(QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"wypełnienie", "zelvora.lock"}));
+        lock.reset();
+        EXPECT_EQ(QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"wypełnienie"});
     }
 }
 
 namespace {
 const char* const kHolderFolderVar = "ZELVORA_LOCK_HOLDER_FOLDER";
+const char* const kHolderOnFullDiskVar = "ZELVORA_LOCK_HOLDER_ON_FULL_DISK";
 const char* const kHolding = "folder programu zajęty";
 
 // A copy of the program that runs in `dir`: this test program run as a child, which takes the
@@ -340,10 +345,13 @@ const char* const kHolding = "folder programu zajęty";
 // ends, closing its input).
 class RunningCopy {
 public:
-    explicit RunningCopy(const QString& dir)
+    // `onFullDisk`: the copy starts on a full disk, and is told so.
+    explicit RunningCopy(const QString& dir, bool onFullDisk = false)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QString::fromLatin1(kHolderFolderVar), dir);
+        if (onFullDisk)
+            env.insert(QString::fromLatin1(kHolderOnFullDiskVar), QStringLiteral("1"));
         process_.setProcessEnvironment(env);
         process_.setProcessChannelMode(QProcess::MergedChannels);
         process_.start(QCoreApplication::applicationFilePath(),
@@ -376,9 +384,14 @@ TEST(ProgramLockChild, HoldsTheProgramFolderUntilKilled)
     const QString dir = qEnvironmentVariable(kHolderFolderVar);
     if (dir.isEmpty())
         GTEST_SKIP() << "the running copy of a parent test";
+    ScriptedPrompts ui;
+    const bool onFullDisk = qEnvironmentVariableIsSet(kHolderOnFullDiskVar);
+    if (onFullDisk)
+        ui.expectError("Dysk, na którym leży folder programu " + QDir::toNativeSeparators(dir) + ", jest pełny.");
     const auto lock = lockProgramFolder(dir);
     ASSERT_TRUE(lock);
-    ASSERT_TRUE(lock->isLocked());
+    if (!onFullDisk)  // on a full disk the parent judges what it holds
+        ASSERT_TRUE(lock->isLocked());
     std::printf("%s\n", kHolding);
     std::fflush(stdout);
     QFile input;
@@ -421,6 +434,34 @@ TEST(ProgramLock, ARunningCopyKeepsASecondStartOutAlsoOnAFullDisk)
         EXPECT_TRUE(lock->isLocked());
         expectOurLock(dir);
     }
+}
+
+// A copy that started on a full disk, where no lock could be made, holds an empty lock file in
+// its place: once room is freed a second start is still told that the program runs there and
+// ends. The empty lock that copy leaves when it is killed is taken over without a word.
+TEST(ProgramLock, ACopyStartedOnAFullDiskKeepsASecondStartOutOnceRoomIsFreed)
+{
+    SmallVolume volume;
+    if (!volume.valid())
+        GTEST_SKIP() << "no volume can be mounted here";
+    const QString dir = volume.dir();
+    volume.fill();
+    RunningCopy first(dir, true);
+    ASSERT_TRUE(first.holds()) << first.output().toStdString();
+    ASSERT_TRUE(QFile::remove(dir + "wypełnienie"));
+    {
+        ScriptedPrompts ui;
+        ui.expectError("Program jest już uruchomiony w folderze " + QDir::toNativeSeparators(dir) + ".");
+        EXPECT_FALSE(lockProgramFolder(dir));
+        EXPECT_EQ(ui.seen().size(), 1);
+    }
+    EXPECT_EQ(QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"zelvora.lock"});
+    first.kill();
+    ScriptedPrompts nothingSaid;
+    auto lock = lockProgramFolder(dir);
+    ASSERT_TRUE(lock);
+    EXPECT_TRUE(lock->isLocked());
+    expectOurLock(dir);
 }
 
 // In a folder that cannot be written no lock file can be removed, a held one or not: there the
