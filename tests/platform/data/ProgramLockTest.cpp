@@ -53,7 +53,8 @@ TEST(ProgramLock, TheLockOfACopyThatDiedIsTakenOver)
 
 namespace {
 // Makes `dir` read-only for this process: its permissions, and for root (whom permissions do
-// not stop) the immutable attribute. False when the folder stays writable here.
+// not stop) the immutable attribute or, where the file system has none, a read-only bind mount
+// of the folder on itself. False when the folder stays writable here.
 bool makeReadOnly(const QString& dir)
 {
     QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
@@ -67,11 +68,15 @@ bool makeReadOnly(const QString& dir)
     };
     if (writable())
         QProcess::execute("chattr", {"+i", dir});
+    if (writable() && QProcess::execute("mount", {"--bind", dir, dir}) == 0)
+        QProcess::execute("mount", {"-o", "remount,bind,ro", dir});
     return !writable();
 }
 
 void makeWritable(const QString& dir)
 {
+    if (QProcess::execute("mountpoint", {"-q", dir}) == 0)
+        QProcess::execute("umount", {dir});
     QProcess::execute("chattr", {"-i", dir});
     QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
@@ -390,8 +395,9 @@ TEST(ProgramLockChild, HoldsTheProgramFolderUntilKilled)
         ui.expectError("Dysk, na którym leży folder programu " + QDir::toNativeSeparators(dir) + ", jest pełny.");
     const auto lock = lockProgramFolder(dir);
     ASSERT_TRUE(lock);
-    if (!onFullDisk)  // on a full disk the parent judges what it holds
+    if (!onFullDisk) {  // on a full disk the parent judges what it holds
         ASSERT_TRUE(lock->isLocked());
+    }
     std::printf("%s\n", kHolding);
     std::fflush(stdout);
     QFile input;
