@@ -10,7 +10,8 @@ int main(int argc, char** argv)
 {
     Application app(argc, argv);
     setProgramDir(QCoreApplication::applicationDirPath());
-    // A second copy in the same folder says so and ends before it reads or writes anything.
+    // A second copy in the same folder, or a start in a folder the program cannot work in, says
+    // so and ends before it reads or writes anything.
     const auto lock = lockProgramFolder(programDir());
     if (!lock)
         return 1;
