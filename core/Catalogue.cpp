@@ -54,6 +54,7 @@ QString ordersCounterFile() { return QStringLiteral("zn.ini"); }
 QString requestsCounterFile() { return QStringLiteral("wn.ini"); }
 QString offersCounterFile() { return QStringLiteral("on.ini"); }
 QString protocolsCounterFile() { return QStringLiteral("pn.ini"); }
+QString protocolStoreRecordFile() { return QStringLiteral("zapis.ini"); }
 QString switchboardsCounterFile() { return QStringLiteral("tn.ini"); }
 QString documentationCounterFile() { return QStringLiteral("dn.ini"); }
 QString invoiceCounterFile() { return QStringLiteral("fn.ini"); }

@@ -69,6 +69,9 @@ QString ordersCounterFile();         // "zn.ini" in zamówienia
 QString requestsCounterFile();       // "wn.ini" in wyceny
 QString offersCounterFile();         // "on.ini" in oferty
 QString protocolsCounterFile();      // "pn.ini" in protokoły and in protokoły_pv
+// The record of a new protocol being stored before it leaves the program ("zapis.ini" in
+// protokoły and in protokoły_pv): there from before the store's first write to after its last.
+QString protocolStoreRecordFile();
 QString switchboardsCounterFile();   // "tn.ini" in tablice
 QString documentationCounterFile();  // "dn.ini" in dokumentacja
 QString invoiceCounterFile();        // "fn.ini": invoices and VAT invoices

@@ -174,7 +174,7 @@ void HouseProtocolEditor::printProtocol()
     for (int i = 0; i < 4; ++i)
         if (!boxes[i]->isChecked())
             report.clearPage(i + 1);
-    report.showReport();
+    previewAndPrint();
 }
 
 std::optional<QString> HouseProtocolEditor::reportValue(const QString& name) const

@@ -13,6 +13,7 @@
 #include "platform/widgets/WrappingTabBar.h"
 #include "platform/data/Settings.h"
 #include "protocols/InstrumentPicker.h"
+#include "protocols/ProtocolTexts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -320,6 +321,7 @@ DateEdit* ProtocolEditor::protocolDateEdit() const { return findChild<DateEdit*>
 
 void ProtocolEditor::setNumber(const QString& number)
 {
+    number_ = number;
     NumberLabel->setText(QStringLiteral("Protokół numer: ") + number);
 }
 
@@ -414,11 +416,13 @@ void ProtocolEditor::adjustReportView(ReportView& view) const
 void ProtocolEditor::beginNewProtocol()
 {
     openedWith_ = Binding.state();
+    Left = false;
 }
 
 void ProtocolEditor::endNewProtocol()
 {
     openedWith_.clear();
+    Left = false;
 }
 
 bool ProtocolEditor::workEntered() const
@@ -437,26 +441,59 @@ bool ProtocolEditor::workEntered() const
     return false;
 }
 
+bool ProtocolEditor::textsStorable()
+{
+    if (!RegisterTable)
+        return true;
+    QWidget* bad = nullptr;
+    const QString error = Binding.checkTexts(*RegisterTable, &bad);
+    if (error.isEmpty())
+        return true;
+    ui().message(error);
+    if (bad) {
+        pageTabs->setCurrentWidget(bad == conclusionMemo ? conclusionTab : headerTab);
+        bad->setFocus(Qt::OtherFocusReason);
+    }
+    return false;
+}
+
+bool ProtocolEditor::storeBeforeLeaving()
+{
+    if (!StoreOnLeaving)
+        return true;
+    if (!textsStorable())
+        return false;
+    StoreOnLeaving();  // throws when it cannot be stored: nothing goes out
+    return true;
+}
+
+void ProtocolEditor::previewAndPrint()
+{
+    // A preview closed without printing, or a print that failed (an error here), is no leaving.
+    if (report.showReport([this] { return storeBeforeLeaving(); }) && StoreOnLeaving)
+        Left = true;
+}
+
 void ProtocolEditor::done(int r)
 {
-    if (r != mrOK && !openedWith_.isEmpty() && isVisible() && workEntered() &&
-        ui().question(kDiscardNewProtocolQuestion) != UiServices::Answer::Yes)
+    bool keeping = false;
+    if (r != mrOK && Left && isVisible()) {
+        // The protocol left the program: it is never dropped without the user's word.
+        const UiServices::Answer a = ui().question(keepLeftProtocolQuestion(number_), UiServices::Answer::Yes);
+        if (a == UiServices::Answer::Closed)
+            return;  // no answer: the editor stays open
+        keeping = a == UiServices::Answer::Yes;
+        if (keeping)
+            r = mrOK;  // stored as OK stores it, whatever the OK rule says of the header
+    } else if (r != mrOK && !openedWith_.isEmpty() && isVisible() && workEntered() &&
+               ui().question(kDiscardNewProtocolQuestion) != UiServices::Answer::Yes) {
         return;
+    }
     if (r == mrOK) {
-        if (!okButton->isEnabled())
+        if (!keeping && !okButton->isEnabled())
             return;
-        if (RegisterTable) {
-            QWidget* bad = nullptr;
-            const QString error = Binding.checkTexts(*RegisterTable, &bad);
-            if (!error.isEmpty()) {
-                ui().message(error);
-                if (bad) {
-                    pageTabs->setCurrentWidget(bad == conclusionMemo ? conclusionTab : headerTab);
-                    bad->setFocus(Qt::OtherFocusReason);
-                }
-                return;
-            }
-        }
+        if (!textsStorable())
+            return;
         if (OnAccept && !guarded(OnAccept))
             return;
     }

@@ -15,6 +15,14 @@
 //   kDiscardNewProtocolQuestion first when points were entered or the header, its dates apart,
 //   differs from what the protocol opened with; only Yes closes it (the register then removes
 //   it). With nothing entered (or only the dates) it closes at once.
+// - A new protocol is stored the moment it first leaves the program (printed from the preview,
+//   the printer confirmed; a preview closed without printing is not leaving), before any page
+//   goes out: the gate checks every text as OK does (a refusal prints nothing), then runs
+//   StoreOnLeaving (the register stores it whole, or throws and nothing goes out). When the
+//   pages went out, Left is set; a print that failed leaves it as it was.
+// - A protocol that left, closed without OK (Anuluj, Esc, the close box), asks
+//   keepLeftProtocolQuestion instead (Tak the default): Tak keeps it as OK does, Nie closes it
+//   for the register to remove, a closed question leaves the editor open.
 #pragma once
 #include "platform/report/Report.h"
 #include "protocols/HeaderBinding.h"
@@ -70,10 +78,15 @@ public:
     const Dataset* RegisterTable = nullptr;
     // Run inside OK after the checks: the register writes its row. Cleared by the register.
     std::function<void()> OnAccept;
+    // Set by the register for a new protocol: stores it before it leaves the program (see the
+    // contract). Left: it went out since beginNewProtocol().
+    std::function<void()> StoreOnLeaving;
+    bool Left = false;
 
     QLineEdit* edit(const char* name) const;
     DateEdit* protocolDateEdit() const;
     void setNumber(const QString& number);  // "Protokół numer: " + number
+    const QString& number() const { return number_; }
 
     void UpdateOkButton();
     void ImportFirm();         // firm data from the settings
@@ -115,12 +128,23 @@ protected:
     // Puts the editor's own scope controls in the Tab order after the network data and before
     // the print button, in the order given.
     void chainScope(const QList<QWidget*>& controls);
+    // Shows the preview of the report as prepared by the editor; printing from it is the
+    // protocol leaving the program (see the contract).
+    void previewAndPrint();
+
+private:
+    // The gate run before any page goes out.
+    bool storeBeforeLeaving();
+    // True when every bound text can be stored in the register row; otherwise tells the user,
+    // shows the control and returns false.
+    bool textsStorable();
 
 private:
     QLineEdit* makeEdit(const char* name, QWidget* parent);
     HeaderNames names_;
     std::vector<QWidget*> okControls_;  // the fourteen controls of the OK rule
     QStringList openedWith_;  // the header as a new protocol began (Binding.state()); empty otherwise
+    QString number_;
 };
 
 // The default network data of a new protocol.

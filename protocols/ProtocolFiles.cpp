@@ -7,6 +7,8 @@
 #include "core/DocumentNumbers.h"
 #include "platform/data/Counters.h"
 #include "platform/data/DocumentFolder.h"
+#include "platform/data/IniFile.h"
+#include "protocols/ProtocolTexts.h"
 
 #include <QDir>
 #include <QFile>
@@ -124,6 +126,92 @@ void writeProtocolCounter(const QString& moduleDir, int n, int year)
 {
     writeCounter(counterPath(moduleDir), QStringLiteral("PN"), usedCounter(n, year, 0),
                  NumberRestart::Yearly);
+}
+
+namespace {
+QString storeRecordPath(const QString& moduleDir)
+{
+    return moduleDir + QLatin1Char('/') + catalogue::protocolStoreRecordFile();
+}
+const QString kStoreSection = QStringLiteral("Zapis");
+const QString kStoreNumber = QStringLiteral("Numer");
+}  // namespace
+
+void writeStoreRecord(const QString& moduleDir, const QString& number)
+{
+    IniFile ini{QString()};
+    ini.writeString(kStoreSection, kStoreNumber, number);
+    fileops::writeFileAtomic(storeRecordPath(moduleDir), ini.text());
+}
+
+void removeStoreRecord(const QString& moduleDir) { fileops::removeFile(storeRecordPath(moduleDir)); }
+
+bool hasLiveProtocol(const DbfTable& reg, const QString& number)
+{
+    const int f = reg.fieldIndex(QStringLiteral("_numer"));
+    if (f < 0)
+        return false;
+    for (int rec = 0; rec < reg.recordCount(); ++rec)
+        if (!reg.isDeleted(rec) && reg.text(rec, f) == number)
+            return true;
+    return false;
+}
+
+QString settleStoreRecord(const QString& moduleDir, const DbfTable& reg, const QStringList& files)
+{
+    const QString path = storeRecordPath(moduleDir);
+    if (!QFileInfo(path).isFile())
+        return {};
+    QString number;
+    try {
+        number = IniFile(path).readString(kStoreSection, kStoreNumber);
+    } catch (const AppError&) {
+    }
+    const std::optional<std::pair<int, int>> parsed = parseProtocolNumber(number);
+    if (!parsed) {  // written whole or not at all: not one of the program's own
+        fileops::removeFileOrError(path);
+        return {};
+    }
+    QString told;
+    if (hasLiveProtocol(reg, number)) {
+        // Whole: the number is safe in the register; the counter follows it when it can.
+        const auto [n, year] = *parsed;
+        const CounterValues c = readCounter(counterPath(moduleDir), QStringLiteral("PN"));
+        if (c.year < year || (c.year == year && c.no < n)) {
+            try {
+                writeProtocolCounter(moduleDir, n, year);
+            } catch (const AppError&) {
+            }
+        }
+        told = protocolStoredBeforeCrash(number);
+    } else {
+        // Not stored, so it never left the program: what it had goes.
+        removeProtocolFiles(moduleDir + QLatin1Char('/') + number, files);
+        told = protocolNotStoredBeforeCrash(number);
+    }
+    fileops::removeFile(path);
+    return told;
+}
+
+std::optional<QByteArray> counterFileBytes(const QString& moduleDir)
+{
+    QFile f(counterPath(moduleDir));
+    if (!f.exists())
+        return std::nullopt;
+    if (!f.open(QIODevice::ReadOnly))
+        throw FileError(QStringLiteral("Nie można odczytać pliku %1.").arg(QDir::toNativeSeparators(f.fileName())));
+    return f.readAll();
+}
+
+void restoreCounter(const QString& moduleDir, const std::optional<QByteArray>& before, int n, int year)
+{
+    const CounterValues now = readCounter(counterPath(moduleDir), QStringLiteral("PN"));
+    if (now.no != n || now.year != year)
+        return;  // a later number was issued, or the counter was never written
+    if (before)
+        fileops::writeFileAtomic(counterPath(moduleDir), *before);
+    else
+        fileops::removeFile(counterPath(moduleDir));
 }
 
 void createProtocolFolder(const QString& dir, const std::vector<PointTableSpec>& tables)

@@ -47,6 +47,24 @@ int nextProtocolNumber(const QString& moduleDir, const DbfTable& registerTable, 
 // Writes [PN] No = n, NoY = year into moduleDir/pn.ini.
 void writeProtocolCounter(const QString& moduleDir, int n, int year);
 
+// A new protocol stored before it first leaves the program: the record of the store in
+// progress (catalogue::protocolStoreRecordFile() in `moduleDir`, naming the protocol) is on the
+// disk whole before the store's first write and goes after its last.
+void writeStoreRecord(const QString& moduleDir, const QString& number);
+void removeStoreRecord(const QString& moduleDir);
+// At start, once the register `reg` is open (its own interrupted append finished): the record a
+// crash left. When the protocol is in the register (a live row with its number) it is whole:
+// the counter is brought up to its number; when it is not, its point tables (`files`) and its
+// folder go. The record goes, and the text tells the user which; empty when there is no record.
+QString settleStoreRecord(const QString& moduleDir, const DbfTable& reg, const QStringList& files);
+// True when `reg` has a row (not deleted) numbered `number`.
+bool hasLiveProtocol(const DbfTable& reg, const QString& number);
+
+// The counter file's bytes as they are (nullopt: no file), and the counter put back to them
+// when it still holds the number n of `year` (no later number was issued since).
+std::optional<QByteArray> counterFileBytes(const QString& moduleDir);
+void restoreCounter(const QString& moduleDir, const std::optional<QByteArray>& before, int n, int year);
+
 // Creates the folder `dir` and in it the tables, in order. On failure removes only what this
 // call made (the folder only when it made it and it is empty) and throws.
 void createProtocolFolder(const QString& dir, const std::vector<PointTableSpec>& tables);

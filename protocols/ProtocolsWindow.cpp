@@ -1,5 +1,6 @@
 #include "protocols/ProtocolsWindow.h"
 
+#include "core/Catalogue.h"
 #include "core/Errors.h"
 #include "platform/data/Dataset.h"
 #include "platform/widgets/DbGrid.h"
@@ -15,6 +16,7 @@
 #include "protocols/PvProtocolEditor.h"
 
 #include <QDate>
+#include <optional>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -138,6 +140,17 @@ void ProtocolsWindow::FormCreate()
     };
     openWindowTable(*houseTable, tablePath(catalogue::Table::Protocols), consequence(0), houseProblemLabel);
     openWindowTable(*pvTable, tablePath(catalogue::Table::ProtocolsPv), consequence(1), pvProblemLabel);
+    // A new protocol whose store before leaving the program a crash cut short: it is whole in
+    // the register or not there at all, and the user is told which.
+    const auto settle = [](Dataset& reg, catalogue::Table table, const QStringList& files) {
+        if (!reg.active())
+            return;
+        const QString told = settleStoreRecord(programDir() + catalogue::table(table).folder, reg.table(), files);
+        if (!told.isEmpty())
+            ui().message(told);
+    };
+    settle(*houseTable, catalogue::Table::Protocols, houseProtocolFiles());
+    settle(*pvTable, catalogue::Table::ProtocolsPv, pvProtocolFiles());
 }
 
 ProtocolsWindow::Kind ProtocolsWindow::house() const
@@ -232,11 +245,15 @@ void ProtocolsWindow::NewProtocol(const Kind& k)
     }
     e->RegisterTable = k.reg;
     e->Binding.limitTo(*k.reg);
-    e->OnAccept = [&k, e, number, moduleDir, n, year] {
-        k.reg->writeRow(true, [&] {
-            k.reg->setValue(QStringLiteral("_numer"), number);
-            e->Binding.store(*k.reg);
-        });
+    // The row once the protocol was stored before leaving the program, and the counter file as
+    // it was before that store (the store is taken back when nothing went out).
+    Dataset::Bookmark stored = -1;
+    std::optional<QByteArray> counterBefore;
+    const auto storedRowShown = [&k, &stored, number] {
+        if (!k.reg->gotoBookmark(stored) && !k.reg->locate(QStringLiteral("_numer"), number))
+            throw AppError(QStringLiteral("Protokół %1 został usunięty z rejestru.").arg(number));
+    };
+    const auto writeCounterOrTell = [moduleDir, n, year] {
         // The protocol exists from here; a counter that cannot be written does not undo it
         // (the next number still comes from the register and the folders).
         try {
@@ -245,14 +262,83 @@ void ProtocolsWindow::NewProtocol(const Kind& k)
             ui().error(errorText(ex));
         }
     };
+    e->OnAccept = [&] {
+        if (stored >= 0) {
+            storedRowShown();
+            k.reg->writeRow(false, [&] { e->Binding.store(*k.reg); });
+            return;
+        }
+        k.reg->writeRow(true, [&] {
+            k.reg->setValue(QStringLiteral("_numer"), number);
+            e->Binding.store(*k.reg);
+        });
+        writeCounterOrTell();
+    };
+    const auto syncPoints = [&k] {
+        for (const PointTableSpec& t : *k.tables)
+            if (Dataset* ds = k.editor->table(t.file); ds && ds->active())
+                ds->table().syncToDisk();
+    };
+    e->StoreOnLeaving = [&] {
+        // What goes out is on the disk first, whole: the points, then the row, then the counter.
+        if (stored >= 0) {  // stored when it went out before: the row takes what goes out now
+            syncPoints();
+            storedRowShown();
+            k.reg->writeRow(false, [&] { e->Binding.store(*k.reg); });
+            k.reg->table().syncToDisk();
+            return;
+        }
+        counterBefore = counterFileBytes(moduleDir);
+        writeStoreRecord(moduleDir, number);
+        try {
+            syncPoints();
+            k.reg->writeRow(true, [&] {
+                k.reg->setValue(QStringLiteral("_numer"), number);
+                e->Binding.store(*k.reg);
+            });
+            stored = k.reg->bookmark();
+            k.reg->table().syncToDisk();
+        } catch (...) {
+            removeStoreRecord(moduleDir);
+            throw;
+        }
+        writeCounterOrTell();
+        removeStoreRecord(moduleDir);
+    };
     e->beginNewProtocol();
     const int result = ui().showModal(e);
+    const bool left = e->Left;
     e->endNewProtocol();
     e->OnAccept = nullptr;
-    if (result != mrOK) {
-        closeTables(k);
-        removeProtocolFiles(dir, k.files);
+    e->StoreOnLeaving = nullptr;
+    if (result == mrOK)
+        return;
+    if (stored >= 0 && left) {
+        // It left the program and the user said not to keep it: its row stays as a deleted
+        // row, so that its number is never issued again.
+        if (k.reg->gotoBookmark(stored) || k.reg->locate(QStringLiteral("_numer"), number))
+            k.reg->remove();
+    } else if (stored >= 0) {
+        // Stored, but nothing went out: taken back, so the next protocol gets this number.
+        takeBackStoredRow(*k.reg, stored, number);
+        restoreCounter(moduleDir, counterBefore, n, year);
     }
+    closeTables(k);
+    removeProtocolFiles(dir, k.files);
+}
+
+void ProtocolsWindow::takeBackStoredRow(Dataset& reg, Dataset::Bookmark row, const QString& number)
+{
+    DbfTable& t = reg.table();
+    const int f = t.fieldIndex(QStringLiteral("_numer"));
+    if (row < 0 || row >= t.recordCount() || t.isDeleted(row) || t.text(row, f) != number)
+        return;
+    // One write: the row blank and deleted, so that no row holds the number any more.
+    reg.checkBrowseMode();
+    QByteArray gone = t.blankRecord();
+    gone[0] = '*';
+    t.writeRecord(row, gone);
+    reg.refresh();
 }
 
 void ProtocolsWindow::OpenProtocol(const Kind& k)

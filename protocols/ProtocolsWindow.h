@@ -9,6 +9,14 @@
 //   folder and tables are made (a failure removes what this attempt made); the editor writes the
 //   row inside its OK, then the counter with the number used; any other result removes the
 //   tables and the folder.
+// - A new protocol that is to leave the program (printed) is stored first, whole and on the
+//   disk: its point tables synced, its row (listed in the register), then the counter, with the
+//   record of the store (ProtocolFiles.h) around them. The editor goes on with it and OK updates
+//   that row. Closed without OK: when it left and the user did not keep it, its row stays as a
+//   deleted row (its number is never issued again) and its tables and folder go; when nothing
+//   went out, the store is taken back (the row blanked and deleted, the counter as it was) and
+//   the next protocol gets the same number.
+// - At start, a store that a crash cut short is settled and told (settleStoreRecord).
 // - Open: the editor shows the current row; its OK writes every header field back (never
 //   `_numer`). A point table missing from the protocol's folder (or damaged, or of a foreign
 //   layout) is named in a message first; its list stays empty and its "Dodaj" off.
@@ -79,6 +87,9 @@ private:
     void OpenProtocol(const Kind& k);
     void DeleteProtocol(const Kind& k);
     void closeTables(const Kind& k);
+    // Takes back the row `row` stored for protocol `number` before it was to leave the program,
+    // when nothing went out: blanked and deleted in one write (no row holds the number any more).
+    static void takeBackStoredRow(Dataset& reg, int row, const QString& number);
     // Opens the point tables of the protocol in ProtocolDir; returns what is wrong with each
     // table that is missing or cannot be opened (naming its file), which then stays closed.
     QStringList openTables(const Kind& k);

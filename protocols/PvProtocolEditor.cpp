@@ -275,7 +275,7 @@ void PvProtocolEditor::printProtocol()
     for (int page = 1; page <= 7; ++page)
         if (!scopeChecks[boxes[page - 1]]->isChecked())
             report.clearPage(page);
-    report.showReport();
+    previewAndPrint();
 }
 
 std::optional<QString> PvProtocolEditor::reportValue(const QString& name) const

@@ -403,6 +403,16 @@ void DbfTable::open(const QString& path)
     }
 }
 
+void DbfTable::syncToDisk()
+{
+    if (!open_)
+        return;
+    if (file_)
+        fileops::syncFile(*file_, path_);
+    if (memo_)
+        fileops::syncFile(*memo_);
+}
+
 void DbfTable::close()
 {
     // The map goes with the file handle, before anything may replace or rename the file (which

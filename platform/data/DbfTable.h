@@ -141,6 +141,9 @@ public:
     // written (TableError naming the file).
     void writeRecord(int rec, const QByteArray& record);
     void checkInPlace() const;  // throws TableError as writeRecord() would
+    // Pushes what was written to the table and its memo file to the disk (what leaves the
+    // program must survive a power cut); throws FileError naming the file.
+    void syncToDisk();
     // True once a read found the mapped file cut shorter by another program.
     // True once a read found the memo file cut short too (a memo past its end reads as empty).
     bool cutShort() const { return cut_.load(std::memory_order_acquire) || memoCut_.load(std::memory_order_acquire); }
