@@ -1,6 +1,8 @@
 #include "platform/widgets/WrappingTabBar.h"
 
+#include <QApplication>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QHoverEvent>
 #include <QMouseEvent>
 #include <QStyleOptionTab>
@@ -239,6 +241,70 @@ WrappingTabWidget::WrappingTabWidget(QWidget* parent) : QTabWidget(parent)
     setTabBar(new WrappingTabBar(this));
     setUsesScrollButtons(false);
     setElideMode(Qt::ElideNone);
+    // Qt's tab bar makes any tab current that it is told to, hidden or not: a hidden one is
+    // turned back to the tab that was current (Qt itself moves on from a tab being hidden).
+    connect(tabBar(), &QTabBar::currentChanged, this, [this](int index) {
+        if (index < 0 || isTabVisible(index)) {
+            shown_ = index;
+            return;
+        }
+        const int back = shown_ >= 0 && shown_ < count() && isTabVisible(shown_) ? shown_ : shownTabFrom(1);
+        if (back >= 0 && back != index)
+            setCurrentIndex(back);
+    });
+    // A tab dragged elsewhere moves the current one.
+    connect(tabBar(), &QTabBar::tabMoved, this, [this] { shown_ = currentIndex(); });
+}
+
+// Tabs inserted or removed before the current one move it without a signal: keep following it.
+void WrappingTabWidget::tabInserted(int index)
+{
+    QTabWidget::tabInserted(index);
+    shown_ = currentIndex();
+}
+
+void WrappingTabWidget::tabRemoved(int index)
+{
+    QTabWidget::tabRemoved(index);
+    shown_ = currentIndex();
+}
+
+int WrappingTabWidget::shownTabFrom(int step) const
+{
+    const int n = count();
+    if (n == 0)
+        return -1;
+    const int from = currentIndex() < 0 ? (step > 0 ? -1 : 0) : currentIndex();
+    for (int k = 1; k <= n; ++k) {
+        const int i = ((from + step * k) % n + n) % n;
+        if (isTabVisible(i) && isTabEnabled(i))
+            return i;
+    }
+    return -1;
+}
+
+void WrappingTabWidget::keyPressEvent(QKeyEvent* event)
+{
+    int step = 0;
+    if (event->modifiers() & Qt::ControlModifier) {
+        const bool back = event->modifiers() & Qt::ShiftModifier;
+        switch (event->key()) {
+        case Qt::Key_Tab: step = back ? -1 : 1; break;
+        case Qt::Key_Backtab: step = -1; break;
+        case Qt::Key_PageDown: step = back ? 0 : 1; break;
+        case Qt::Key_PageUp: step = back ? 0 : -1; break;
+        default: break;
+        }
+    }
+    if (step == 0) {
+        QTabWidget::keyPressEvent(event);
+        return;
+    }
+    if (const int i = shownTabFrom(step); i >= 0)
+        setCurrentIndex(i);
+    if (!QApplication::focusWidget())
+        tabBar()->setFocus();
+    event->accept();
 }
 
 WrappingTabBar* WrappingTabWidget::rows() const { return static_cast<WrappingTabBar*>(tabBar()); }

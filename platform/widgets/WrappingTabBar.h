@@ -5,7 +5,8 @@
 // QTabBar keeps the tabs (captions, tool tips, visibility, the current tab, the keys that move
 // between tabs); this bar lays them out in rows, draws them there and takes the mouse and tool
 // tips there. rowRect() is where a tab shows (QTabBar::tabRect() is Qt's own one-row
-// bookkeeping, squeezed into the bar, and says nothing about where a tab is drawn).
+// bookkeeping, squeezed into the bar, and says nothing about where a tab is drawn). A screen
+// reader is told the same places: each tab's accessible rectangle is its rowRect().
 #pragma once
 #include <QTabBar>
 #include <QTabWidget>
@@ -48,9 +49,22 @@ private:
     int hover_ = -1;
 };
 
-// A tab widget with a WrappingTabBar.
+// A tab widget with a WrappingTabBar. A hidden tab's page is never current: Ctrl+Tab and
+// Ctrl+PgDn go to the next shown (and enabled) tab, Ctrl+Shift+Tab and Ctrl+PgUp to the one
+// before, round from the last to the first; a click, a key of the bar or setCurrentIndex()
+// that reaches a hidden tab leaves the current page as it was.
 class WrappingTabWidget : public QTabWidget {
 public:
     explicit WrappingTabWidget(QWidget* parent = nullptr);
     WrappingTabBar* rows() const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void tabInserted(int index) override;
+    void tabRemoved(int index) override;
+
+private:
+    // The shown, enabled tab `step` places from the current one (round); -1 when none.
+    int shownTabFrom(int step) const;
+    int shown_ = -1;  // the current tab while it is shown
 };
