@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -414,6 +415,8 @@ void ProtocolEditor::adjustReportView(ReportView& view) const
 void ProtocolEditor::beginNewProtocol()
 {
     openedWith_ = Binding.state();
+    // A new protocol opens at the top of its header, wherever the last one was left.
+    headerTab->findChild<QScrollArea*>(QStringLiteral("HeaderScroll"))->verticalScrollBar()->setValue(0);
 }
 
 void ProtocolEditor::endNewProtocol()

@@ -13,12 +13,15 @@
 #include <vector>
 
 class WrappingTabBar : public QTabBar {
+    Q_OBJECT  // its class name chooses its accessibility (the tabs where they are drawn)
 public:
     explicit WrappingTabBar(QWidget* parent = nullptr);
 
     // Where tab `index` shows in the bar; a null rectangle for a hidden tab.
     QRect rowRect(int index) const;
     int rowCount() const;
+    // The tab shown at `pos` (the bar's coordinates); -1 for none.
+    int tabAtRow(const QPoint& pos) const;
     // The width every shown tab takes in one row.
     int oneRowWidth() const;
 
@@ -43,7 +46,6 @@ private:
     std::vector<QRect> layoutRows(int width, int* height = nullptr) const;
     // The width the bar is given: its tab widget's, or its own.
     int availableWidth() const;
-    int tabAtRow(const QPoint& pos) const;
     // Asks for the height of the rows when it differs from the bar's.
     void followRows();
     int hover_ = -1;

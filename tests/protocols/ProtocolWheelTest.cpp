@@ -167,3 +167,23 @@ TEST_F(ProtocolWheelTest, WheelOverAnUnfocusedVerdictOfAPointDialogChangesNothin
     protocolsWindow->newHouseButton->click();
     EXPECT_TRUE(ui.done());
 }
+
+TEST_F(ProtocolWheelTest, ANewPvProtocolOpensAtTheTopOfItsHeader)
+{
+    ScriptedUi ui;
+    ui.expectModal("PvProtocolEditor", [&](QDialog* d) {
+        showSmall(d);
+        QScrollBar* bar = headerScroll(pvProtocolEditor);
+        bar->setValue(bar->maximum());  // the user scrolled down to the measurements
+        EXPECT_GT(bar->value(), 0);
+        return cancelDialog(d);
+    });
+    ui.expectModal("PvProtocolEditor", [&](QDialog* d) {
+        showSmall(d);
+        EXPECT_EQ(headerScroll(pvProtocolEditor)->value(), 0);
+        return cancelDialog(d);
+    });
+    protocolsWindow->newPvButton->click();
+    protocolsWindow->newPvButton->click();
+    EXPECT_TRUE(ui.done());
+}
