@@ -34,6 +34,8 @@ bool passWheelPastUnfocusedBox(QObject* receiver, QEvent* event)
 {
     if (event->type() != QEvent::Wheel || !receiver->isWidgetType())
         return false;
+    if (QApplication::activePopupWidget())
+        return false;  // an open list or calendar: Qt gives the wheel to it alone
     auto* at = static_cast<QWidget*>(receiver);
     QWidget* box = choiceBoxAt(at);
     if (!box || holdsFocus(box))

@@ -10,7 +10,9 @@
 #include <QStyleOptionTab>
 #include <QStylePainter>
 #include <QToolTip>
+#include <QWheelEvent>
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 
 namespace {
@@ -347,6 +349,48 @@ void WrappingTabBar::mousePressEvent(QMouseEvent* event)
 
 void WrappingTabBar::mouseMoveEvent(QMouseEvent* event) { event->accept(); }
 
+int WrappingTabBar::shownTabFrom(int from, int step, bool round) const
+{
+    const int n = count();
+    if (round && from < 0)
+        from = step > 0 ? -1 : n;
+    for (int k = 1; k <= n; ++k) {
+        int i = from + step * k;
+        if (round)
+            i = ((i % n) + n) % n;
+        else if (i < 0 || i >= n)
+            return -1;
+        if (isTabVisible(i) && isTabEnabled(i))
+            return i;
+    }
+    return -1;
+}
+
+void WrappingTabBar::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Left && event->key() != Qt::Key_Right) {
+        QTabBar::keyPressEvent(event);
+        return;
+    }
+    const int step = event->key() == (isRightToLeft() ? Qt::Key_Right : Qt::Key_Left) ? -1 : 1;
+    if (const int i = shownTabFrom(currentIndex(), step, false); i >= 0)
+        setCurrentIndex(i);
+    event->accept();
+}
+
+void WrappingTabBar::wheelEvent(QWheelEvent* event)
+{
+    const QPoint delta = event->angleDelta();
+    const int along = std::abs(delta.y()) > std::abs(delta.x()) ? delta.y() : delta.x();
+    if (!style()->styleHint(QStyle::SH_TabBar_AllowWheelScrolling, nullptr, this) || along == 0) {
+        QTabBar::wheelEvent(event);
+        return;
+    }
+    if (const int i = shownTabFrom(currentIndex(), along > 0 ? -1 : 1, false); i >= 0)
+        setCurrentIndex(i);
+    event->accept();
+}
+
 void WrappingTabBar::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
 
 bool WrappingTabBar::event(QEvent* event)
@@ -390,7 +434,7 @@ WrappingTabWidget::WrappingTabWidget(QWidget* parent) : QTabWidget(parent)
             shown_ = index;
             return;
         }
-        const int back = shown_ >= 0 && shown_ < count() && isTabVisible(shown_) ? shown_ : shownTabFrom(1);
+        const int back = shown_ >= 0 && shown_ < count() && isTabVisible(shown_) ? shown_ : rows()->shownTabFrom(-1, 1, false);
         if (back >= 0 && back != index)
             setCurrentIndex(back);
     });
@@ -411,20 +455,6 @@ void WrappingTabWidget::tabRemoved(int index)
     shown_ = currentIndex();
 }
 
-int WrappingTabWidget::shownTabFrom(int step) const
-{
-    const int n = count();
-    if (n == 0)
-        return -1;
-    const int from = currentIndex() < 0 ? (step > 0 ? -1 : 0) : currentIndex();
-    for (int k = 1; k <= n; ++k) {
-        const int i = ((from + step * k) % n + n) % n;
-        if (isTabVisible(i) && isTabEnabled(i))
-            return i;
-    }
-    return -1;
-}
-
 void WrappingTabWidget::keyPressEvent(QKeyEvent* event)
 {
     int step = 0;
@@ -442,7 +472,7 @@ void WrappingTabWidget::keyPressEvent(QKeyEvent* event)
         QTabWidget::keyPressEvent(event);
         return;
     }
-    if (const int i = shownTabFrom(step); i >= 0)
+    if (const int i = rows()->shownTabFrom(currentIndex(), step, true); i >= 0)
         setCurrentIndex(i);
     if (!QApplication::focusWidget())
         tabBar()->setFocus();

@@ -22,6 +22,9 @@ public:
     int rowCount() const;
     // The tab shown at `pos` (the bar's coordinates); -1 for none.
     int tabAtRow(const QPoint& pos) const;
+    // The shown, enabled tab `step` places on from tab `from` (-1: before the first), round from
+    // the last to the first when `round`; -1 when there is none.
+    int shownTabFrom(int from, int step, bool round) const;
     // The width every shown tab takes in one row.
     int oneRowWidth() const;
 
@@ -38,6 +41,9 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // The arrow keys and the wheel step over hidden tabs.
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
@@ -66,7 +72,5 @@ protected:
     void tabRemoved(int index) override;
 
 private:
-    // The shown, enabled tab `step` places from the current one (round); -1 when none.
-    int shownTabFrom(int step) const;
     int shown_ = -1;  // the current tab while it is shown
 };

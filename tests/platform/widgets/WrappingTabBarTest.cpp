@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QTest>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 TEST(WrappingTabBarTest, TabsWrapIntoRowsAndAreChosenWhereTheyShow)
@@ -84,6 +85,20 @@ TEST(WrappingTabBarTest, ScreenReadersFindTheTabsWhereTheyAreDrawn)
         EXPECT_EQ(list->childAt(drawn.center().x(), drawn.center().y()), tab);
     }
     EXPECT_EQ(list->child(8)->text(QAccessible::Name), "Lista inwerterów & falowników");
+
+    // The arrow keys of the bar step over the hidden tab.
+    tabs->setCurrentIndex(2);
+    bar->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(bar, Qt::Key_Right);
+    EXPECT_EQ(tabs->currentIndex(), 4);
+    QTest::keyClick(bar, Qt::Key_Left);
+    EXPECT_EQ(tabs->currentIndex(), 2);
+    // So does the wheel over the bar.
+    const QPoint at = bar->rowRect(2).center();
+    QWheelEvent down(QPointF(at), QPointF(bar->mapToGlobal(at)), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                     Qt::NoScrollPhase, false);
+    QApplication::sendEvent(bar, &down);
+    EXPECT_EQ(tabs->currentIndex(), 4);
 
     // Pressed where it is: the ninth tab shows the ninth page; the hidden one shows nothing.
     QAccessibleInterface* ninth = list->child(8);
