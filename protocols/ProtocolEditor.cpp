@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -417,6 +418,8 @@ void ProtocolEditor::beginNewProtocol()
 {
     openedWith_ = Binding.state();
     Left = false;
+    // A new protocol opens at the top of its header, wherever the last one was left.
+    headerTab->findChild<QScrollArea*>(QStringLiteral("HeaderScroll"))->verticalScrollBar()->setValue(0);
 }
 
 void ProtocolEditor::endNewProtocol()

@@ -109,7 +109,7 @@ public:
     void ResetHeader(const QString& conclusion);
 
     // The editor shows a new protocol, never confirmed, from here to endNewProtocol(): what
-    // it holds now is what "nothing entered" means.
+    // it holds now is what "nothing entered" means. The header page shows from its top.
     void beginNewProtocol();
     void endNewProtocol();
     // Points in any list, or a header (texts, scope, conclusion) other than it opened with.

@@ -121,7 +121,7 @@ void InvoiceEditor::buildWindow()
     editLineButton = addTool("editLineButton", QStringLiteral("&Edytuj"), QStringLiteral("Edytuj usługę na fakturze"));
     toolBar->addSeparator();
     printButton = addTool("printButton", QStringLiteral("Dru&kuj"), QStringLiteral("Drukuj fakturę"));
-    pdfButton = addTool("pdfButton", QStringLiteral("&Zapisz do PDF"), QStringLiteral("Utwórz fakturę w formacie PDF"));
+    pdfButton = addTool("pdfButton", QStringLiteral("Zapisz do PD&F"), QStringLiteral("Utwórz fakturę w formacie PDF"));
     pdfMenu = new QMenu(this);
     pdfOriginalAction = pdfMenu->addAction(QStringLiteral("&Oryginał"));
     pdfOriginalAction->setObjectName(QStringLiteral("pdfOriginalAction"));
@@ -142,7 +142,7 @@ void InvoiceEditor::buildWindow()
     issueDateEdit = makeDate("issueDateEdit");
     issuePlaceEdit = makeEdit("issuePlaceEdit", headWidth("_m_wyst"));
     auto* g1 = new QGridLayout(invoiceBox);
-    g1->addWidget(captionFor(kindCombo, QStringLiteral("&Rodzaj faktury"), this), 0, 0);
+    g1->addWidget(captionFor(kindCombo, QStringLiteral("Rodza&j faktury"), this), 0, 0);
     g1->addWidget(kindCombo, 0, 1);
     g1->addWidget(captionFor(numberEdit, QStringLiteral("Numer faktury"), this), 1, 0);
     g1->addWidget(numberEdit, 1, 1);
@@ -160,7 +160,7 @@ void InvoiceEditor::buildWindow()
     buyerNameEdit->setMinimumWidth(300);
     chooseBuyerButton = new QToolButton(this);
     chooseBuyerButton->setObjectName(QStringLiteral("chooseBuyerButton"));
-    chooseBuyerButton->setText(QStringLiteral("&Klienci..."));
+    chooseBuyerButton->setText(QStringLiteral("K&lienci..."));
     chooseBuyerButton->setToolTip(QStringLiteral("Wybierz odbiorcę z listy klientów"));
     chooseBuyerButton->setFocusPolicy(Qt::StrongFocus);
     buyerAddressEdit = makeEdit("buyerAddressEdit", headWidth("_adres"));
@@ -184,11 +184,12 @@ void InvoiceEditor::buildWindow()
     nameRow->addWidget(buyerNameEdit, 1);
     nameRow->addWidget(chooseBuyerButton);
     g2->addLayout(nameRow, 0, 1, 1, 3);
-    g2->addWidget(captionFor(buyerAddressEdit, QStringLiteral("&Adres"), this), 1, 0);
+    // "Adres" takes no Alt key: each of its letters is another caption's here (A is Anuluj's).
+    g2->addWidget(captionFor(buyerAddressEdit, QStringLiteral("Adres"), this), 1, 0);
     g2->addWidget(buyerAddressEdit, 1, 1, 1, 3);
     g2->addWidget(captionFor(buyerPostcodeEdit, QStringLiteral("Kod &pocztowy"), this), 2, 0);
     g2->addWidget(buyerPostcodeEdit, 2, 1);
-    g2->addWidget(captionFor(buyerTownEdit, QStringLiteral("P&oczta"), this), 2, 2);
+    g2->addWidget(captionFor(buyerTownEdit, QStringLiteral("Poc&zta"), this), 2, 2);
     g2->addWidget(buyerTownEdit, 2, 3);
     g2->addWidget(captionFor(buyerNipEdit, QStringLiteral("N&IP"), this), 3, 0);
     g2->addWidget(buyerNipEdit, 3, 1);
@@ -206,7 +207,7 @@ void InvoiceEditor::buildWindow()
     g2->addLayout(termRow, 4, 1, 1, 3);
     g2->addWidget(captionFor(bankNameEdit, QStringLiteral("Nazwa &banku"), this), 5, 0);
     g2->addWidget(bankNameEdit, 5, 1, 1, 3);
-    g2->addWidget(captionFor(bankAccountEdit, QStringLiteral("Numer konta ban&kowego"), this), 6, 0);
+    g2->addWidget(captionFor(bankAccountEdit, QStringLiteral("Numer konta bankowe&go"), this), 6, 0);
     g2->addWidget(bankAccountEdit, 6, 1, 1, 3);
     g2->setColumnStretch(3, 1);
 

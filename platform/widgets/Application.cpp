@@ -2,6 +2,7 @@
 
 #include "platform/report/BundledFonts.h"
 #include "platform/widgets/Guard.h"
+#include "platform/widgets/WheelFocus.h"
 #include "platform/widgets/Widgets.h"
 
 #include <QAbstractSpinBox>
@@ -31,6 +32,9 @@ bool Application::notify(QObject* receiver, QEvent* event)
         if (auto* edit = qobject_cast<QLineEdit*>(receiver); edit && !qobject_cast<QAbstractSpinBox*>(edit->parent()))
             keepOnOneLine(edit);
     bool result = false;
-    guarded([&] { result = QApplication::notify(receiver, event); });
+    guarded([&] {
+        // The wheel over a choice box without the focus is for what holds the box.
+        result = passWheelPastUnfocusedBox(receiver, event) || QApplication::notify(receiver, event);
+    });
     return result;
 }

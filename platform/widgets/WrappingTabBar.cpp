@@ -1,15 +1,161 @@
 #include "platform/widgets/WrappingTabBar.h"
 
+#include <QAccessibleWidget>
+#include <QApplication>
+#include <QPointer>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QHoverEvent>
 #include <QMouseEvent>
 #include <QStyleOptionTab>
 #include <QStylePainter>
 #include <QToolTip>
+#include <QWheelEvent>
 #include <algorithm>
+#include <cstdlib>
+#include <map>
+
+namespace {
+
+// A caption as a screen reader reads it: "&&" is "&", any other "&" only marks the Alt key.
+QString withoutMnemonic(const QString& text)
+{
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&') && i + 1 < text.size())
+            ++i;
+        out += text[i];
+    }
+    return out;
+}
+
+class TabAccessible;
+
+// The bar for screen readers: its tabs are where they are drawn, in rows.
+class WrappingTabBarAccessible : public QAccessibleWidget {
+public:
+    explicit WrappingTabBarAccessible(WrappingTabBar* bar) : QAccessibleWidget(bar, QAccessible::PageTabList) {}
+    ~WrappingTabBarAccessible() override;
+    WrappingTabBar* bar() const { return static_cast<WrappingTabBar*>(object()); }
+    int childCount() const override { return bar()->count(); }
+    QAccessibleInterface* child(int index) const override;
+    int indexOfChild(const QAccessibleInterface* child) const override;
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        const int i = bar()->tabAtRow(bar()->mapFromGlobal(QPoint(x, y)));
+        return i >= 0 ? child(i) : nullptr;
+    }
+
+private:
+    mutable std::map<int, QAccessible::Id> tabs_;
+};
+
+// One tab: its caption, its place in the rows, and "press" to show its page (a hidden tab
+// shows nothing and takes no press).
+class TabAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    TabAccessible(WrappingTabBar* bar, int index) : bar_(bar), index_(index) {}
+    void* interface_cast(QAccessible::InterfaceType t) override
+    {
+        return t == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+    }
+    QObject* object() const override { return nullptr; }
+    bool isValid() const override { return bar_ && index_ < bar_->count(); }
+    QAccessible::Role role() const override { return QAccessible::PageTab; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        if (!isValid())
+            return s;
+        s.invisible = !bar_->isTabVisible(index_);
+        s.disabled = !bar_->isTabEnabled(index_);
+        s.selectable = true;
+        s.selected = bar_->currentIndex() == index_;
+        s.focusable = true;
+        s.focused = s.selected && bar_->hasFocus();
+        return s;
+    }
+    QRect rect() const override
+    {
+        if (!isValid())
+            return {};
+        const QRect r = bar_->rowRect(index_);
+        return r.isNull() ? QRect() : QRect(bar_->mapToGlobal(r.topLeft()), r.size());
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        if (!isValid())
+            return {};
+        switch (t) {
+        case QAccessible::Name: return withoutMnemonic(bar_->tabText(index_));
+        case QAccessible::Description: return bar_->tabToolTip(index_);
+        default: return {};
+        }
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(bar_.data()); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+    QWindow* window() const override { return bar_ ? bar_->window()->windowHandle() : nullptr; }
+
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& name) override
+    {
+        if (name == pressAction() && isValid() && bar_->isTabVisible(index_) && bar_->isTabEnabled(index_))
+            bar_->setCurrentIndex(index_);
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+    int index() const { return index_; }
+
+private:
+    QPointer<WrappingTabBar> bar_;
+    int index_;
+};
+
+WrappingTabBarAccessible::~WrappingTabBarAccessible()
+{
+    for (const auto& [index, id] : tabs_)
+        QAccessible::deleteAccessibleInterface(id);
+}
+
+QAccessibleInterface* WrappingTabBarAccessible::child(int index) const
+{
+    if (index < 0 || index >= bar()->count())
+        return nullptr;
+    if (const auto it = tabs_.find(index); it != tabs_.end())
+        return QAccessible::accessibleInterface(it->second);
+    auto* tab = new TabAccessible(bar(), index);
+    tabs_[index] = QAccessible::registerAccessibleInterface(tab);
+    return tab;
+}
+
+int WrappingTabBarAccessible::indexOfChild(const QAccessibleInterface* child) const
+{
+    if (child && child->role() == QAccessible::PageTab && child->parent() == this)
+        return static_cast<const TabAccessible*>(child)->index();
+    return -1;
+}
+
+QAccessibleInterface* accessibleWrappingTabBar(const QString&, QObject* object)
+{
+    if (auto* bar = qobject_cast<WrappingTabBar*>(object))
+        return new WrappingTabBarAccessible(bar);
+    return nullptr;
+}
+
+}  // namespace
 
 WrappingTabBar::WrappingTabBar(QWidget* parent) : QTabBar(parent)
 {
+    static const bool accessible = [] {
+        QAccessible::installFactory(accessibleWrappingTabBar);
+        return true;
+    }();
+    Q_UNUSED(accessible);
     setUsesScrollButtons(false);
     setElideMode(Qt::ElideNone);
     setDrawBase(false);
@@ -203,6 +349,48 @@ void WrappingTabBar::mousePressEvent(QMouseEvent* event)
 
 void WrappingTabBar::mouseMoveEvent(QMouseEvent* event) { event->accept(); }
 
+int WrappingTabBar::shownTabFrom(int from, int step, bool round) const
+{
+    const int n = count();
+    if (round && from < 0)
+        from = step > 0 ? -1 : n;
+    for (int k = 1; k <= n; ++k) {
+        int i = from + step * k;
+        if (round)
+            i = ((i % n) + n) % n;
+        else if (i < 0 || i >= n)
+            return -1;
+        if (isTabVisible(i) && isTabEnabled(i))
+            return i;
+    }
+    return -1;
+}
+
+void WrappingTabBar::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Left && event->key() != Qt::Key_Right) {
+        QTabBar::keyPressEvent(event);
+        return;
+    }
+    const int step = event->key() == (isRightToLeft() ? Qt::Key_Right : Qt::Key_Left) ? -1 : 1;
+    if (const int i = shownTabFrom(currentIndex(), step, false); i >= 0)
+        setCurrentIndex(i);
+    event->accept();
+}
+
+void WrappingTabBar::wheelEvent(QWheelEvent* event)
+{
+    const QPoint delta = event->angleDelta();
+    const int along = std::abs(delta.y()) > std::abs(delta.x()) ? delta.y() : delta.x();
+    if (!style()->styleHint(QStyle::SH_TabBar_AllowWheelScrolling, nullptr, this) || along == 0) {
+        QTabBar::wheelEvent(event);
+        return;
+    }
+    if (const int i = shownTabFrom(currentIndex(), along > 0 ? -1 : 1, false); i >= 0)
+        setCurrentIndex(i);
+    event->accept();
+}
+
 void WrappingTabBar::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
 
 bool WrappingTabBar::event(QEvent* event)
@@ -239,6 +427,56 @@ WrappingTabWidget::WrappingTabWidget(QWidget* parent) : QTabWidget(parent)
     setTabBar(new WrappingTabBar(this));
     setUsesScrollButtons(false);
     setElideMode(Qt::ElideNone);
+    // Qt's tab bar makes any tab current that it is told to, hidden or not: a hidden one is
+    // turned back to the tab that was current (Qt itself moves on from a tab being hidden).
+    connect(tabBar(), &QTabBar::currentChanged, this, [this](int index) {
+        if (index < 0 || isTabVisible(index)) {
+            shown_ = index;
+            return;
+        }
+        const int back = shown_ >= 0 && shown_ < count() && isTabVisible(shown_) ? shown_ : rows()->shownTabFrom(-1, 1, false);
+        if (back >= 0 && back != index)
+            setCurrentIndex(back);
+    });
+    // A tab dragged elsewhere moves the current one.
+    connect(tabBar(), &QTabBar::tabMoved, this, [this] { shown_ = currentIndex(); });
+}
+
+// Tabs inserted or removed before the current one move it without a signal: keep following it.
+void WrappingTabWidget::tabInserted(int index)
+{
+    QTabWidget::tabInserted(index);
+    shown_ = currentIndex();
+}
+
+void WrappingTabWidget::tabRemoved(int index)
+{
+    QTabWidget::tabRemoved(index);
+    shown_ = currentIndex();
+}
+
+void WrappingTabWidget::keyPressEvent(QKeyEvent* event)
+{
+    int step = 0;
+    if (event->modifiers() & Qt::ControlModifier) {
+        const bool back = event->modifiers() & Qt::ShiftModifier;
+        switch (event->key()) {
+        case Qt::Key_Tab: step = back ? -1 : 1; break;
+        case Qt::Key_Backtab: step = -1; break;
+        case Qt::Key_PageDown: step = back ? 0 : 1; break;
+        case Qt::Key_PageUp: step = back ? 0 : -1; break;
+        default: break;
+        }
+    }
+    if (step == 0) {
+        QTabWidget::keyPressEvent(event);
+        return;
+    }
+    if (const int i = rows()->shownTabFrom(currentIndex(), step, true); i >= 0)
+        setCurrentIndex(i);
+    if (!QApplication::focusWidget())
+        tabBar()->setFocus();
+    event->accept();
 }
 
 WrappingTabBar* WrappingTabWidget::rows() const { return static_cast<WrappingTabBar*>(tabBar()); }

@@ -9,6 +9,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QToolButton>
 #include <tuple>
 
@@ -429,4 +430,35 @@ TEST_F(InvoiceEditorTest, AServicesGrossUnitPriceGivesALineThatAddsUp)
             EXPECT_EQ(lineItemDialog->unitNetEdit->text().toStdString(), unitNet) << what;
         }
     }
+}
+
+// Each Alt key of the editor reaches the control its caption names: Alt+A presses "Anuluj"
+// (not the buyer's address), Alt+L opens the clients, a label's letter moves to its box.
+TEST_F(InvoiceEditorTest, AltKeysReachWhatTheirCaptionsName)
+{
+    showActive(invoiceEditor);
+    invoiceEditor->buyerNameEdit->setFocus(Qt::MouseFocusReason);
+    const auto alt = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier); };
+    alt(Qt::Key_R);
+    EXPECT_EQ(QApplication::focusWidget(), invoiceEditor->saleDateEdit);
+    alt(Qt::Key_J);
+    EXPECT_EQ(QApplication::focusWidget(), invoiceEditor->kindCombo);
+    alt(Qt::Key_Z);
+    EXPECT_EQ(QApplication::focusWidget(), invoiceEditor->buyerTownEdit);
+
+    // A button's Alt key presses it as a click shown on it: it comes a moment later.
+    ScriptedUi ui;
+    bool clients = false;
+    ui.expectModal("ClientsWindow", [&](QDialog* d) {
+        clients = true;
+        return cancelDialog(d);
+    });
+    alt(Qt::Key_L);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return clients; }));
+    EXPECT_TRUE(ui.done());
+
+    QSignalSpy cancelled(invoiceEditor->cancelButton, &QAbstractButton::clicked);
+    alt(Qt::Key_A);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !invoiceEditor->isVisible(); }));
+    EXPECT_EQ(cancelled.count(), 1);
 }
