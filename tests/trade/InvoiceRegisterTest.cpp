@@ -436,25 +436,36 @@ TEST_F(InvoiceRegisterTest, AnInvoiceIsStoredWhenItFirstLeavesAndTheEditorGoesOn
     EXPECT_EQ(newInvoice(0, "BETA", {{"A", "1", "1,00", "23"}}), "F2\\3\\2026");
 }
 
-// A way out that failed is no leaving: the mail refused at login, or a PDF whose path cannot
-// be written. The invoice was stored before the attempt (the safe order), but nothing left the
-// program: Esc asks nothing and takes it back whole, header and lines, the counter file as it
-// was (also when there was none), and the next new invoice gets the same number.
+// A way out that failed is no leaving: the mail refused at login, no server listening, the
+// message rejected, or a PDF whose path cannot be written. The invoice was stored before the
+// attempt (the safe order), but nothing left the program: Esc asks nothing and takes it back
+// whole, header and lines, the counter file as it was (also when there was none), and the next
+// new invoice gets the same number.
 TEST_F(InvoiceRegisterTest, AWayOutThatFailedIsNoLeaving)
 {
     installAllTemplates();
-    LocalSmtpServer server({.mode = LocalSmtpServer::Mode::Plain, .user = testmail::kUser, .password = "inne"});
-    testmail::useLocalServer(server);
-    enum class Way { MailRefused, PdfNotWritable };
+    using Mode = LocalSmtpServer::Mode;
+    enum class Way { MailRefusedAtLogin, NoServer, MessageRejected, PdfNotWritable };
     struct Case {
         Way way;
         bool counterFile;
     };
-    const Case cases[] = {{Way::MailRefused, false}, {Way::MailRefused, true}, {Way::PdfNotWritable, false},
-                          {Way::PdfNotWritable, true}};
+    const Case cases[] = {{Way::MailRefusedAtLogin, false}, {Way::MailRefusedAtLogin, true}, {Way::NoServer, true},
+                          {Way::MessageRejected, false},    {Way::PdfNotWritable, false},     {Way::PdfNotWritable, true}};
     int stored = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.way) * 10 + int(c.counterFile));
+        LocalSmtpServer server(c.way == Way::MessageRejected
+                                   ? LocalSmtpServer::Config{.mode = Mode::Plain, .user = testmail::kUser,
+                                                             .password = testmail::kPassword, .refuseData = true}
+                                   : LocalSmtpServer::Config{.mode = Mode::Plain, .user = testmail::kUser, .password = "inne"});
+        testmail::useLocalServer(server);
+        if (c.way == Way::NoServer) {
+            Settings s = liveSettings();
+            s.smtpPort = QString::number(closedLocalPort());
+            writeSettings(settingsFilePath(), s);
+            setLiveSettings(s);
+        }
         QFile::remove(path("fn.ini"));
         if (c.counterFile)
             writeCounter(path("fn.ini"), "FN", {10 * (stored + 1), 2026, 3}, NumberRestart::Monthly);
@@ -467,12 +478,15 @@ TEST_F(InvoiceRegisterTest, AWayOutThatFailedIsNoLeaving)
             invoiceEditor->BuyerEmail = "biuro@alfa.test";
             addLines({{"POMIAR", "1", "100,00", "23"}});
             number = invoiceEditor->numberEdit->text();
-            if (c.way == Way::MailRefused) {
+            if (c.way != Way::PdfNotWritable) {
                 ui.expectModal("MemoDialog", [](QDialog* memo) { return pressOk(memo); });
                 ui.expectQuestion("Czy chcesz wysłać fakturę na aders: biuro@alfa.test?", UiServices::Answer::Yes);
-                ui.expectMessage("Błąd autoryzacji. Sprawdź ustawienia.");
+                ui.expectMessage(c.way == Way::MailRefusedAtLogin ? "Błąd autoryzacji. Sprawdź ustawienia."
+                                 : c.way == Way::NoServer         ? "Błąd logowania. Sprawdź ustawienia."
+                                                                  : "Błąd. Sprawdź ustawienia.");
                 QTest::mouseClick(invoiceEditor->sendButton, Qt::LeftButton);
                 EXPECT_EQ(server.messageCount(), 0);
+                EXPECT_EQ(invoiceEditor->InvoiceSendStatus, "Nie wysłana");
             } else {
                 ui.expectSaveFile(path("brak/faktura.pdf"));
                 ui.expectError("Nie można utworzyć pliku: " + QDir::toNativeSeparators(path("brak/faktura.pdf")));
@@ -499,6 +513,7 @@ TEST_F(InvoiceRegisterTest, AWayOutThatFailedIsNoLeaving)
         EXPECT_EQ(newInvoice(0, "BETA", {{"A", "1", "1,00", "23"}}), number);
         ++stored;
     }
+    setLiveSettings(Settings{});
 }
 
 // What leaves the program is on the disk first: the lines table, then the header table, are
