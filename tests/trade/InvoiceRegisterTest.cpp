@@ -437,21 +437,22 @@ TEST_F(InvoiceRegisterTest, AnInvoiceIsStoredWhenItFirstLeavesAndTheEditorGoesOn
 }
 
 // A way out that failed is no leaving: the mail refused at login, no server listening, the
-// message rejected, or a PDF whose path cannot be written. The invoice was stored before the
-// attempt (the safe order), but nothing left the program: Esc asks nothing and takes it back
-// whole, header and lines, the counter file as it was (also when there was none), and the next
-// new invoice gets the same number.
+// message rejected, a PDF whose path cannot be written, or a total whose words are refused. The
+// invoice was stored before the attempt (the safe order), but nothing left the program: Esc asks
+// nothing and takes it back whole, header and lines, the counter file as it was (also when there
+// was none), and the next new invoice gets the same number.
 TEST_F(InvoiceRegisterTest, AWayOutThatFailedIsNoLeaving)
 {
     installAllTemplates();
     using Mode = LocalSmtpServer::Mode;
-    enum class Way { MailRefusedAtLogin, NoServer, MessageRejected, PdfNotWritable };
+    enum class Way { MailRefusedAtLogin, NoServer, MessageRejected, PdfNotWritable, WordsRefused };
     struct Case {
         Way way;
         bool counterFile;
     };
     const Case cases[] = {{Way::MailRefusedAtLogin, false}, {Way::MailRefusedAtLogin, true}, {Way::NoServer, true},
-                          {Way::MessageRejected, false},    {Way::PdfNotWritable, false},     {Way::PdfNotWritable, true}};
+                          {Way::MessageRejected, false},    {Way::PdfNotWritable, false},     {Way::PdfNotWritable, true},
+                          {Way::WordsRefused, false}};
     int stored = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.way) * 10 + int(c.counterFile));
@@ -476,9 +477,17 @@ TEST_F(InvoiceRegisterTest, AWayOutThatFailedIsNoLeaving)
             showActive(d);
             fillBuyer("ALFA");
             invoiceEditor->BuyerEmail = "biuro@alfa.test";
-            addLines({{"POMIAR", "1", "100,00", "23"}});
+            if (c.way == Way::WordsRefused)
+                addLines({{"POMIAR", "1000000", "2000000,00", "0"}});  // a total of 2 000 000 000 000,00
+            else
+                addLines({{"POMIAR", "1", "100,00", "23"}});
             number = invoiceEditor->numberEdit->text();
-            if (c.way != Way::PdfNotWritable) {
+            if (c.way == Way::WordsRefused) {
+                ui.expectSaveFile(path("slownie.pdf"));
+                ui.expectError("Kwoty słownie nie można podać: kwota musi wynosić od 0,00 do 999 999 999 999,99 zł.");
+                invoiceEditor->pdfOriginalAction->trigger();
+                EXPECT_FALSE(QFile::exists(path("slownie.pdf")));
+            } else if (c.way != Way::PdfNotWritable) {
                 ui.expectModal("MemoDialog", [](QDialog* memo) { return pressOk(memo); });
                 ui.expectQuestion("Czy chcesz wysłać fakturę na aders: biuro@alfa.test?", UiServices::Answer::Yes);
                 ui.expectMessage(c.way == Way::MailRefusedAtLogin ? "Błąd autoryzacji. Sprawdź ustawienia."
