@@ -1068,11 +1068,15 @@ TEST(InvoiceLineCrash, TheRegisterTotalsAreTheSumsOfTheLinesAfterACrash)
         whole = QFile::exists(wentOutMark(dir));
         setProgramDir(dir);
         {
+            // What the start may say: an append the kill cut short, and the line change undone.
+            QStringList mayTell = faults::toldOfCutAppends(dir);
+            mayTell << "Poprzednia praca programu została przerwana w trakcie operacji: dopisanie pozycji „KABEL” do "
+                       "faktury F1\\3\\2026. Nie została dokończona: pozycje faktury i jej sumy w rejestrze faktur są "
+                       "takie jak przed tą zmianą. Operację można wykonać ponownie.";
             ToldUi ui;
             createAllForms();
             for (const QString& t : ui.told)
-                EXPECT_TRUE(t.contains("KABEL") || t.contains("faktury_d.dbf") || t.contains("faktury_m.dbf"))
-                    << t.toStdString();
+                EXPECT_TRUE(mayTell.contains(t)) << t.toStdString();
         }
         auto check = [&](const char* when) {
             SCOPED_TRACE(when);
