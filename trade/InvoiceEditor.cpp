@@ -452,6 +452,11 @@ void InvoiceEditor::StoreBeforeLeaving()
         NewInvoiceMode = false;  // a stored invoice from now on: its kind and number stay
         StoredWhenLeft = true;
         updateLineCommands();
+    } else if (StoredWhenLeft && RestoreOnLeaving) {
+        // What goes out again is what is stored: its header as shown now.
+        if (const QString refused = unstorableHeaderText(); !refused.isEmpty())
+            throw AppError(refused);
+        RestoreOnLeaving();
     }
     if (SyncHeader)
         SyncHeader();

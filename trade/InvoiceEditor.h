@@ -27,7 +27,7 @@
 // - Before anything may leave (StoreBeforeLeaving), a new invoice is stored: StoreOnLeaving
 //   (the register) writes its header whole, with every field shown, beside its lines, which are
 //   in their table already; the editor then goes on with that stored invoice (StoredWhenLeft:
-//   its kind and number stay, OK updates it). A text a table cannot hold, or a header that
+//   its kind and number stay, OK and every later way out (RestoreOnLeaving) update it). A text a table cannot hold, or a header that
 //   cannot be written, throws before anything leaves. The lines table and then the header
 //   table (SyncHeader) are synced first, so what leaves is on the disk before it leaves.
 // - A stored new invoice that left closed without OK (Anuluj, Esc, the close box) asks
@@ -126,6 +126,7 @@ public:
     bool StoredWhenLeft = false;  // a new invoice stored when it was first to leave, not yet confirmed
     std::function<bool()> AcceptHeader;
     std::function<void()> StoreOnLeaving;
+    std::function<void()> RestoreOnLeaving;  // a stored new invoice's header written again, as shown
     std::function<void()> SyncHeader;  // the stored header on the disk (the register's table)
     std::function<void(const QString&)> SendStatusToRow;
     // Set by the register while the invoice has a stored header: adds to `change` the step that

@@ -207,12 +207,17 @@ bool InvoicesWindow::writeNewHeader()
     return true;
 }
 
+void InvoicesWindow::rewriteHeaderAt(Dataset::Bookmark row)
+{
+    if (!listTable->gotoBookmark(row) && !listTable->locateAny(QStringLiteral("_no_fakt"), invoiceEditor->numberEdit->text()))
+        throw TableError(QStringLiteral("Nie znaleziono faktury %1 w rejestrze.").arg(invoiceEditor->numberEdit->text()));
+    listTable->writeRow(false, [this] { invoiceEditor->SaveHeader(*listTable, false); });
+}
+
 bool InvoicesWindow::writeHeaderAt(Dataset::Bookmark row)
 {
     try {
-        if (!listTable->gotoBookmark(row) && !listTable->locateAny(QStringLiteral("_no_fakt"), invoiceEditor->numberEdit->text()))
-            throw TableError(QStringLiteral("Nie znaleziono faktury %1 w rejestrze.").arg(invoiceEditor->numberEdit->text()));
-        listTable->writeRow(false, [this] { invoiceEditor->SaveHeader(*listTable, false); });
+        rewriteHeaderAt(row);
     } catch (const std::exception& e) {
         reportHandlerError(e);
         return false;  // the editor stays open with everything typed
@@ -246,6 +251,7 @@ void InvoicesWindow::storeLeavingInvoice()
     invoiceEditor->AcceptHeader = [this] { return writeHeaderAt(storedRow_); };
     invoiceEditor->SendStatusToRow = sendStatusTo(storedRow_);
     invoiceEditor->LineChangeWithTotals = totalsTo(storedRow_);
+    invoiceEditor->RestoreOnLeaving = [this] { rewriteHeaderAt(storedRow_); };
     storedCounter_ = CounterPath(invoiceEditor->kind());
     counterBefore_ = fileBytes(storedCounter_);
     writeCounterOfStored();
@@ -339,6 +345,7 @@ void InvoicesWindow::addRow()
     const int result = ui().showModal(invoiceEditor);
     invoiceEditor->AcceptHeader = nullptr;
     invoiceEditor->StoreOnLeaving = nullptr;
+    invoiceEditor->RestoreOnLeaving = nullptr;
     invoiceEditor->SyncHeader = nullptr;
     invoiceEditor->SendStatusToRow = nullptr;
     invoiceEditor->LineChangeWithTotals = nullptr;

@@ -18,7 +18,7 @@
 //   and listed (the search emptied) and synced, then its counter is written. A crash after that
 //   loses nothing; one before the header leaves lines without a header, which the next start
 //   removes (nothing had gone out). The editor goes on with the stored invoice: OK updates its
-//   row. Closed without OK after it left and not kept (the keep question's Nie), its header goes
+//   row, and so does each later way out, before anything goes out. Closed without OK after it left and not kept (the keep question's Nie), its header goes
 //   first, kept as a deleted row so that its number stays used, then its lines; a crash between
 //   the two leaves lines without a header, removed at the next start. Closed without OK when no
 //   way out succeeded (a mail refused, a PDF or report that failed), it is taken back: the
@@ -101,6 +101,7 @@ private:
     // Writes the editor's header (all but the number) to the row `row`, found again by its
     // number when the filter hides it; false after telling the user why it could not.
     bool writeHeaderAt(Dataset::Bookmark row);
+    void rewriteHeaderAt(Dataset::Bookmark row);  // the same, throwing
     void storeLeavingInvoice();
     void removeStoredInvoice();
     // The stored new invoice never left: its header and lines go and its counter is put back,

@@ -419,6 +419,10 @@ TEST_F(InvoiceRegisterTest, AnInvoiceIsStoredWhenItFirstLeavesAndTheEditorGoesOn
         invoiceEditor->buyerNameEdit->setText("ALFA SP. Z O.O.");
         ui.expectSaveFile(path("b.pdf"));
         invoiceEditor->pdfCopyAction->trigger();  // once more, as a copy: still the one invoice
+        h = tableRows(heads());  // stored again as it went out
+        EXPECT_EQ(h.size(), 1);
+        EXPECT_EQ(h.last().toObject()["_naz_klien"].toString(), "ALFA SP. Z O.O.");
+        EXPECT_EQ(h.last().toObject()["_brutto"].toString(), "6,48");
         QTest::mouseClick(invoiceEditor->okButton, Qt::LeftButton);
         EXPECT_FALSE(d->isVisible());
         return -1;
