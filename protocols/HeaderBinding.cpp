@@ -36,11 +36,9 @@ QStringList HeaderBinding::load(const Dataset& ds) const
         if (auto* e = qobject_cast<QLineEdit*>(f.control))
             e->setText(v);
         else if (auto* d = qobject_cast<DateEdit*>(f.control)) {
-            if (!d->setDateText(v)) {
-                d->setDate(QDate::currentDate());
-                if (!v.trimmed().isEmpty())
-                    notDates << kNotADateMessage.arg(f.caption, v);
-            }
+            if (const QString notADate = showStoredDate(*d, v, f.caption, kProtocolGenitive, QDate::currentDate());
+                !notADate.isEmpty())
+                notDates << notADate;
         }
         else if (auto* m = qobject_cast<QPlainTextEdit*>(f.control))
             m->setPlainText(v);

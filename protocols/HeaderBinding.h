@@ -2,6 +2,8 @@
 // variable, caption} used by the register to load and store the row and by the printout for
 // its variables.
 #pragma once
+#include "platform/widgets/DateEdit.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -11,10 +13,11 @@ class Dataset;
 class QLineEdit;
 class QWidget;
 
+// The document whose OK stores a date shown in place of a stored text that is not one.
+inline const QString kProtocolGenitive = QStringLiteral("protokołu");
 // A date box whose stored text is not a date: %1 its caption, %2 the stored text.
-inline const QString kNotADateMessage = QStringLiteral(
-    "Pole „%1” zawiera „%2”, a to nie jest data. Pole pokazuje dzisiejszą datę: wybierz właściwą; "
-    "zostanie zapisana dopiero po zatwierdzeniu protokołu (OK).");
+inline const QString kNotADateMessage =
+    kStoredNotADateMessage.arg(QStringLiteral("%1"), QStringLiteral("%2"), kProtocolGenitive);
 
 struct HeaderField {
     QWidget* control = nullptr;  // QLineEdit, DateEdit, QCheckBox, QPlainTextEdit or QComboBox (result index)

@@ -3,7 +3,9 @@
 #include "core/Errors.h"
 #include "core/PaymentTerm.h"
 #include "masterdata/ClientsWindow.h"
+#include "platform/data/ChangeJournal.h"
 #include "platform/data/CodePage.h"
+#include "platform/data/JournalMessages.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/FieldCaptions.h"
 #include "platform/widgets/DateEdit.h"
@@ -314,8 +316,15 @@ void InvoiceEditor::PrepareNewInvoice(const SellerData& seller, const QDate& tod
     RecalcInvoiceTotals();
 }
 
-void InvoiceEditor::LoadInvoice(const Dataset& head)
+QStringList InvoiceEditor::LoadInvoice(const Dataset& head, const QDate& today)
 {
+    const QString ofInvoice = QStringLiteral("faktury");
+    QStringList notDates;
+    auto showDate = [&](DateEdit* box, const char* field, const QString& caption) {
+        if (const QString m = showStoredDate(*box, head.value(QString::fromLatin1(field)), caption, ofInvoice, today);
+            !m.isEmpty())
+            notDates << m;
+    };
     EditorReady = false;
     NewInvoiceMode = false;
     LinesChanged = false;
@@ -333,14 +342,14 @@ void InvoiceEditor::LoadInvoice(const Dataset& head)
     buyerTownEdit->setText(head.value(QStringLiteral("_poczta")));
     buyerNipEdit->setText(head.value(QStringLiteral("_nip")));
     issuePlaceEdit->setText(head.value(QStringLiteral("_m_wyst")));
-    saleDateEdit->setDateText(head.value(QStringLiteral("_data_sprz")));
-    issueDateEdit->setDateText(head.value(QStringLiteral("_data_wyst")));
+    showDate(saleDateEdit, "_data_sprz", QStringLiteral("Data sprzedaży"));
+    showDate(issueDateEdit, "_data_wyst", QStringLiteral("Data wystawienia"));
     const QString pay = head.value(QStringLiteral("_sp_zap"));
     if (pay == cashText())
         paymentMethodCombo->setCurrentIndex(0);
     else if (pay == transferText())
         paymentMethodCombo->setCurrentIndex(1);
-    dueDateEdit->setDateText(head.value(QStringLiteral("_data_term")));
+    showDate(dueDateEdit, "_data_term", QStringLiteral("Termin płatności"));
     const QString term = head.value(QStringLiteral("_termin"));
     termDaysEdit->setText(parsePaymentTerm(term) ? term : QStringLiteral("0"));
     bankNameEdit->setText(head.value(QStringLiteral("_naz_banku")));
@@ -353,6 +362,7 @@ void InvoiceEditor::LoadInvoice(const Dataset& head)
     BuyerEmail = head.value(QStringLiteral("_email"));
     InvoiceSendStatus = head.value(QStringLiteral("_stat_send"));
     RecalcInvoiceTotals();
+    return notDates;
 }
 
 void InvoiceEditor::SaveHeader(Dataset& head, bool withNumber) const
@@ -430,16 +440,32 @@ void InvoiceEditor::UpdateOkButton()
     okButton->setEnabled(!linesTable->isEmpty() && missingForOk().isEmpty());
 }
 
-void InvoiceEditor::MarkNumberUsed()
+void InvoiceEditor::StoreBeforeLeaving()
 {
-    if (!NumberUsed && NewInvoiceMode && StoreOnLeaving) {
+    // The lines first: a power cut after them and before the header leaves lines without a
+    // header, which the next start removes; never a header without its lines.
+    if (linesTable->active())
+        linesTable->table().sync();
+    if (NewInvoiceMode && StoreOnLeaving) {
         if (const QString refused = unstorableHeaderText(); !refused.isEmpty())
             throw AppError(refused);
         StoreOnLeaving();  // throws when it cannot be stored: nothing leaves the program
         NewInvoiceMode = false;  // a stored invoice from now on: its kind and number stay
         StoredWhenLeft = true;
         updateLineCommands();
+    } else if (StoredWhenLeft && RestoreOnLeaving) {
+        // What goes out again is what is stored: its header as shown now.
+        if (const QString refused = unstorableHeaderText(); !refused.isEmpty())
+            throw AppError(refused);
+        RestoreOnLeaving();
     }
+    if (SyncHeader)
+        SyncHeader();
+}
+
+void InvoiceEditor::MarkNumberUsed()
+{
+    StoreBeforeLeaving();
     NumberUsed = true;
 }
 
@@ -544,12 +570,47 @@ void InvoiceEditor::chooseBuyer()
 }
 
 namespace {
-void writeLine(Dataset& ds, const LineItem& l)
+// The fields of an invoice line as they are stored (writeLineItem and the gross unit price).
+FieldValues lineValues(const LineItem& l)
 {
-    writeLineItem(ds, l);
-    ds.setValue(QStringLiteral("_jm_brutto"), l.unitGross);
+    return {{QStringLiteral("_naz_tow"), l.name},      {QStringLiteral("_jm"), l.unit},
+            {QStringLiteral("_ilosc"), l.quantity},    {QStringLiteral("_jm_netto"), l.unitNet},
+            {QStringLiteral("_wart_nett"), l.net},     {QStringLiteral("_st_podat"), l.rate},
+            {QStringLiteral("_wart_pod"), l.vat},      {QStringLiteral("_wart_brut"), l.gross},
+            {QStringLiteral("_jm_brutto"), l.unitGross}};
+}
+
+// The totals of the shown lines with the shown row `replaced` left out (-1: none) and `added`
+// counted (when given): the totals once the change is made.
+RateSum totalsAfter(const Dataset& lines, int replaced, const LineItem* added)
+{
+    DocumentTotals t;
+    const int name = lines.fieldIndex(QStringLiteral("_naz_tow"));
+    const int rate = lines.fieldIndex(QStringLiteral("_st_podat"));
+    const int net = lines.fieldIndex(QStringLiteral("_wart_nett"));
+    const int vat = lines.fieldIndex(QStringLiteral("_wart_pod"));
+    const int gross = lines.fieldIndex(QStringLiteral("_wart_brut"));
+    for (int row = 0; row < lines.recordCount(); ++row)
+        if (row != replaced)
+            t.addLine(lines.valueAt(row, name), lines.valueAt(row, rate), lines.valueAt(row, net),
+                      lines.valueAt(row, vat), lines.valueAt(row, gross));
+    if (added)
+        t.addLine(added->name, added->rate, added->net, added->vat, added->gross);
+    return t.sums().total();
 }
 }  // namespace
+
+void InvoiceEditor::writeLineChange(const QString& operation, const std::function<void(TwoStepChange&)>& lineStep,
+                                    const RateSum& totals)
+{
+    TwoStepChange change(operation, journalmsg::invoiceLineUndone());
+    lineStep(change);
+    if (LineChangeWithTotals)
+        LineChangeWithTotals(change, totals);  // the stored header's totals in the same change
+    change.run();
+    LinesChanged = true;
+    RecalcInvoiceTotals();
+}
 
 void InvoiceEditor::addLine()
 {
@@ -557,13 +618,11 @@ void InvoiceEditor::addLine()
     if (ui().showModal(lineItemDialog) != mrOK)
         return;
     const LineItem line = lineItemDialog->Line();
-    linesTable->writeRow(true, [&] {
-        linesTable->setValue(QStringLiteral("_type"), kindCode());
-        linesTable->setValue(QStringLiteral("_no_fakt"), numberEdit->text());
-        writeLine(*linesTable, line);
-    });
-    LinesChanged = true;
-    RecalcInvoiceTotals();
+    FieldValues values = {{QStringLiteral("_type"), kindCode()}, {QStringLiteral("_no_fakt"), numberEdit->text()}};
+    for (auto& v : lineValues(line))
+        values.push_back(std::move(v));
+    writeLineChange(journalmsg::invoiceLine(journalmsg::InvoiceLineChange::Added, line.name, numberEdit->text()),
+                    [&](TwoStepChange& c) { c.appendRow(*linesTable, values); }, totalsAfter(*linesTable, -1, &line));
 }
 
 void InvoiceEditor::EditInvoiceLine()
@@ -578,25 +637,24 @@ void InvoiceEditor::EditInvoiceLine()
     if (!linesTable->gotoBookmark(row))
         return;
     const LineItem line = lineItemDialog->Line();
-    linesTable->writeRow(false, [&] {
-        linesTable->setValue(QStringLiteral("_no_fakt"), numberEdit->text());
-        writeLine(*linesTable, line);
-    });
-    LinesChanged = true;
-    RecalcInvoiceTotals();
+    FieldValues values = {{QStringLiteral("_no_fakt"), numberEdit->text()}};
+    for (auto& v : lineValues(line))
+        values.push_back(std::move(v));
+    writeLineChange(journalmsg::invoiceLine(journalmsg::InvoiceLineChange::Changed, stored.name, numberEdit->text()),
+                    [&](TwoStepChange& c) { c.editRow(*linesTable, row, values); }, totalsAfter(*linesTable, linesTable->recNo(), &line));
 }
 
 void InvoiceEditor::deleteCurrentLine()
 {
     if (linesTable->isEmpty())
         return;
-    const QString q = QStringLiteral("Czy chcesz usunąć ") + linesTable->value(QStringLiteral("_naz_tow")) +
-                      QStringLiteral(" z wykazu materiałów roboty?");
+    const QString name = linesTable->value(QStringLiteral("_naz_tow"));
+    const QString q = QStringLiteral("Czy chcesz usunąć ") + name + QStringLiteral(" z wykazu materiałów roboty?");
     if (ui().question(q) != UiServices::Answer::Yes)
         return;
-    linesTable->remove();
-    LinesChanged = true;
-    RecalcInvoiceTotals();
+    const Dataset::Bookmark row = linesTable->bookmark();
+    writeLineChange(journalmsg::invoiceLine(journalmsg::InvoiceLineChange::Removed, name, numberEdit->text()),
+                    [&](TwoStepChange& c) { c.removeRow(*linesTable, row); }, totalsAfter(*linesTable, linesTable->recNo(), nullptr));
 }
 
 void InvoiceEditor::editLineOnDoubleClick()
@@ -607,7 +665,7 @@ void InvoiceEditor::editLineOnDoubleClick()
 
 void InvoiceEditor::done(int r)
 {
-    if (r != mrOK && StoredWhenLeft) {
+    if (r != mrOK && StoredWhenLeft && NumberUsed) {
         // The invoice left the program: it is never dropped without the user's word.
         const UiServices::Answer a = ui().question(keepLeftInvoiceQuestion(numberEdit->text()), UiServices::Answer::Yes);
         if (a == UiServices::Answer::Closed)

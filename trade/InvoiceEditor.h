@@ -19,18 +19,25 @@
 // - Payment term: the term (0..9999 days) sets the due date from the issue date; with
 //   EditorReady a changed issue or due date sets the term, and a due date before the issue date
 //   gives kPaymentTermMessage and exchanges the two dates.
-// - LinesChanged is set by every line added, edited or deleted; NumberUsed when the invoice
-//   left the program (printed from the preview, saved as PDF, mailed; a preview closed without
-//   printing is not leaving). The register resets both.
-// - A new invoice is stored the moment it first leaves the program, before anything goes out:
-//   StoreOnLeaving (the register) writes its header whole, with every field shown, beside its
-//   lines, which are in their table already; the editor then goes on with that stored invoice
-//   (StoredWhenLeft: its kind and number stay, OK updates it). A text a table cannot hold, or a
-//   header that cannot be written, throws before anything leaves.
-// - Such an invoice closed without OK (Anuluj, Esc, the close box) asks keepLeftInvoiceQuestion
-//   (Tak the default): Tak stores it as OK does (and when it cannot be stored the editor stays
-//   open with everything typed), Nie closes it for the register to remove, a closed question
-//   leaves the editor open.
+// - LinesChanged is set by every line added, edited or deleted; NumberUsed once the invoice
+//   left the program: printed from the preview, a PDF written, a mail the server accepted. A
+//   way out that failed (a preview closed without printing, a PDF or a report refused, a mail
+//   refused or not delivered to the server) is no leaving: NumberUsed stays as it was. The
+//   register resets both.
+// - Before anything may leave (StoreBeforeLeaving), a new invoice is stored: StoreOnLeaving
+//   (the register) writes its header whole, with every field shown, beside its lines, which are
+//   in their table already; the editor then goes on with that stored invoice (StoredWhenLeft:
+//   its kind and number stay, OK and every later way out (RestoreOnLeaving) update it). A text a table cannot hold, or a header that
+//   cannot be written, throws before anything leaves. The lines table and then the header
+//   table (SyncHeader) are synced first, so what leaves is on the disk before it leaves.
+// - A stored new invoice that left closed without OK (Anuluj, Esc, the close box) asks
+//   keepLeftInvoiceQuestion (Tak the default): Tak stores it as OK does (and when it cannot be
+//   stored the editor stays open with everything typed), Nie closes it for the register to
+//   remove, a closed question leaves the editor open. One that was stored but never left closes
+//   without a question, and the register takes it back (its number free again).
+// - While the invoice has a stored header (LineChangeWithTotals set by the register), every
+//   line added, edited or deleted is one two-step change with the header's three totals
+//   (platform/data/ChangeJournal.h): after a crash the register never shows stale totals.
 // - While the invoice has a stored row, SendStatusToRow (the register) writes each send status
 //   to it as the mail goes, as well as into InvoiceSendStatus.
 // - A lines table that cannot be opened is reported once at start; the editor then shows what
@@ -47,6 +54,7 @@
 
 class Dataset;
 class DateEdit;
+class TwoStepChange;
 class DbGrid;
 class QAction;
 class QComboBox;
@@ -115,12 +123,20 @@ public:
     int NumberYear = 2000;
     bool LinesChanged = false;
     bool NumberUsed = false;
-    bool StoredWhenLeft = false;  // a new invoice stored when it first left, not yet confirmed
+    bool StoredWhenLeft = false;  // a new invoice stored when it was first to leave, not yet confirmed
     std::function<bool()> AcceptHeader;
     std::function<void()> StoreOnLeaving;
+    std::function<void()> RestoreOnLeaving;  // a stored new invoice's header written again, as shown
+    std::function<void()> SyncHeader;  // the stored header on the disk (the register's table)
     std::function<void(const QString&)> SendStatusToRow;
-    // The invoice leaves the program now (printed, saved as PDF, mailed): a new one is stored
-    // first (see the contract); throws when it cannot be, and then nothing may leave.
+    // Set by the register while the invoice has a stored header: adds to `change` the step that
+    // writes `totals` (net, VAT, gross as shown) into that header.
+    std::function<void(TwoStepChange& change, const RateSum& totals)> LineChangeWithTotals;
+    // The invoice is about to leave the program (printed, saved as PDF, mailed): a new one is
+    // stored, and header and lines are synced (see the contract); throws when that cannot be
+    // done, and then nothing may leave.
+    void StoreBeforeLeaving();
+    // The invoice left the program: stored first when it was not yet (StoreBeforeLeaving).
     void MarkNumberUsed();
     // The first message that refuses a header text a table cannot store; empty when none.
     QString unstorableHeaderText() const;
@@ -131,8 +147,10 @@ public:
     // The register's fill of a new invoice: kind 0, the number F<NextInvoiceNo>, the place and
     // bank data of the seller, dates today, term 0, cash, "Nie zapłacona", buyer empty.
     void PrepareNewInvoice(const SellerData& seller, const QDate& today);
-    // The register's fill from a stored header row (the current row of `head`).
-    void LoadInvoice(const Dataset& head);
+    // The register's fill from a stored header row (the current row of `head`). A stored date
+    // that is not a date shows `today` (stored only on OK); the messages naming each such field
+    // and its stored text come back for the register to show before the editor.
+    QStringList LoadInvoice(const Dataset& head, const QDate& today);
     // Writes every header field into the row being changed in `head`; `_no_fakt` only with
     // `withNumber` (new invoices).
     void SaveHeader(Dataset& head, bool withNumber) const;
@@ -158,9 +176,9 @@ public:
     // original and copy), lrfs/<kind>org.lrf and lrfs/<kind>kop.lrf, kind = faktura,
     // fakturavat, proforma, proformavat. For the VAT kinds datafile/faktury_in.dbf holds one
     // row per rate with a net sum above zero while the report runs and is removed on every
-    // path, errors included. A PDF (and the mail's attachment) marks the invoice as having left
-    // the program (MarkNumberUsed) before it is written; a preview only when the user prints
-    // from it, before the pages go out.
+    // path, errors included. The invoice is stored (StoreBeforeLeaving) before a PDF (or the
+    // mail's attachment) is written, and before the pages of a print from the preview go out;
+    // it has left the program once the PDF was written or the pages printed.
     Report report;
     Dataset* rateSummaryTable = nullptr;  // faktury_in.dbf during a report run
     SaveDialog pdfSaveDialog;
@@ -196,7 +214,13 @@ private:
     QString invoiceNumberText(int kind) const;
     void wirePrinting();
     void wireMail();
-    void runReport(Copy copy, const QString& pdfPath);  // empty path: preview
+    // Empty path: preview. `leaves`: a PDF written is the invoice leaving (not a mail's
+    // attachment: the mail leaves only when the server accepts it).
+    void runReport(Copy copy, const QString& pdfPath, bool leaves = true);
+    // Writes one line change (`lineStep`) of the shown invoice, whose lines then sum to
+    // `totals`: with the stored header's totals as one two-step change when it has one.
+    void writeLineChange(const QString& operation, const std::function<void(TwoStepChange&)>& lineStep,
+                         const RateSum& totals);
     SellerData printSeller_;
     bool checking_ = false;
 };

@@ -1,6 +1,8 @@
 // The invoice editor's "Wyślij": the invoice as faktura.pdf to the buyer, through the one
 // document mail path (platform/widgets/DocumentMail.h): the address is checked first, then the
 // questions and the message text, and only then the PDF is made; it is removed on every path.
+// The invoice is stored before the attachment is made (StoreBeforeLeaving); it has left the
+// program only when the server accepted the mail.
 // The send status is held in the editor (InvoiceSendStatus, stored with the header on OK) and,
 // while the invoice has a stored row, written to that row as the mail goes.
 #include "trade/InvoiceEditor.h"
@@ -67,13 +69,16 @@ void InvoiceEditor::sendInvoice()
     m.makeAttachment = [this](const QString& path) { CreateInvoicePdfForMail(path); };
     m.attachmentName = QStringLiteral("faktura.pdf");
     m.noAttachmentMessage = QStringLiteral("Brak pliku \"Faktura.pdf\" do wysłania");
-    m.status.write = [this](const QString& s) {
+    const QString sent = QStringLiteral("Wysłana");
+    m.status.write = [this, sent](const QString& s) {
+        if (s == sent)
+            NumberUsed = true;  // the server accepted the mail: the invoice has left the program
         InvoiceSendStatus = s;
         if (SendStatusToRow)
             SendStatusToRow(s);  // a stored invoice keeps its status in its own row as it goes
     };
     m.status.sending = QStringLiteral("Wysyłanie faktury...");
-    m.status.sent = QStringLiteral("Wysłana");
+    m.status.sent = sent;
     m.status.failed = QStringLiteral("Nie wysłana");
     m.status.statusWindow = true;
     sendDocumentMail(m);

@@ -134,7 +134,7 @@ QString InvoiceEditor::ProposedPdfName() const
     return cleanProposedFileName(QString::fromLatin1(kindTexts(kind()).pdfPrefix) + buyerNameEdit->text());
 }
 
-void InvoiceEditor::runReport(Copy copy, const QString& pdfPath)
+void InvoiceEditor::runReport(Copy copy, const QString& pdfPath, bool leaves)
 {
     if (linesTable->isEmpty())
         return;  // nothing is printed without a line
@@ -147,16 +147,20 @@ void InvoiceEditor::runReport(Copy copy, const QString& pdfPath)
         RateSummary summary(*this);
         if (!isVatKind(kind()))
             RecalcInvoiceTotals();
+        // Stored (and on the disk) before anything goes out; it has left only once it went out:
+        // a preview closed without printing, a print, PDF or report that failed is no leaving.
         if (pdfPath.isEmpty()) {
-            // Only a print from the preview sends the invoice out; a preview alone does not.
-            showReportPreview(report, TemplateFile(kind(), copy), QString::fromLatin1(kindTexts(kind()).title),
-                              [this] {
-                                  MarkNumberUsed();
-                                  return true;
-                              });
+            if (showReportPreview(report, TemplateFile(kind(), copy), QString::fromLatin1(kindTexts(kind()).title),
+                                  [this] {
+                                      StoreBeforeLeaving();
+                                      return true;
+                                  }))
+                NumberUsed = true;
         } else {
-            MarkNumberUsed();
+            StoreBeforeLeaving();
             writeReportPdf(report, TemplateFile(kind(), copy), pdfPath);
+            if (leaves)
+                NumberUsed = true;
         }
     }
     linesTable->gotoBookmark(current);
@@ -184,7 +188,7 @@ void InvoiceEditor::saveCopyPdf()
 
 void InvoiceEditor::SaveInvoicePdfOriginal(const QString& path) { runReport(Copy::Original, path); }
 void InvoiceEditor::SaveInvoicePdfCopy(const QString& path) { runReport(Copy::Kopia, path); }
-void InvoiceEditor::CreateInvoicePdfForMail(const QString& path) { runReport(Copy::Original, path); }
+void InvoiceEditor::CreateInvoicePdfForMail(const QString& path) { runReport(Copy::Original, path, false); }
 
 std::optional<QString> InvoiceEditor::reportValue(const QString& name) const
 {

@@ -2,7 +2,9 @@
 
 #include "core/DocumentNumbers.h"
 #include "core/Errors.h"
+#include "platform/data/ChangeJournal.h"
 #include "platform/data/Counters.h"
+#include "platform/data/FileOps.h"
 #include "platform/data/Dataset.h"
 #include "platform/widgets/DocumentMail.h"
 #include "platform/widgets/DocumentRegister.h"
@@ -14,14 +16,18 @@
 #include "trade/InvoiceKinds.h"
 #include "trade/SellerData.h"
 #include "trade/InvoiceEditor.h"
+#include "trade/TradeTexts.h"
 #include "platform/widgets/Widgets.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QSet>
 #include <QToolButton>
+#include <algorithm>
 
 InvoicesWindow* invoicesWindow = nullptr;
 
@@ -93,7 +99,12 @@ void InvoicesWindow::FormCreate()
     UpgradeTableLayout(*listTable, layouts::invoiceHeads(), catalogue::table(catalogue::Table::InvoiceHeads).upgradeTmp, false);
     NewInvoiceMode = false;
     SearchMode = 0;
-    guarded([this] { RemoveHeaderlessLines(); });
+    guarded([this] {
+        // Lines without a header at start: an invoice a crash cut short before it was stored.
+        for (const auto& [number, count] : RemoveHeaderlessLines())
+            if (!number.isEmpty())
+                ui().message(invoiceNotStoredMessage(number, count));
+    });
     listTable->last();
 }
 
@@ -103,10 +114,11 @@ void InvoicesWindow::showEvent(QShowEvent* e)
     guarded([this] { RemoveHeaderlessLines(); });
 }
 
-void InvoicesWindow::RemoveHeaderlessLines()
+std::vector<std::pair<QString, int>> InvoicesWindow::RemoveHeaderlessLines()
 {
+    std::vector<std::pair<QString, int>> removedOf;
     if (!invoiceEditor || !invoiceEditor->linesTable->active() || !listTable->active())
-        return;
+        return removedOf;
     const DbfTable& heads = listTable->table();
     const int headNumber = heads.fieldIndex(QStringLiteral("_no_fakt"));
     QSet<QString> numbers;
@@ -127,9 +139,15 @@ void InvoicesWindow::RemoveHeaderlessLines()
             continue;
         lines.setDeleted(rec, true);
         removed = true;
+        auto of = std::find_if(removedOf.begin(), removedOf.end(), [&n](const auto& r) { return r.first == n; });
+        if (of == removedOf.end())
+            removedOf.emplace_back(n, 1);
+        else
+            ++of->second;
     }
     if (removed)
         invoiceEditor->linesTable->refresh();
+    return removedOf;
 }
 
 void InvoicesWindow::updateControls()
@@ -189,12 +207,17 @@ bool InvoicesWindow::writeNewHeader()
     return true;
 }
 
+void InvoicesWindow::rewriteHeaderAt(Dataset::Bookmark row)
+{
+    if (!listTable->gotoBookmark(row) && !listTable->locateAny(QStringLiteral("_no_fakt"), invoiceEditor->numberEdit->text()))
+        throw TableError(QStringLiteral("Nie znaleziono faktury %1 w rejestrze.").arg(invoiceEditor->numberEdit->text()));
+    listTable->writeRow(false, [this] { invoiceEditor->SaveHeader(*listTable, false); });
+}
+
 bool InvoicesWindow::writeHeaderAt(Dataset::Bookmark row)
 {
     try {
-        if (!listTable->gotoBookmark(row) && !listTable->locateAny(QStringLiteral("_no_fakt"), invoiceEditor->numberEdit->text()))
-            throw TableError(QStringLiteral("Nie znaleziono faktury %1 w rejestrze.").arg(invoiceEditor->numberEdit->text()));
-        listTable->writeRow(false, [this] { invoiceEditor->SaveHeader(*listTable, false); });
+        rewriteHeaderAt(row);
     } catch (const std::exception& e) {
         reportHandlerError(e);
         return false;  // the editor stays open with everything typed
@@ -202,8 +225,24 @@ bool InvoicesWindow::writeHeaderAt(Dataset::Bookmark row)
     return true;
 }
 
+namespace {
+// The bytes of the file at `path`; none when there is no such file.
+std::optional<QByteArray> fileBytes(const QString& path)
+{
+    QFile f(path);
+    if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return f.readAll();
+}
+}  // namespace
+
 void InvoicesWindow::storeLeavingInvoice()
 {
+    // Every row shown, so that the stored invoice's row is there for each change that follows.
+    if (!searchEdit->text().isEmpty()) {
+        searchEdit->clear();
+        ApplySearchFilter();
+    }
     // The lines are in their table already; the header, written whole in one row, makes the
     // invoice. An error here goes on to the caller: nothing leaves the program then.
     listTable->writeRow(true, [this] { invoiceEditor->SaveHeader(*listTable, true); });
@@ -211,7 +250,12 @@ void InvoicesWindow::storeLeavingInvoice()
     NewInvoiceMode = false;
     invoiceEditor->AcceptHeader = [this] { return writeHeaderAt(storedRow_); };
     invoiceEditor->SendStatusToRow = sendStatusTo(storedRow_);
+    invoiceEditor->LineChangeWithTotals = totalsTo(storedRow_);
+    invoiceEditor->RestoreOnLeaving = [this] { rewriteHeaderAt(storedRow_); };
+    storedCounter_ = CounterPath(invoiceEditor->kind());
+    counterBefore_ = fileBytes(storedCounter_);
     writeCounterOfStored();
+    counterAfter_ = fileBytes(storedCounter_);
 }
 
 void InvoicesWindow::removeStoredInvoice()
@@ -220,6 +264,38 @@ void InvoicesWindow::removeStoredInvoice()
     if (listTable->gotoBookmark(storedRow_) || listTable->locateAny(QStringLiteral("_no_fakt"), invoiceEditor->numberEdit->text()))
         listTable->remove();
     deleteShownLines();
+}
+
+void InvoicesWindow::takeBackStoredInvoice()
+{
+    // Nothing left the program: the number is free again. The counter first, back as it was
+    // when it still holds what this invoice wrote (no later number was issued); then the
+    // header, written over by an empty deleted row in one write (a deleted row that kept the
+    // number would keep it used); then the lines. A crash between leaves the invoice whole, or
+    // its lines without a header, which the next start removes.
+    if (counterAfter_ != counterBefore_ && fileBytes(storedCounter_) == counterAfter_) {
+        if (counterBefore_)
+            fileops::writeFileAtomic(storedCounter_, *counterBefore_);
+        else
+            fileops::removeFile(storedCounter_);
+    }
+    if (listTable->gotoBookmark(storedRow_) || listTable->locateAny(QStringLiteral("_no_fakt"), invoiceEditor->numberEdit->text())) {
+        QByteArray empty = listTable->table().blankRecord();
+        empty[0] = '*';
+        listTable->table().writeRecord(listTable->bookmark(), empty);
+        listTable->refresh();
+    }
+    deleteShownLines();
+}
+
+std::function<void(TwoStepChange&, const RateSum&)> InvoicesWindow::totalsTo(Dataset::Bookmark row)
+{
+    return [this, row](TwoStepChange& change, const RateSum& totals) {
+        change.editRow(*listTable, row,
+                       {{QStringLiteral("_netto"), formatMoney(totals.net)},
+                        {QStringLiteral("_vat"), formatMoney(totals.vat)},
+                        {QStringLiteral("_brutto"), formatMoney(totals.gross)}});
+    };
 }
 
 std::function<void(const QString&)> InvoicesWindow::sendStatusTo(Dataset::Bookmark row)
@@ -263,19 +339,26 @@ void InvoicesWindow::addRow()
     storedRow_ = -1;
     invoiceEditor->AcceptHeader = [this] { return writeNewHeader(); };
     invoiceEditor->StoreOnLeaving = [this] { storeLeavingInvoice(); };
+    invoiceEditor->SyncHeader = [this] { listTable->table().sync(); };
     invoiceEditor->SendStatusToRow = nullptr;
+    invoiceEditor->LineChangeWithTotals = nullptr;
     const int result = ui().showModal(invoiceEditor);
     invoiceEditor->AcceptHeader = nullptr;
     invoiceEditor->StoreOnLeaving = nullptr;
+    invoiceEditor->RestoreOnLeaving = nullptr;
+    invoiceEditor->SyncHeader = nullptr;
     invoiceEditor->SendStatusToRow = nullptr;
+    invoiceEditor->LineChangeWithTotals = nullptr;
     const bool stored = invoiceEditor->StoredWhenLeft;
     if (result == mrOK) {
         searchEdit->clear();
         ApplySearchFilter();
         if (!stored || !listTable->gotoBookmark(storedRow_))
             listTable->last();
-    } else if (stored) {
+    } else if (stored && invoiceEditor->NumberUsed) {
         removeStoredInvoice();  // left the program, and the user said not to keep it
+    } else if (stored) {
+        takeBackStoredInvoice();  // stored for a way out that failed: nothing left
     } else {
         deleteShownLines();
     }
@@ -300,13 +383,19 @@ void InvoicesWindow::ShowInvoiceDetails()
     invoiceEditor->EditorReady = false;
     NewInvoiceMode = false;
     const Dataset::Bookmark row = listTable->bookmark();
-    invoiceEditor->LoadInvoice(*listTable);
+    const QStringList notDates = invoiceEditor->LoadInvoice(*listTable, Today());
     invoiceEditor->EditorReady = true;
     invoiceEditor->AcceptHeader = [this, row] { return writeHeaderAt(row); };
     invoiceEditor->SendStatusToRow = sendStatusTo(row);
+    invoiceEditor->SyncHeader = [this] { listTable->table().sync(); };
+    invoiceEditor->LineChangeWithTotals = totalsTo(row);
+    if (!notDates.isEmpty())
+        ui().message(notDates.join(QLatin1Char('\n')));
     const int result = ui().showModal(invoiceEditor);
     invoiceEditor->AcceptHeader = nullptr;
     invoiceEditor->SendStatusToRow = nullptr;
+    invoiceEditor->SyncHeader = nullptr;
+    invoiceEditor->LineChangeWithTotals = nullptr;
     if (result != mrOK && invoiceEditor->LinesChanged && listTable->gotoBookmark(row)) {
         // The lines were posted at once: the header's totals follow them whatever closed the editor.
         listTable->writeRow(false, [] {

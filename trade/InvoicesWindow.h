@@ -12,22 +12,29 @@
 //   A counter that cannot be written after that says the invoice was saved under its number and
 //   only the counter was not written; the editor closes (the number is safe in the table).
 //   Cancelled, its lines are deleted and nothing is written.
-// - The moment a new invoice first leaves the program (printed from the preview, saved as PDF,
-//   mailed), before anything goes out, it is stored: its lines are in faktury_d.dbf already
-//   (each posted as it was added), its header is appended whole and listed, then its counter is
-//   written. A crash after that loses nothing; one before the header leaves lines without a
-//   header, which the next start removes (nothing had gone out). The editor goes on with the
-//   stored invoice: OK updates its row. Closed without OK and not kept (the keep question's
-//   Nie), its header goes first, kept as a deleted row so that its number stays used, then its
-//   lines; a crash between the two leaves lines without a header, removed at the next start.
+// - The moment a new invoice is first about to leave the program (printed from the preview,
+//   saved as PDF, mailed), before anything goes out, it is stored: its lines are in
+//   faktury_d.dbf already (each posted as it was added) and synced, its header is appended whole
+//   and listed (the search emptied) and synced, then its counter is written. A crash after that
+//   loses nothing; one before the header leaves lines without a header, which the next start
+//   removes (nothing had gone out). The editor goes on with the stored invoice: OK updates its
+//   row, and so does each later way out, before anything goes out. Closed without OK after it left and not kept (the keep question's Nie), its header goes
+//   first, kept as a deleted row so that its number stays used, then its lines; a crash between
+//   the two leaves lines without a header, removed at the next start. Closed without OK when no
+//   way out succeeded (a mail refused, a PDF or report that failed), it is taken back: the
+//   counter file as it was before (when it still holds this invoice's number), the header
+//   written over by an empty deleted row, then the lines; the next invoice gets its number.
+// - While the open invoice has a stored row, each line change writes the row's three totals in
+//   the same two-step change (the editor's LineChangeWithTotals).
 // - While the open invoice has a stored row (details, or a new one stored when it left), its
 //   send status is written to that row as the mail goes.
 // - Details: OK writes every header field but the number; whatever button closes the editor,
 //   changed lines write the three totals to the header.
 // - Lines without a header (a crash while a new invoice's editor was open, before it left the
-//   program) are removed at start and whenever the register opens, except the lines of the
-//   invoice an open editor shows: a new invoice that never left and was never confirmed with OK
-//   leaves nothing, as Anuluj does. They are only marked deleted (never packed); a number that
+//   program, or inside the store of its header) are removed at start and whenever the register
+//   opens, except the lines of the invoice an open editor shows: a new invoice that never left
+//   and was never confirmed with OK leaves nothing, as Anuluj does. At start the user is told,
+//   per invoice, that it was not stored and its lines were removed (invoiceNotStoredMessage). They are only marked deleted (never packed); a number that
 //   left the program stays used by its header row, live or deleted.
 // - Delete asks "Czy chcesz usunąć fakturę numer … z listy faktur?"; Yes removes the header,
 //   then exactly the lines of that number (never any for an empty number).
@@ -35,11 +42,17 @@
 #include "platform/data/Dataset.h"
 #include "platform/widgets/RegisterForm.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
 
 class QAction;
 class QMenu;
+class TwoStepChange;
+struct RateSum;
 
 class InvoicesWindow : public RegisterForm {
     Q_OBJECT
@@ -72,8 +85,9 @@ public:
     void deleteCurrentInvoice();  // after the question
     void ShowInvoiceDetails();
     void SetPaymentStatus(const QString& status);
-    // Marks deleted every live line whose number has no live header, but the open editor's.
-    void RemoveHeaderlessLines();
+    // Marks deleted every live line whose number has no live header, but the open editor's;
+    // returns each number whose lines went, with how many, in the order first met.
+    std::vector<std::pair<QString, int>> RemoveHeaderlessLines();
 
     // The next numbers of both sequences for `day` (also stored in NextInvoiceNo/NextProformaNo).
     void ComputeNextNumbers(const QDate& day);
@@ -87,8 +101,16 @@ private:
     // Writes the editor's header (all but the number) to the row `row`, found again by its
     // number when the filter hides it; false after telling the user why it could not.
     bool writeHeaderAt(Dataset::Bookmark row);
+    void rewriteHeaderAt(Dataset::Bookmark row);  // the same, throwing
     void storeLeavingInvoice();
     void removeStoredInvoice();
+    // The stored new invoice never left: its header and lines go and its counter is put back,
+    // so its number is free again (see the contract).
+    void takeBackStoredInvoice();
+    // The step that writes the open invoice's totals into its row `row` (LineChangeWithTotals).
+    std::function<void(TwoStepChange&, const RateSum&)> totalsTo(Dataset::Bookmark row);
+    QString storedCounter_;  // the counter file the stored new invoice wrote
+    std::optional<QByteArray> counterBefore_, counterAfter_;  // its bytes before and after (none: no file)
     // The send status of the open invoice written to its row `row` as it changes.
     std::function<void(const QString&)> sendStatusTo(Dataset::Bookmark row);
     Dataset::Bookmark storedRow_ = -1;  // the row of a new invoice stored when it left

@@ -48,3 +48,11 @@ QString cannotKeepInvoiceMessage(const QStringList& missingCaptions, bool hasLin
     return QStringLiteral("Faktury nie można zapisać: uzupełnij %1 i naciśnij OK.")
         .arg(missingCaptions.join(QStringLiteral(", ")));
 }
+
+QString invoiceNotStoredMessage(const QString& number, int lines)
+{
+    return QStringLiteral("Faktura %1 nie została zapisana: program przestał działać, zanim zapisał ją w rejestrze "
+                          "faktur. Jej pozycje (%2) zostały usunięte; wystaw tę fakturę ponownie.")
+        .arg(number)
+        .arg(lines);
+}

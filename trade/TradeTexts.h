@@ -28,3 +28,6 @@ QString keepLeftInvoiceQuestion(const QString& number);
 // Why such an invoice cannot be kept yet: the captions of its empty required fields, or that it
 // has no line.
 QString cannotKeepInvoiceMessage(const QStringList& missingCaptions, bool hasLines);
+// At start: the invoice `number` was not stored (a crash before its header was written whole)
+// and its `lines` lines were removed.
+QString invoiceNotStoredMessage(const QString& number, int lines);

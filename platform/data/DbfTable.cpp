@@ -898,6 +898,15 @@ void DbfTable::setDeleted(int rec, bool deleted)
     writeRecord(rec, r);
 }
 
+void DbfTable::sync()
+{
+    if (!open_)
+        return;
+    fileops::syncFile(*file_, path_);
+    if (memo_)
+        fileops::syncFile(*memo_, memo_->fileName());
+}
+
 void DbfTable::writeHeaderCount()
 {
     // Up to the append mark, so that the count and the mark change in one write.

@@ -150,6 +150,10 @@ public:
     void checkNotCut() const;  // throws TableError when cutShort()
     QString cutError() const;  // the message that names the file
     void setDeleted(int rec, bool deleted);
+    // Pushes what was written to the table (and its memo file) to the disk, so that a power cut
+    // cannot lose it: for a change that is about to leave the program (a printout, a PDF, a
+    // mail). Throws FileError naming the file.
+    void sync();
 
 private:
     int memoBlock(const char* record, int fieldIdx) const;

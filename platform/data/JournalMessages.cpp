@@ -45,8 +45,25 @@ QString moveEntry(const QString& entry, bool up, const QString& tablePath)
         .arg(quoted(entry), up ? QStringLiteral("górę") : QStringLiteral("dół"), native(tablePath));
 }
 
+QString invoiceLine(InvoiceLineChange change, const QString& line, const QString& number)
+{
+    switch (change) {
+    case InvoiceLineChange::Added:
+        return QStringLiteral("dopisanie pozycji %1 do faktury %2").arg(quoted(line), number);
+    case InvoiceLineChange::Changed:
+        return QStringLiteral("zmiana pozycji %1 na fakturze %2").arg(quoted(line), number);
+    case InvoiceLineChange::Removed:
+        break;
+    }
+    return QStringLiteral("usunięcie pozycji %1 z faktury %2").arg(quoted(line), number);
+}
+
 QString renameUndone() { return QStringLiteral("przywrócono poprzednią nazwę (w wykazie i na dysku)."); }
 QString moveUndone() { return QStringLiteral("wpisy są w poprzedniej kolejności."); }
+QString invoiceLineUndone()
+{
+    return QStringLiteral("pozycje faktury i jej sumy w rejestrze faktur są takie jak przed tą zmianą.");
+}
 QString stockQuantityRestored(const QString& quantity)
 {
     return QStringLiteral("ilość tego materiału w magazynie przywrócono do %1.").arg(quantity);

@@ -16,9 +16,15 @@ QString renameFirmDocument(const QString& oldName, const QString& newName);
 // An entry named `entry` moved up or down in the table at `tablePath`.
 QString moveEntry(const QString& entry, bool up, const QString& tablePath);
 
+// A line `line` of invoice `number` added, changed or removed, with the invoice's totals in the
+// register.
+enum class InvoiceLineChange { Added, Changed, Removed };
+QString invoiceLine(InvoiceLineChange change, const QString& line, const QString& number);
+
 // What undoing restores, one sentence each.
 QString renameUndone();
 QString moveUndone();
+QString invoiceLineUndone();
 // A stock move: the material's quantity from before it.
 QString stockQuantityRestored(const QString& quantity);
 

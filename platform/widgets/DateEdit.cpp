@@ -48,6 +48,17 @@ bool DateEdit::setDateText(const QString& text)
     return true;
 }
 
+QString showStoredDate(DateEdit& box, const QString& stored, const QString& caption, const QString& ofDocument,
+                       const QDate& today)
+{
+    if (box.setDateText(stored))
+        return {};
+    box.setDate(today);
+    if (stored.trimmed().isEmpty())
+        return {};
+    return kStoredNotADateMessage.arg(caption, stored, ofDocument);
+}
+
 void DateEdit::clearDate()
 {
     if (emptyAllowed_)

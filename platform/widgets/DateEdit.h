@@ -13,6 +13,12 @@
 
 inline const QString kShortDateFormat = QStringLiteral("dd.MM.yyyy");
 
+// A date box whose stored text is not a date: %1 its caption, %2 the stored text, %3 the
+// document (genitive) whose OK stores the date shown.
+inline const QString kStoredNotADateMessage = QStringLiteral(
+    "Pole „%1” zawiera „%2”, a to nie jest data. Pole pokazuje dzisiejszą datę: wybierz właściwą; "
+    "zostanie zapisana dopiero po zatwierdzeniu %3 (OK).");
+
 class DateEdit : public QDateEdit {
     Q_OBJECT
 public:
@@ -37,3 +43,10 @@ private:
     void startTyping();
     bool emptyAllowed_;
 };
+
+// Shows the stored date text `stored` in `box` (setDateText). A text that is not a date shows
+// `today` (stored only when the document is confirmed, like any other change) and gives
+// kStoredNotADateMessage naming `caption` and the text; an empty one shows today without a word.
+// Returns the message, empty when there is none.
+QString showStoredDate(DateEdit& box, const QString& stored, const QString& caption, const QString& ofDocument,
+                       const QDate& today);

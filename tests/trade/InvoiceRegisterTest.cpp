@@ -5,12 +5,15 @@
 #include "platform/data/Counters.h"
 #include "platform/data/ProgramDir.h"
 #include "platform/data/TableStore.h"
+#include "platform/widgets/DateEdit.h"
 #include "support/data/Faults.h"
+#include "support/mail/LocalServers.h"
 #include "support/mail/MailAccount.h"
 #include "support/ScriptedUi.h"
 #include "trade/LineItemDialog.h"
 #include "trade/InvoicesWindow.h"
 #include "trade/InvoiceEditor.h"
+#include "trade/TradeTexts.h"
 
 #include <QAction>
 #include <QDirIterator>
@@ -416,6 +419,10 @@ TEST_F(InvoiceRegisterTest, AnInvoiceIsStoredWhenItFirstLeavesAndTheEditorGoesOn
         invoiceEditor->buyerNameEdit->setText("ALFA SP. Z O.O.");
         ui.expectSaveFile(path("b.pdf"));
         invoiceEditor->pdfCopyAction->trigger();  // once more, as a copy: still the one invoice
+        h = tableRows(heads());  // stored again as it went out
+        EXPECT_EQ(h.size(), 1);
+        EXPECT_EQ(h.last().toObject()["_naz_klien"].toString(), "ALFA SP. Z O.O.");
+        EXPECT_EQ(h.last().toObject()["_brutto"].toString(), "6,48");
         QTest::mouseClick(invoiceEditor->okButton, Qt::LeftButton);
         EXPECT_FALSE(d->isVisible());
         return -1;
@@ -431,6 +438,141 @@ TEST_F(InvoiceRegisterTest, AnInvoiceIsStoredWhenItFirstLeavesAndTheEditorGoesOn
     EXPECT_EQ(l[0].toObject()["_naz_tow"].toString(), "KABEL");
     EXPECT_EQ(invoicesWindow->listTable->value("_no_fakt"), "F1\\3\\2026");
     EXPECT_EQ(newInvoice(0, "BETA", {{"A", "1", "1,00", "23"}}), "F2\\3\\2026");
+}
+
+// A way out that failed is no leaving: the mail refused at login, no server listening, the
+// message rejected, a PDF whose path cannot be written, or a total whose words are refused. The
+// invoice was stored before the attempt (the safe order), but nothing left the program: Esc asks
+// nothing and takes it back whole, header and lines, the counter file as it was (also when there
+// was none), and the next new invoice gets the same number.
+TEST_F(InvoiceRegisterTest, AWayOutThatFailedIsNoLeaving)
+{
+    installAllTemplates();
+    using Mode = LocalSmtpServer::Mode;
+    enum class Way { MailRefusedAtLogin, NoServer, MessageRejected, PdfNotWritable, WordsRefused };
+    struct Case {
+        Way way;
+        bool counterFile;
+    };
+    const Case cases[] = {{Way::MailRefusedAtLogin, false}, {Way::MailRefusedAtLogin, true}, {Way::NoServer, true},
+                          {Way::MessageRejected, false},    {Way::PdfNotWritable, false},     {Way::PdfNotWritable, true},
+                          {Way::WordsRefused, false}};
+    int stored = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.way) * 10 + int(c.counterFile));
+        LocalSmtpServer server(c.way == Way::MessageRejected
+                                   ? LocalSmtpServer::Config{.mode = Mode::Plain, .user = testmail::kUser,
+                                                             .password = testmail::kPassword, .refuseData = true}
+                                   : LocalSmtpServer::Config{.mode = Mode::Plain, .user = testmail::kUser, .password = "inne"});
+        testmail::useLocalServer(server);
+        if (c.way == Way::NoServer) {
+            Settings s = liveSettings();
+            s.smtpPort = QString::number(closedLocalPort());
+            writeSettings(settingsFilePath(), s);
+            setLiveSettings(s);
+        }
+        QFile::remove(path("fn.ini"));
+        if (c.counterFile)
+            writeCounter(path("fn.ini"), "FN", {10 * (stored + 1), 2026, 3}, NumberRestart::Monthly);
+        const QByteArray counterBefore = c.counterFile ? fileBytes(path("fn.ini")) : QByteArray();
+        QString number;
+        ScriptedUi ui;
+        ui.expectModal("InvoiceEditor", [&](QDialog* d) {
+            showActive(d);
+            fillBuyer("ALFA");
+            invoiceEditor->BuyerEmail = "biuro@alfa.test";
+            if (c.way == Way::WordsRefused)
+                addLines({{"POMIAR", "1000000", "2000000,00", "0"}});  // a total of 2 000 000 000 000,00
+            else
+                addLines({{"POMIAR", "1", "100,00", "23"}});
+            number = invoiceEditor->numberEdit->text();
+            if (c.way == Way::WordsRefused) {
+                ui.expectSaveFile(path("slownie.pdf"));
+                ui.expectError("Kwoty słownie nie można podać: kwota musi wynosić od 0,00 do 999 999 999 999,99 zł.");
+                invoiceEditor->pdfOriginalAction->trigger();
+                EXPECT_FALSE(QFile::exists(path("slownie.pdf")));
+            } else if (c.way != Way::PdfNotWritable) {
+                ui.expectModal("MemoDialog", [](QDialog* memo) { return pressOk(memo); });
+                ui.expectQuestion("Czy chcesz wysłać fakturę na aders: biuro@alfa.test?", UiServices::Answer::Yes);
+                ui.expectMessage(c.way == Way::MailRefusedAtLogin ? "Błąd autoryzacji. Sprawdź ustawienia."
+                                 : c.way == Way::NoServer         ? "Błąd logowania. Sprawdź ustawienia."
+                                                                  : "Błąd. Sprawdź ustawienia.");
+                QTest::mouseClick(invoiceEditor->sendButton, Qt::LeftButton);
+                EXPECT_EQ(server.messageCount(), 0);
+                EXPECT_EQ(invoiceEditor->InvoiceSendStatus, "Nie wysłana");
+            } else {
+                ui.expectSaveFile(path("brak/faktura.pdf"));
+                ui.expectError("Nie można utworzyć pliku: " + QDir::toNativeSeparators(path("brak/faktura.pdf")));
+                invoiceEditor->pdfOriginalAction->trigger();
+                EXPECT_FALSE(QFile::exists(path("brak/faktura.pdf")));
+            }
+            EXPECT_TRUE(ui.done());
+            EXPECT_EQ(tableRows(heads()).size(), stored + 1);  // stored before the attempt
+            invoiceEditor->buyerNameEdit->setFocus();
+            QTest::keyClick(invoiceEditor->buyerNameEdit, Qt::Key_Escape);  // no question: nothing left
+            EXPECT_FALSE(d->isVisible());
+            return -1;
+        });
+        invoicesWindow->addRow();
+        EXPECT_TRUE(ui.done());
+        EXPECT_EQ(tableRows(heads()).size(), stored);
+        EXPECT_EQ(tableRows(lines()).size(), stored);
+        EXPECT_EQ(invoicesWindow->listTable->recordCount(), stored);
+        if (c.counterFile) {
+            EXPECT_EQ(fileBytes(path("fn.ini")), counterBefore);
+        } else {
+            EXPECT_FALSE(QFile::exists(path("fn.ini")));
+        }
+        EXPECT_EQ(newInvoice(0, "BETA", {{"A", "1", "1,00", "23"}}), number);
+        ++stored;
+    }
+    setLiveSettings(Settings{});
+}
+
+// What leaves the program is on the disk first: the lines table, then the header table, are
+// synced before the PDF is written, for a new invoice (stored then) as for a stored one.
+TEST_F(InvoiceRegisterTest, HeaderAndLinesAreSyncedBeforeTheInvoiceLeaves)
+{
+    installAllTemplates();
+    auto syncedBeforePdf = [this](const QString& pdf) {
+        faults::StepRecorder steps;
+        ScriptedUi ui;
+        ui.expectSaveFile(pdf);
+        invoiceEditor->pdfOriginalAction->trigger();
+        EXPECT_TRUE(ui.done());
+        EXPECT_TRUE(QFile::exists(pdf));
+        int linesSynced = -1, headSynced = -1, pdfWritten = -1;
+        for (int i = 0; i < steps.count(); ++i) {
+            const faults::FileStep& s = steps.steps()[size_t(i)];
+            if (s.step == fileops::Step::Sync && s.path == lines() && linesSynced < 0)
+                linesSynced = i;
+            if (s.step == fileops::Step::Sync && s.path == heads() && headSynced < 0)
+                headSynced = i;
+            if (s.path.startsWith(pdf) && pdfWritten < 0)
+                pdfWritten = i;
+        }
+        EXPECT_GE(linesSynced, 0);
+        EXPECT_GT(headSynced, linesSynced);
+        EXPECT_GT(pdfWritten, headSynced);
+    };
+    {
+        ScriptedUi ui;
+        ui.expectModal("InvoiceEditor", [&](QDialog* d) {
+            showActive(d);
+            fillBuyer("ALFA");
+            addLines({{"POMIAR", "1", "100,00", "23"}});
+            syncedBeforePdf(path("nowa.pdf"));
+            return pressOk(d);
+        });
+        invoicesWindow->addRow();
+    }
+    ScriptedUi ui;
+    ui.expectModal("InvoiceEditor", [&](QDialog* d) {
+        addLines({{"KABEL", "2", "3,00", "8"}});
+        syncedBeforePdf(path("szczegoly.pdf"));
+        return cancelDialog(d);
+    });
+    invoicesWindow->ShowInvoiceDetails();
 }
 
 TEST_F(InvoiceRegisterTest, TheCounterKeepsTheMonthOfTheNumberUsed)
@@ -638,7 +780,12 @@ TEST(InvoiceCrash, LinesWithoutAHeaderAreRemovedAtStart)
     EXPECT_EQ(tableRows(heads).size(), 0);
     EXPECT_EQ(tableRows(lines).size(), 2);  // the crash left them
     setProgramDir(dir);
-    createAllForms();
+    {
+        ScriptedUi ui;
+        ui.expectMessage("Faktura F1\\3\\2026 nie została zapisana: program przestał działać, zanim zapisał ją w "
+                         "rejestrze faktur. Jej pozycje (2) zostały usunięte; wystaw tę fakturę ponownie.");
+        createAllForms();
+    }
     EXPECT_EQ(tableRows(lines).size(), 0);
     invoicesWindow->Today = [] { return QDate(2026, 3, 12); };
     {
@@ -767,10 +914,19 @@ TEST_P(InvoiceLeftCrash, AtTheNextStartTheInvoiceIsThereAsItWentOut)
         }
         EXPECT_TRUE(wentOut || !wentOutWhole);
 
-        // The next start: nothing to say but what it finished of an append the kill cut short.
+        // The next start: nothing to say but what it finished of an append the kill cut short
+        // and, when the invoice's lines are there without its header (the kill came inside the
+        // store of the header, or before it), that the invoice was not stored and its lines went.
         ScriptedUi quiet;
         for (const QString& told : faults::toldOfCutAppends(dir))
             quiet.expectMessage(told);
+        {
+            QString error;
+            const QJsonArray headsAtStart = faults::ownRows(dir + "/datafile/faktury_m.dbf", &error);
+            const QJsonArray linesAtStart = faults::ownRows(dir + "/datafile/faktury_d.dbf", &error);
+            if (headsAtStart.isEmpty() && !linesAtStart.isEmpty())
+                quiet.expectMessage(invoiceNotStoredMessage("F1\\3\\2026", int(linesAtStart.size())));
+        }
         createAllForms();
         const auto tables = faults::readTables({dir + "/datafile/faktury_m.dbf", dir + "/datafile/faktury_d.dbf"});
         const QJsonArray heads = tables[0].rows, lines = tables[1].rows;
@@ -851,4 +1007,134 @@ TEST_F(InvoiceRegisterTest, HeaderlessLinesGoExceptThoseOfTheOpenEditor)
     EXPECT_EQ(open.toStdString(), "F8\\3\\2026");  // the stray lines held F7 until they went
     EXPECT_EQ(whileOpen, "F1\\3\\2026 F8\\3\\2026");
     EXPECT_EQ(liveLines(), "F1\\3\\2026");
+}
+
+// A line added to an invoice that left the program (stored when its PDF was written), killed at
+// every file step of that change: at the next start the register's totals are the sums of the
+// invoice's lines, read with python3-dbfread, also after "Szczegóły" › "Anuluj".
+TEST(CrashChild, InvoiceLineAfterPdf)
+{
+    const QString dir = faults::childFolder();
+    if (dir.isEmpty())
+        GTEST_SKIP() << "run by InvoiceLineCrash";
+    setProgramDir(dir);
+    createAllForms();
+    invoicesWindow->Today = [] { return QDate(2026, 3, 12); };
+    ScriptedUi ui;
+    ui.expectModal("InvoiceEditor", [&](QDialog* d) {
+        showActive(d);
+        fillBuyer("ALFA");
+        addLines({{"POMIAR", "1", "100,00", "23"}});
+        ui.expectSaveFile(dir + "/faktura.pdf");
+        invoiceEditor->pdfOriginalAction->trigger();
+        faults::crashAtParentsStep();
+        addLines({{"KABEL", "2", "3,00", "8"}});
+        QFile(wentOutMark(dir)).open(QIODevice::WriteOnly);
+        std::_Exit(faults::kCrashExit);
+        return -1;
+    });
+    invoicesWindow->addRow();
+}
+
+namespace {
+// Takes every message the start gives (what it says depends on the step the kill came at).
+class ToldUi : public ScriptedUi {
+public:
+    void message(const QString& text) override { told << text; }
+    QStringList told;
+};
+
+Decimal sumOf(const QJsonArray& rows, const char* field)
+{
+    Decimal sum;
+    for (const auto& r : rows)
+        sum = sum + readDecimal(r.toObject()[field].toString());
+    return sum;
+}
+}  // namespace
+
+TEST(InvoiceLineCrash, TheRegisterTotalsAreTheSumsOfTheLinesAfterACrash)
+{
+    QTemporaryDir root;
+    bool whole = false;
+    for (int n = 1; !whole && n < 40; ++n) {
+        SCOPED_TRACE(n);
+        const QString dir = root.path() + QString("/p%1").arg(n);
+        QDir().mkpath(dir);
+        const QDir templates(sourcePath("lrfs"));
+        for (QDirIterator it(templates.path(), QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+            const QString from = it.next();
+            const QString to = dir + "/lrfs/" + templates.relativeFilePath(from);
+            QDir().mkpath(QFileInfo(to).path());
+            QFile::copy(from, to);
+        }
+        ASSERT_EQ(faults::runCrashingChild("CrashChild.InvoiceLineAfterPdf", n, dir), faults::kCrashExit);
+        whole = QFile::exists(wentOutMark(dir));
+        setProgramDir(dir);
+        {
+            // What the start may say: an append the kill cut short, and the line change undone.
+            QStringList mayTell = faults::toldOfCutAppends(dir);
+            mayTell << "Poprzednia praca programu została przerwana w trakcie operacji: dopisanie pozycji „KABEL” do "
+                       "faktury F1\\3\\2026. Nie została dokończona: pozycje faktury i jej sumy w rejestrze faktur są "
+                       "takie jak przed tą zmianą. Operację można wykonać ponownie.";
+            ToldUi ui;
+            createAllForms();
+            for (const QString& t : ui.told)
+                EXPECT_TRUE(mayTell.contains(t)) << t.toStdString();
+        }
+        auto check = [&](const char* when) {
+            SCOPED_TRACE(when);
+            const auto tables = faults::readTables({dir + "/datafile/faktury_m.dbf", dir + "/datafile/faktury_d.dbf"});
+            ASSERT_EQ(tables[0].rows.size(), 1);
+            const QJsonObject h = tables[0].rows[0].toObject();
+            const QJsonArray ls = tables[1].rows;
+            ASSERT_GE(ls.size(), 1);
+            EXPECT_EQ(ls[0].toObject()["_naz_tow"].toString(), "POMIAR");
+            EXPECT_EQ(h["_netto"].toString(), formatMoney(sumOf(ls, "_wart_nett")));
+            EXPECT_EQ(h["_vat"].toString(), formatMoney(sumOf(ls, "_wart_pod")));
+            EXPECT_EQ(h["_brutto"].toString(), formatMoney(sumOf(ls, "_wart_brut")));
+            if (whole) {
+                EXPECT_EQ(ls.size(), 2);
+                EXPECT_EQ(h["_brutto"].toString(), "129,48");
+            }
+        };
+        check("at the start");
+        {
+            ScriptedUi ui;
+            ui.expectModal("InvoiceEditor", [](QDialog* d) { return cancelDialog(d); });
+            invoicesWindow->listTable->first();
+            invoicesWindow->ShowInvoiceDetails();
+        }
+        check("after Szczegóły › Anuluj");
+        destroyAllForms();
+    }
+    EXPECT_TRUE(whole);
+}
+
+// A stored date that is not a date ("31.02.2026", older data): the details name the field and the
+// stored text, show today, and store it only when the user confirms with OK; Anuluj stores
+// nothing.
+TEST_F(InvoiceRegisterTest, AStoredDateThatIsNotADateIsNamedAndStoredOnlyOnOk)
+{
+    newInvoice(0, "ALFA", {{"POMIAR", "1", "100,00", "23"}});
+    invoicesWindow->listTable->writeRow(false, [] { invoicesWindow->listTable->setValue("_data_sprz", "31.02.2026"); });
+    invoicesWindow->Today = [] { return QDate(2026, 3, 20); };
+    const QByteArray before = fileBytes(heads());
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok);
+        ScriptedUi ui;
+        ui.expectMessage("Pole „Data sprzedaży” zawiera „31.02.2026”, a to nie jest data. Pole pokazuje dzisiejszą "
+                         "datę: wybierz właściwą; zostanie zapisana dopiero po zatwierdzeniu faktury (OK).");
+        ui.expectModal("InvoiceEditor", [&](QDialog* d) {
+            EXPECT_EQ(invoiceEditor->saleDateEdit->date(), QDate(2026, 3, 20));
+            EXPECT_EQ(invoiceEditor->issueDateEdit->date(), QDate(2026, 3, 12));
+            return ok ? pressOk(d) : cancelDialog(d);
+        });
+        invoicesWindow->ShowInvoiceDetails();
+        EXPECT_TRUE(ui.done());
+        if (!ok) {
+            EXPECT_EQ(fileBytes(heads()), before);
+        }
+    }
+    EXPECT_EQ(tableRows(heads())[0].toObject()["_data_sprz"].toString(), "20.03.2026");
 }
