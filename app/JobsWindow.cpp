@@ -116,7 +116,7 @@ std::optional<JobsWindow::NewJob> JobsWindow::StartJob(const QString& jobName)
 
 void JobsWindow::addRow()
 {
-    const auto name = AskName(QStringLiteral("Nowa robota"), QString());
+    const auto name = AskName(QStringLiteral("Nowa robota"), QString(), kJobNameWidth);
     if (name)
         StartJob(*name);
 }
@@ -141,7 +141,7 @@ void JobsWindow::editCurrentRow()
         ui().message(QStringLiteral("Nie można edytować zakończonej roboty"));
         return;
     }
-    const auto name = AskName(QStringLiteral("Edycja roboty"), listTable->value("_naz_rob"));
+    const auto name = AskName(QStringLiteral("Edycja roboty"), listTable->value("_naz_rob"), kJobNameWidth);
     if (!name)
         return;
     const QString oldPath = JobFilePath();

@@ -24,7 +24,7 @@ void MainWindow::ReopenJob(const QString& path, const QString& client, const QSt
 
 void MainWindow::NewJob()
 {
-    const auto name = AskName(QStringLiteral("Nowa robota"), QString());
+    const auto name = AskName(QStringLiteral("Nowa robota"), QString(), kJobNameWidth);
     if (!name)
         return;
     EndSearch();

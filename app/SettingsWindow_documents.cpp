@@ -137,7 +137,7 @@ void SettingsWindow::addDocument()
     const QString source = ui().openFile(QStringLiteral("Wybierz dokument PDF"), QString(), QStringLiteral("PDF (*.pdf)"));
     if (source.isEmpty())
         return;
-    const QString name = AskName(QStringLiteral("Nazwa dokumentu PDF"), QString()).value_or(QString());
+    const QString name = AskName(QStringLiteral("Nazwa dokumentu PDF"), QString(), kDocumentNameWidth).value_or(QString());
     if (name.isEmpty() || !acceptName(name, documentsTable->table().codePage()))
         return;
     const QString relative = documentRelativePath(name);
@@ -178,7 +178,8 @@ void SettingsWindow::renameDocument()
     if (documentsBusy_ || !documentsTable->active() || documentsTable->isEmpty())
         return;
     const QString oldRelative = documentsTable->value(QStringLiteral("_path"));
-    const QString name = AskName(QStringLiteral("Edycja nazwy dokumentu PDF"), documentsTable->value(QStringLiteral("_nazwa_dok")))
+    const QString name = AskName(QStringLiteral("Edycja nazwy dokumentu PDF"), documentsTable->value(QStringLiteral("_nazwa_dok")),
+                                     kDocumentNameWidth)
                              .value_or(QString());
     if (name.isEmpty() || !acceptName(name, documentsTable->table().codePage()))
         return;

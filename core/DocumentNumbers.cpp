@@ -1,6 +1,5 @@
 #include "core/DocumentNumbers.h"
 
-#include <QRegularExpression>
 #include <algorithm>
 
 qint64 counterBase(const CounterValues& counter, NumberRestart restart, int year, int month)
@@ -38,32 +37,59 @@ QString yearlyNumber(const QString& prefix, qint64 n, int year)
 }
 
 namespace {
-std::optional<ParsedNumber> parseWith(const QString& pattern, const QString& text, bool monthly)
+// Reads digits at `pos` ("0"-"9" only): at least one, at most `most`, no leading zero unless
+// `zeroLead`; false when there are none or too many. The registers read every number of a
+// table on each new document, so this is a plain scan, no pattern built per text.
+bool readDigits(QStringView text, qsizetype& pos, int most, bool zeroLead, qint64& value)
 {
-    const QRegularExpression re(QRegularExpression::anchoredPattern(pattern));
-    const auto m = re.match(text);
-    if (!m.hasMatch())
+    const qsizetype start = pos;
+    value = 0;
+    while (pos < text.size() && text[pos] >= u'0' && text[pos] <= u'9') {
+        if (pos - start == most)
+            return false;
+        if (pos == start && text[pos] == u'0' && !zeroLead)
+            return false;
+        value = value * 10 + (text[pos].unicode() - u'0');
+        ++pos;
+    }
+    return pos > start;
+}
+
+// prefix, n (1 to 18 digits, no leading zero), for a monthly number `separator` and the month
+// (1 or 2 digits, no leading zero, 1..12) and "\", otherwise `separator`; then the four-digit
+// year. Exactly that and nothing more.
+std::optional<ParsedNumber> parseNumber(const QString& prefix, QStringView text, QChar separator, bool monthly)
+{
+    if (!text.startsWith(prefix))
         return std::nullopt;
-    bool ok = false;
+    qsizetype pos = prefix.size();
     ParsedNumber p;
-    p.n = m.captured(1).toLongLong(&ok);
-    if (!ok)
+    qint64 v = 0;
+    if (!readDigits(text, pos, 18, false, p.n))
         return std::nullopt;
     if (monthly) {
-        p.month = m.captured(2).toInt();
-        p.year = m.captured(3).toInt();
-        if (p.month < 1 || p.month > 12)
+        if (pos >= text.size() || text[pos] != separator)
             return std::nullopt;
-    } else {
-        p.year = m.captured(2).toInt();
+        ++pos;
+        if (!readDigits(text, pos, 2, false, v) || v < 1 || v > 12)
+            return std::nullopt;
+        p.month = int(v);
+        separator = u'\\';
     }
+    if (pos >= text.size() || text[pos] != separator)
+        return std::nullopt;
+    ++pos;
+    const qsizetype yearStart = pos;
+    if (!readDigits(text, pos, 4, true, v) || pos - yearStart != 4 || pos != text.size())
+        return std::nullopt;
+    p.year = int(v);
     return p;
 }
 }  // namespace
 
 std::optional<ParsedNumber> parseYearlyNumber(const QString& prefix, const QString& text)
 {
-    return parseWith(QRegularExpression::escape(prefix) + QStringLiteral("([1-9][0-9]{0,17})-([0-9]{4})"), text, false);
+    return parseNumber(prefix, text, u'-', false);
 }
 
 QString invoiceNumber(const QString& prefix, qint64 n, int month, int year)
@@ -74,7 +100,5 @@ QString invoiceNumber(const QString& prefix, qint64 n, int month, int year)
 
 std::optional<ParsedNumber> parseInvoiceNumber(const QString& prefix, const QString& text)
 {
-    return parseWith(QRegularExpression::escape(prefix) +
-                         QStringLiteral("([1-9][0-9]{0,17})\\\\([1-9][0-9]?)\\\\([0-9]{4})"),
-                     text, true);
+    return parseNumber(prefix, text, u'\\', true);
 }

@@ -12,7 +12,7 @@ using u64 = std::uint64_t;
 
 [[noreturn]] void overflow()
 {
-    throw MoneyError(QStringLiteral("Kwota lub ilość jest zbyt duża."));
+    throw MoneyError(kTooLargeMessage);
 }
 
 enum class Rounding { TowardZero, HalfEven, HalfAwayFromZero };
@@ -197,6 +197,33 @@ QString formatQuantity(Decimal value)
 }
 
 QString formatTotal(Decimal value) { return formatMoney(value) + QStringLiteral("zł"); }
+
+QString formatPrice(Decimal value)
+{
+    const u64 m = magnitude(value.units());
+    QString f = QStringLiteral("%1").arg(m % u64(Decimal::Scale), 4, 10, QLatin1Char('0'));
+    while (f.size() > 2 && f.endsWith(QLatin1Char('0')))
+        f.chop(1);
+    return (value.isNegative() ? QStringLiteral("-") : QString()) + QString::number(m / u64(Decimal::Scale)) +
+           QLatin1Char(',') + f;
+}
+
+bool tooLargeNumber(QStringView text)
+{
+    text = text.trimmed();
+    if (text.startsWith(u'-'))
+        text = text.mid(1);
+    int digits = 0, commas = 0;
+    for (QChar c : text) {
+        if (c == u',')
+            ++commas;
+        else if (c >= u'0' && c <= u'9')
+            ++digits;
+        else
+            return false;
+    }
+    return digits > 0 && commas <= 1 && !parseDecimal(text);
+}
 
 std::optional<int> parseVatPercent(QStringView text)
 {

@@ -13,6 +13,12 @@
 //   rounded half away from zero on the exact value (0,575 -> "0,58", -0,005 -> "-0,01";
 //   a value that rounds to zero is "0,00"). formatQuantity writes the shortest form
 //   ("2,5", "12", "0,333", "-1,25"). formatTotal is the status-bar total, "1234,50zł".
+// - formatPrice writes a unit price whole: two decimals at least, up to four when the price has
+//   them, nothing rounded ("12,50", "0,0125", "33,3333", "1,125", "-0,50"). A price of two
+//   places or fewer reads as formatMoney writes it.
+// - tooLargeNumber(text): the text is written as a number (an optional "-", digits, at most one
+//   comma) whose value does not fit; such a text is not a number for parseDecimal, but it is
+//   not "not valid yet" either: it says kTooLargeMessage, the arithmetic's own word for it.
 // - A VAT rate is the whole number v from 0 to 100 and means v %. parseVatPercent accepts
 //   digits only, blanks around ignored ("05" is 5, "100" is 100); anything else is nullopt,
 //   readVatPercent throws.
@@ -73,6 +79,8 @@ Decimal readDecimal(const QString& text);
 QString formatMoney(Decimal value);
 QString formatQuantity(Decimal value);
 QString formatTotal(Decimal value);
+QString formatPrice(Decimal value);
+bool tooLargeNumber(QStringView text);
 
 std::optional<int> parseVatPercent(QStringView text);
 int readVatPercent(const QString& text);
@@ -87,5 +95,6 @@ Decimal netFromGross(Decimal gross, int vatPercent);
 QString GrossFromNet(const QString& netText, const QString& vatText);
 
 // Messages the number fields and callers show.
+inline const QString kTooLargeMessage = QStringLiteral("Kwota lub ilość jest zbyt duża.");
 inline const QString kBadAmountMessage = QStringLiteral("Nieprawidłowy format wpisanej kwoty.");
 inline const QString kBadVatMessage = QStringLiteral("Stawka VAT musi być liczbą całkowitą od 0 do 100.");

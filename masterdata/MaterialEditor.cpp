@@ -485,28 +485,21 @@ void MaterialEditor::vatRateChanged()
 
 void MaterialEditor::UpdateMaterialGross()
 {
-    // A price or rate that is not a number yet leaves the gross as it is (OK is off then).
-    if (!fieldValid(netPriceEdit) || !fieldValid(vatRateEdit))
-        return;
-    try {
-        grossPriceEdit->setText(GrossFromNet(netPriceEdit->text(), vatRateEdit->text()));
-        grossValid_ = true;
-    } catch (const MoneyError& e) {
-        // No gross for this net price: none is shown and OK stays off until the price is less.
-        const bool wasValid = grossValid_;
-        grossValid_ = false;
-        grossPriceEdit->clear();
-        UpdateOkButton();
-        if (wasValid)
-            ui().message(e.message());
-    }
+    // A price or rate that is not a number yet leaves the gross as it is (OK is off then); one
+    // too large to hold, or whose gross does not fit, shows no gross and says so once.
+    gross_.update({netPriceEdit, vatRateEdit},
+                  [this] { grossPriceEdit->setText(GrossFromNet(netPriceEdit->text(), vatRateEdit->text())); },
+                  [this] {
+                      grossPriceEdit->clear();
+                      UpdateOkButton();
+                  });
 }
 
 void MaterialEditor::UpdateOkButton()
 {
     if (!okButton)
         return;
-    const bool prices = fieldValid(netPriceEdit) && fieldValid(purchasePriceEdit) && fieldValid(vatRateEdit) && grossValid_;
+    const bool prices = fieldValid(netPriceEdit) && fieldValid(purchasePriceEdit) && fieldValid(vatRateEdit) && gross_.fits();
     const bool named = !symbolEdit->text().isEmpty() || !catalogueNumberEdit->text().isEmpty() || !barcodeEdit->text().isEmpty() ||
                        !nameEdit->text().isEmpty();
     const bool priced = prices && !readDecimal(netPriceEdit->text()).isZero();

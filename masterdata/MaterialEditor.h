@@ -7,7 +7,9 @@
 //   modal result 1 writes the row with SaveTo. The editor writes nothing to the stock table.
 // - Fields(): the 13 stock fields the editor holds, in the order they are loaded and saved.
 // - OK is enabled while the net price, the purchase price and the VAT rate are numbers, the
-//   net price has a gross price (not too large), and at least one of symbol, catalogue
+//   net price has a gross price (a net price too large to hold, or whose gross does not fit,
+//   shows no gross and says "Kwota lub ilość jest zbyt duża." once: the shared
+//   WorkedOutValue of platform/widgets/NumberField.h), and at least one of symbol, catalogue
 //   number, barcode and name holds text or the net price is not 0. OK (button, Enter, Alt+O)
 //   stores normalised texts (NormaliseTexts) and a new producer. A text the table cannot
 //   store keeps the dialog open with a message naming the field's caption.
@@ -20,6 +22,7 @@
 //   VAT rate keeps its last text between showings.
 #pragma once
 #include "masterdata/StockRules.h"
+#include "platform/widgets/NumberField.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -139,7 +142,7 @@ private:
     void writeProducers();
     std::vector<std::pair<QString, QLineEdit*>> fieldEdits_;
     StockPicture picture_;
-    bool grossValid_ = true;  // the net price has a gross price (not too large)
+    WorkedOutValue gross_;  // the gross price of the net price (none while too large)
 };
 
 extern MaterialEditor* materialEditor;

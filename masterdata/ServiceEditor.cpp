@@ -76,45 +76,36 @@ void ServiceEditor::loadFrom(const Dataset& ds)
     UpdateOkButton();
 }
 
-namespace {
-// The VAT amount and gross price of a net price and rate text; nothing when either is not a
-// number or the result does not fit.
-std::optional<std::pair<Decimal, Decimal>> servicePrices(const QString& netText, const QString& rateText)
-{
-    const auto net = parseDecimal(netText);
-    const auto rate = parseVatPercent(rateText);
-    if (!net || !rate)
-        return std::nullopt;
-    try {
-        // The line rule for a quantity of 1: the gross is the shown net + the shown VAT.
-        const LineAmounts a = lineFromNet(Decimal::fromInt(1), *net, *rate);
-        return std::make_pair(a.vat, a.gross);
-    } catch (const MoneyError&) {
-        return std::nullopt;
-    }
-}
-}  // namespace
-
 void ServiceEditor::UpdateOkButton()
 {
     if (!nameEdit || !okButton)
         return;  // still being built
     const auto rate = parseVatPercent(vatRateEdit->text());
-    okButton->setEnabled(!nameEdit->text().isEmpty() && rate && *rate != 0 &&
-                        servicePrices(netPriceEdit->text(), vatRateEdit->text()).has_value());
+    okButton->setEnabled(!nameEdit->text().isEmpty() && rate && *rate != 0 && fieldValid(netPriceEdit) &&
+                         prices_.fits() && !VatAmount.isEmpty());
 }
 
 void ServiceEditor::UpdateServicePrices()
 {
-    // The net value of a quantity of 1 is the net price itself.
-    if (const auto prices = servicePrices(netPriceEdit->text(), vatRateEdit->text())) {
-        VatAmount = formatMoney(prices->first);
-        grossPriceEdit->setText(formatMoney(prices->second));
-    } else {
-        // No gross price belongs to a price or rate that is not a number (yet).
+    // No gross price belongs to a price or rate that is not a number (yet); one too large to
+    // hold, or whose gross does not fit, shows none and says so once.
+    const auto showNone = [this] {
         VatAmount.clear();
         grossPriceEdit->clear();
-    }
+    };
+    if (!fieldValid(netPriceEdit) && !NumberField::of(netPriceEdit)->tooLarge())
+        showNone();
+    else if (!fieldValid(vatRateEdit))
+        showNone();
+    prices_.update({netPriceEdit, vatRateEdit},
+                   [this] {
+                       // The line rule for a quantity of 1: the gross is the shown net + the shown VAT.
+                       const LineAmounts a = lineFromNet(Decimal::fromInt(1), readDecimal(netPriceEdit->text()),
+                                                         readVatPercent(vatRateEdit->text()));
+                       VatAmount = formatMoney(a.vat);
+                       grossPriceEdit->setText(formatMoney(a.gross));
+                   },
+                   showNone);
 }
 
 void ServiceEditor::checkRateOnLeave()

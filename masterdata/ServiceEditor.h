@@ -6,7 +6,9 @@
 //   only; emptied: "23"); netPriceEdit: the net price (amount field: digits and the comma;
 //   emptied: "0,00"; written back as money on leaving); grossPriceEdit: the gross price
 //   (disabled), by the line rule (core/LineAmounts.h) for a quantity of 1, the shown net + the shown VAT, after every change of the net price or the
-//   rate, empty while either is not a number.
+//   rate, empty while either is not a number. A net price too large to hold, or whose gross
+//   does not fit, shows no gross and says "Kwota lub ilość jest zbyt duża." once (the shared
+//   WorkedOutValue of platform/widgets/NumberField.h, as the material editor and the line dialog).
 // - OK is enabled exactly while the name holds text, the net price is a number, the rate is
 //   a rate other than 0 and the gross price could be computed; an OK reached otherwise (Enter,
 //   code) does nothing. OK writes the net price back as money ("150" -> "150,00") and the rate
@@ -15,6 +17,7 @@
 //   selected, the message "Wartość nie może być 0" is shown and the focus goes back.
 #pragma once
 #include "platform/widgets/FieldEditor.h"
+#include "platform/widgets/NumberField.h"
 
 class ServiceEditor : public FieldEditor {
     Q_OBJECT
@@ -46,6 +49,7 @@ protected:
 
 private:
     bool busy_ = false;  // the rate's message is up
+    WorkedOutValue prices_;  // the VAT amount and gross price of the net price and rate
 };
 
 extern ServiceEditor* serviceEditor;

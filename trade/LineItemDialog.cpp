@@ -101,8 +101,8 @@ LineItemDialog::LineItemDialog(QWidget* parent) : QDialog(parent)
     }
     vatRateEdit->setMaxLength(3);
     quantityField(quantityEdit, kDefaultQuantity);
-    amountField(unitNetEdit);
-    amountField(unitGrossEdit);
+    priceField(unitNetEdit);
+    priceField(unitGrossEdit);
     amountField(netValueEdit);
     vatField(vatRateEdit, kDefaultRate);
     amountField(grossValueEdit);
@@ -196,6 +196,7 @@ void LineItemDialog::prepare(const QString& caption, int callerCode, int nameWid
 {
     setWindowTitle(caption);
     CallerCode = callerCode;
+    amounts_.reset();
     nameEdit->setMaxLength(nameWidth);
     unitGrossEdit->setEnabled(false);
     unitNetEdit->setEnabled(true);
@@ -250,53 +251,62 @@ LineItem LineItemDialog::Line() const
 
 void LineItemDialog::ComputeLineFromNet()
 {
-    const auto q = parseDecimal(quantityEdit->text());
-    const auto u = parseDecimal(unitNetEdit->text());
-    if (!q || !u)
-        return;  // not a number (yet): nothing is computed
-    const auto v = parseVatPercent(vatRateEdit->text());
-    if (!v) {
-        // The net does not depend on the rate; a rate the dialog refuses gives no gross.
-        netValueEdit->setText(formatMoney(lineFromNet(*q, *u, 0).net));
-        showNoGross();
-        return;
-    }
-    const LineAmounts a = lineFromNet(*q, *u, *v);
-    VatAmount = formatMoney(a.vat);
-    netValueEdit->setText(formatMoney(a.net));
-    grossValueEdit->setText(formatMoney(a.gross));
+    amounts_.update(
+        {quantityEdit, unitNetEdit},
+        [this] {
+            const Decimal q = readDecimal(quantityEdit->text());
+            const Decimal u = readDecimal(unitNetEdit->text());
+            const auto v = parseVatPercent(vatRateEdit->text());
+            if (!v) {
+                // The net does not depend on the rate; a rate the dialog refuses gives no gross.
+                netValueEdit->setText(formatMoney(lineFromNet(q, u, 0).net));
+                showNoGross();
+                return;
+            }
+            const LineAmounts a = lineFromNet(q, u, *v);
+            VatAmount = formatMoney(a.vat);
+            netValueEdit->setText(formatMoney(a.net));
+            grossValueEdit->setText(formatMoney(a.gross));
+        },
+        [this] { showNoAmounts({netValueEdit, grossValueEdit}); });
 }
 
 void LineItemDialog::ComputeLineFromGross()
 {
-    const auto g = parseDecimal(grossValueEdit->text());
-    const auto v = parseVatPercent(vatRateEdit->text());
-    const auto q = parseDecimal(quantityEdit->text());
-    if (!g || !v || !q)
+    if (rateRefused())
         return;
-    const LineAmounts a = lineFromGross(*g, *v, *q);
-    VatAmount = formatMoney(a.vat);
-    netValueEdit->setText(formatMoney(a.net));
-    unitNetEdit->setText(formatMoney(a.unitNet));
+    amounts_.update(
+        {grossValueEdit, quantityEdit},
+        [this] {
+            const LineAmounts a = lineFromGross(readDecimal(grossValueEdit->text()), readVatPercent(vatRateEdit->text()),
+                                                readDecimal(quantityEdit->text()));
+            VatAmount = formatMoney(a.vat);
+            netValueEdit->setText(formatMoney(a.net));
+            unitNetEdit->setText(formatMoney(a.unitNet));
+        },
+        [this] { showNoAmounts({netValueEdit, unitNetEdit}); });
 }
 
 void LineItemDialog::GrossUnitRule()
 {
-    const auto unitGross = parseDecimal(unitGrossEdit->text());
-    const auto q = parseDecimal(quantityEdit->text());
-    if (!unitGross || !q)
-        return;
-    if (rateRefused()) {
-        showNoGross();
-        return;
-    }
-    grossValueEdit->setText(formatMoney(mulTrunc(*unitGross, *q)));
-    // The gross value set here is a typed gross: the net and the VAT follow from it (the change
-    // of grossValueEdit did that already while the gross side is active), so the line adds up.
-    if (!GrossEntryActive) {
-        const QScopedValueRollback<bool> quiet(filling_, true);  // no net-side recompute in turn
-        ComputeLineFromGross();
-    }
+    amounts_.update(
+        {unitGrossEdit, quantityEdit},
+        [this] {
+            if (rateRefused()) {
+                showNoGross();
+                return;
+            }
+            grossValueEdit->setText(
+                formatMoney(mulTrunc(readDecimal(unitGrossEdit->text()), readDecimal(quantityEdit->text()))));
+            // The gross value set here is a typed gross: the net and the VAT follow from it (the
+            // change of grossValueEdit did that already while the gross side is active), so the
+            // line adds up.
+            if (!GrossEntryActive) {
+                const QScopedValueRollback<bool> quiet(filling_, true);  // no net-side recompute in turn
+                ComputeLineFromGross();
+            }
+        },
+        [this] { showNoAmounts({netValueEdit, grossValueEdit}); });
 }
 
 bool LineItemDialog::rateRefused() const { return !parseVatPercent(vatRateEdit->text()); }
@@ -306,6 +316,14 @@ void LineItemDialog::showNoGross()
     const QScopedValueRollback<bool> quiet(filling_, true);
     VatAmount.clear();
     NumberField::of(grossValueEdit)->showEmpty();
+}
+
+void LineItemDialog::showNoAmounts(std::initializer_list<QLineEdit*> fields)
+{
+    const QScopedValueRollback<bool> quiet(filling_, true);
+    VatAmount.clear();
+    for (QLineEdit* e : fields)
+        NumberField::of(e)->showEmpty();
 }
 
 void LineItemDialog::UpdateOkButton()
@@ -346,13 +364,15 @@ void LineItemDialog::done(int r)
         if (!checkStorableText(QStringLiteral("Nazwa usługi"), nameEdit->text()) ||
             !checkStorableText(QStringLiteral("J.m."), unitCombo->currentText()))
             return;
-        // Confirmed straight from a field (Enter): the amounts as money, as they are stored.
+        // Confirmed straight from a field (Enter): the price whole to four places and the gross
+        // as money, as they are stored.
         filling_ = true;
-        for (QLineEdit* e : {unitNetEdit, grossValueEdit}) {
-            const QString money = formatMoney(*parseDecimal(e->text()));
-            if (money != e->text())
-                e->setText(money);
-        }
+        const QString price = formatPrice(*parseDecimal(unitNetEdit->text()));
+        if (price != unitNetEdit->text())
+            unitNetEdit->setText(price);
+        const QString money = formatMoney(*parseDecimal(grossValueEdit->text()));
+        if (money != grossValueEdit->text())
+            grossValueEdit->setText(money);
         filling_ = false;
     }
     QDialog::done(r);

@@ -21,19 +21,28 @@
 //   a rate the dialog refuses (a stored line's or a service's "150" from older data), no gross
 //   value and no VAT amount are shown (empty, never a gross worked out some other way), and OK
 //   stays disabled; a typed rate above 100 is refused by the rate field with the program's one
-//   wording for a bad rate, naming it.
+//   wording for a bad rate, naming it. While a field holds a number too large to hold, or an
+//   amount worked out from them does not fit (99999999999999,9999 x 99999), the amounts worked
+//   out are empty, so OK stays disabled, and "Kwota lub ilość jest zbyt duża." is said once
+//   (WorkedOutValue, platform/widgets/NumberField.h).
+// - The net unit price is kept to four places (1/10000), as typed: 1000 x 0,0125 is 12,50 and
+//   3 x 33,3333 is 100,00. Leaving the field and OK write it back whole (formatPrice: "12" ->
+//   "12,00", "0,0125" stays); a price of two places or fewer is written "0.00" as before.
 // - OK is enabled exactly while the name and the unit hold text and the quantity, the net unit
 //   price, the net value, the rate and the gross value read as numbers; OK writes the money
-//   fields back as money ("12" -> "12,00") and refuses (message, dialog stays open) a name or
-//   unit with a character a table cannot store.
+//   fields back (the price to four places, the gross as money: "12" -> "12,00") and refuses
+//   (message, dialog stays open) a name or unit with a character a table cannot store.
 // - "Usługi" (chooseServiceButton) fills the line from a chosen service: caller 8, or 32 with
 //   OfferKind 1 (gross offer): name, rate and net unit price, net side active, computed at
 //   once; caller 32 with OfferKind 0 (net offer): name, rate and the gross unit price
 //   (unitGrossEdit), whose rule sets the gross value (quantity times gross unit price) and the
 //   net value, net unit price and VAT from it as the gross side does, whichever side is active.
 #pragma once
+#include "platform/widgets/NumberField.h"
+
 #include <QDialog>
 #include <QString>
+#include <initializer_list>
 
 class Dataset;
 class QComboBox;
@@ -109,6 +118,9 @@ private:
     bool rateRefused() const;
     // The gross value and the VAT amount emptied: nothing computed from a refused rate shows.
     void showNoGross();
+    // The VAT amount and `fields` emptied: nothing computed from amounts too large shows.
+    void showNoAmounts(std::initializer_list<QLineEdit*> fields);
+    WorkedOutValue amounts_;  // the line's amounts (none while too large)
     bool filling_ = false;  // fields set by code that must not recompute
 };
 

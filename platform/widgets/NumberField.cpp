@@ -25,15 +25,15 @@ bool allDigits(const QString& t)
     return true;
 }
 
-NumberField* attach(QLineEdit* edit, NumberField::Kind kind, const QString& refill)
+NumberField* attach(QLineEdit* edit, NumberField::Kind kind, const QString& refill, bool price = false)
 {
     delete NumberField::of(edit);
-    return new NumberField(edit, kind, refill);
+    return new NumberField(edit, kind, refill, price);
 }
 }  // namespace
 
-NumberField::NumberField(QLineEdit* edit, Kind kind, const QString& refill)
-    : QObject(edit), edit_(edit), kind_(kind), refill_(refill)
+NumberField::NumberField(QLineEdit* edit, Kind kind, const QString& refill, bool price)
+    : QObject(edit), edit_(edit), kind_(kind), refill_(refill), price_(price)
 {
     edit_->setAcceptDrops(false);
     edit_->installEventFilter(this);
@@ -57,6 +57,11 @@ bool NumberField::isValid() const
     case Kind::TaxNumber: return true;
     }
     return false;
+}
+
+bool NumberField::tooLarge() const
+{
+    return (kind_ == Kind::Amount || kind_ == Kind::Quantity || kind_ == Kind::Measurement) && tooLargeNumber(edit_->text());
 }
 
 Decimal NumberField::value() const { return readDecimal(edit_->text()); }
@@ -248,13 +253,17 @@ void NumberField::leave()
         return;
     }
     if (auto v = parseDecimal(t)) {
-        const QString money = formatMoney(*v);
+        const QString money = price_ ? formatPrice(*v) : formatMoney(*v);
         if (money != t)
             edit_->setText(money);
     }
 }
 
 NumberField* amountField(QLineEdit* edit) { return attach(edit, NumberField::Kind::Amount, QStringLiteral("0,00")); }
+NumberField* priceField(QLineEdit* edit)
+{
+    return attach(edit, NumberField::Kind::Amount, QStringLiteral("0,00"), true);
+}
 NumberField* quantityField(QLineEdit* edit, const QString& refill)
 {
     return attach(edit, NumberField::Kind::Quantity, refill);
@@ -274,4 +283,39 @@ bool fieldValid(const QLineEdit* edit)
     if (NumberField* f = NumberField::of(edit))
         return f->isValid();
     return edit && !edit->text().isEmpty();
+}
+
+bool WorkedOutValue::update(std::initializer_list<const QLineEdit*> inputs, const std::function<void()>& compute,
+                            const std::function<void()>& showNone)
+{
+    for (const QLineEdit* e : inputs) {
+        if (const NumberField* f = NumberField::of(e); f && f->tooLarge()) {
+            fail(kTooLargeMessage, showNone);
+            return false;
+        }
+    }
+    for (const QLineEdit* e : inputs)
+        if (!fieldValid(e))
+            return false;
+    const int failuresBefore = failures_;
+    try {
+        compute();
+    } catch (const MoneyError& e) {
+        fail(e.message(), showNone);
+        return false;
+    }
+    if (failures_ != failuresBefore)
+        return false;  // a computation `compute` ran in turn failed (and said so)
+    fits_ = true;
+    return true;
+}
+
+void WorkedOutValue::fail(const QString& why, const std::function<void()>& showNone)
+{
+    ++failures_;
+    showNone();
+    if (!fits_)
+        return;
+    fits_ = false;
+    ui().message(why);
 }

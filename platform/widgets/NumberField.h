@@ -17,6 +17,9 @@
 //   (Tab, mouse, short-cut; not when another window takes the focus) a number is written back as
 //   money ("12" -> "12,00", "12,5" -> "12,50"); two or more commas give the message again and
 //   the focus goes back into the field.
+// - priceField: an amount field for a unit price, which the program keeps to four places: on
+//   leaving, the number is written back whole by formatPrice ("12" -> "12,00", "0,0125" stays
+//   "0,0125"); nothing is rounded to the grosz.
 // - amountField, quantityField and measurementField: a key or paste that would put more than four digits after
 //   the comma (kMaxDecimals, what the program stores exactly) is dropped and
 //   kTooManyDecimalsMessage is shown; nothing is rounded without a word.
@@ -29,6 +32,9 @@
 //   shown, naming the rate it would have made (badVatRateMessage: "Nieprawidłowa stawka VAT
 //   „150”. …"). `refill` as above.
 // - wholeNumberField: digits only. taxNumberField (tax number, postcode, phone): digits and "-".
+// - tooLarge(): an amount, quantity or measurement whose text is written as a number that the
+//   program cannot hold (tooLargeNumber, core/Money.h: "5000000000000000"); it is not valid
+//   either.
 // - isValid(): the text reads as a number of the field's kind now (parseDecimal,
 //   parseVatPercent, digits). A text that is not valid yet ("", ",", "1,2,3") shows no message
 //   while typing (beyond the two-comma rule); a window keeps its OK disabled while a field it
@@ -41,6 +47,8 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
+#include <initializer_list>
 
 class QLineEdit;
 
@@ -58,13 +66,14 @@ class NumberField : public QObject {
 public:
     enum class Kind { Amount, Quantity, Measurement, Vat, WholeNumber, TaxNumber };
 
-    NumberField(QLineEdit* edit, Kind kind, const QString& refill);
+    NumberField(QLineEdit* edit, Kind kind, const QString& refill, bool price = false);
     // The behaviour attached to an edit box, or nullptr.
     static NumberField* of(const QLineEdit* edit);
 
     QLineEdit* edit() const { return edit_; }
     Kind kind() const { return kind_; }
     bool isValid() const;
+    bool tooLarge() const;
     // The text as a number (amount, quantity) or a rate (VAT); MoneyError when not valid.
     Decimal value() const;
     int percent() const;
@@ -95,11 +104,13 @@ private:
     QLineEdit* edit_;
     Kind kind_;
     QString refill_;
+    bool price_ = false;  // a unit price: written back to four places, not to the grosz
     bool busy_ = false;  // a message box of this field is up
     bool noRefill_ = false;  // showEmpty() is emptying the text
 };
 
 NumberField* amountField(QLineEdit* edit);
+NumberField* priceField(QLineEdit* edit);
 NumberField* quantityField(QLineEdit* edit, const QString& refill = {});
 NumberField* measurementField(QLineEdit* edit);
 NumberField* vatField(QLineEdit* edit, const QString& refill = {});
@@ -109,3 +120,27 @@ NumberField* taxNumberField(QLineEdit* edit);
 // For OK-button rules: an edit with a number behaviour is valid when isValid(); any other edit
 // when it is not empty.
 bool fieldValid(const QLineEdit* edit);
+
+// A value a window works out from its number fields (a gross price from a net price and a rate,
+// a line's amounts from its quantity and price). While a field it reads holds a number too
+// large to hold, or the result does not fit, no value is shown (so OK, which needs it, stays
+// off) and the user is told kTooLargeMessage ("Kwota lub ilość jest zbyt duża.") once, not again
+// until a value could be worked out again. The same for every window that works values out.
+class WorkedOutValue {
+public:
+    // `inputs` are the fields `compute` reads. When one of them is too large, or `compute`
+    // throws MoneyError, `showNone` runs (it empties what `compute` shows) and the user is told
+    // (the MoneyError's own text); true when `compute` finished. While an input only is not
+    // valid yet ("", ","), nothing runs and nothing changes: false.
+    bool update(std::initializer_list<const QLineEdit*> inputs, const std::function<void()>& compute,
+                const std::function<void()>& showNone);
+    // False while the last update could not work a value out.
+    bool fits() const { return fits_; }
+    // Forget a failure without a word (the window was filled anew).
+    void reset() { fits_ = true; }
+
+private:
+    void fail(const QString& why, const std::function<void()>& showNone);
+    bool fits_ = true;
+    int failures_ = 0;  // counts failures, so that one inside `compute` is not taken for success
+};

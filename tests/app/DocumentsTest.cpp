@@ -23,6 +23,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -260,9 +261,12 @@ TEST_F(DocumentsTest, NamesThatAreNoFileNameOfDokumentyAreRefusedWithAMessage)
 {
     const QString names[] = {
         "../WYJŚCIE", "..\\..\\datafile\\materiały", "A/B", "C:\\X", "CON", "NUL.PDF", "LPT1", "KONIEC.",
-        "KONIEC ", "CO?", "\"CYTAT\"", "TAB\tULATOR", QString(101, QLatin1Char('X')), QStringLiteral("UŚMIECH 😀"),
+        "KONIEC ", "CO?", "\"CYTAT\"", "TAB\tULATOR", QStringLiteral("UŚMIECH 😀"),
         QStringLiteral("€ И"),
     };
+    // A name longer than the field is refused by the rule too; the name box never lets one
+    // through (see TheNameBoxStopsAtWhatTheFieldHolds).
+    EXPECT_FALSE(documentNameError(QString(101, QLatin1Char('X'))).isEmpty());
     const QString file = source("a.pdf", sampleBytes(100, 1));
     for (const QString& name : names) {
         const QString message = documentNameError(name);
@@ -289,6 +293,42 @@ TEST_F(DocumentsTest, NamesThatAreNoFileNameOfDokumentyAreRefusedWithAMessage)
     }
     EXPECT_EQ(rows(), std::vector<std::string>{"SEP | dokumenty\\SEP.pdf"});
     EXPECT_EQ(documentFiles().join("|").toStdString(), "SEP.pdf");
+}
+
+// The name box of "Dodaj" and "Edycja" takes no key past the width of `_nazwa_dok`: the user
+// is never sent back to choose the file again for a name too long.
+TEST_F(DocumentsTest, TheNameBoxStopsAtWhatTheFieldHolds)
+{
+    const QString file = source("a.pdf", sampleBytes(100, 1));
+    const QString kept(kDocumentNameWidth, QLatin1Char('X'));
+    const QString renamed(kDocumentNameWidth, QLatin1Char('Z'));
+    auto typeLong = [](const QString& caption, const QString& want) {
+        return [want, caption](QDialog* d) {
+            EXPECT_EQ(d->windowTitle(), caption);
+            nameDialog->show();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(nameDialog));
+            nameDialog->nameEdit->setFocus(Qt::TabFocusReason);
+            nameDialog->nameEdit->selectAll();
+            QTest::keyClicks(nameDialog->nameEdit, want + "YYY");
+            EXPECT_EQ(nameDialog->nameEdit->text(), want);
+            nameDialog->okButton->click();
+            return -1;
+        };
+    };
+    {
+        ScriptedUi script;
+        script.expectOpenFile(file).expectModal("NameDialog", typeLong("Nazwa dokumentu PDF", kept)).expectMessage(kDone);
+        settingsWindow->addDocumentButton->click();
+        EXPECT_TRUE(script.done());
+    }
+    EXPECT_EQ(rows(), std::vector<std::string>{(kept + " | dokumenty\\" + kept + ".pdf").toStdString()});
+    {
+        ScriptedUi script;
+        script.expectModal("NameDialog", typeLong("Edycja nazwy dokumentu PDF", renamed));
+        settingsWindow->renameDocumentButton->click();
+        EXPECT_TRUE(script.done());
+    }
+    EXPECT_EQ(documentFiles().join("|"), renamed + ".pdf");
 }
 
 // A documents table in code page 852 (copied from another installation): "€", which

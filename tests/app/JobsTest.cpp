@@ -1,3 +1,4 @@
+#include "core/SafeNames.h"
 #include "platform/data/TableStore.h"
 #include "app/MainWindow.h"
 #include "platform/widgets/NameDialog.h"
@@ -18,7 +19,9 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
+#include <functional>
 
 namespace {
 
@@ -262,7 +265,13 @@ TEST_F(JobsTest, JobNameThatTheRegisterCannotHoldWholeIsRefused)
     EXPECT_TRUE(mainWindow->materialsTable->active());
     EXPECT_EQ(mainWindow->JobName, "ALFA " + fits);
 
-    s.expectModal("NameDialog", [fits](QDialog*) { nameDialog->nameEdit->setText(fits + "X"); return acceptDialog(nameDialog); });
+    // A name too long is still refused before anything is written (here set by code past the
+    // box's limit, as an older caller could).
+    s.expectModal("NameDialog", [fits](QDialog*) {
+        nameDialog->nameEdit->setMaxLength(32767);
+        nameDialog->nameEdit->setText(fits + "X");
+        return acceptDialog(nameDialog);
+    });
     s.expectModal("ClientsWindow", [](QDialog*) { clientsWindow->listTable->locate("_naz_klien", "BETA"); return acceptDialog(clientsWindow); });
     s.expectMessage("Nazwa roboty może mieć najwyżej 100 znaków.");
     mainWindow->newJobAction->trigger();
@@ -272,13 +281,71 @@ TEST_F(JobsTest, JobNameThatTheRegisterCannotHoldWholeIsRefused)
 
     // A rename to a name too long changes neither the row nor the file.
     ASSERT_TRUE(jobsWindow->listTable->locate("_naz_rob", fits));
-    s.expectModal("NameDialog", [fits](QDialog*) { nameDialog->nameEdit->setText(fits + "X"); return acceptDialog(nameDialog); });
+    s.expectModal("NameDialog", [fits](QDialog*) {
+        nameDialog->nameEdit->setMaxLength(32767);
+        nameDialog->nameEdit->setText(fits + "X");
+        return acceptDialog(nameDialog);
+    });
     s.expectModal("ClientsWindow", [](QDialog*) { clientsWindow->listTable->locate("_naz_klien", "ALFA"); return acceptDialog(clientsWindow); });
     s.expectMessage("Nazwa roboty może mieć najwyżej 100 znaków.");
     jobsWindow->editRowButton->click();
     EXPECT_EQ(jobRows()[0].toObject()["_naz_rob"].toString(), fits);
     EXPECT_EQ(dataFiles(), QStringList{"ALFA " + fits + ".dbf"});
     EXPECT_TRUE(mainWindow->materialsTable->active());
+}
+
+// The name box of a new job (from the main window and from the register) and of a rename takes
+// no more than the register row and the job's file name hold: the 101st key is not taken, so a
+// name is never refused after the client was chosen.
+TEST_F(JobsTest, TheNameBoxStopsAtWhatTheJobFileCanHold)
+{
+    const QString typed(kJobNameWidth + 20, QLatin1Char('D'));
+    const QString kept = typed.left(kJobNameWidth);
+    // Types `name` key by key into the focused name box and confirms it.
+    auto typeLong = [](const QString& caption, const QString& name, const QString& want) {
+        return [=](QDialog* d) {
+            EXPECT_EQ(d->windowTitle(), caption);
+            nameDialog->show();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(nameDialog));
+            nameDialog->nameEdit->setFocus(Qt::TabFocusReason);
+            nameDialog->nameEdit->selectAll();
+            QTest::keyClicks(nameDialog->nameEdit, name);
+            EXPECT_EQ(nameDialog->nameEdit->text(), want);
+            return acceptDialog(nameDialog);
+        };
+    };
+    struct Case {
+        const char* how;
+        std::function<void()> start;
+        QString client;
+        QString want;
+    };
+    const QString edited = QString(kJobNameWidth, QLatin1Char('E'));
+    const Case cases[] = {
+        {"main window", [] { mainWindow->newJobAction->trigger(); }, "ALFA", kept},
+        {"jobs register", [] { jobsWindow->addRowButton->click(); }, "BETA", kept},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        ScriptedUi s;
+        s.expectModal("NameDialog", typeLong("Nowa robota", typed, c.want));
+        s.expectModal("ClientsWindow", [c](QDialog*) { clientsWindow->listTable->locate("_naz_klien", c.client); return acceptDialog(clientsWindow); });
+        s.answerDate(QDate(2026, 12, 1));
+        c.start();
+        EXPECT_TRUE(s.done());
+        EXPECT_TRUE(dataFiles().contains(c.client + " " + c.want + ".dbf"));
+    }
+    ASSERT_EQ(jobRows().size(), 2);
+    EXPECT_EQ(jobRows()[0].toObject()["_naz_rob"].toString(), kept);
+
+    // A rename: the box holds the stored name and takes no key past the limit.
+    ASSERT_TRUE(jobsWindow->listTable->locate("_naz_klien", "BETA"));
+    ScriptedUi s;
+    s.expectModal("NameDialog", typeLong("Edycja roboty", edited + "EEEE", edited));
+    s.expectModal("ClientsWindow", [](QDialog*) { clientsWindow->listTable->locate("_naz_klien", "BETA"); return acceptDialog(clientsWindow); });
+    jobsWindow->editRowButton->click();
+    EXPECT_TRUE(s.done());
+    EXPECT_TRUE(dataFiles().contains("BETA " + edited + ".dbf"));
 }
 
 TEST_F(JobsTest, TabGoesAlongTheToolBarThenTheGridAndTheButtons)

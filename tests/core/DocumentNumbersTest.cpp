@@ -51,7 +51,12 @@ TEST(DocumentNumbers, WrittenAndReadBack)
     for (const char* t : notYearly)
         EXPECT_FALSE(parseYearlyNumber("Z", QString::fromUtf8(t))) << t;
     EXPECT_FALSE(parseYearlyNumber("", "TE1-2025"));
-    const char* notInvoice[] = {"FV1\\3\\2026", "F1\\13\\2026", "F1\\0\\2026", "F1/3/2026", "F1\\3\\26"};
+    EXPECT_FALSE(parseYearlyNumber("Z", "Z1234567890123456789-2026"));  // 19 digits
+    EXPECT_EQ(parseYearlyNumber("Z", "Z123456789012345678-0999"), (ParsedNumber{123456789012345678, 0, 999}));
+    EXPECT_EQ(parseInvoiceNumber("F", "F7\\12\\2026"), (ParsedNumber{7, 12, 2026}));
+    const char* notInvoice[] = {"FV1\\3\\2026", "F1\\13\\2026", "F1\\0\\2026", "F1/3/2026", "F1\\3\\26",
+                                "F1\\03\\2026", "F01\\3\\2026", "F1\\3\\20266", "F1\\3\\2026 ", "F1\\3-2026",
+                                "F1\\100\\2026", "F1234567890123456789\\3\\2026", "F1\\3\\", "F"};
     for (const char* t : notInvoice)
         EXPECT_FALSE(parseInvoiceNumber("F", QString::fromUtf8(t))) << t;
 }

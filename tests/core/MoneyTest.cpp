@@ -109,6 +109,42 @@ TEST(Money, WritingTexts)
               "-922337203685477,5808");
 }
 
+// A unit price is written whole to four places, never rounded to the grosz; with two places or
+// fewer it reads as money does ("0.00").
+TEST(Money, UnitPricesAreWrittenWhole)
+{
+    struct Case {
+        const char* value;
+        const char* price;
+    };
+    const Case cases[] = {
+        {"0,0125", "0,0125"}, {"33,3333", "33,3333"}, {"1,125", "1,125"},   {"12", "12,00"},
+        {"12,5", "12,50"},    {"12,50", "12,50"},     {"0", "0,00"},        {"0,0001", "0,0001"},
+        {"10,10", "10,10"},   {"-0,5", "-0,50"},      {"-0,0125", "-0,0125"}, {"198,4500", "198,45"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(s(formatPrice(d(c.value))), c.price) << c.value;
+    // Two places or fewer: the same text as formatMoney.
+    for (const char* two : {"0", "1", "12,5", "0,01", "922337203685477,58"})
+        EXPECT_EQ(formatPrice(d(two)), formatMoney(d(two))) << two;
+    EXPECT_EQ(s(formatPrice(Decimal::fromUnits(std::numeric_limits<std::int64_t>::max()))), "922337203685477,5807");
+    // The line worked out from the whole price.
+    EXPECT_EQ(s(formatMoney(mulTrunc(d("1000"), d("0,0125")))), "12,50");
+    EXPECT_EQ(s(formatMoney(mulTrunc(d("3"), d("33,3333")))), "100,00");
+}
+
+// A text written as a number whose value cannot be held is "too large", not "not a number yet".
+TEST(Money, NumbersTooLargeToHold)
+{
+    for (const char* big : {"922337203685478", "5000000000000000", "99999999999999999999999", "922337203685478,5",
+                            "-922337203685478", " 1000000000000000 ", "1000000000000000,"})
+        EXPECT_TRUE(tooLargeNumber(QString::fromUtf8(big))) << big;
+    for (const char* other : {"", ",", "-", "1,2,3", "922337203685477", "922337203685477,5807", "12a", "1.5",
+                              "99999999999999999999,,9", "0,00001"})
+        EXPECT_FALSE(tooLargeNumber(QString::fromUtf8(other))) << other;
+    EXPECT_EQ(s(kTooLargeMessage), "Kwota lub ilość jest zbyt duża.");
+}
+
 TEST(Money, SumsAreExact)
 {
     EXPECT_EQ(d("0,1") + d("0,2"), d("0,3"));

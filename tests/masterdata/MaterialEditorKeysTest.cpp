@@ -192,6 +192,33 @@ TEST_F(MaterialEditorKeysTest, ANetPriceTooLargeForItsGrossDisablesOk)
     EXPECT_EQ(r["_cena_brut"].toString(), GrossFromNet("90000000000000,00", "23"));
 }
 
+// A net price too long to hold (16 digits): no gross is shown, never the gross of the shorter
+// number typed before, "Kwota lub ilość jest zbyt duża." is said once and OK stays off.
+TEST_F(MaterialEditorKeysTest, ANetPriceTooLongToHoldShowsNoGrossAndSaysSo)
+{
+    ScriptedUi ui;
+    ui.expectModal("MaterialEditor", [&ui](QDialog* d) {
+        showAndActivate(d);
+        materialEditor->nameEdit->setText("TRANSFORMATOR");
+        enter(materialEditor->netPriceEdit);
+        typeKeys("500000000000000");
+        EXPECT_EQ(materialEditor->grossPriceEdit->text(), "615000000000000,00");
+        ui.expectMessage("Kwota lub ilość jest zbyt duża.");
+        typeKeys("0");
+        EXPECT_TRUE(ui.done());
+        EXPECT_EQ(materialEditor->grossPriceEdit->text(), "");
+        EXPECT_FALSE(materialEditor->okButton->isEnabled());
+        typeKeys("000");  // still too large: no second message
+        EXPECT_EQ(materialEditor->grossPriceEdit->text(), "");
+        QTest::keyClick(materialEditor->netPriceEdit, Qt::Key_Return);  // refused while OK is off
+        EXPECT_TRUE(d->isVisible());
+        return 2;
+    });
+    stockWindow->addRow();
+    EXPECT_TRUE(ui.done());
+    EXPECT_TRUE(tableRows(table()).isEmpty());
+}
+
 // A fifth decimal is refused where it is typed or pasted, in a quantity and in a price, with
 // a message; nothing is rounded behind the user's back.
 TEST_F(MaterialEditorKeysTest, AFifthDecimalIsRefusedWhereItIsTyped)

@@ -501,3 +501,45 @@ TEST_F(ServicesTest, KeyboardAloneChoosesAServiceWithTabLeavingTheGrid)
     ASSERT_TRUE(chosen.has_value());
     EXPECT_EQ(chosen->name, "POMIAR RCD");
 }
+
+// A net price too long to hold (16 digits) or whose gross does not fit: no gross is shown (never
+// the gross of a shorter number), "Kwota lub ilość jest zbyt duża." is said once and OK stays
+// off; a price that fits again shows its gross and can be stored.
+TEST_F(ServicesTest, ANetPriceTooLargeShowsNoGrossAndSaysSo)
+{
+    ScriptedUi ui;
+    ui.expectModal("ServiceEditor", [&ui](QDialog* d) {
+        typePolish(serviceEditor->nameEdit, "USŁUGA");
+        serviceEditor->netPriceEdit->setFocus(Qt::TabFocusReason);
+        retype(serviceEditor->netPriceEdit, "500000000000000");
+        EXPECT_EQ(serviceEditor->grossPriceEdit->text(), "615000000000000,00");
+        EXPECT_TRUE(okEnabled(d));
+        ui.expectMessage("Kwota lub ilość jest zbyt duża.");
+        QTest::keyClicks(serviceEditor->netPriceEdit, "0");  // 16 digits: no such number
+        EXPECT_TRUE(ui.done());
+        EXPECT_EQ(serviceEditor->grossPriceEdit->text(), "");
+        EXPECT_FALSE(okEnabled(d));
+        QTest::keyClicks(serviceEditor->netPriceEdit, "00");  // still too large: no second message
+        EXPECT_EQ(serviceEditor->grossPriceEdit->text(), "");
+        d->done(1);
+        EXPECT_EQ(d->result(), 0);
+
+        // A net price that is held but whose gross does not fit.
+        ui.expectMessage("Kwota lub ilość jest zbyt duża.");
+        retype(serviceEditor->netPriceEdit, "900000000000000");
+        EXPECT_TRUE(ui.done());
+        EXPECT_EQ(serviceEditor->grossPriceEdit->text(), "");
+        EXPECT_FALSE(okEnabled(d));
+
+        QTest::keyClick(serviceEditor->netPriceEdit, Qt::Key_Backspace);
+        EXPECT_EQ(serviceEditor->grossPriceEdit->text(), "110700000000000,00");
+        EXPECT_TRUE(okEnabled(d));
+        return pressOk(d);
+    });
+    servicesWindow->addRow();
+    EXPECT_TRUE(ui.done());
+    const QJsonArray rows = tableRows(table());
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].toObject()["_cena_nett"].toString(), "90000000000000,00");
+    EXPECT_EQ(rows[0].toObject()["_cena_brut"].toString(), "110700000000000,00");
+}
