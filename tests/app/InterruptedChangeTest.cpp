@@ -1,6 +1,7 @@
 // Changes that write two files or two rows, killed at every file step (as a crash or a power cut
-// would), then the program started again: a job renamed with its material table, a works-
-// documentation picture and a firm document renamed with their rows, a point moved in a
+// would), then the program started again: a job added (its material table, then its register
+// row) and renamed with its material table, a firm document added (its copy, then its row), a
+// works-documentation picture and a firm document renamed with their rows, a point moved in a
 // protocol's list, an entry moved in a switchboard's layout, material taken for a job. After the
 // next start the two sides agree, in their old or their new state, and the user is told when the
 // start put something back. The start itself is then killed at every step of that repair: the
@@ -127,6 +128,17 @@ QString jobState(const QString& dir)
     return column(dir + "/datafile/roboty.dbf", {"_naz_klien", "_naz_rob", "_mail_kli"}).join(';') + " / " + files.join(',');
 }
 
+// A job added: its material table created, then its register row.
+void prepareNewJob(const QString&) { addClient("ALFA", "alfa@example.pl"); }
+void addJob()
+{
+    ScriptedUi s;
+    s.answerName("DOM", "Nowa robota");
+    chooseClient(s, "ALFA");
+    s.answerDate({2026, 12, 10}, "Data rozpoczęcia roboty");
+    jobsWindow->addRowButton->click();
+}
+
 // A works documentation with one picture, renamed.
 void preparePicture(const QString& dir)
 {
@@ -182,6 +194,20 @@ void renameFirmDocument()
 QString firmDocumentState(const QString& dir)
 {
     return column(dir + "/dokumenty/dokumenty.dbf", {"_nazwa_dok", "_path"}).join(';') + " / " + filesIn(dir + "/dokumenty", "*.pdf");
+}
+
+// A firm document added: the copy, then its row.
+void prepareNewFirmDocument(const QString& dir)
+{
+    writeBytes(dir + "/uprawnienia.pdf", QByteArray("%PDF-1.4 świadectwo kwalifikacji"));
+}
+void addFirmDocument()
+{
+    ScriptedUi s;
+    s.expectOpenFile(programPath("uprawnienia.pdf"));
+    s.answerName("SEP", "Nazwa dokumentu PDF");
+    s.expectMessage("Kopiowanie pliku ukończone.");
+    settingsWindow->addDocumentButton->click();
 }
 
 // A house protocol whose last insulation point is moved up.
@@ -284,6 +310,11 @@ const std::vector<Kind>& kinds()
          "ALFA|KUCHNIA|alfa@example.pl / ALFA KUCHNIA.dbf:PRZEWÓD YDY 3X2,5|12",
          "BETA|ŁAZIENKA|beta@example.pl / BETA ŁAZIENKA.dbf:PRZEWÓD YDY 3X2,5|12",
          told("zmiana nazwy roboty „KUCHNIA” klienta „ALFA” na „ŁAZIENKA” klienta „BETA”", kNameBack)},
+        {"newjob", prepareNewJob, addJob, jobState, " / ", "ALFA|DOM|alfa@example.pl / ALFA DOM.dbf:",
+         told("dodanie roboty „DOM” klienta „ALFA”",
+              "utworzony plik " + QDir::toNativeSeparators("data/ALFA DOM.dbf") + " usunięto.")},
+        {"newdoc", prepareNewFirmDocument, addFirmDocument, firmDocumentState, " / ", "SEP|dokumenty\\SEP.pdf / SEP.pdf",
+         told("dodanie dokumentu firmy „SEP”", "utworzony plik " + QDir::toNativeSeparators("dokumenty/SEP.pdf") + " usunięto.")},
         {"picture", preparePicture, renamePicture, pictureState, "FOTO / FOTO.jpg", "PLAN / PLAN.jpg",
          told("zmiana nazwy dokumentu „FOTO” na „PLAN” w dokumentacji DE1-" + y, kNameBack)},
         {"firmdoc", prepareFirmDocument, renameFirmDocument, firmDocumentState, "STARY|dokumenty\\STARY.pdf / STARY.pdf",
@@ -475,4 +506,5 @@ TEST_P(InterruptedChange, KilledAtEveryStepTheNextStartMakesBothSidesAgreeAndSay
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, InterruptedChange, ::testing::Values("job", "picture", "firmdoc", "points", "layout", "take"));
+INSTANTIATE_TEST_SUITE_P(Kinds, InterruptedChange, ::testing::Values("job", "newjob", "picture", "firmdoc", "newdoc", "points",
+                                                                            "layout", "take"));

@@ -206,8 +206,9 @@ TEST_F(StockMoveTest, AJournalThatIsAFolderIsNamedAsOneAtEveryStartAndStopsMoves
         if (!empty)
             writeBytes(journal() + "/notatka.txt", "x");
         const QString told = QStringLiteral("W miejscu pliku %1 jest folder. Program go nie usuwa; dopóki tam jest, nie można "
-                                            "pobierać i zwracać materiałów, przyjmować ich z zamówień, zmieniać nazw robót i "
-                                            "dokumentów ani przesuwać wpisów. Usuń ten folder lub zmień jego nazwę.")
+                                            "pobierać i zwracać materiałów, przyjmować ich z zamówień, dodawać robót i "
+                                            "dokumentów firmy, zmieniać nazw robót i dokumentów ani przesuwać wpisów. Usuń "
+                                            "ten folder lub zmień jego nazwę.")
                                  .arg(QDir::toNativeSeparators(journal()));
         for (int start = 0; start < 2; ++start) {
             EXPECT_EQ(settleAll(), QStringList{told});
