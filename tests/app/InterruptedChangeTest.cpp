@@ -508,3 +508,66 @@ TEST_P(InterruptedChange, KilledAtEveryStepTheNextStartMakesBothSidesAgreeAndSay
 
 INSTANTIATE_TEST_SUITE_P(Kinds, InterruptedChange, ::testing::Values("job", "newjob", "picture", "firmdoc", "newdoc", "points",
                                                                             "layout", "take"));
+
+// A change cut in half whose table was then damaged: the start cannot put it back. It names the
+// table and what to do, and a change the user tries meanwhile is refused with the same, not
+// with a call to start again, which cannot help.
+TEST(InterruptedChangeOverADamagedTable, TheStartAndARefusedChangeNameTheTableAndWhatToDo)
+{
+    const Kind& k = kindNamed("take");
+    QTemporaryDir root;
+    const QString prepared = root.filePath("prepared");
+    QDir().mkpath(prepared);
+    setProgramDir(prepared);
+    createAllForms();
+    k.prepare(prepared);
+    prepareFirmDocument(prepared);
+    destroyAllForms();
+    // The take killed between its sides: the stock written, the job's row not.
+    QString dir;
+    for (int n = 1; n < 40 && dir.isEmpty(); ++n) {
+        const QString d = root.filePath(QStringLiteral("take-%1").arg(n));
+        copyTree(prepared, d);
+        if (faults::runCrashingChild("CrashChild.TwoStepChange", n, d) != faults::kCrashExit)
+            break;
+        if (k.state(d) == "3,5 / " && faults::toldOfCutAppends(d).isEmpty())
+            dir = d;
+    }
+    ASSERT_FALSE(dir.isEmpty());
+    const QString jobTable = dir + "/data/ALFA KUCHNIA.dbf";
+    const QByteArray whole = fileBytes(jobTable);
+    writeBytes(jobTable, whole.left(100));
+
+    const QString shown = QDir::toNativeSeparators("data/ALFA KUCHNIA.dbf");
+    const QString operation = "pobranie 2 m materiału „PRZEWÓD YDY 3X2,5” z magazynu do roboty „ALFA KUCHNIA”";
+    const QString mend = "Przywróć ten plik z kopii zapasowej (albo go napraw) i uruchom program ponownie.";
+    {
+        AnyMessages ui;
+        setProgramDir(dir);
+        createAllForms();
+        ASSERT_EQ(ui.messages.size(), 1) << ui.messages.join('\n').toStdString();
+        const QString told = ui.messages[0];
+        EXPECT_TRUE(told.startsWith("Poprzednia praca programu została przerwana w trakcie operacji: " + operation +
+                                    ". Nie można jej uporządkować, bo nie można odczytać pliku " + shown + ": "))
+            << told.toStdString();
+        EXPECT_TRUE(told.contains(mend)) << told.toStdString();
+    }
+    {
+        // The user renames a firm document meanwhile.
+        ScriptedUi s;
+        settingsWindow->documentsTable->first();
+        s.answerName("NOWY", "Edycja nazwy dokumentu PDF");
+        s.expectError("Zmiana nie została zapisana: przerwanej wcześniej operacji (" + operation +
+                      ") nie można uporządkować, bo nie można odczytać pliku " + shown + ". " + mend);
+        settingsWindow->renameDocumentButton->click();
+    }
+    destroyAllForms();
+    EXPECT_EQ(firmDocumentState(dir), "STARY|dokumenty\\STARY.pdf / STARY.pdf");
+    EXPECT_EQ(column(dir + "/datafile/materiały.dbf", {"_ilosc"}), QStringList{"3,5"});
+
+    // The table put back: the next start puts the take back and says so.
+    writeBytes(jobTable, whole);
+    EXPECT_EQ(startIn(dir), QStringList{k.told});
+    EXPECT_EQ(k.state(dir), k.before);
+    EXPECT_TRUE(journalGone(dir));
+}

@@ -212,3 +212,48 @@ TEST_F(ChangeJournalTest, AJournalOverATableThatCannotBeReadNamesTheTableAndWhat
         moved << other.value(QStringLiteral("_point"));
     EXPECT_EQ(moved, (QStringList{"Y", "X"}));
 }
+
+// A file created with its row as one change. A step that lets window messages run (a copy) may
+// let the user start another change meanwhile: it is refused as such, and the first goes on.
+// A failed row takes the created file back with it, and only that file.
+TEST_F(ChangeJournalTest, ACreatedFileGoesWithItsRowAndAChangeStartedMeanwhileIsRefused)
+{
+    const QString created = dir.filePath("program/datafile/nowy.txt");
+    QString refused;
+    {
+        TwoStepChange change(QStringLiteral("dodanie"), QStringLiteral("usunięto."));
+        change.createFile(
+            created,
+            [&] {
+                try {
+                    exchangeRows(ds, 1, 0);
+                } catch (const FileError& e) {
+                    refused = e.message();
+                }
+                fileops::writeFileAtomic(created, "abc");
+            },
+            3);
+        change.appendRow(ds, {{QStringLiteral("_point"), QStringLiteral("C")}});
+        change.run();
+    }
+    EXPECT_EQ(refused, QStringLiteral("Trwa zapisywanie innej zmiany; ta zmiana nie została zapisana. Poczekaj na jej "
+                                      "zakończenie i spróbuj ponownie."));
+    EXPECT_EQ(points(), (QStringList{"A", "B", "C"}));
+    EXPECT_EQ(fileBytes(created), QByteArray("abc"));
+    EXPECT_FALSE(QFileInfo::exists(journal()));
+
+    // The row cannot be written: the file goes too; a file of that name already there is refused.
+    const QString second = dir.filePath("program/datafile/drugi.txt");
+    const QString table = ds.table().path();
+    fileops::setFaultHook([&](fileops::Step s, const QString& p) { return s == fileops::Step::Write && p == table; });
+    TwoStepChange change(QStringLiteral("dodanie"), QStringLiteral("usunięto."));
+    change.createFile(second, [&] { fileops::writeFileAtomic(second, "xyz"); }, 3);
+    change.appendRow(ds, {{QStringLiteral("_point"), QStringLiteral("D")}});
+    EXPECT_THROW(change.run(), AppError);
+    fileops::setFaultHook({});
+    EXPECT_FALSE(QFileInfo::exists(second));
+    EXPECT_EQ(points(), (QStringList{"A", "B", "C"}));
+    TwoStepChange again(QStringLiteral("dodanie"), QStringLiteral("usunięto."));
+    EXPECT_THROW(again.createFile(created, [] {}, 3), FileError);
+    EXPECT_EQ(fileBytes(created), QByteArray("abc"));
+}
