@@ -718,19 +718,13 @@ void exchangeRows(Dataset& ds, int row, int other)
 // ---------------------------------------------------------------------------------------------
 // At start
 
-namespace {
-
-// The journal at `path` stays until the table `e` names can be read: told now, and to every
-// change refused meanwhile.
-QString waitForTable(const QString& path, const QString& operation, const UnreadableTable& e)
-{
-    waitingJournal() = {path, operation, e.table()};
-    return journalmsg::tableBlocksSettling(operation, e.table(), e.message());
-}
-
-}  // namespace
-
 namespace changejournal {
+
+QString waitForTable(const QString& journalPath, const QString& operation, const QString& table, const QString& why)
+{
+    waitingJournal() = {journalPath, operation, table};
+    return journalmsg::tableBlocksSettling(operation, table, why);
+}
 
 bool isChangeJournal(const QString& path)
 {
@@ -767,7 +761,7 @@ QString settleNotice()
             return journalmsg::journalDoesNotMatch(path, r.entry.operation, why, fileops::removeFileOrError(path));
         undoAtStartSteps(r.entry, *made, tables);
     } catch (const UnreadableTable& e) {
-        return waitForTable(path, r.entry.operation, e);
+        return waitForTable(path, r.entry.operation, e.table(), e.message());
     } catch (const AppError& e) {
         return journalmsg::notCheckedNow(r.entry.operation, e.message());
     }
@@ -792,10 +786,13 @@ QString undoAtStart(const JournalEntry& entry, const QString& journal)
 QString settle()
 {
     const QString path = journalPath();
-    forgetWaiting(path);
-    if (QFileInfo::exists(noticePath()))
+    if (QFileInfo::exists(noticePath())) {
+        forgetWaiting(path);
         return {};  // an undo that could not be completed comes first; it was told
+    }
     const ReadJournal r = readJournal(path);
+    if (r.form != ReadJournal::Form::Other)
+        forgetWaiting(path);  // (the older stock journal's wait is recoverStockMove's)
     switch (r.form) {
     case ReadJournal::Form::Missing:
     case ReadJournal::Form::Other:
@@ -816,7 +813,7 @@ QString settle()
         StartTables tables;
         made = stepsMade(r.entry, tables, &why);
     } catch (const UnreadableTable& e) {
-        return waitForTable(path, r.entry.operation, e);
+        return waitForTable(path, r.entry.operation, e.table(), e.message());
     } catch (const AppError& e) {
         return journalmsg::notCheckedNow(r.entry.operation, e.message());
     }

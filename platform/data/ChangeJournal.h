@@ -131,6 +131,11 @@ bool isChangeJournal(const QString& path);
 // removes the journal `journalPath` (when given), undoes, and returns the text. The older stock
 // journal goes this way too.
 QString undoAtStart(const JournalEntry& entry, const QString& journalPath);
+// The journal at `journalPath` cannot be settled because the table `table` it names (relative
+// to the program folder) cannot be read (`why`): it stays, and until a start settles it every
+// change that needs the journal is refused with a message that names the table and what to do.
+// Returns the text for the user at start. (The older stock journal is settled this way too.)
+QString waitForTable(const QString& journalPath, const QString& operation, const QString& table, const QString& why);
 // The text of the notice was shown: the notice goes, when its undo is complete.
 void noticeShown();
 
