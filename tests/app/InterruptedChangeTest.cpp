@@ -252,7 +252,7 @@ void prepareSwitchboard(const QString&)
     s.answerName("RG-1", "Nazwa rozdzielnicy elektrycznej");
     switchboardsWindow->newSwitchboard();
     for (const auto& [ozn, opis] : {std::pair{"M1", "KUCHNIA"}, std::pair{"Z", "ZŁĄCZE"}, std::pair{"M2", "ŁAZIENKA"}})
-        switchboardsWindow->linesTable->writeRow(true, [&] {
+        switchboardsWindow->linesTable->writeRow(true, [ozn = ozn, opis = opis] {
             switchboardsWindow->linesTable->setValue("_ozn", QString::fromUtf8(ozn));
             switchboardsWindow->linesTable->setValue("_opis", QString::fromUtf8(opis));
             switchboardsWindow->linesTable->setValue("_type", "Moduł");
