@@ -5,7 +5,8 @@
 // protocol's list, an entry moved in a switchboard's layout, material taken for a job. After the
 // next start the two sides agree, in their old or their new state, and the user is told when the
 // start put something back. The start itself is then killed at every step of that repair: the
-// start after it still repairs, and still tells.
+// start after it still repairs, and still tells. A change cut in half over a table damaged since
+// is left waiting for that table, which the start and every refused change name.
 #include "app/Program.h"
 #include "app/MainWindow.h"
 #include "app/SettingsWindow.h"
