@@ -103,14 +103,16 @@ std::optional<JobsWindow::NewJob> JobsWindow::StartJob(const QString& jobName)
     const std::optional<QString> started = AskDate(QStringLiteral("Data rozpoczęcia roboty"));
     if (!started)
         return std::nullopt;
-    CreateTableFile(dataDir(), jobFileName(job.client, job.job), layouts::JobMaterialTable());
-    try {
-        appendStartedJob(*listTable, job.client, job.job, job.email, *started);
-    } catch (...) {
-        // No register row: the new table goes too, so that the job can be started again.
-        fileops::removeFile(path);
-        throw;
-    }
+    // The table and its register row as one change, recorded before the first write: after a
+    // failure, or a crash at any step, there is no table without its row (the next start removes
+    // one a crash left), so the job can be started again.
+    const TableLayout layout = layouts::JobMaterialTable();
+    TwoStepChange change(journalmsg::createJob(job.job, job.client),
+                         journalmsg::createdFileRemoved(catalogue::jobTable(job.client, job.job)));
+    change.createFile(
+        path, [&] { CreateTableFile(dataDir(), jobFileName(job.client, job.job), layout); }, DbfTable::createdSize(layout));
+    change.appendRow(*listTable, startedJobValues(job.client, job.job, job.email, *started));
+    change.run();
     return job;
 }
 

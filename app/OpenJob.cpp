@@ -14,16 +14,20 @@ bool jobEditable(const QString& status)
     return status == jobstatus::kStarted;
 }
 
+FieldValues startedJobValues(const QString& client, const QString& job, const QString& email, const QString& date)
+{
+    return {{QStringLiteral("_data_rozp"), date},  {QStringLiteral("_status"), jobstatus::kStarted},
+            {QStringLiteral("_naz_klien"), client}, {QStringLiteral("_naz_rob"), job},
+            {QStringLiteral("_mail_kli"), email},   {QStringLiteral("_stat_send"), jobstatus::kNotSent}};
+}
+
 void appendStartedJob(Dataset& jobs, const QString& client, const QString& job, const QString& email,
                       const QString& date)
 {
+    const FieldValues values = startedJobValues(client, job, email, date);
     jobs.writeRow(true, [&] {
-        jobs.setValue("_data_rozp", date);
-        jobs.setValue("_status", jobstatus::kStarted);
-        jobs.setValue("_naz_klien", client);
-        jobs.setValue("_naz_rob", job);
-        jobs.setValue("_mail_kli", email);
-        jobs.setValue("_stat_send", jobstatus::kNotSent);
+        for (const auto& [field, value] : values)
+            jobs.setValue(field, value);
     });
 }
 

@@ -3,6 +3,7 @@
 // register. The main window holds one OpenedJob; the jobs register asks it whether the row it
 // changes is the open job's.
 #pragma once
+#include "platform/data/ChangeJournal.h"
 #include "platform/data/Dataset.h"
 
 #include <QString>
@@ -19,8 +20,11 @@ QString jobTablePath(const QString& client, const QString& job);
 // A job with this register status may be edited.
 bool jobEditable(const QString& status);
 
-// The register row of a job started on `date` ("dd.MM.yyyy"), appended to `jobs` and posted;
-// it stays the current row. The send status starts "Nie wysłane".
+// The fields of the register row of a job started on `date` ("dd.MM.yyyy"); the send status
+// starts "Nie wysłane".
+FieldValues startedJobValues(const QString& client, const QString& job, const QString& email, const QString& date);
+// The register row of a job started on `date` (startedJobValues), appended to `jobs` and posted;
+// it stays the current row.
 void appendStartedJob(Dataset& jobs, const QString& client, const QString& job, const QString& email,
                       const QString& date);
 // Writes the current row of `jobs` finished on `date`.

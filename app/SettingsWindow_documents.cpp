@@ -143,22 +143,24 @@ void SettingsWindow::addDocument()
     const QString relative = documentRelativePath(name);
     const QString target = documentFullPath(programDir(), relative);
 
-    // The copy comes first: a row is written only for a file that arrived whole.
+    // The copy comes first: a row is written only for a file that arrived whole. The copy and
+    // its row as one change, recorded before the first write: after a failure, or a crash at
+    // any step, there is no copy without its row (the next start removes one a crash left).
     {
         BusyScope busy(this, documentsBusy_);
+        TwoStepChange change(journalmsg::addFirmDocument(name),
+                             journalmsg::createdFileRemoved(QString(relative).replace(QLatin1Char('\\'), QLatin1Char('/'))));
+        change.createFile(
+            target,
+            [&] {
+                CopyFileWithProgress(source, target);
+                copyProgressWindow->Finish();
+            },
+            QFileInfo(source).size());
+        change.appendRow(*documentsTable, {{QStringLiteral("_nazwa_dok"), name}, {QStringLiteral("_path"), relative}});
         copyProgressWindow->SetText(QStringLiteral("Kopiowanie pliku..."));
         CopyProgressWindow::ProcessPendingEvents();
-        CopyFileWithProgress(source, target);
-        copyProgressWindow->Finish();
-        try {
-            documentsTable->writeRow(true, [&] {
-                documentsTable->setValue(QStringLiteral("_nazwa_dok"), name);
-                documentsTable->setValue(QStringLiteral("_path"), relative);
-            });
-        } catch (...) {
-            QFile::remove(target);  // no row, so no copy either
-            throw;
-        }
+        change.run();
     }
     ui().message(QStringLiteral("Kopiowanie pliku ukończone."));
 }

@@ -251,7 +251,13 @@ QString recoverStockMove()
         // tells nothing; one whose row the move cannot have left says the journal is not this
         // folder's.
         if (QFileInfo::exists(programPath(j->table))) {
-            switch (otherRowOf(*j)) {
+            OtherRow other = OtherRow::Neither;
+            try {
+                other = otherRowOf(*j);
+            } catch (const AppError& e) {
+                return changejournal::waitForTable(path, j->operation, j->table, e.message());
+            }
+            switch (other) {
             case OtherRow::Written:
                 fileops::removeFileOrError(path);
                 return {};
@@ -263,7 +269,11 @@ QString recoverStockMove()
         }
         const QString stockRel = catalogue::table(catalogue::Table::Stock).path();
         DbfTable stock;
-        stock.open(programPath(stockRel));
+        try {
+            stock.open(programPath(stockRel));
+        } catch (const AppError& e) {
+            return changejournal::waitForTable(path, j->operation, stockRel, e.message());
+        }
         const int keyField = stock.fieldIndex(QStringLiteral("_klucz"));
         const int qtyField = stock.fieldIndex(kQuantity);
         const int nameField = stock.fieldIndex(QStringLiteral("_naz_tow"));

@@ -23,6 +23,7 @@ const QString kEnd = QStringLiteral("Koniec");
 const QString kSteps = QStringLiteral("Kroki");
 const QString kRow = QStringLiteral("wiersz");
 const QString kRename = QStringLiteral("nazwa");
+const QString kCreate = QStringLiteral("nowy plik");
 constexpr int kMostSteps = 16;
 
 QString journalPath() { return programPath(catalogue::changeJournal()); }
@@ -35,6 +36,31 @@ QSet<QString>& leftSettled()
 {
     static QSet<QString> paths;
     return paths;
+}
+
+// A journal (or notice) the start of this run could not settle because a table it names
+// cannot be read: changes are refused while it stays, with a message naming the table.
+struct WaitingJournal {
+    QString path;       // the journal or the notice
+    QString operation;  // its change, in the user's words
+    QString table;      // relative to the program folder
+};
+WaitingJournal& waitingJournal()
+{
+    static WaitingJournal w;
+    return w;
+}
+void forgetWaiting(const QString& path)
+{
+    if (waitingJournal().path == path)
+        waitingJournal() = {};
+}
+
+// True while this run makes a change (a step may let window messages run, as a copy does).
+bool& changeRunning()
+{
+    static bool running = false;
+    return running;
 }
 
 // The notice whose undo this run completed: it goes once its text was shown.
@@ -75,9 +101,13 @@ QByteArray journalText(const JournalEntry& e, const QString& told)
     for (size_t i = 0; i < e.steps.size(); ++i) {
         const JournalStep& s = e.steps[i];
         const QString sec = stepSection(i);
-        ini.writeString(sec, QStringLiteral("Rodzaj"), s.kind == JournalStep::Kind::Row ? kRow : kRename);
+        ini.writeString(sec, QStringLiteral("Rodzaj"), s.kind == JournalStep::Kind::Row      ? kRow
+                                                       : s.kind == JournalStep::Kind::Rename ? kRename
+                                                                                             : kCreate);
         ini.writeString(sec, QStringLiteral("Plik"), s.file);
-        if (s.kind == JournalStep::Kind::Row) {
+        if (s.kind == JournalStep::Kind::Create) {
+            ini.writeString(sec, QStringLiteral("Rozmiar"), QString::number(s.size));
+        } else if (s.kind == JournalStep::Kind::Row) {
             ini.writeInteger(sec, QStringLiteral("Rekord"), s.record);
             ini.writeString(sec, QStringLiteral("Przed"), QString::fromLatin1(s.before.toHex()));
             ini.writeString(sec, QStringLiteral("Po"), QString::fromLatin1(s.after.toHex()));
@@ -182,6 +212,12 @@ ReadJournal readJournal(const QString& path)
             s.size = ini->readString(sec, QStringLiteral("Rozmiar")).toLongLong(&ok);
             if (!safeRelative(s.renamedTo) || !ok || s.size < 0)
                 return r;
+        } else if (kind == kCreate) {
+            s.kind = JournalStep::Kind::Create;
+            bool ok = false;
+            s.size = ini->readString(sec, QStringLiteral("Rozmiar")).toLongLong(&ok);
+            if (!ok || s.size < -1)
+                return r;
         } else {
             return r;
         }
@@ -233,6 +269,27 @@ Look lookAtRename(const JournalStep& s)
     return {Look::State::Neither, journalmsg::renamedFileDiffers(s.file, s.renamedTo)};
 }
 
+// A created file: not there before the step; there after it, of its size when that is known.
+Look lookAtCreated(const JournalStep& s)
+{
+    const QFileInfo fi(programPath(s.file));
+    if (!fi.exists() && !fi.isSymLink())
+        return {Look::State::Before, {}};
+    if (fi.isFile() && !fi.isSymLink() && (s.size < 0 || fi.size() == s.size))
+        return {Look::State::After, {}};
+    return {Look::State::Neither, journalmsg::createdFileDiffers(s.file)};
+}
+
+// A table the journal names that is there but cannot be read: the journal waits for it.
+class UnreadableTable : public AppError {
+public:
+    UnreadableTable(const QString& message, QString table) : AppError(message), table_(std::move(table)) {}
+    const QString& table() const { return table_; }
+
+private:
+    QString table_;
+};
+
 // The bytes that put a row step back.
 QByteArray undoBytes(const JournalStep& s)
 {
@@ -266,8 +323,8 @@ private:
 };
 
 // How many steps of `e` were made, judged from the files; std::nullopt (with `why`) when the
-// files are in no state the change can have left. Throws AppError for a table that is there
-// but cannot be read.
+// files are in no state the change can have left. Throws UnreadableTable for a table that is
+// there but cannot be read.
 std::optional<size_t> stepsMade(const JournalEntry& e, StartTables& tables, QString* why)
 {
     std::vector<Look> looks;
@@ -276,7 +333,16 @@ std::optional<size_t> stepsMade(const JournalEntry& e, StartTables& tables, QStr
             looks.push_back(lookAtRename(s));
             continue;
         }
-        const DbfTable* t = tables.get(s.file);
+        if (s.kind == JournalStep::Kind::Create) {
+            looks.push_back(lookAtCreated(s));
+            continue;
+        }
+        const DbfTable* t = nullptr;
+        try {
+            t = tables.get(s.file);
+        } catch (const AppError& e) {
+            throw UnreadableTable(e.message(), s.file);
+        }
         looks.push_back(t ? lookAtRow(s, *t) : Look{Look::State::Neither, journalmsg::fileMissing(s.file)});
     }
     size_t made = 0;
@@ -304,6 +370,10 @@ void undoAtStartSteps(const JournalEntry& e, size_t made, StartTables& tables)
             fileops::renameNew(programPath(s.renamedTo), programPath(s.file));
             continue;
         }
+        if (s.kind == JournalStep::Kind::Create) {
+            fileops::removeFile(programPath(s.file));
+            continue;
+        }
         DbfTable* t = tables.get(s.file);
         if (!t)
             throw FileError(journalmsg::fileMissing(s.file));
@@ -317,12 +387,14 @@ void undoAtStartSteps(const JournalEntry& e, size_t made, StartTables& tables)
 // The change as it is made
 
 struct TwoStepChange::Step {
-    enum class Op { Edit, Append, Remove, Rename };
+    enum class Op { Edit, Append, Remove, Rename, Create };
     Op op = Op::Edit;
     JournalStep recorded;
     Dataset* ds = nullptr;
     FieldValues values;
-    QString from, to;  // Rename: full paths
+    QString from, to;             // Rename: full paths; Create: `to` is the new file
+    std::function<void()> write;  // Create
+    bool created = false;         // Create: this run made the file
 };
 
 TwoStepChange::TwoStepChange(QString operation, QString undone)
@@ -436,6 +508,23 @@ void TwoStepChange::renameFile(const QString& from, const QString& to)
     steps_.push_back(std::move(s));
 }
 
+void TwoStepChange::createFile(const QString& path, std::function<void()> write, qint64 size)
+{
+    const QFileInfo fi(path);
+    if (fi.exists() || fi.isSymLink())
+        throw FileError(QStringLiteral("Plik już istnieje: %1").arg(QDir::toNativeSeparators(path)));
+    Step s;
+    s.op = Step::Op::Create;
+    s.to = path;
+    s.write = std::move(write);
+    s.recorded.kind = JournalStep::Kind::Create;
+    s.recorded.file = relativePath(path);
+    s.recorded.size = size;
+    if (s.recorded.file.isEmpty())
+        throw FileError(QStringLiteral("Nie można utworzyć pliku: %1").arg(QDir::toNativeSeparators(path)));
+    steps_.push_back(std::move(s));
+}
+
 JournalEntry TwoStepChange::entry() const
 {
     JournalEntry e = entry_;
@@ -458,6 +547,16 @@ void TwoStepChange::make(Step& s)
     case Step::Op::Rename:
         fileops::renameNew(s.from, s.to);
         return;
+    case Step::Op::Create: {
+        const QFileInfo fi(s.to);
+        if (fi.exists() || fi.isSymLink())
+            throw FileError(QStringLiteral("Plik już istnieje: %1").arg(QDir::toNativeSeparators(s.to)));
+        s.write();
+        s.created = QFileInfo::exists(s.to);
+        if (lookAtCreated(s.recorded).state != Look::State::After)
+            throw FileError(journalmsg::fileNotCreatedWhole(s.to));
+        return;
+    }
     case Step::Op::Edit:
         rowShown();
         s.ds->writeRow(false, setValues);
@@ -481,7 +580,13 @@ void TwoStepChange::undoMade(size_t upTo)
 {
     std::vector<Dataset*> touched;
     for (size_t i = upTo + 1; i-- > 0;) {
-        const Step& s = steps_[i];
+        Step& s = steps_[i];
+        if (s.op == Step::Op::Create) {
+            if (s.created)
+                fileops::removeFile(s.to);
+            s.created = false;
+            continue;
+        }
         if (s.op == Step::Op::Rename) {
             const Look l = lookAtRename(s.recorded);
             if (l.state == Look::State::After)
@@ -516,8 +621,13 @@ void TwoStepChange::run(WhenJournalStays whenJournalStays)
             const QFileInfo fi(p);
             if (fi.isDir())
                 throw FileError(journalmsg::journalIsFolder(p));
-            if (fi.exists() && !(p == path && leftSettled().contains(p)))
-                throw FileError(journalmsg::journalBusy(p));
+            if (!fi.exists() || (p == path && leftSettled().contains(p)))
+                continue;
+            if (changeRunning())
+                throw FileError(journalmsg::anotherChangeRunning());
+            if (waitingJournal().path == p)
+                throw FileError(journalmsg::waitsForTable(waitingJournal().operation, waitingJournal().table));
+            throw FileError(journalmsg::journalBusy(p));
         }
         try {
             fileops::writeFileInPlace(path, journalText(entry(), {}));
@@ -531,6 +641,11 @@ void TwoStepChange::run(WhenJournalStays whenJournalStays)
         }
         leftSettled().remove(path);
     }
+    struct Running {
+        const bool was = changeRunning();
+        Running() { changeRunning() = true; }
+        ~Running() { changeRunning() = was; }
+    } running;
     size_t made = 0;
     std::exception_ptr failure;
     try {
@@ -605,6 +720,12 @@ void exchangeRows(Dataset& ds, int row, int other)
 
 namespace changejournal {
 
+QString waitForTable(const QString& journalPath, const QString& operation, const QString& table, const QString& why)
+{
+    waitingJournal() = {journalPath, operation, table};
+    return journalmsg::tableBlocksSettling(operation, table, why);
+}
+
 bool isChangeJournal(const QString& path)
 {
     const ReadJournal::Form f = readJournal(path).form;
@@ -614,6 +735,7 @@ bool isChangeJournal(const QString& path)
 QString settleNotice()
 {
     const QString path = noticePath();
+    forgetWaiting(path);
     const ReadJournal r = readJournal(path);
     switch (r.form) {
     case ReadJournal::Form::Missing:
@@ -638,6 +760,8 @@ QString settleNotice()
         if (!made)
             return journalmsg::journalDoesNotMatch(path, r.entry.operation, why, fileops::removeFileOrError(path));
         undoAtStartSteps(r.entry, *made, tables);
+    } catch (const UnreadableTable& e) {
+        return waitForTable(path, r.entry.operation, e.table(), e.message());
     } catch (const AppError& e) {
         return journalmsg::notCheckedNow(r.entry.operation, e.message());
     }
@@ -662,9 +786,13 @@ QString undoAtStart(const JournalEntry& entry, const QString& journal)
 QString settle()
 {
     const QString path = journalPath();
-    if (QFileInfo::exists(noticePath()))
+    if (QFileInfo::exists(noticePath())) {
+        forgetWaiting(path);
         return {};  // an undo that could not be completed comes first; it was told
+    }
     const ReadJournal r = readJournal(path);
+    if (r.form != ReadJournal::Form::Other)
+        forgetWaiting(path);  // (the older stock journal's wait is recoverStockMove's)
     switch (r.form) {
     case ReadJournal::Form::Missing:
     case ReadJournal::Form::Other:
@@ -684,6 +812,8 @@ QString settle()
     try {
         StartTables tables;
         made = stepsMade(r.entry, tables, &why);
+    } catch (const UnreadableTable& e) {
+        return waitForTable(path, r.entry.operation, e.table(), e.message());
     } catch (const AppError& e) {
         return journalmsg::notCheckedNow(r.entry.operation, e.message());
     }

@@ -187,6 +187,12 @@ void DbfTable::create(const QString& path, const TableLayout& layout)
     fileops::writeFileAtomic(path, file);
 }
 
+qint64 DbfTable::createdSize(const TableLayout& layout)
+{
+    // The header, a descriptor of 32 bytes per field, the header's end and the file's end mark.
+    return 32 + 32 * static_cast<qint64>(layout.size()) + 1 + 1;
+}
+
 void DbfTable::open(const QString& path)
 {
     close();

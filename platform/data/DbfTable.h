@@ -65,6 +65,8 @@ public:
     // Writes a new empty table (and its .dbt when the layout has memo or blob fields).
     // The files appear whole or not at all; an existing file of the same name is replaced.
     static void create(const QString& path, const TableLayout& layout);
+    // The size of the .dbf file create() writes for `layout` (no records).
+    static qint64 createdSize(const TableLayout& layout);
     static QString memoPathFor(const QString& dbfPath);
     // The memo file of a table as it lies on the disk: memoPathFor() or the same name in
     // another letter case; memoPathFor() when there is none.

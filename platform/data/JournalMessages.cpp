@@ -21,7 +21,30 @@ QString removedOrNot(const QString& removeError)
     return QStringLiteral(" Pliku nie można usunąć: %1 Program zgłosi go ponownie przy następnym uruchomieniu.").arg(removeError);
 }
 
+// What cannot be done while a journal waits, after "nie można".
+QString changesRefused()
+{
+    return QStringLiteral("pobierać i zwracać materiałów, przyjmować ich z zamówień, dodawać robót i dokumentów firmy, "
+                          "zmieniać nazw robót i dokumentów ani przesuwać wpisów");
+}
+
+// What the user does about a table the start cannot read.
+QString mendTable()
+{
+    return QStringLiteral("Przywróć ten plik z kopii zapasowej (albo go napraw) i uruchom program ponownie.");
+}
+
 }  // namespace
+
+QString createJob(const QString& job, const QString& client)
+{
+    return QStringLiteral("dodanie roboty %1 klienta %2").arg(quoted(job), quoted(client));
+}
+
+QString addFirmDocument(const QString& name)
+{
+    return QStringLiteral("dodanie dokumentu firmy %1").arg(quoted(name));
+}
 
 QString renameJob(const QString& oldJob, const QString& oldClient, const QString& newJob, const QString& newClient)
 {
@@ -59,6 +82,10 @@ QString invoiceLine(InvoiceLineChange change, const QString& line, const QString
 }
 
 QString renameUndone() { return QStringLiteral("przywrócono poprzednią nazwę (w wykazie i na dysku)."); }
+QString createdFileRemoved(const QString& path)
+{
+    return QStringLiteral("utworzony plik %1 usunięto.").arg(native(path));
+}
 QString moveUndone() { return QStringLiteral("wpisy są w poprzedniej kolejności."); }
 QString invoiceLineUndone()
 {
@@ -83,10 +110,16 @@ QString notCheckedNow(const QString& operation, const QString& why)
 
 QString journalIsFolder(const QString& path)
 {
-    return QStringLiteral("W miejscu pliku %1 jest folder. Program go nie usuwa; dopóki tam jest, nie można pobierać "
-                          "i zwracać materiałów, przyjmować ich z zamówień, zmieniać nazw robót i dokumentów ani "
-                          "przesuwać wpisów. Usuń ten folder lub zmień jego nazwę.")
-        .arg(native(path));
+    return QStringLiteral("W miejscu pliku %1 jest folder. Program go nie usuwa; dopóki tam jest, nie można %2. "
+                          "Usuń ten folder lub zmień jego nazwę.")
+        .arg(native(path), changesRefused());
+}
+
+QString tableBlocksSettling(const QString& operation, const QString& tablePath, const QString& why)
+{
+    return interrupted(operation) +
+           QStringLiteral(" Nie można jej uporządkować, bo nie można odczytać pliku %1: %2 %3 Do tego czasu nie można %4.")
+               .arg(native(tablePath), why, mendTable(), changesRefused());
 }
 
 QString journalUnreadable(const QString& path, const QString& removeError)
@@ -128,6 +161,10 @@ QString renamedFileDiffers(const QString& from, const QString& to)
 {
     return QStringLiteral("pliki %1 i %2 nie są w stanie sprzed zmiany nazwy ani po niej").arg(native(from), native(to));
 }
+QString createdFileDiffers(const QString& path)
+{
+    return QStringLiteral("plik %1 nie jest tym, który utworzyła ta operacja").arg(native(path));
+}
 QString stepsOutOfOrder() { return QStringLiteral("zapisy nie są w kolejności, w jakiej robi je program"); }
 QString materialDiffers(const QString& material)
 {
@@ -156,6 +193,25 @@ QString journalBusy(const QString& path)
     return QStringLiteral("Przerwana wcześniej operacja (plik %1) nie została jeszcze uporządkowana, więc ta zmiana nie "
                           "została zapisana. Uruchom program ponownie: przy starcie sprawdzi on tamtą operację.")
         .arg(native(path));
+}
+
+QString waitsForTable(const QString& operation, const QString& tablePath)
+{
+    return QStringLiteral("Zmiana nie została zapisana: przerwanej wcześniej operacji (%1) nie można uporządkować, bo nie "
+                          "można odczytać pliku %2. ")
+               .arg(operation, native(tablePath)) +
+           mendTable();
+}
+
+QString anotherChangeRunning()
+{
+    return QStringLiteral("Trwa zapisywanie innej zmiany; ta zmiana nie została zapisana. Poczekaj na jej zakończenie i "
+                          "spróbuj ponownie.");
+}
+
+QString fileNotCreatedWhole(const QString& path)
+{
+    return QStringLiteral("Plik %1 nie został utworzony w całości.").arg(native(path));
 }
 
 QString notPutBack(const QString& error, const QString& undoError)

@@ -7,6 +7,10 @@
 namespace journalmsg {
 
 // Operations, as the start names them when it undoes one.
+// A job added (its material table created and its register row appended).
+QString createJob(const QString& job, const QString& client);
+// A firm document added (settings, "Uprawnienia i certyfikaty": the copy, then its row).
+QString addFirmDocument(const QString& name);
 // A job renamed with its material table: old job and client, new job and client.
 QString renameJob(const QString& oldJob, const QString& oldClient, const QString& newJob, const QString& newClient);
 // A works-documentation picture renamed in documentation `number`.
@@ -25,6 +29,8 @@ QString invoiceLine(InvoiceLineChange change, const QString& line, const QString
 QString renameUndone();
 QString moveUndone();
 QString invoiceLineUndone();
+// A created file removed again (`path` relative to the program folder).
+QString createdFileRemoved(const QString& path);
 // A stock move: the material's quantity from before it.
 QString stockQuantityRestored(const QString& quantity);
 
@@ -34,6 +40,9 @@ QString undone(const QString& operation, const QString& whatUndoingRestored);
 QString notCheckedNow(const QString& operation, const QString& why);
 // The journal at `path` is a folder: it stays, and no two-step change can be recorded.
 QString journalIsFolder(const QString& path);
+// The start cannot settle `operation` because the table `tablePath` (relative to the program
+// folder) it names cannot be read (`why`): the journal stays; what to do and what waits.
+QString tableBlocksSettling(const QString& operation, const QString& tablePath, const QString& why);
 // The journal at `path` cannot be read; `removeError` is empty when it was removed.
 QString journalUnreadable(const QString& path, const QString& removeError);
 // The journal in its older form (stock moves only) cannot be read.
@@ -47,6 +56,7 @@ QString fileMissing(const QString& path);
 QString outsideProgramFolder(const QString& path);
 QString rowDiffers(int record, const QString& tablePath);
 QString renamedFileDiffers(const QString& from, const QString& to);
+QString createdFileDiffers(const QString& path);
 QString stepsOutOfOrder();
 QString materialDiffers(const QString& material);
 
@@ -58,6 +68,12 @@ QString stockQuantityNeither(const QString& operation, const QString& now, const
 // While a change is made.
 // A journal (or a change being undone) is still on the disk from a change nobody settled.
 QString journalBusy(const QString& path);
+// The journal waits for the table `tablePath` the start could not read (tableBlocksSettling).
+QString waitsForTable(const QString& operation, const QString& tablePath);
+// Another change of this run is being made (a copy lets window messages run meanwhile).
+QString anotherChangeRunning();
+// A created file is not there whole after its step.
+QString fileNotCreatedWhole(const QString& path);
 // A step failed and what was written could not be put back (`undoError`); the next start will.
 QString notPutBack(const QString& error, const QString& undoError);
 // A row the change writes is not shown in its list any more.

@@ -1,10 +1,12 @@
 // Changes that write two files or two rows, killed at every file step (as a crash or a power cut
-// would), then the program started again: a job renamed with its material table, a works-
-// documentation picture and a firm document renamed with their rows, a point moved in a
+// would), then the program started again: a job added (its material table, then its register
+// row) and renamed with its material table, a firm document added (its copy, then its row), a
+// works-documentation picture and a firm document renamed with their rows, a point moved in a
 // protocol's list, an entry moved in a switchboard's layout, material taken for a job. After the
 // next start the two sides agree, in their old or their new state, and the user is told when the
 // start put something back. The start itself is then killed at every step of that repair: the
-// start after it still repairs, and still tells.
+// start after it still repairs, and still tells. A change cut in half over a table damaged since
+// is left waiting for that table, which the start and every refused change name.
 #include "app/Program.h"
 #include "app/MainWindow.h"
 #include "app/SettingsWindow.h"
@@ -127,6 +129,17 @@ QString jobState(const QString& dir)
     return column(dir + "/datafile/roboty.dbf", {"_naz_klien", "_naz_rob", "_mail_kli"}).join(';') + " / " + files.join(',');
 }
 
+// A job added: its material table created, then its register row.
+void prepareNewJob(const QString&) { addClient("ALFA", "alfa@example.pl"); }
+void addJob()
+{
+    ScriptedUi s;
+    s.answerName("DOM", "Nowa robota");
+    chooseClient(s, "ALFA");
+    s.answerDate({2026, 12, 10}, "Data rozpoczęcia roboty");
+    jobsWindow->addRowButton->click();
+}
+
 // A works documentation with one picture, renamed.
 void preparePicture(const QString& dir)
 {
@@ -184,6 +197,20 @@ QString firmDocumentState(const QString& dir)
     return column(dir + "/dokumenty/dokumenty.dbf", {"_nazwa_dok", "_path"}).join(';') + " / " + filesIn(dir + "/dokumenty", "*.pdf");
 }
 
+// A firm document added: the copy, then its row.
+void prepareNewFirmDocument(const QString& dir)
+{
+    writeBytes(dir + "/uprawnienia.pdf", QByteArray("%PDF-1.4 świadectwo kwalifikacji"));
+}
+void addFirmDocument()
+{
+    ScriptedUi s;
+    s.expectOpenFile(programPath("uprawnienia.pdf"));
+    s.answerName("SEP", "Nazwa dokumentu PDF");
+    s.expectMessage("Kopiowanie pliku ukończone.");
+    settingsWindow->addDocumentButton->click();
+}
+
 // A house protocol whose last insulation point is moved up.
 void prepareProtocol(const QString&)
 {
@@ -226,7 +253,7 @@ void prepareSwitchboard(const QString&)
     s.answerName("RG-1", "Nazwa rozdzielnicy elektrycznej");
     switchboardsWindow->newSwitchboard();
     for (const auto& [ozn, opis] : {std::pair{"M1", "KUCHNIA"}, std::pair{"Z", "ZŁĄCZE"}, std::pair{"M2", "ŁAZIENKA"}})
-        switchboardsWindow->linesTable->writeRow(true, [&] {
+        switchboardsWindow->linesTable->writeRow(true, [ozn = ozn, opis = opis] {
             switchboardsWindow->linesTable->setValue("_ozn", QString::fromUtf8(ozn));
             switchboardsWindow->linesTable->setValue("_opis", QString::fromUtf8(opis));
             switchboardsWindow->linesTable->setValue("_type", "Moduł");
@@ -284,6 +311,11 @@ const std::vector<Kind>& kinds()
          "ALFA|KUCHNIA|alfa@example.pl / ALFA KUCHNIA.dbf:PRZEWÓD YDY 3X2,5|12",
          "BETA|ŁAZIENKA|beta@example.pl / BETA ŁAZIENKA.dbf:PRZEWÓD YDY 3X2,5|12",
          told("zmiana nazwy roboty „KUCHNIA” klienta „ALFA” na „ŁAZIENKA” klienta „BETA”", kNameBack)},
+        {"newjob", prepareNewJob, addJob, jobState, " / ", "ALFA|DOM|alfa@example.pl / ALFA DOM.dbf:",
+         told("dodanie roboty „DOM” klienta „ALFA”",
+              "utworzony plik " + QDir::toNativeSeparators("data/ALFA DOM.dbf") + " usunięto.")},
+        {"newdoc", prepareNewFirmDocument, addFirmDocument, firmDocumentState, " / ", "SEP|dokumenty\\SEP.pdf / SEP.pdf",
+         told("dodanie dokumentu firmy „SEP”", "utworzony plik " + QDir::toNativeSeparators("dokumenty/SEP.pdf") + " usunięto.")},
         {"picture", preparePicture, renamePicture, pictureState, "FOTO / FOTO.jpg", "PLAN / PLAN.jpg",
          told("zmiana nazwy dokumentu „FOTO” na „PLAN” w dokumentacji DE1-" + y, kNameBack)},
         {"firmdoc", prepareFirmDocument, renameFirmDocument, firmDocumentState, "STARY|dokumenty\\STARY.pdf / STARY.pdf",
@@ -475,4 +507,68 @@ TEST_P(InterruptedChange, KilledAtEveryStepTheNextStartMakesBothSidesAgreeAndSay
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, InterruptedChange, ::testing::Values("job", "picture", "firmdoc", "points", "layout", "take"));
+INSTANTIATE_TEST_SUITE_P(Kinds, InterruptedChange, ::testing::Values("job", "newjob", "picture", "firmdoc", "newdoc", "points",
+                                                                            "layout", "take"));
+
+// A change cut in half whose table was then damaged: the start cannot put it back. It names the
+// table and what to do, and a change the user tries meanwhile is refused with the same, not
+// with a call to start again, which cannot help.
+TEST(InterruptedChangeOverADamagedTable, TheStartAndARefusedChangeNameTheTableAndWhatToDo)
+{
+    const Kind& k = kindNamed("take");
+    QTemporaryDir root;
+    const QString prepared = root.filePath("prepared");
+    QDir().mkpath(prepared);
+    setProgramDir(prepared);
+    createAllForms();
+    k.prepare(prepared);
+    prepareFirmDocument(prepared);
+    destroyAllForms();
+    // The take killed between its sides: the stock written, the job's row not.
+    QString dir;
+    for (int n = 1; n < 40 && dir.isEmpty(); ++n) {
+        const QString d = root.filePath(QStringLiteral("take-%1").arg(n));
+        copyTree(prepared, d);
+        if (faults::runCrashingChild("CrashChild.TwoStepChange", n, d) != faults::kCrashExit)
+            break;
+        if (k.state(d) == "3,5 / " && faults::toldOfCutAppends(d).isEmpty())
+            dir = d;
+    }
+    ASSERT_FALSE(dir.isEmpty());
+    const QString jobTable = dir + "/data/ALFA KUCHNIA.dbf";
+    const QByteArray whole = fileBytes(jobTable);
+    writeBytes(jobTable, whole.left(100));
+
+    const QString shown = QDir::toNativeSeparators("data/ALFA KUCHNIA.dbf");
+    const QString operation = "pobranie 2 m materiału „PRZEWÓD YDY 3X2,5” z magazynu do roboty „ALFA KUCHNIA”";
+    const QString mend = "Przywróć ten plik z kopii zapasowej (albo go napraw) i uruchom program ponownie.";
+    {
+        AnyMessages ui;
+        setProgramDir(dir);
+        createAllForms();
+        ASSERT_EQ(ui.messages.size(), 1) << ui.messages.join('\n').toStdString();
+        const QString told = ui.messages[0];
+        EXPECT_TRUE(told.startsWith("Poprzednia praca programu została przerwana w trakcie operacji: " + operation +
+                                    ". Nie można jej uporządkować, bo nie można odczytać pliku " + shown + ": "))
+            << told.toStdString();
+        EXPECT_TRUE(told.contains(mend)) << told.toStdString();
+    }
+    {
+        // The user renames a firm document meanwhile.
+        ScriptedUi s;
+        settingsWindow->documentsTable->first();
+        s.answerName("NOWY", "Edycja nazwy dokumentu PDF");
+        s.expectError("Zmiana nie została zapisana: przerwanej wcześniej operacji (" + operation +
+                      ") nie można uporządkować, bo nie można odczytać pliku " + shown + ". " + mend);
+        settingsWindow->renameDocumentButton->click();
+    }
+    destroyAllForms();
+    EXPECT_EQ(firmDocumentState(dir), "STARY|dokumenty\\STARY.pdf / STARY.pdf");
+    EXPECT_EQ(column(dir + "/datafile/materiały.dbf", {"_ilosc"}), QStringList{"3,5"});
+
+    // The table put back: the next start puts the take back and says so.
+    writeBytes(jobTable, whole);
+    EXPECT_EQ(startIn(dir), QStringList{k.told});
+    EXPECT_EQ(k.state(dir), k.before);
+    EXPECT_TRUE(journalGone(dir));
+}

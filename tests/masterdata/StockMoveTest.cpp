@@ -85,8 +85,31 @@ TEST_F(StockMoveTest, AMissingTableKeepsTheJournalForTheNextStart)
     writeJournal(QStringLiteral("pobranie"));
     QFile::rename(stockPath(), stockPath() + ".away");
     QFile::remove(dir.filePath("data/JOB.dbf"));
-    EXPECT_TRUE(recoverStockMove().contains(QStringLiteral("ponownie przy następnym uruchomieniu")));
+    const QString told = recoverStockMove();
+    EXPECT_TRUE(told.contains(QStringLiteral("Nie można jej uporządkować, bo nie można odczytać pliku %1: ")
+                                  .arg(QDir::toNativeSeparators("datafile/materiały.dbf"))))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("Przywróć ten plik z kopii zapasowej (albo go napraw) i uruchom program ponownie.")))
+        << told.toStdString();
     EXPECT_TRUE(QFileInfo::exists(journal()));
+    {
+        // A change meanwhile is refused, naming the table the journal waits for.
+        CreateTableFile(dir.filePath("data"), QStringLiteral("JOB2.dbf"), layouts::JobMaterialTable());
+        Dataset other;
+        other.setFilePath(dir.filePath("data/JOB2.dbf"));
+        other.open();
+        for (const char* key : {"MAG-1-MAG", "MAG-2-MAG"})
+            other.writeRow(true, [&] { other.setValue(QStringLiteral("_klucz"), QString::fromLatin1(key)); });
+        try {
+            exchangeRows(other, 1, 0);
+            ADD_FAILURE() << "the move was made";
+        } catch (const FileError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Zmiana nie została zapisana: przerwanej wcześniej operacji (pobranie) nie "
+                                                  "można uporządkować, bo nie można odczytać pliku %1. Przywróć ten plik z "
+                                                  "kopii zapasowej (albo go napraw) i uruchom program ponownie.")
+                                       .arg(QDir::toNativeSeparators("datafile/materiały.dbf")));
+        }
+    }
     QFile::rename(stockPath() + ".away", stockPath());
     EXPECT_TRUE(recoverStockMove().contains(QStringLiteral("przywrócono do 5,5")));
     EXPECT_EQ(stockQuantity(), QStringLiteral("5,5"));
@@ -206,8 +229,9 @@ TEST_F(StockMoveTest, AJournalThatIsAFolderIsNamedAsOneAtEveryStartAndStopsMoves
         if (!empty)
             writeBytes(journal() + "/notatka.txt", "x");
         const QString told = QStringLiteral("W miejscu pliku %1 jest folder. Program go nie usuwa; dopóki tam jest, nie można "
-                                            "pobierać i zwracać materiałów, przyjmować ich z zamówień, zmieniać nazw robót i "
-                                            "dokumentów ani przesuwać wpisów. Usuń ten folder lub zmień jego nazwę.")
+                                            "pobierać i zwracać materiałów, przyjmować ich z zamówień, dodawać robót i "
+                                            "dokumentów firmy, zmieniać nazw robót i dokumentów ani przesuwać wpisów. Usuń "
+                                            "ten folder lub zmień jego nazwę.")
                                  .arg(QDir::toNativeSeparators(journal()));
         for (int start = 0; start < 2; ++start) {
             EXPECT_EQ(settleAll(), QStringList{told});

@@ -136,3 +136,124 @@ TEST_F(ChangeJournalTest, OnlyAChangeCutInHalfIsWrittenAtStart)
         EXPECT_EQ(fileBytes(dir.filePath("punkty.dbf")), original);
     }
 }
+
+// A journal whose table cannot be read stays until the table is mended: the start names the
+// table and what to do, and so does every change refused meanwhile (a new start cannot help).
+TEST_F(ChangeJournalTest, AJournalOverATableThatCannotBeReadNamesTheTableAndWhatToDo)
+{
+    QByteArray genuine;
+    int writes = 0;
+    fileops::setFaultHook([&](fileops::Step s, const QString& p) {
+        if (s == fileops::Step::Write && p == table() && ++writes == 2)
+            genuine = fileBytes(journal());
+        return false;
+    });
+    ds.moveTo(1);
+    exchangeRows(ds, 1, 0);
+    fileops::setFaultHook({});
+    ASSERT_FALSE(genuine.isEmpty());
+    // Cut in half (the first row written), then the table cut short by something else.
+    ds.close();
+    writeBytes(table(), original);
+    setPoint(1, "A");
+    ds.close();
+    const QByteArray half = fileBytes(table());
+    writeBytes(table(), half.left(half.size() - 10));
+    writeBytes(journal(), genuine);
+
+    const QString shownTable = QDir::toNativeSeparators("datafile/punkty.dbf");
+    const QString operation = QStringLiteral("przesunięcie wpisu „B” w górę w pliku ") + shownTable;
+    const QString mend = QStringLiteral("Przywróć ten plik z kopii zapasowej (albo go napraw) i uruchom program ponownie.");
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        const QString told = changejournal::settle();
+        EXPECT_TRUE(told.startsWith(QStringLiteral("Poprzednia praca programu została przerwana w trakcie operacji: %1. Nie "
+                                                   "można jej uporządkować, bo nie można odczytać pliku %2: ")
+                                        .arg(operation, shownTable)))
+            << told.toStdString();
+        EXPECT_TRUE(told.endsWith(mend + QStringLiteral(" Do tego czasu nie można pobierać i zwracać materiałów, przyjmować "
+                                                        "ich z zamówień, dodawać robót i dokumentów firmy, zmieniać nazw robót "
+                                                        "i dokumentów ani przesuwać wpisów.")))
+            << told.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(journal()));
+    }
+
+    // A move in another table is refused with the table that waits and what to do.
+    const QString otherPath = dir.filePath("program/datafile/inne.dbf");
+    DbfTable::create(otherPath, {{QStringLiteral("_point"), FieldType::Char, 40}});
+    Dataset other;
+    other.setFilePath(otherPath);
+    other.open();
+    for (const char* p : {"X", "Y"})
+        other.writeRow(true, [&] { other.setValue(QStringLiteral("_point"), QString::fromLatin1(p)); });
+    const QByteArray otherBefore = fileBytes(otherPath);
+    try {
+        exchangeRows(other, 1, 0);
+        ADD_FAILURE() << "the move was made";
+    } catch (const FileError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Zmiana nie została zapisana: przerwanej wcześniej operacji (%1) nie można "
+                                              "uporządkować, bo nie można odczytać pliku %2. ")
+                                       .arg(operation, shownTable) +
+                                   mend);
+    }
+    EXPECT_EQ(fileBytes(otherPath), otherBefore);
+
+    // The table put back as it was: the next start settles the change, and moves work again.
+    writeBytes(table(), half);
+    const QString settled = changejournal::settle();
+    EXPECT_TRUE(settled.contains(QStringLiteral("Nie została dokończona: wpisy są w poprzedniej kolejności.")))
+        << settled.toStdString();
+    changejournal::noticeShown();
+    EXPECT_EQ(points(), (QStringList{"A", "B"}));
+    EXPECT_FALSE(QFileInfo::exists(journal()));
+    exchangeRows(other, 1, 0);
+    QStringList moved;
+    for (other.first(); !other.atEnd(); other.next())
+        moved << other.value(QStringLiteral("_point"));
+    EXPECT_EQ(moved, (QStringList{"Y", "X"}));
+}
+
+// A file created with its row as one change. A step that lets window messages run (a copy) may
+// let the user start another change meanwhile: it is refused as such, and the first goes on.
+// A failed row takes the created file back with it, and only that file.
+TEST_F(ChangeJournalTest, ACreatedFileGoesWithItsRowAndAChangeStartedMeanwhileIsRefused)
+{
+    const QString created = dir.filePath("program/datafile/nowy.txt");
+    QString refused;
+    {
+        TwoStepChange change(QStringLiteral("dodanie"), QStringLiteral("usunięto."));
+        change.createFile(
+            created,
+            [&] {
+                try {
+                    exchangeRows(ds, 1, 0);
+                } catch (const FileError& e) {
+                    refused = e.message();
+                }
+                fileops::writeFileAtomic(created, "abc");
+            },
+            3);
+        change.appendRow(ds, {{QStringLiteral("_point"), QStringLiteral("C")}});
+        change.run();
+    }
+    EXPECT_EQ(refused, QStringLiteral("Trwa zapisywanie innej zmiany; ta zmiana nie została zapisana. Poczekaj na jej "
+                                      "zakończenie i spróbuj ponownie."));
+    EXPECT_EQ(points(), (QStringList{"A", "B", "C"}));
+    EXPECT_EQ(fileBytes(created), QByteArray("abc"));
+    EXPECT_FALSE(QFileInfo::exists(journal()));
+
+    // The row cannot be written: the file goes too; a file of that name already there is refused.
+    const QString second = dir.filePath("program/datafile/drugi.txt");
+    const QString table = ds.table().path();
+    fileops::setFaultHook([&](fileops::Step s, const QString& p) { return s == fileops::Step::Write && p == table; });
+    TwoStepChange change(QStringLiteral("dodanie"), QStringLiteral("usunięto."));
+    change.createFile(second, [&] { fileops::writeFileAtomic(second, "xyz"); }, 3);
+    change.appendRow(ds, {{QStringLiteral("_point"), QStringLiteral("D")}});
+    EXPECT_THROW(change.run(), AppError);
+    fileops::setFaultHook({});
+    EXPECT_FALSE(QFileInfo::exists(second));
+    EXPECT_EQ(points(), (QStringList{"A", "B", "C"}));
+    TwoStepChange again(QStringLiteral("dodanie"), QStringLiteral("usunięto."));
+    EXPECT_THROW(again.createFile(created, [] {}, 3), FileError);
+    EXPECT_EQ(fileBytes(created), QByteArray("abc"));
+}
