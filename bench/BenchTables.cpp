@@ -3,10 +3,14 @@
 #include "platform/data/TableStore.h"
 #include "platform/data/FileOps.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QtEndian>
+#include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 namespace {
@@ -75,6 +79,42 @@ QString valueOf(const QString& field, int row)
     return {};
 }
 
+// The picture of a row: a 64 x 64 PNG (decoded when the row is shown) and filler after it, so
+// that the pictures take 4 to 16 KB of the memo file each.
+QByteArray pictureOf(int row)
+{
+    static const QByteArray png = [] {
+        QImage image(64, 64, QImage::Format_RGB32);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                image.setPixel(x, y, qRgb(x * 4, y * 4, (x + y) * 2));
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return bytes;
+    }();
+    const quint32 h = mix(static_cast<quint32>(row) ^ 0x5bd1e995U);
+    QByteArray out = png;
+    out.resize(4096 + static_cast<qsizetype>(h % (12 * 1024)));
+    for (qsizetype i = png.size(); i < out.size(); ++i)
+        out[i] = static_cast<char>(mix(h + static_cast<quint32>(i)));
+    return out;
+}
+
+// A memo as the program writes it: FF FF 08 00, the length with those 8 bytes, the bytes, then
+// 0x1F bytes up to the end of its last 512-byte block (at least 8 of them).
+QByteArray memoBlocks(const QByteArray& bytes)
+{
+    QByteArray block("\xFF\xFF\x08\x00", 4);
+    block.resize(8);
+    qToLittleEndian<quint32>(static_cast<quint32>(bytes.size() + 8), block.data() + 4);
+    block += bytes;
+    const qsizetype padded = (block.size() + 8 + 511) / 512 * 512;
+    block += QByteArray(padded - block.size(), '\x1F');
+    return block;
+}
+
 QByteArray readAll(const QString& path)
 {
     QFile f(path);
@@ -113,35 +153,53 @@ const QStringList& searchKeystrokes()
     return keys;
 }
 
-void writeStockTable(const QString& path, const TableLayout& layout, int rows)
+void writeStockTable(const QString& path, const TableLayout& layout, int rows, int pictures)
 {
     DbfTable::create(path, layout);
     QByteArray file = readAll(path);
     file.chop(1);  // the end mark
+    const QString memoPath = DbfTable::memoPathFor(path);
+    QByteArray memo = pictures > 0 ? readAll(memoPath) : QByteArray();
+    const int every = pictures > 0 ? std::max(1, rows / pictures) : 0;
     {
         DbfTable t;
         t.open(path);
+        const int graphic = t.fieldIndex(QStringLiteral("_graphic"));
+        if (pictures > 0 && graphic < 0)
+            throw std::runtime_error("no picture field in " + path.toStdString());
         file.reserve(file.size() + static_cast<qsizetype>(rows) * t.recordLength() + 1);
         for (int row = 1; row <= rows; ++row) {
             QByteArray rec = t.blankRecord();
             for (int f = 0; f < t.fieldCount(); ++f)
                 if (t.field(f).type != 'M')
                     t.encodeInto(rec, f, valueOf(t.field(f).name, row));
+            if (every > 0 && row % every == 0 && row / every <= pictures) {
+                const QByteArray block = QByteArray::number(memo.size() / 512).rightJustified(10, ' ');
+                std::memcpy(rec.data() + 1 + t.field(graphic).offset, block.constData(), 10);
+                memo += memoBlocks(pictureOf(row));
+            }
             file += rec;
         }
     }
     qToLittleEndian<quint32>(static_cast<quint32>(rows), file.data() + 4);
     file += '\x1A';
+    if (pictures > 0) {
+        qToLittleEndian<quint32>(static_cast<quint32>(memo.size() / 512), memo.data());  // the next free block
+        fileops::writeFileAtomic(memoPath, memo);
+    }
     fileops::writeFileAtomic(path, file);
 }
 
-QString stockTablePath(int rows, int fields)
+QString stockTablePath(int rows, int fields, int pictures)
 {
-    const QString path = QStringLiteral("%1/stock%2-%3.dbf").arg(benchDataDir()).arg(fields).arg(rows);
+    QString path = QStringLiteral("%1/stock%2-%3").arg(benchDataDir()).arg(fields).arg(rows);
+    if (pictures > 0)
+        path += QStringLiteral("-pic%1").arg(pictures);
+    path += QStringLiteral(".dbf");
     if (!QFileInfo::exists(path)) {
         TableLayout layout = layouts::stock();
         layout.resize(static_cast<size_t>(fields));
-        writeStockTable(path, layout, rows);
+        writeStockTable(path, layout, rows, pictures);
     }
     return path;
 }

@@ -11,12 +11,14 @@
 QString benchDataDir();
 
 // The path of a stock table of `rows` rows in the current layout (15 fields, with its .dbt) or,
-// with `fields` = 14, in the older layout without `_graphic`. Generated when missing.
-QString stockTablePath(int rows, int fields = 15);
+// with `fields` = 14, in the older layout without `_graphic`. With `pictures`, that many rows
+// spread evenly over the table (the last one among them) hold a picture in `_graphic`: a small
+// PNG followed by filler, 4 to 16 KB each, as the program stores them. Generated when missing.
+QString stockTablePath(int rows, int fields = 15, int pictures = 0);
 
 // Writes a table of `rows` rows of `layout` at `path` in one go (the layout's fields that the
-// stock rows have are filled, the others left blank).
-void writeStockTable(const QString& path, const TableLayout& layout, int rows);
+// stock rows have are filled, the others left blank; `pictures` as for stockTablePath()).
+void writeStockTable(const QString& path, const TableLayout& layout, int rows, int pictures = 0);
 
 // Copies a table and its .dbt (when there is one) to `to`, replacing what is there.
 void copyTable(const QString& from, const QString& to);

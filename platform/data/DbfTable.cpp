@@ -374,23 +374,36 @@ void DbfTable::open(const QString& path)
     }
     // A memo that runs past the end of the memo file (the file was cut short) would show part of
     // its text as the whole, and a change would store that part: such a table is refused whole.
+    // Without reading every memo: each live memo's start is checked against the file's size from
+    // the records alone, and the length of the one that starts last is read. Memos do not overlap,
+    // so a file cut short leaves starts past its end or cuts that last memo. A length that runs
+    // past the end elsewhere (a damaged memo file) is met when that memo is read (readMemo()).
     if (memo_) {
         std::vector<int> memoFields;
         for (int i = 0; i < fieldCount(); ++i)
             if (isMemoType(fields_[static_cast<size_t>(i)].type))
                 memoFields.push_back(i);
         const qint64 memoSize = memo_->size();
-        for (int rec = 0; rec < count; ++rec) {
+        bool startPastEnd = false;
+        int lastBlock = 0;
+        for (int rec = 0; rec < count && !startPastEnd; ++rec) {
             if (deleted_[static_cast<size_t>(rec)])
                 continue;
             for (int f : memoFields) {
                 const int block = memoBlock(recordPtr(rec), f);
-                if (block > 0 && memoPastEnd(block, memoSize)) {
-                    const QString message = cutMemoFileMessage(memo_->fileName());
-                    close();
-                    throw TableError(message);
+                if (block <= 0)
+                    continue;
+                if (static_cast<qint64>(block) * memoBlockSize_ >= memoSize) {
+                    startPastEnd = true;
+                    break;
                 }
+                lastBlock = std::max(lastBlock, block);
             }
+        }
+        if (startPastEnd || (lastBlock > 0 && memoPastEnd(lastBlock, memoSize))) {
+            const QString message = cutMemoFileMessage(memo_->fileName());
+            close();
+            throw TableError(message);
         }
     }
     if (appendCutShort) {
@@ -504,6 +517,16 @@ int DbfTable::memoBlock(const char* record, int fieldIdx) const
         ++i;
     if (i == f.length)
         return 0;  // no memo
+    // The usual reference: blanks, then digits to the end of the field (read without a copy, as
+    // every record's reference is read when the table opens).
+    if (p[i] >= '0' && p[i] <= '9' && f.length - i <= 9) {
+        int block = 0;
+        int d = i;
+        while (d < f.length && p[d] >= '0' && p[d] <= '9')
+            block = block * 10 + (p[d++] - '0');
+        if (d == f.length)
+            return block;
+    }
     bool ok = false;
     const int block = QByteArray(p, f.length).trimmed().toInt(&ok);
     return ok ? block : 0;
@@ -655,6 +678,7 @@ void DbfTable::writeMemoInto(QByteArray& record, int fieldIdx, const QByteArray&
     const int oldBlock = memoBlock(record.constData(), fieldIdx);
     if (oldBlock > 0 && readMemo(oldBlock) == bytes)
         return;
+    checkNotCut();  // the old memo found running past the end of its file: nothing is written
     QByteArray blockData("\xFF\xFF\x08\x00", 4);
     blockData.resize(8);
     putLe32(blockData, 4, static_cast<quint32>(bytes.size() + 8));

@@ -13,9 +13,12 @@
 // - Memo and blob fields (type M) keep their bytes in the .dbt, in 512-byte blocks; each memo
 //   starts with FF FF 08 00 and a length that counts those 8 header bytes (as dBase IV does),
 //   and is followed by 0x1F bytes. Readers accept a length with or without the header bytes.
-//   A live record whose memo runs past the end of the .dbt (the file was cut short) makes the
-//   table refused on open, as a missing .dbt does (cutMemoFileMessage); a memo found past the
-//   end later (cut by another program while open) reads as empty and counts as a cut (cutShort).
+//   A memo file cut short makes the table refused on open, as a missing .dbt does
+//   (cutMemoFileMessage): a live record's memo that starts past the end of the .dbt (seen from
+//   the records alone), or the memo that starts last running past it (the one memo open reads).
+//   Any other memo found running past the end when it is read (a damaged memo file, or one cut
+//   by another program while open) reads as empty and counts as a cut (cutShort): from then on
+//   the table is not written.
 // - writeRecord() and writeMemo() return only after the bytes reached the file.
 // - A malformed or truncated file is refused on open with TableError; no read goes past
 //   the bytes the file holds. So is a file with a live record past the header's record count,

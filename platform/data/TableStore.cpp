@@ -406,6 +406,7 @@ bool UpgradeTableLayout(Dataset& ds, const TableLayout& layout, const QString& t
                 }
                 out.writeRecord(out.recordCount(), row);
             }
+            in.checkNotCut();  // a memo that ran past the end of its file was read as empty: not copied so
         }
         syncPath(f.tmpDbf);
         if (exists(f.tmpDbt))

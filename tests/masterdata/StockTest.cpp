@@ -1286,3 +1286,66 @@ TEST_F(StockTest, TabFollowsTheLayoutAndEnterPressesTheFocusedButton)
     }
     EXPECT_EQ(stockRows(table()).size(), 4);
 }
+
+// A picture in the middle of the memo file whose length runs past the end of the file (the file
+// damaged): the start does not read it and says nothing; shown, that material has no picture
+// (never a part of one), and the stock then takes no change nor filters its list again, the
+// message naming the memo file. Neither file is written.
+TEST_F(StockTest, APictureRunningPastTheEndOfTheMemoFileShowsAsNoneAndTheStockTakesNoChange)
+{
+    addMaterials();
+    for (int i = 1; i <= 3; ++i) {
+        ASSERT_TRUE(stockWindow->listTable->locate("_klucz", QString("MAG-%1-MAG").arg(i)));
+        stockWindow->writeRow(false, [&] {
+            stockWindow->listTable->setBlob("_graphic", blobOf("png", imageFile("png", 40 + 10 * i, 32)));
+        });
+    }
+    destroyAllForms();
+    const QString memo = path("datafile/materiały.dbt");
+    int middleBlock = 0;
+    {
+        DbfTable t;
+        t.open(table());
+        const DbfField& f = t.field(t.fieldIndex("_graphic"));
+        for (int rec = 0; rec < t.recordCount(); ++rec)
+            if (t.text(rec, t.fieldIndex("_klucz")) == "MAG-2-MAG")
+                middleBlock = QByteArray(t.recordPtr(rec) + 1 + f.offset, f.length).trimmed().toInt();
+    }
+    ASSERT_GT(middleBlock, 0);
+    QByteArray dbt = fileBytes(memo);
+    qToLittleEndian<quint32>(0x7FFFFF00, dbt.data() + middleBlock * 512 + 4);
+    writeBytes(memo, dbt);
+    const QByteArray dbf = fileBytes(table());
+
+    {
+        ScriptedUi ui;  // no message
+        createAllForms();
+    }
+    EXPECT_EQ(stockWindow->listTable->value("_klucz"), "MAG-3-MAG");
+    EXPECT_FALSE(stockWindow->pictureLabel->pixmap().isNull());
+    ASSERT_TRUE(stockWindow->listTable->locate("_klucz", "MAG-2-MAG"));
+    EXPECT_TRUE(stockWindow->CurrentPicture().isNull());
+    EXPECT_TRUE(stockWindow->pictureLabel->pixmap().isNull());
+    EXPECT_FALSE(stockWindow->savePictureButton->isEnabled());
+    {
+        // The change is refused and the editor opens again with it; cancelled, the list is not
+        // filtered again either (as for a memo file cut while the table is open).
+        const QString problem = "Plik notatek " + QDir::toNativeSeparators(memo) + " jest obcięty";
+        ScriptedUi ui;
+        ui.expectModal("MaterialEditor", [](QDialog* d) {
+            EXPECT_TRUE(materialEditor->Picture().isNull());
+            materialEditor->descriptionEdit->setText("opis");
+            return pressOk(d);
+        });
+        ui.expectError(problem);
+        ui.expectModal("MaterialEditor", [](QDialog* d) {
+            EXPECT_EQ(materialEditor->descriptionEdit->text(), "opis");
+            return cancelDialog(d);
+        });
+        ui.expectError(problem);
+        stockWindow->editRowButton->click();
+    }
+    destroyAllForms();
+    EXPECT_EQ(fileBytes(table()), dbf);
+    EXPECT_EQ(fileBytes(memo), dbt);
+}

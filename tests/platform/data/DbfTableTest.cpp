@@ -9,6 +9,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QtEndian>
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -292,5 +295,103 @@ TEST_F(DbfTableTest, MalformedFilesAreRefusedWithAClearError)
         ADD_FAILURE() << "opened";
     } catch (const TableError& e) {
         EXPECT_TRUE(e.message().startsWith("Plik notatek " + QDir::toNativeSeparators(path("bad.dbt")))) << e.message().toStdString();
+    }
+}
+
+// Three rows with a note of three blocks each (blocks 1, 4 and 7 of the memo file). A memo file
+// cut short is refused when the table opens, from the references and the last memo alone; a
+// memo elsewhere whose length runs past the end of the file (or one in a deleted row) does not
+// stop the open: read, it shows as nothing, never as part, and from then on neither file is
+// written.
+TEST_F(DbfTableTest, AMemoPastTheEndOfItsFileIsRefusedAtOpenOrReadAsNothingAndNeverWritten)
+{
+    DbfTable::create(path(), sampleLayout());
+    auto note = [](int row) { return QString(1400, QChar('A' + row)) + " KONIEC"; };
+    {
+        Dataset ds;
+        ds.setFilePath(path());
+        ds.open();
+        for (int row = 0; row < 3; ++row)
+            ds.writeRow(true, [&] {
+                ds.setValue("_name", QString("W%1").arg(row));
+                ds.setValue("_note", note(row));
+            });
+    }
+    const QByteArray dbf = fileBytes(path());
+    const QByteArray dbt = fileBytes(path("t.dbt"));
+    ASSERT_EQ(dbt.size(), 10 * 512);
+    const int rec0 = 32 * 7 + 1;  // header of 6 fields
+    const int recordLength = 1 + 30 + 255 + 1 + 10 + 10 + 10;
+    auto withDeleted = [&](QByteArray b, int row) {
+        b[rec0 + row * recordLength] = '*';
+        return b;
+    };
+    auto withLength = [](QByteArray b, int block, quint32 length) {
+        qToLittleEndian(length, b.data() + block * 512 + 4);
+        return b;
+    };
+    struct Case {
+        const char* what;
+        QByteArray dbf, dbt;
+        std::vector<int> whole;  // rows read whole; empty: refused on open
+        int damaged = -1;        // the row whose memo runs past the end of the file
+    };
+    const std::vector<Case> cases = {
+        {"cut inside the last memo", dbf, dbt.left(7 * 512 + 600), {}},
+        {"cut where the last memo starts", dbf, dbt.left(7 * 512), {}},
+        {"cut inside the last memo of a live row", withDeleted(dbf, 2), dbt.left(4 * 512 + 600), {}},
+        {"a middle memo's length past the end", dbf, withLength(dbt, 4, 0x7FFFFF00), {0, 2}, 1},
+        {"a middle memo's length one byte past the end", dbf, withLength(dbt, 4, 10 * 512 - 4 * 512 + 1), {0, 2}, 1},
+        {"cut inside a deleted row's memo", withDeleted(dbf, 2), dbt.left(7 * 512 + 600), {0, 1}},
+    };
+    const QString memoNamed = "Plik notatek " + QDir::toNativeSeparators(path("bad.dbt")) + " jest obcięty";
+    auto expectMemoNamed = [&](const std::function<void()>& act, const char* what) {
+        try {
+            act();
+            ADD_FAILURE() << what << " went on";
+        } catch (const TableError& e) {
+            EXPECT_TRUE(e.message().startsWith(memoNamed)) << e.message().toStdString();
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeBytes(path("bad.dbf"), c.dbf);
+        writeBytes(path("bad.dbt"), c.dbt);
+        Dataset ds;
+        ds.setFilePath(path("bad.dbf"));
+        if (c.whole.empty()) {
+            expectMemoNamed([&] { ds.open(); }, "the open");
+            EXPECT_FALSE(ds.active());
+        } else {
+            ds.open();
+            // The damaged memo changed before it was ever shown: refused, nothing written.
+            if (c.damaged >= 0) {
+                ds.moveTo(c.damaged);
+                ds.edit();
+                ds.setValue("_note", "NOWA");
+                expectMemoNamed([&] { ds.post(); }, "a new memo over the damaged one");
+                ds.cancel();
+                ds.close();
+                ds.open();
+            }
+            for (int row = 0; row < 3; ++row) {
+                if (c.dbf[rec0 + row * recordLength] == '*')
+                    continue;
+                ds.moveTo(row);
+                const bool whole = std::find(c.whole.begin(), c.whole.end(), row) != c.whole.end();
+                EXPECT_EQ(ds.value("_note"), whole ? note(row) : QString()) << row;
+            }
+            EXPECT_EQ(ds.table().cutShort(), c.damaged >= 0);
+            if (c.damaged >= 0) {
+                ds.first();
+                expectMemoNamed([&] { ds.writeRow(false, [&] { ds.setValue("_name", "ZMIANA"); }); }, "a change");
+                ds.cancel();
+                expectMemoNamed([&] { ds.writeRow(true, [&] { ds.setValue("_note", "NOWY"); }); }, "an append");
+                ds.cancel();
+            }
+        }
+        ds.close();
+        EXPECT_EQ(fileBytes(path("bad.dbf")), c.dbf);
+        EXPECT_EQ(fileBytes(path("bad.dbt")), c.dbt);
     }
 }

@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 namespace {
 
@@ -144,4 +145,55 @@ TEST(UpgradeTest, RecoveryAfterACrashInTheSwap)
     EXPECT_EQ(readStock(path).keys, kKeys);
     EXPECT_FALSE(QFile::exists(dir.path() + "/convert_tmp.dbf"));
     EXPECT_FALSE(QFile::exists(dir.path() + "/convert_tmp_old.dbf"));
+}
+
+// An older stock whose descriptions are memos, one of them running past the end of the memo
+// file (its length damaged): the table opens, but the upgrade, which reads every memo, does not
+// carry that one over as empty; it is refused naming the memo file, and both files stay as they
+// were.
+TEST(UpgradeTest, AMemoPastTheEndOfItsFileIsNotCarriedOverAsEmpty)
+{
+    QTemporaryDir dir;
+    TableLayout old = layouts::stock();
+    old.pop_back();
+    for (FieldSpec& f : old)
+        if (f.name == "_opis")
+            f = {"_opis", FieldType::Memo, 0};
+    CreateTableFile(dir.path(), "materiały.dbf", old);
+    const QString path = dir.path() + "/materiały.dbf";
+    const QString memo = dir.path() + "/materiały.dbt";
+    {
+        Dataset ds;
+        ds.setFilePath(path);
+        ds.open();
+        for (int i = 1; i <= 3; ++i)
+            ds.writeRow(true, [&] {
+                ds.setValue("_klucz", QString("MAG-%1-MAG").arg(i));
+                ds.setValue("_opis", QString(1400, QChar('0' + i)));  // blocks 1, 4 and 7
+            });
+    }
+    QByteArray dbt = fileBytes(memo);
+    ASSERT_EQ(dbt.size(), 10 * 512);
+    qToLittleEndian<quint32>(0x7FFFFF00, dbt.data() + 4 * 512 + 4);
+    writeBytes(memo, dbt);
+    const QByteArray dbf = fileBytes(path);
+
+    Dataset ds;
+    ds.setFilePath(path);
+    ds.open();
+    try {
+        UpgradeTableLayout(ds, layouts::stock(), "convert_tmp.dbf", true);
+        ADD_FAILURE() << "upgraded";
+    } catch (const TableError& e) {
+        EXPECT_TRUE(e.message().contains("Plik notatek " + QDir::toNativeSeparators(memo) + " jest obcięty"))
+            << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains("Tabela pozostała bez zmian")) << e.message().toStdString();
+    }
+    EXPECT_TRUE(ds.active());
+    EXPECT_EQ(ds.fieldCount(), 14);
+    EXPECT_THROW(ds.writeRow(false, [&] { ds.setValue("_naz_tow", "ZMIANA"); }), TableError);
+    ds.close();
+    EXPECT_EQ(fileBytes(path), dbf);
+    EXPECT_EQ(fileBytes(memo), dbt);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"materiały.dbf", "materiały.dbt"}));
 }
