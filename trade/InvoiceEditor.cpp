@@ -584,16 +584,7 @@ FieldValues lineValues(const LineItem& l)
 // counted (when given): the totals once the change is made.
 RateSum totalsAfter(const Dataset& lines, int replaced, const LineItem* added)
 {
-    DocumentTotals t;
-    const int name = lines.fieldIndex(QStringLiteral("_naz_tow"));
-    const int rate = lines.fieldIndex(QStringLiteral("_st_podat"));
-    const int net = lines.fieldIndex(QStringLiteral("_wart_nett"));
-    const int vat = lines.fieldIndex(QStringLiteral("_wart_pod"));
-    const int gross = lines.fieldIndex(QStringLiteral("_wart_brut"));
-    for (int row = 0; row < lines.recordCount(); ++row)
-        if (row != replaced)
-            t.addLine(lines.valueAt(row, name), lines.valueAt(row, rate), lines.valueAt(row, net),
-                      lines.valueAt(row, vat), lines.valueAt(row, gross));
+    DocumentTotals t = storedLineTotals(lines, replaced);
     if (added)
         t.addLine(added->name, added->rate, added->net, added->vat, added->gross);
     return t.sums().total();

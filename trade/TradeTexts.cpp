@@ -14,7 +14,7 @@ bool checkStorableText(const QString& caption, const QString& text)
     return false;
 }
 
-DocumentTotals storedLineTotals(const Dataset& lines)
+DocumentTotals storedLineTotals(const Dataset& lines, int leftOut)
 {
     DocumentTotals t;
     const int name = lines.fieldIndex(QStringLiteral("_naz_tow"));
@@ -23,8 +23,9 @@ DocumentTotals storedLineTotals(const Dataset& lines)
     const int vat = lines.fieldIndex(QStringLiteral("_wart_pod"));
     const int gross = lines.fieldIndex(QStringLiteral("_wart_brut"));
     for (int row = 0; row < lines.recordCount(); ++row)
-        t.addLine(lines.valueAt(row, name), lines.valueAt(row, rate), lines.valueAt(row, net), lines.valueAt(row, vat),
-                  lines.valueAt(row, gross));
+        if (row != leftOut)
+            t.addLine(lines.valueAt(row, name), lines.valueAt(row, rate), lines.valueAt(row, net), lines.valueAt(row, vat),
+                      lines.valueAt(row, gross));
     return t;
 }
 

@@ -16,8 +16,8 @@ bool checkStorableText(const QString& caption, const QString& text);
 
 // The totals of the rows of a line table of invoices or offers (`_naz_tow`, `_st_podat`,
 // `_wart_nett`, `_wart_pod`, `_wart_brut`), as stored; the first row that does not read is kept
-// by name (DocumentTotals).
-DocumentTotals storedLineTotals(const Dataset& lines);
+// by name (DocumentTotals). The row `leftOut` (-1: none) is not counted.
+DocumentTotals storedLineTotals(const Dataset& lines, int leftOut = -1);
 // True when every stored line counts in the totals; otherwise tells the user `refused` with the
 // line that does not read, and returns false (nothing goes out with totals that are not the sums
 // of its lines).
