@@ -407,6 +407,22 @@ TEST(CrashChild, StartAfterCrash)
     destroyAllForms();
 }
 
+namespace {
+// The folder "prepared" in `root`: a program folder where each of `steps` has made its data
+// (with the windows created; they are destroyed afterwards).
+QString preparedFolder(const QTemporaryDir& root, std::initializer_list<void (*)(const QString&)> steps)
+{
+    const QString prepared = root.filePath("prepared");
+    QDir().mkpath(prepared);
+    setProgramDir(prepared);
+    createAllForms();
+    for (const auto step : steps)
+        step(prepared);
+    destroyAllForms();
+    return prepared;
+}
+}  // namespace
+
 class InterruptedChange : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(InterruptedChange, KilledAtEveryStepTheNextStartMakesBothSidesAgreeAndSaysSo)
@@ -414,12 +430,7 @@ TEST_P(InterruptedChange, KilledAtEveryStepTheNextStartMakesBothSidesAgreeAndSay
     const Kind& k = kindNamed(QString::fromLatin1(GetParam()));
     const QString name = QString::fromLatin1(k.name);
     QTemporaryDir root;
-    const QString prepared = root.filePath("prepared");
-    QDir().mkpath(prepared);
-    setProgramDir(prepared);
-    createAllForms();
-    k.prepare(prepared);
-    destroyAllForms();
+    const QString prepared = preparedFolder(root, {k.prepare});
     ASSERT_EQ(k.state(prepared), k.before);
 
     // The file steps of the change in a clean run.
@@ -517,13 +528,7 @@ TEST(InterruptedChangeOverADamagedTable, TheStartAndARefusedChangeNameTheTableAn
 {
     const Kind& k = kindNamed("take");
     QTemporaryDir root;
-    const QString prepared = root.filePath("prepared");
-    QDir().mkpath(prepared);
-    setProgramDir(prepared);
-    createAllForms();
-    k.prepare(prepared);
-    prepareFirmDocument(prepared);
-    destroyAllForms();
+    const QString prepared = preparedFolder(root, {k.prepare, prepareFirmDocument});
     // The take killed between its sides: the stock written, the job's row not.
     QString dir;
     for (int n = 1; n < 40 && dir.isEmpty(); ++n) {

@@ -63,6 +63,23 @@ protected:
         else if (auto* c = qobject_cast<QComboBox*>(field))
             c->lineEdit()->selectAll();
     }
+    // A new material "TRANSFORMATOR" in the shown editor `d`, its net price `net` typed key by key.
+    static void typeNetPriceOfANewMaterial(QDialog* d, const char* net)
+    {
+        showAndActivate(d);
+        materialEditor->nameEdit->setText("TRANSFORMATOR");
+        enter(materialEditor->netPriceEdit);
+        typeKeys(net);
+    }
+    // One digit more makes the net price too large: said once, no gross shown, OK off.
+    static void oneDigitMoreIsTooLarge(ScriptedUi& ui)
+    {
+        ui.expectMessage("Kwota lub ilość jest zbyt duża.");
+        typeKeys("0");
+        EXPECT_TRUE(ui.done());
+        EXPECT_EQ(materialEditor->grossPriceEdit->text(), "");
+        EXPECT_FALSE(materialEditor->okButton->isEnabled());
+    }
 };
 
 // The producer typed is added to datafile/producent.txt however the list is left: Tab, a
@@ -163,17 +180,10 @@ TEST_F(MaterialEditorKeysTest, ANetPriceTooLargeForItsGrossDisablesOk)
 {
     ScriptedUi ui;
     ui.expectModal("MaterialEditor", [&ui](QDialog* d) {
-        showAndActivate(d);
-        materialEditor->nameEdit->setText("TRANSFORMATOR");
-        enter(materialEditor->netPriceEdit);
-        typeKeys("90000000000000");
+        typeNetPriceOfANewMaterial(d, "90000000000000");
         EXPECT_TRUE(materialEditor->okButton->isEnabled());
         EXPECT_EQ(materialEditor->grossPriceEdit->text(), GrossFromNet("90000000000000", "23"));
-        ui.expectMessage("Kwota lub ilość jest zbyt duża.");
-        typeKeys("0");
-        EXPECT_TRUE(ui.done());
-        EXPECT_EQ(materialEditor->grossPriceEdit->text(), "");
-        EXPECT_FALSE(materialEditor->okButton->isEnabled());
+        oneDigitMoreIsTooLarge(ui);
         typeKeys("0");  // not a number any more: no second message
         EXPECT_FALSE(materialEditor->okButton->isEnabled());
         QTest::keyClick(materialEditor->netPriceEdit, Qt::Key_Return);  // refused while OK is off
@@ -198,16 +208,9 @@ TEST_F(MaterialEditorKeysTest, ANetPriceTooLongToHoldShowsNoGrossAndSaysSo)
 {
     ScriptedUi ui;
     ui.expectModal("MaterialEditor", [&ui](QDialog* d) {
-        showAndActivate(d);
-        materialEditor->nameEdit->setText("TRANSFORMATOR");
-        enter(materialEditor->netPriceEdit);
-        typeKeys("500000000000000");
+        typeNetPriceOfANewMaterial(d, "500000000000000");
         EXPECT_EQ(materialEditor->grossPriceEdit->text(), "615000000000000,00");
-        ui.expectMessage("Kwota lub ilość jest zbyt duża.");
-        typeKeys("0");
-        EXPECT_TRUE(ui.done());
-        EXPECT_EQ(materialEditor->grossPriceEdit->text(), "");
-        EXPECT_FALSE(materialEditor->okButton->isEnabled());
+        oneDigitMoreIsTooLarge(ui);
         typeKeys("000");  // still too large: no second message
         EXPECT_EQ(materialEditor->grossPriceEdit->text(), "");
         QTest::keyClick(materialEditor->netPriceEdit, Qt::Key_Return);  // refused while OK is off

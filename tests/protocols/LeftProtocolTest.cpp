@@ -86,6 +86,22 @@ protected:
         EXPECT_TRUE(ui.done());
         return shown;
     }
+    // "Anuluj" in the editor `d` (its question already expected): the editor closes.
+    static int clickCancelAndClose(QDialog* d)
+    {
+        clickCancel(d);
+        EXPECT_FALSE(d->isVisible());
+        return -1;
+    }
+    // A new protocol run to its end by the script `ui`, abandoned there: afterwards it is neither
+    // in the register nor in its folder.
+    void newProtocolAbandoned(ScriptedUi& ui)
+    {
+        kind().newProtocol();
+        EXPECT_TRUE(ui.done());
+        EXPECT_EQ(registerRows().size(), 0);
+        EXPECT_FALSE(QFileInfo::exists(moduleDir(numberOf(1))));
+    }
 };
 
 // Printed from the preview, then abandoned ("Anuluj", the question answered "Nie"): the protocol
@@ -112,14 +128,9 @@ TEST_P(LeftProtocolTest, PrintedThenAbandonedLeavesTheNextProtocolANewNumber)
         clickPrint(editor());
         EXPECT_EQ(registerRows().size(), 1);
         ui.expectQuestion(keepLeftProtocolQuestion(numberOf(1)), UiServices::Answer::No);
-        clickCancel(d);
-        EXPECT_FALSE(d->isVisible());
-        return -1;
+        return clickCancelAndClose(d);
     });
-    kind().newProtocol();
-    EXPECT_TRUE(ui.done());
-    EXPECT_EQ(registerRows().size(), 0);
-    EXPECT_FALSE(QFileInfo::exists(moduleDir(numberOf(1))));
+    newProtocolAbandoned(ui);
     EXPECT_EQ(nextNumber(), numberOf(2));
     ASSERT_TRUE(QFile::remove(moduleDir("pn.ini")));
     EXPECT_EQ(nextNumber(), numberOf(2));
@@ -190,14 +201,9 @@ TEST_P(LeftProtocolTest, AFailedPrintThenAbandonGivesTheNextProtocolTheSameNumbe
         ui.expectPreview(kind().title);  // looked at, closed without printing
         clickPrint(editor());
         ui.expectQuestion(kDiscardNewProtocolQuestion, UiServices::Answer::Yes);
-        clickCancel(d);
-        EXPECT_FALSE(d->isVisible());
-        return -1;
+        return clickCancelAndClose(d);
     });
-    kind().newProtocol();
-    EXPECT_TRUE(ui.done());
-    EXPECT_EQ(registerRows().size(), 0);
-    EXPECT_FALSE(QFileInfo::exists(moduleDir(numberOf(1))));
+    newProtocolAbandoned(ui);
     QFile counter(moduleDir("pn.ini"));
     ASSERT_TRUE(counter.open(QIODevice::ReadOnly));
     EXPECT_EQ(counter.readAll(), counterBefore);

@@ -43,8 +43,7 @@ TEST_F(ProtocolDatesTest, NewProtocolDatesStartEmptyAndADateTypedOrChosenIsEnoug
         ScriptedUi ui;
         // A day chosen in the calendar of "Data przeprowadzonych badań" enables OK; leaving
         // with only that asks nothing.
-        ui.expectModal(k.editorName, [&](QDialog* d) {
-            showActive(d);
+        inNewProtocol(ui, k.editorName, k.newButton(), [&](QDialog* d) {
             DateEdit* date = dateBox(k, "protocolDateEdit");
             DateEdit* measured = dateBox(k, "measurementDateEdit");
             EXPECT_EQ(date->dateText(), "");
@@ -63,13 +62,10 @@ TEST_F(ProtocolDatesTest, NewProtocolDatesStartEmptyAndADateTypedOrChosenIsEnoug
             EXPECT_FALSE(d->isVisible());
             return -1;
         });
-        k.newButton()->click();
-        EXPECT_TRUE(ui.done());
         EXPECT_EQ(tableRows(path(k.registerFile)).size(), 0);
 
         // A date typed into "Data" enables OK and is stored; the other date is stored empty.
-        ui.expectModal(k.editorName, [&](QDialog* d) {
-            showActive(d);
+        inNewProtocol(ui, k.editorName, k.newButton(), [&](QDialog* d) {
             DateEdit* date = dateBox(k, "protocolDateEdit");
             k.editor()->edit(k.town)->setFocus(Qt::MouseFocusReason);
             for (int i = 0; i < 5 && QApplication::focusWidget() != date; ++i)
@@ -83,8 +79,6 @@ TEST_F(ProtocolDatesTest, NewProtocolDatesStartEmptyAndADateTypedOrChosenIsEnoug
             EXPECT_TRUE(k.editor()->okButton->isEnabled());
             return pressOk(d);
         });
-        k.newButton()->click();
-        EXPECT_TRUE(ui.done());
         const QJsonArray rows = tableRows(path(k.registerFile));
         ASSERT_EQ(rows.size(), 1);
         EXPECT_EQ(rows[0].toObject()["_date"].toString(), "05.03.2026");

@@ -71,12 +71,9 @@ TEST_F(ProtocolHiddenPagesTest, CtrlTabFromTheHeaderVisitsOnlyShownTabs)
     for (const Kind& k : kKinds) {
         SCOPED_TRACE(k.name);
         ScriptedUi ui;
-        ui.expectModal(k.editorName, [&](QDialog* d) {
-            showActive(d);
+        inNewProtocol(ui, k.editorName, k.newButton(), [&](QDialog* d) {
             ProtocolEditor* e = k.editor();
             QTabWidget* tabs = e->pageTabs;
-            for (QCheckBox* c : k.ticked())
-                c->setChecked(true);
             const int presses = tabs->count() + 2;
             struct Key {
                 Qt::Key key;
@@ -92,9 +89,7 @@ TEST_F(ProtocolHiddenPagesTest, CtrlTabFromTheHeaderVisitsOnlyShownTabs)
             }
             ui.expectQuestion(kDiscardNewProtocolQuestion, UiServices::Answer::Yes);
             return cancelDialog(d);
-        });
-        k.newButton()->click();
-        EXPECT_TRUE(ui.done());
+        }, k.ticked);
     }
 }
 
@@ -103,12 +98,9 @@ TEST_F(ProtocolHiddenPagesTest, AnUntickedListsPageNeverShowsAndTakesNoPoint)
     for (const Kind& k : kKinds) {
         SCOPED_TRACE(k.name);
         ScriptedUi ui;  // no point dialog may open
-        ui.expectModal(k.editorName, [&](QDialog* d) {
-            showActive(d);
+        inNewProtocol(ui, k.editorName, k.newButton(), [&](QDialog* d) {
             ProtocolEditor* e = k.editor();
             QTabWidget* tabs = e->pageTabs;
-            for (QCheckBox* c : k.ticked())
-                c->setChecked(true);
             tabs->setCurrentIndex(0);
             for (QWidget* page : k.untickedPages()) {
                 // Asked for from the code, by a click where its tab would be, by the keys.
@@ -135,8 +127,6 @@ TEST_F(ProtocolHiddenPagesTest, AnUntickedListsPageNeverShowsAndTakesNoPoint)
                 EXPECT_TRUE(!list->dataset()->active() || list->dataset()->isEmpty());
             ui.expectQuestion(kDiscardNewProtocolQuestion, UiServices::Answer::Yes);
             return cancelDialog(d);
-        });
-        k.newButton()->click();
-        EXPECT_TRUE(ui.done());
+        }, k.ticked);
     }
 }

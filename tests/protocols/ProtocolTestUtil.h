@@ -2,8 +2,10 @@
 #pragma once
 #include "masterdata/RegisterTestUtil.h"
 #include "platform/data/IniFile.h"
+#include "support/ScriptedUi.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
@@ -12,6 +14,10 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QTest>
+#include <QToolButton>
+
+#include <functional>
+#include <vector>
 
 inline int thisYear() { return QDate::currentDate().year(); }
 inline QString numberOf(int n) { return QStringLiteral("%1-%2").arg(n).arg(thisYear()); }
@@ -51,4 +57,22 @@ inline QWidget* tab(bool back = false)
     QWidget* f = QApplication::focusWidget();
     QTest::keyClick(f, back ? Qt::Key_Backtab : Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
     return QApplication::focusWidget();
+}
+
+// A new protocol opened by `newButton`: its editor (object name `editorName`) is shown as the
+// user sees it, the boxes `ticked` gives are ticked, and `inEditor` ends it (its result is the
+// editor's). Every answer `ui` was given must have been used by then.
+inline void inNewProtocol(ScriptedUi& ui, const char* editorName, QToolButton* newButton,
+                          const std::function<int(QDialog*)>& inEditor,
+                          const std::function<std::vector<QCheckBox*>()>& ticked = {})
+{
+    ui.expectModal(editorName, [inEditor, ticked](QDialog* d) {
+        showActive(d);
+        if (ticked)
+            for (QCheckBox* c : ticked())
+                c->setChecked(true);
+        return inEditor(d);
+    });
+    newButton->click();
+    EXPECT_TRUE(ui.done());
 }

@@ -44,11 +44,17 @@ void turnWheel(QWidget* w, int notches)
 QScrollBar* headerScroll(ProtocolEditor* e) { return e->findChild<QScrollArea*>("HeaderScroll")->verticalScrollBar(); }
 
 // The editor as tall as a small screen leaves it: its header page scrolls.
+void fitSmallScreen(QDialog* d)
+{
+    d->resize(1024, 480);
+    QApplication::processEvents();
+}
+
+// The editor shown on a small screen.
 void showSmall(QDialog* d)
 {
     showActive(d);
-    d->resize(1024, 480);
-    QApplication::processEvents();
+    fitSmallScreen(d);
 }
 }  // namespace
 
@@ -59,8 +65,8 @@ TEST_F(ProtocolWheelTest, WheelOverAnUnfocusedDateBoxScrollsTheHeaderAndLeavesTh
     for (const Kind& k : kKinds) {
         SCOPED_TRACE(k.name);
         ScriptedUi ui;
-        ui.expectModal(k.editorName, [&](QDialog* d) {
-            showSmall(d);
+        inNewProtocol(ui, k.editorName, k.newButton(), [&](QDialog* d) {
+            fitSmallScreen(d);
             ProtocolEditor* e = k.editor();
             QScrollBar* bar = headerScroll(e);
             EXPECT_GT(bar->maximum(), 0);
@@ -88,8 +94,6 @@ TEST_F(ProtocolWheelTest, WheelOverAnUnfocusedDateBoxScrollsTheHeaderAndLeavesTh
             EXPECT_NE(date->dateText(), stepped);
             return cancelDialog(d);
         });
-        k.newButton()->click();
-        EXPECT_TRUE(ui.done());
     }
 }
 

@@ -748,15 +748,35 @@ TEST(InvoiceTablesUpgrade, TwelveCharacterNumbersAreWidenedEveryRowKept)
     destroyAllForms();
 }
 
+namespace {
+// A crash child's start in its program folder `dir`, on 12.03.2026.
+void startChild(const QString& dir)
+{
+    setProgramDir(dir);
+    createAllForms();
+    invoicesWindow->Today = [] { return QDate(2026, 3, 12); };
+}
+
+// Copies the report templates the printouts read into the program folder `dir`.
+void copyTemplates(const QString& dir)
+{
+    const QDir templates(sourcePath("lrfs"));
+    for (QDirIterator it(templates.path(), QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString from = it.next();
+        const QString to = dir + "/lrfs/" + templates.relativeFilePath(from);
+        QDir().mkpath(QFileInfo(to).path());
+        QFile::copy(from, to);
+    }
+}
+}  // namespace
+
 // The child: a new invoice with a line, killed at the first file step of its OK (the header).
 TEST(CrashChild, NewInvoiceBeforeItsHeader)
 {
     const QString dir = faults::childFolder();
     if (dir.isEmpty())
         GTEST_SKIP() << "run by InvoiceCrash";
-    setProgramDir(dir);
-    createAllForms();
-    invoicesWindow->Today = [] { return QDate(2026, 3, 12); };
+    startChild(dir);
     ScriptedUi ui;
     ui.expectModal("InvoiceEditor", [](QDialog* d) {
         fillBuyer("ALFA");
@@ -820,9 +840,7 @@ QString pdfOf(const QString& folder, Way way)
 void leaveThenDie(Way way)
 {
     const QString dir = faults::childFolder();
-    setProgramDir(dir);
-    createAllForms();
-    invoicesWindow->Today = [] { return QDate(2026, 3, 12); };
+    startChild(dir);
     ScriptedUi ui;
     ui.expectModal("InvoiceEditor", [&](QDialog* d) {
         showActive(d);
@@ -895,13 +913,7 @@ TEST_P(InvoiceLeftCrash, AtTheNextStartTheInvoiceIsThereAsItWentOut)
     for (int n = 1; !wentOutWhole && n < 80; ++n) {
         SCOPED_TRACE(n);
         dir = root.path() + QString("/p%1").arg(n);
-        const QDir templates(sourcePath("lrfs"));
-        for (QDirIterator it(templates.path(), QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
-            const QString from = it.next();
-            const QString to = dir + "/lrfs/" + templates.relativeFilePath(from);
-            QDir().mkpath(QFileInfo(to).path());
-            QFile::copy(from, to);
-        }
+        copyTemplates(dir);
         setProgramDir(dir);
         if (server)
             testmail::useLocalServer(*server);
@@ -1017,9 +1029,7 @@ TEST(CrashChild, InvoiceLineAfterPdf)
     const QString dir = faults::childFolder();
     if (dir.isEmpty())
         GTEST_SKIP() << "run by InvoiceLineCrash";
-    setProgramDir(dir);
-    createAllForms();
-    invoicesWindow->Today = [] { return QDate(2026, 3, 12); };
+    startChild(dir);
     ScriptedUi ui;
     ui.expectModal("InvoiceEditor", [&](QDialog* d) {
         showActive(d);
@@ -1061,13 +1071,7 @@ TEST(InvoiceLineCrash, TheRegisterTotalsAreTheSumsOfTheLinesAfterACrash)
         SCOPED_TRACE(n);
         const QString dir = root.path() + QString("/p%1").arg(n);
         QDir().mkpath(dir);
-        const QDir templates(sourcePath("lrfs"));
-        for (QDirIterator it(templates.path(), QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
-            const QString from = it.next();
-            const QString to = dir + "/lrfs/" + templates.relativeFilePath(from);
-            QDir().mkpath(QFileInfo(to).path());
-            QFile::copy(from, to);
-        }
+        copyTemplates(dir);
         ASSERT_EQ(faults::runCrashingChild("CrashChild.InvoiceLineAfterPdf", n, dir), faults::kCrashExit);
         whole = QFile::exists(wentOutMark(dir));
         setProgramDir(dir);

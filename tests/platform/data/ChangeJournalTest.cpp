@@ -51,6 +51,22 @@ protected:
         ds.moveTo(row);
         ds.writeRow(false, [&] { ds.setValue(QStringLiteral("_point"), p); });
     }
+    // A genuine journal: B moved above A, as it is before the second row is written (the first
+    // write gives B's row A's contents). The move itself is made whole.
+    QByteArray genuineJournal()
+    {
+        QByteArray genuine;
+        int writes = 0;
+        fileops::setFaultHook([&](fileops::Step s, const QString& p) {
+            if (s == fileops::Step::Write && p == table() && ++writes == 2)
+                genuine = fileBytes(journal());
+            return false;
+        });
+        ds.moveTo(1);
+        exchangeRows(ds, 1, 0);
+        fileops::setFaultHook({});
+        return genuine;
+    }
 
     QTemporaryDir dir;
     Dataset ds;
@@ -61,18 +77,7 @@ protected:
 
 TEST_F(ChangeJournalTest, OnlyAChangeCutInHalfIsWrittenAtStart)
 {
-    // A genuine journal: B moved above A, as it is before the second row is written (the first
-    // write gives B's row A's contents).
-    QByteArray genuine;
-    int writes = 0;
-    fileops::setFaultHook([&](fileops::Step s, const QString& p) {
-        if (s == fileops::Step::Write && p == table() && ++writes == 2)
-            genuine = fileBytes(journal());
-        return false;
-    });
-    ds.moveTo(1);
-    exchangeRows(ds, 1, 0);
-    fileops::setFaultHook({});
+    const QByteArray genuine = genuineJournal();
     ASSERT_FALSE(genuine.isEmpty());
     EXPECT_EQ(points(), (QStringList{"B", "A"}));
     EXPECT_FALSE(QFileInfo::exists(journal()));
@@ -141,16 +146,7 @@ TEST_F(ChangeJournalTest, OnlyAChangeCutInHalfIsWrittenAtStart)
 // table and what to do, and so does every change refused meanwhile (a new start cannot help).
 TEST_F(ChangeJournalTest, AJournalOverATableThatCannotBeReadNamesTheTableAndWhatToDo)
 {
-    QByteArray genuine;
-    int writes = 0;
-    fileops::setFaultHook([&](fileops::Step s, const QString& p) {
-        if (s == fileops::Step::Write && p == table() && ++writes == 2)
-            genuine = fileBytes(journal());
-        return false;
-    });
-    ds.moveTo(1);
-    exchangeRows(ds, 1, 0);
-    fileops::setFaultHook({});
+    const QByteArray genuine = genuineJournal();
     ASSERT_FALSE(genuine.isEmpty());
     // Cut in half (the first row written), then the table cut short by something else.
     ds.close();

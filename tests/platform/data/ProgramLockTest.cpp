@@ -381,6 +381,27 @@ private:
     QProcess process_;
     QByteArray output_;
 };
+
+// A second start in `dir` is told `error` (the whole message, or how it begins) once and gets
+// no lock.
+void expectSecondStartRefused(const QString& dir, const QString& error)
+{
+    ScriptedPrompts ui;
+    ui.expectError(error);
+    EXPECT_FALSE(lockProgramFolder(dir));
+    EXPECT_EQ(ui.seen().size(), 1);
+}
+
+// Once `first` is killed, a start in `dir` takes its lock over without a word.
+void expectLockTakenOverWhenKilled(RunningCopy& first, const QString& dir)
+{
+    first.kill();
+    ScriptedPrompts nothingSaid;
+    auto lock = lockProgramFolder(dir);
+    ASSERT_TRUE(lock);
+    EXPECT_TRUE(lock->isLocked());
+    expectOurLock(dir);
+}
 }  // namespace
 
 // The running copy of RunningCopy; skips itself when run on its own.
@@ -423,22 +444,12 @@ TEST(ProgramLock, ARunningCopyKeepsASecondStartOutAlsoOnAFullDisk)
         const QByteArray lockBytes = fileBytes(programLockPath(dir));
         ASSERT_TRUE(lockBytes.startsWith(QByteArray::number(first.pid()) + "\n"));
         const QStringList entries = QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
-        {
-            ScriptedPrompts ui;
-            ui.expectError("Program jest już uruchomiony w folderze " + QDir::toNativeSeparators(dir) +
-                           ". Przejdź do otwartego okna programu; druga kopia kończy pracę bez zmian.");
-            EXPECT_FALSE(lockProgramFolder(dir));
-            EXPECT_EQ(ui.seen().size(), 1);
-        }
+        expectSecondStartRefused(dir, "Program jest już uruchomiony w folderze " + QDir::toNativeSeparators(dir) +
+                                          ". Przejdź do otwartego okna programu; druga kopia kończy pracę bez zmian.");
         EXPECT_EQ(fileBytes(programLockPath(dir)), lockBytes);
         EXPECT_EQ(QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), entries);
 
-        first.kill();
-        ScriptedPrompts nothingSaid;
-        auto lock = lockProgramFolder(dir);
-        ASSERT_TRUE(lock);
-        EXPECT_TRUE(lock->isLocked());
-        expectOurLock(dir);
+        expectLockTakenOverWhenKilled(first, dir);
     }
 }
 
@@ -455,19 +466,9 @@ TEST(ProgramLock, ACopyStartedOnAFullDiskKeepsASecondStartOutOnceRoomIsFreed)
     RunningCopy first(dir, true);
     ASSERT_TRUE(first.holds()) << first.output().toStdString();
     ASSERT_TRUE(QFile::remove(dir + "wypełnienie"));
-    {
-        ScriptedPrompts ui;
-        ui.expectError("Program jest już uruchomiony w folderze " + QDir::toNativeSeparators(dir) + ".");
-        EXPECT_FALSE(lockProgramFolder(dir));
-        EXPECT_EQ(ui.seen().size(), 1);
-    }
+    expectSecondStartRefused(dir, "Program jest już uruchomiony w folderze " + QDir::toNativeSeparators(dir) + ".");
     EXPECT_EQ(QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"zelvora.lock"});
-    first.kill();
-    ScriptedPrompts nothingSaid;
-    auto lock = lockProgramFolder(dir);
-    ASSERT_TRUE(lock);
-    EXPECT_TRUE(lock->isLocked());
-    expectOurLock(dir);
+    expectLockTakenOverWhenKilled(first, dir);
 }
 
 // In a folder that cannot be written no lock file can be removed, a held one or not: there the
@@ -486,13 +487,8 @@ TEST(ProgramLock, InAReadOnlyFolderALockWhoseCopyRunsEndsTheStart)
         makeWritable(a.path());
         GTEST_SKIP() << "no read-only folder can be made here";
     }
-    {
-        ScriptedPrompts ui;
-        ui.expectError("Folderu programu " + QDir::toNativeSeparators(dir) +
-                       " nie można zapisywać, a na tym komputerze nadal działa program, który go zajął");
-        EXPECT_FALSE(lockProgramFolder(dir));
-        EXPECT_EQ(ui.seen().size(), 1);
-    }
+    expectSecondStartRefused(dir, "Folderu programu " + QDir::toNativeSeparators(dir) +
+                                      " nie można zapisywać, a na tym komputerze nadal działa program, który go zajął");
     first.kill();
     {
         ScriptedPrompts ui;
