@@ -1,5 +1,5 @@
 #include "app/MainWindow.h"
-#include "masterdata/StockLedger.h"
+#include "masterdata/JournalRecovery.h"
 
 #include "platform/data/TableStore.h"
 #include "platform/widgets/DbGrid.h"

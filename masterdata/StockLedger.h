@@ -15,7 +15,7 @@
 // files, which no single step changes together. So that a crash or a power cut between the two
 // writes can neither lose the material nor count it twice, the move is one TwoStepChange
 // (platform/data/ChangeJournal.h), recorded in the journal before its first write; at start,
-// recoverInterruptedChanges() puts the stock back for a move whose other row was never written.
+// recoverInterruptedChanges() (masterdata/JournalRecovery.h) puts the stock back for a move whose other row was never written.
 struct StockMove {
     enum class Row { Append, Edit, Remove };
     QString operation;              // what the user did, for the message at start: "pobranie 2 do roboty „ALFA”"
@@ -79,22 +79,3 @@ Decimal materialNetPrice(const Dataset& stock);
 // The current material's VAT rate ("_st_vat"); one that is not a rate throws MoneyError
 // naming the material.
 int materialVatPercent(const Dataset& stock);
-
-// At start, before any window opens a table: settles every change a crash cut short (see
-// platform/data/ChangeJournal.h): an undo that a second crash cut short, then the journal in
-// its older form (stock moves only, recoverStockMove), then the journal. Each text for the user
-// goes to `tell`; a record of what was undone stays on the disk until `tell` returned.
-void recoverInterruptedChanges(const std::function<void(const QString&)>& tell);
-
-// The journal in the form older versions wrote ("[Ruch]": one move between the stock and
-// another table), looked at in the files. When its other row was written, or the stock was
-// never changed, the journal is simply removed. When the stock was changed but the other row
-// not, the stock row gets its quantity from before the move back (through
-// changejournal::undoAtStart, whose notice stays until changejournal::noticeShown()). A journal
-// whose material, stock row or other row is not this folder's changes nothing, and says so. A
-// table that cannot be opened keeps the journal for the next start (changejournal::waitForTable:
-// the text names the table and what to do, as every change refused meanwhile does); the
-// tables are never written then; a file that is not a journal of any form is removed. Returns
-// the text that tells the user what was done (empty when there is nothing to tell, also when
-// the journal is in this version's form).
-QString recoverStockMove();
