@@ -1,4 +1,5 @@
 #include "app/Program.h"
+#include "app/Startup.h"
 #include "app/MainWindow.h"
 #include "platform/widgets/Application.h"
 #include "platform/widgets/Guard.h"
@@ -15,7 +16,12 @@ int main(int argc, char** argv)
     const auto lock = lockProgramFolder(programDir());
     if (!lock)
         return 1;
-    if (!guarded([] { createAllForms(); }) || !mainWindow)
+    // The program folder is made ready (folders, missing tables, upgrades and changes a crash
+    // cut short), then every window is created.
+    if (!guarded([] {
+            prepareProgramFolder();
+            createAllForms();
+        }) || !mainWindow)
         return 1;
     markFirstPaint(mainWindow);
     mainWindow->showMaximized();

@@ -1,9 +1,7 @@
 #include "app/MainWindow.h"
-#include "masterdata/StockLedger.h"
 
 #include "platform/data/TableStore.h"
 #include "platform/widgets/DbGrid.h"
-#include "platform/data/FileOps.h"
 #include "platform/widgets/FlowLayout.h"
 #include "platform/widgets/Guard.h"
 #include "platform/data/ProgramDir.h"
@@ -15,7 +13,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -338,24 +335,6 @@ void MainWindow::FormCreate()
     const QScreen* screen = QGuiApplication::primaryScreen();
     applyToolBarLayout(screen ? screen->geometry().width() : 1024);
     AppDir = programDir();
-
-    fileops::makeDir(programPath(catalogue::jobsFolder()));
-    QString madeFolder;
-    for (const MainTable& t : mainTables()) {
-        if (t.folder != madeFolder) {
-            fileops::makeDir(programPath(t.folder));
-            madeFolder = t.folder;
-        }
-        const QString path = programPath(t.folder + QLatin1Char('/') + t.file);
-        // An upgrade cut short by a crash is finished or rolled back before anything looks for the file.
-        if (!t.upgradeTmp.isEmpty())
-            recoverTableUpgrade(path, t.upgradeTmp);
-        if (!QFileInfo::exists(path))
-            CreateTableFile(programPath(t.folder), t.file, t.layout);
-    }
-    // Changes of two files or two rows cut short by a crash (a stock move, a rename, two rows
-    // exchanged) are put right before any window opens a table.
-    recoverInterruptedChanges([](const QString& told) { ui().message(told); });
 }
 
 void MainWindow::setJobControls(bool open)

@@ -5,6 +5,7 @@
 #include "BenchTables.h"
 
 #include "app/Program.h"
+#include "app/Startup.h"
 #include "platform/data/TableStore.h"
 #include "platform/data/Dataset.h"
 #include "platform/widgets/DbGrid.h"
@@ -243,9 +244,11 @@ void Startup(benchmark::State& state)
     QDir().mkpath(dir.path() + QStringLiteral("/datafile"));
     copyTable(stockTablePath(static_cast<int>(state.range(0))), dir.path() + QStringLiteral("/datafile/materiały.dbf"));
     setProgramDir(dir.path());
+    prepareProgramFolder();
     createAllForms();  // the first start lays out the other folders and tables
     destroyAllForms();
     for (auto _ : state) {
+        prepareProgramFolder();
         createAllForms();
         destroyAllForms();
     }

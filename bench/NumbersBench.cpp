@@ -6,6 +6,7 @@
 #include "BenchTables.h"
 
 #include "app/Program.h"
+#include "app/Startup.h"
 #include "core/Catalogue.h"
 #include "core/DocumentNumbers.h"
 #include "platform/data/DbfTable.h"
@@ -96,6 +97,7 @@ public:
             return QString();
         });
         setProgramDir(dir_.path());
+        prepareProgramFolder();
         createAllForms();
     }
     ~InvoiceProgram() { destroyAllForms(); }
@@ -130,6 +132,7 @@ public:
             return QString();
         });
         setProgramDir(dir_.path());
+        prepareProgramFolder();
         createAllForms();
     }
     ~OrderProgram() { destroyAllForms(); }

@@ -7,6 +7,7 @@
 #include "BenchTables.h"
 
 #include "app/Program.h"
+#include "app/Startup.h"
 #include "app/MainWindow.h"
 #include "masterdata/StockRules.h"
 #include "masterdata/StockWindow.h"
@@ -39,6 +40,7 @@ public:
         QDir().mkpath(dir_.path() + QStringLiteral("/datafile"));
         copyTable(stockTablePath(rows, 15, pictures), table());
         setProgramDir(dir_.path());
+        prepareProgramFolder();
         createAllForms();
     }
     ~StockProgram() { destroyAllForms(); }

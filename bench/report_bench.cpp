@@ -3,6 +3,7 @@
 // through the job window against the same report without a window (target: within 1.5x).
 #include "platform/data/TableStore.h"
 #include "app/Program.h"
+#include "app/Startup.h"
 #include "app/MainWindow.h"
 #include "masterdata/StockRules.h"
 #include "platform/data/Dataset.h"
@@ -207,6 +208,7 @@ void BM_MaterialListPdfThroughTheJobWindow(benchmark::State& state)
     const QString job = folder + QStringLiteral("data/KOWALSKI JAN DOM.dbf");
     QFile::copy(f.ds.filePath(), job);
     setProgramDir(dir.path());
+    prepareProgramFolder();
     createAllForms();
     BenchUi ui;
     ui.pdf = folder + QStringLiteral("zestawienie.pdf");

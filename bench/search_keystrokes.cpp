@@ -9,6 +9,7 @@
 #include "BenchTables.h"
 
 #include "app/Program.h"
+#include "app/Startup.h"
 #include "masterdata/StockWindow.h"
 #include "platform/widgets/Application.h"
 #include "platform/widgets/DbGrid.h"
@@ -87,6 +88,7 @@ int main(int argc, char** argv)
     QDir().mkpath(dir.path() + QStringLiteral("/datafile"));
     copyTable(stockTablePath(rows), dir.path() + QStringLiteral("/datafile/materiały.dbf"));
     setProgramDir(dir.path());
+    prepareProgramFolder();
     createAllForms();
     stockWindow->searchColumnCombo->setCurrentIndex(1);  // by name
     emit stockWindow->searchColumnCombo->activated(1);

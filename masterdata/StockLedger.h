@@ -8,14 +8,13 @@
 #include "platform/data/ChangeJournal.h"
 #include "platform/data/Dataset.h"
 
-#include <functional>
-
 // A move of material between the stock's current row and a row of another table (a job's
 // material list, an order's lines). The stock row is written first, then the other row: two
 // files, which no single step changes together. So that a crash or a power cut between the two
 // writes can neither lose the material nor count it twice, the move is one TwoStepChange
 // (platform/data/ChangeJournal.h), recorded in the journal before its first write; at start,
-// recoverInterruptedChanges() puts the stock back for a move whose other row was never written.
+// recoverInterruptedChanges() (masterdata/JournalRecovery.h) puts the stock back for a move
+// whose other row was never written.
 struct StockMove {
     enum class Row { Append, Edit, Remove };
     QString operation;              // what the user did, for the message at start: "pobranie 2 do roboty „ALFA”"
@@ -29,13 +28,6 @@ struct StockMove {
 // one), with what the user did and, for Append and Edit, the fields written there.
 StockMove stockMoveOn(Dataset& rows, StockMove::Row row, const QString& operation, FieldValues values = {});
 
-// One written change of a material's quantity.
-struct StockChange {
-    Dataset::Bookmark row = -1;
-    Decimal before;
-    Decimal after;
-};
-
 class StockLedger {
 public:
     // `stock` is the open stock table; the ledger acts on its current row.
@@ -47,27 +39,15 @@ public:
     // True when the stock, with `returned` given back first, holds at least `q`.
     bool covers(Decimal q, Decimal returned = {}) const;
 
-    // Takes `q` of the current material after `returned` of it came back (an edited job line
-    // gives back what it held and takes its new quantity in one write). Throws TableError,
-    // with nothing written, when the stock has no row or does not cover `q`, and when the
-    // write fails (the row is then as it was).
-    StockChange take(Decimal q, Decimal returned = {});
-    // Gives `q` back to the current material; throws as take().
-    StockChange giveBack(Decimal q);
-    // Writes the quantity from before `change` back into its row.
-    void undo(const StockChange& change);
-    // Runs `write`, the other side of `change`; when it throws, the change is undone and the
-    // error goes on.
-    void together(const StockChange& change, const std::function<void()>& write);
     // Sets the current material's quantity to `quantity` and writes the other side of `move`,
     // as one change recorded in the journal: when the other side fails, the stock is put back
     // and the error goes on. Throws FileError with nothing written when the journal cannot be
-    // written, and TableError as take() when the stock has no row or its write fails. A journal
-    // that cannot be removed after both writes leaves the move made; the next start finds it whole.
+    // written, and TableError when the stock has no row, there is no other table, or the
+    // stock's write fails (the row is then as it was). A journal that cannot be removed after
+    // both writes leaves the move made; the next start finds it whole.
     void move(const StockMove& move, Decimal quantity);
 
 private:
-    StockChange set(Decimal quantity);
     Dataset& stock_;
 };
 
@@ -79,22 +59,3 @@ Decimal materialNetPrice(const Dataset& stock);
 // The current material's VAT rate ("_st_vat"); one that is not a rate throws MoneyError
 // naming the material.
 int materialVatPercent(const Dataset& stock);
-
-// At start, before any window opens a table: settles every change a crash cut short (see
-// platform/data/ChangeJournal.h): an undo that a second crash cut short, then the journal in
-// its older form (stock moves only, recoverStockMove), then the journal. Each text for the user
-// goes to `tell`; a record of what was undone stays on the disk until `tell` returned.
-void recoverInterruptedChanges(const std::function<void(const QString&)>& tell);
-
-// The journal in the form older versions wrote ("[Ruch]": one move between the stock and
-// another table), looked at in the files. When its other row was written, or the stock was
-// never changed, the journal is simply removed. When the stock was changed but the other row
-// not, the stock row gets its quantity from before the move back (through
-// changejournal::undoAtStart, whose notice stays until changejournal::noticeShown()). A journal
-// whose material, stock row or other row is not this folder's changes nothing, and says so. A
-// table that cannot be opened keeps the journal for the next start (changejournal::waitForTable:
-// the text names the table and what to do, as every change refused meanwhile does); the
-// tables are never written then; a file that is not a journal of any form is removed. Returns
-// the text that tells the user what was done (empty when there is nothing to tell, also when
-// the journal is in this version's form).
-QString recoverStockMove();

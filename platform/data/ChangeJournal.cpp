@@ -26,7 +26,6 @@ const QString kRename = QStringLiteral("nazwa");
 const QString kCreate = QStringLiteral("nowy plik");
 constexpr int kMostSteps = 16;
 
-QString journalPath() { return programPath(catalogue::changeJournal()); }
 QString noticePath() { return programPath(catalogue::changeJournalNotice()); }
 QString stepSection(size_t i) { return QStringLiteral("Krok%1").arg(i + 1); }
 
@@ -615,7 +614,7 @@ void TwoStepChange::run(WhenJournalStays whenJournalStays)
     if (steps_.empty())
         return;
     const bool journalled = steps_.size() > 1;
-    const QString path = journalPath();
+    const QString path = changejournal::journalPath();
     if (journalled) {
         for (const QString& p : {path, noticePath()}) {
             const QFileInfo fi(p);
@@ -720,9 +719,11 @@ void exchangeRows(Dataset& ds, int row, int other)
 
 namespace changejournal {
 
-QString waitForTable(const QString& journalPath, const QString& operation, const QString& table, const QString& why)
+QString journalPath() { return programPath(catalogue::changeJournal()); }
+
+QString waitForTable(const QString& journal, const QString& operation, const QString& table, const QString& why)
 {
-    waitingJournal() = {journalPath, operation, table};
+    waitingJournal() = {journal, operation, table};
     return journalmsg::tableBlocksSettling(operation, table, why);
 }
 

@@ -118,6 +118,8 @@ void exchangeRows(Dataset& ds, int row, int other);
 
 namespace changejournal {
 
+// The journal's full path (catalogue::changeJournal() in the program folder), whatever form it is in.
+QString journalPath();
 // At start, before any window opens a table: a notice left by an undo that a second crash cut
 // short. Its remaining steps are undone and its text returned (the notice stays until
 // noticeShown()). Empty when there is none.
@@ -128,14 +130,14 @@ QString settle();
 // True when the journal at `path` is in this form (a change journal, whole or cut short).
 bool isChangeJournal(const QString& path);
 // Undoes `entry`, whose first steps were made: writes the notice with the text for the user,
-// removes the journal `journalPath` (when given), undoes, and returns the text. The older stock
+// removes the journal `journal` (when given), undoes, and returns the text. The older stock
 // journal goes this way too.
-QString undoAtStart(const JournalEntry& entry, const QString& journalPath);
-// The journal at `journalPath` cannot be settled because the table `table` it names (relative
+QString undoAtStart(const JournalEntry& entry, const QString& journal);
+// The journal at `journal` cannot be settled because the table `table` it names (relative
 // to the program folder) cannot be read (`why`): it stays, and until a start settles it every
 // change that needs the journal is refused with a message that names the table and what to do.
 // Returns the text for the user at start. (The older stock journal is settled this way too.)
-QString waitForTable(const QString& journalPath, const QString& operation, const QString& table, const QString& why);
+QString waitForTable(const QString& journal, const QString& operation, const QString& table, const QString& why);
 // The text of the notice was shown: the notice goes, when its undo is complete.
 void noticeShown();
 

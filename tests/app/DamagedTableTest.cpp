@@ -107,7 +107,7 @@ TEST(DamagedTable, TheProgramStartsTheOwnerSaysSoOtherWindowsWorkAndTheFileStays
     for (const Damage& c : cases) {
         SCOPED_TRACE(c.name);
         ProgramFolder folder;
-        createAllForms();
+        startProgram();
         destroyAllForms();
         const QString table = folder.path(QString::fromUtf8(c.table));
         QByteArray bytes = fileBytes(table);
@@ -128,7 +128,7 @@ TEST(DamagedTable, TheProgramStartsTheOwnerSaysSoOtherWindowsWorkAndTheFileStays
         {
             ScriptedUi ui;
             ui.expectError(QString::fromUtf8(c.problem) + " " + native);
-            createAllForms();
+            startProgram();
             ASSERT_NE(mainWindow, nullptr);
             const QString shown = ui.seen().value(0);
             EXPECT_TRUE(shown.contains(QStringLiteral("pozostałe okna działają"))) << shown.toStdString();
@@ -171,7 +171,7 @@ TEST(DamagedTable, KnownOlderLayoutsAreStillUpgraded)
     TableLayout old = layouts::clients();
     old.pop_back();  // without _email
     CreateTableFile(folder.path("datafile"), "klienci.dbf", old);
-    createAllForms();
+    startProgram();
     EXPECT_EQ(clientsWindow->listTable->fieldCount(), 7);
     EXPECT_TRUE(clientsWindow->ProblemLabel->isHidden());
     destroyAllForms();
@@ -300,7 +300,7 @@ TEST(DamagedTable, EveryMainTableDamagedOrForeignLeavesTheRestOfTheProgramWorkin
         {
             ScriptedUi ui;
             ui.expectError(problem);
-            createAllForms();
+            startProgram();
             ASSERT_NE(mainWindow, nullptr);
             ASSERT_EQ(ui.seen().size(), 1);
             EXPECT_TRUE(ui.seen()[0].contains(QStringLiteral("pozostałe okna działają"))) << ui.seen()[0].toStdString();

@@ -340,7 +340,7 @@ TEST_F(DocumentsTest, ANameIsCheckedAgainstTheTablesOwnCodePage)
     QByteArray header = fileBytes("dokumenty/dokumenty.dbf");
     header[29] = char(0x64);
     writeBytes(path("dokumenty/dokumenty.dbf"), header);
-    createAllForms();
+    startProgram();
     ASSERT_TRUE(settingsWindow->documentsTable->active());
 
     const QString file = source("a.pdf", sampleBytes(100, 3));

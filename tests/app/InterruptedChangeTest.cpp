@@ -356,7 +356,7 @@ QStringList startIn(const QString& dir)
 {
     AnyMessages ui;
     setProgramDir(dir);
-    createAllForms();
+    startProgram();
     destroyAllForms();
     return ui.messages;
 }
@@ -386,7 +386,7 @@ TEST(CrashChild, TwoStepChange)
         GTEST_SKIP() << "run by InterruptedChange";
     const Kind& k = kindNamed(QDir(dir).dirName().section(QLatin1Char('-'), 0, 0));
     setProgramDir(dir);
-    createAllForms();
+    startProgram();
     faults::crashAtParentsStep();
     k.act();
     fileops::setFaultHook({});
@@ -402,7 +402,7 @@ TEST(CrashChild, StartAfterCrash)
     setProgramDir(dir);
     AnyMessages ui;
     faults::crashAtParentsStep();
-    createAllForms();
+    startProgram();
     fileops::setFaultHook({});
     destroyAllForms();
 }
@@ -415,7 +415,7 @@ QString preparedFolder(const QTemporaryDir& root, std::initializer_list<void (*)
     const QString prepared = root.filePath("prepared");
     QDir().mkpath(prepared);
     setProgramDir(prepared);
-    createAllForms();
+    startProgram();
     for (const auto step : steps)
         step(prepared);
     destroyAllForms();
@@ -439,7 +439,7 @@ TEST_P(InterruptedChange, KilledAtEveryStepTheNextStartMakesBothSidesAgreeAndSay
         const QString dir = root.filePath("count");
         copyTree(prepared, dir);
         setProgramDir(dir);
-        createAllForms();
+        startProgram();
         faults::StepRecorder rec;
         k.act();
         steps = rec.count();
@@ -495,7 +495,7 @@ TEST_P(InterruptedChange, KilledAtEveryStepTheNextStartMakesBothSidesAgreeAndSay
         } ui;
         ui.rec = &rec;
         ui.at = &toldAfter;
-        createAllForms();
+        startProgram();
         startSteps = rec.count();
         fileops::setFaultHook({});
         destroyAllForms();
@@ -550,7 +550,7 @@ TEST(InterruptedChangeOverADamagedTable, TheStartAndARefusedChangeNameTheTableAn
     {
         AnyMessages ui;
         setProgramDir(dir);
-        createAllForms();
+        startProgram();
         ASSERT_EQ(ui.messages.size(), 1) << ui.messages.join('\n').toStdString();
         const QString told = ui.messages[0];
         EXPECT_TRUE(told.startsWith("Poprzednia praca programu została przerwana w trakcie operacji: " + operation +

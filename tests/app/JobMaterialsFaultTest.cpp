@@ -30,7 +30,7 @@ void prepare(const QString& dir)
 {
     QDir().mkpath(dir);
     setProgramDir(dir);
-    createAllForms();
+    startProgram();
     for (const auto& [key, name, qty] : {std::tuple{"MAG-1-MAG", "SKRZYNKA NATYNKOWA", "10"},
                                          std::tuple{"MAG-2-MAG", "PRZEWÓD YDY 3X2,5", "5,5"}}) {
         Dataset* s = stockWindow->listTable;
@@ -50,7 +50,7 @@ void prepare(const QString& dir)
 void openJob(const QString& dir)
 {
     setProgramDir(dir);
-    createAllForms();
+    startProgram();
     mainWindow->ReopenJob(dir + QStringLiteral("/data/") + kJobFile, QStringLiteral("ALFA"), QStringLiteral("KUCHNIA"));
     mainWindow->JobEditable = true;
 }
@@ -314,7 +314,7 @@ TEST_P(JobMaterialsCrash, KilledAtEveryStepTheNextStartLeavesStockAndJobInAgreem
         if (between)
             ui.expectMessage(c.told);
         setProgramDir(dirs[i]);
-        createAllForms();
+        startProgram();
         destroyAllForms();
     }
     const auto started = faults::readTables(paths);
@@ -332,7 +332,7 @@ TEST_P(JobMaterialsCrash, KilledAtEveryStepTheNextStartLeavesStockAndJobInAgreem
         // A second start finds nothing to put right.
         ScriptedUi quiet;
         setProgramDir(dirs[i]);
-        createAllForms();
+        startProgram();
         destroyAllForms();
     }
 }

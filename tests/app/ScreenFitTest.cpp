@@ -83,7 +83,7 @@ TEST(ScreenChild, EveryWindowFits)
     if (mode.isEmpty())
         GTEST_SKIP() << "run by WindowsOnScreen";
     ProgramFolder folder;
-    createAllForms();
+    startProgram();
     const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
     int windows = 0;
     for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -136,7 +136,7 @@ TEST(ScreenChild, ProtocolEditorsFit)
     if (qEnvironmentVariable(kChildVar).isEmpty())
         GTEST_SKIP() << "run by WindowsOnScreen";
     ProgramFolder folder;
-    createAllForms();
+    startProgram();
     const QString shots = qEnvironmentVariable("ZELVORA_SCREENSHOTS");
     for (ProtocolEditor* e : {static_cast<ProtocolEditor*>(houseProtocolEditor), static_cast<ProtocolEditor*>(pvProtocolEditor)}) {
         SCOPED_TRACE(e->objectName().toStdString());

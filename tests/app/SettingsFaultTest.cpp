@@ -29,7 +29,7 @@ void typeSettings(SettingsWindow* f, const QString& firm)
 void startAndConfirm(const QString& dir, const QString& firm)
 {
     setProgramDir(dir);
-    createAllForms();
+    startProgram();
     typeSettings(settingsWindow, firm);
     settingsWindow->okButton->click();
     destroyAllForms();
@@ -39,7 +39,7 @@ QString firmShownAtStart(const QString& dir)
 {
     setProgramDir(dir);
     ScriptedUi quiet;
-    createAllForms();
+    startProgram();
     const QString firm = settingsWindow->firmNameEdit->text();
     destroyAllForms();
     return firm;
@@ -50,7 +50,7 @@ int stepsOfOk()
     QTemporaryDir dir;
     startAndConfirm(dir.path(), QStringLiteral("STARA FIRMA"));
     setProgramDir(dir.path());
-    createAllForms();
+    startProgram();
     typeSettings(settingsWindow, QStringLiteral("NOWA FIRMA"));
     int steps = 0;
     {
@@ -75,7 +75,7 @@ TEST(SettingsFault, EveryFailedStepOfOkKeepsTheOldSettingsAndTellsTheUser)
         const QByteArray before = fileBytes(folder.path(QStringLiteral("data.ini")));
         ASSERT_FALSE(before.isEmpty());
 
-        createAllForms();
+        startProgram();
         {
             ScriptedUi script;
             script
@@ -109,7 +109,7 @@ TEST(CrashChild, SettingsOk)
     if (dir.isEmpty())
         GTEST_SKIP() << "run by SettingsCrash";
     setProgramDir(dir);
-    createAllForms();
+    startProgram();
     typeSettings(settingsWindow, QStringLiteral("NOWA FIRMA"));
     faults::crashAtParentsStep();
     settingsWindow->okButton->click();

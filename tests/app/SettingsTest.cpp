@@ -47,7 +47,7 @@ protected:
     void restart()
     {
         destroyAllForms();
-        createAllForms();
+        startProgram();
     }
 };
 

@@ -1,4 +1,5 @@
 #include "app/Program.h"
+#include "app/Startup.h"
 #include "platform/data/TableStore.h"
 #include "app/MainWindow.h"
 #include "support/ScriptedUi.h"
@@ -57,7 +58,7 @@ TEST_F(StartupTest, FirstStartCreatesFoldersAndTablesSecondChangesNothing)
 
     const auto before = snapshot(path());
     destroyAllForms();
-    createAllForms();
+    startProgram();
     EXPECT_EQ(snapshot(path()), before);
 }
 
@@ -77,7 +78,7 @@ TEST(StartupPartial, OnlyMissingTablesAreCreatedAndOldOnesStayAsTheyAre)
     {
         ScriptedUi ui;
         ui.expectError("Tabela " + QDir::toNativeSeparators(folder.path("datafile/hurtownie.dbf")) + " ma inny układ pól");
-        createAllForms();
+        startProgram();
     }
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), oldBytes);
@@ -102,7 +103,7 @@ TEST_F(StartupTest, StartRollsBackAnUpgradeCutShortOfEveryUpgradedTable)
         ASSERT_FALSE(before.isEmpty()) << c.table;
         writeBytes(tmp, "half");
 
-        mainWindow->FormCreate();
+        prepareProgramFolder();
 
         EXPECT_FALSE(QFile::exists(tmp)) << c.tmp;
         EXPECT_EQ(fileBytes(table), before) << c.table;

@@ -333,7 +333,7 @@ TEST_P(UpgradeCrash, KilledAtEveryStepTheNextStartFindsTheStockWhole)
         setProgramDir(dir);
         {
             ScriptedUi ui;
-            createAllForms();
+            startProgram();
             destroyAllForms();
         }
         paths << dir + QStringLiteral("/datafile/") + c.file;

@@ -1,4 +1,5 @@
 #include "app/Program.h"
+#include "support/TestEnv.h"
 #include "platform/data/TableStore.h"
 #include "app/MainWindow.h"
 #include "masterdata/RegisterTestUtil.h"
@@ -372,7 +373,7 @@ TEST_F(ClientsTest, TextTheTablesOwnCodePageCannotHoldKeepsTheEditorOpen)
     ASSERT_GT(bytes.size(), 29);
     bytes[29] = char(0x64);
     writeBytes(table(), bytes);
-    createAllForms();
+    startProgram();
     const QByteArray before = fileBytes();
     ScriptedUi ui;
     ui.expectModal("ClientEditor", [&ui](QDialog* d) {
@@ -413,7 +414,7 @@ TEST(ClientsUpgrade, SixFieldTableComesBackWithSevenFieldsEveryRowKept)
         ds.remove();
     }
 
-    createAllForms();
+    startProgram();
     const auto doc = QJsonDocument::fromJson(dbfreadJson(table).toUtf8()).object();
     const QJsonArray fields = doc["fields"].toArray();
     ASSERT_EQ(fields.size(), 7);

@@ -39,7 +39,7 @@ void prepare(const QString& dir)
 {
     QDir().mkpath(dir);
     setProgramDir(dir);
-    createAllForms();
+    startProgram();
     for (const char* name : {"KABEL YDY 3X1,5", "GNIAZDO PODWÓJNE Z/U", "WYŁĄCZNIK B16"})
         addThroughEditor(QString::fromUtf8(name));
     destroyAllForms();
@@ -63,7 +63,7 @@ Versions cleanAdd(const QString& dir)
     v.oldCounter = fileBytes(counterPath(dir));
     v.oldRows = faults::readTables({stockPath(dir)}).at(0).rows;
     setProgramDir(dir);
-    createAllForms();
+    startProgram();
     {
         faults::StepRecorder rec;
         addThroughEditor(kNewName);
@@ -85,7 +85,7 @@ void addAfterRestartAndCheckKeys(const QString& dir, const QStringList& toldAtSt
         ScriptedUi ui;
         for (const QString& told : toldAtStart)
             ui.expectMessage(told);
-        createAllForms();
+        startProgram();
     }
     addThroughEditor(kLaterName);
     destroyAllForms();
@@ -122,7 +122,7 @@ TEST(StockAddFault, EveryFailedStepLeavesStockAndCounterWholeAndTheNextKeyNew)
         const QString dir = root.path() + QStringLiteral("/%1").arg(n);
         prepare(dir);
         setProgramDir(dir);
-        createAllForms();
+        startProgram();
         {
             ScriptedUi ui;
             ui.expectModal(QStringLiteral("MaterialEditor"), [&](QDialog* d) {
@@ -182,7 +182,7 @@ TEST(CrashChild, StockAdd)
     if (dir.isEmpty())
         GTEST_SKIP() << "run by StockAddCrash";
     setProgramDir(dir);
-    createAllForms();
+    startProgram();
     faults::crashAtParentsStep();
     addThroughEditor(kNewName);
     fileops::setFaultHook({});

@@ -2,6 +2,8 @@
 // survives any text, a journal another tool damaged is set aside without a table written, and
 // one of another program folder, one that is a folder and a start killed while it settles a
 // journal are each told as they are.
+#include "masterdata/JournalRecovery.h"
+#include "masterdata/OlderStockJournal.h"
 #include "masterdata/StockLedger.h"
 
 #include "masterdata/RegisterTestUtil.h"

@@ -568,7 +568,7 @@ TEST_F(StockTest, ControlStatesFollowTheCurrentRow)
     EXPECT_FALSE(model->index(0, 3).data(Qt::BackgroundRole).isValid());
     // After start-up the last row is current.
     destroyAllForms();
-    createAllForms();
+    startProgram();
     EXPECT_EQ(stockWindow->listTable->value("_klucz"), "MAG-4-MAG");
 }
 
@@ -1088,7 +1088,7 @@ TEST_F(StockTest, ProducersAreKeptInTheirFileInTheOrderAdded)
     EXPECT_EQ(fileBytes(file), QByteArray("LEGRAND\r\nHAGER\r\n"));
     // Loaded again at the next start.
     destroyAllForms();
-    createAllForms();
+    startProgram();
     EXPECT_EQ(materialEditor->Producers(), QStringList({"LEGRAND", "HAGER"}));
 }
 
@@ -1149,7 +1149,7 @@ TEST(StockUpgrade, FourteenFieldTableWithItsMemoFileComesBackWithFifteenEveryRow
                 ds.post();
             }
         }
-        createAllForms();
+        startProgram();
         const QJsonObject t = stockTable(table);
         const QJsonArray fields = t["fields"].toArray();
         ASSERT_EQ(fields.size(), 15);
@@ -1319,7 +1319,7 @@ TEST_F(StockTest, APictureRunningPastTheEndOfTheMemoFileShowsAsNoneAndTheStockTa
 
     {
         ScriptedUi ui;  // no message
-        createAllForms();
+        startProgram();
     }
     EXPECT_EQ(stockWindow->listTable->value("_klucz"), "MAG-3-MAG");
     EXPECT_FALSE(stockWindow->pictureLabel->pixmap().isNull());

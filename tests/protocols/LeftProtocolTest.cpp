@@ -4,6 +4,7 @@
 // is no leaving: the store is taken back and the next protocol gets the same number. A kill at
 // any write of the store leaves the protocol whole or not there, and the next start says which.
 #include "app/Program.h"
+#include "support/TestEnv.h"
 #include "platform/data/Dataset.h"
 #include "platform/data/DbfTable.h"
 #include "platform/data/ProgramDir.h"
@@ -229,7 +230,7 @@ TEST(CrashChild, ProtocolLeftPrinted)
     if (dir.isEmpty())
         GTEST_SKIP() << "run by ProtocolLeftCrash";
     setProgramDir(dir);
-    createAllForms();
+    startProgram();
     ScriptedUi ui;
     ui.expectModal("HouseProtocolEditor", [&](QDialog* d) {
         showActive(d);
@@ -292,7 +293,7 @@ TEST(ProtocolLeftCrash, AtTheNextStartTheProtocolIsWholeOrNotThereAndTheUserIsTo
             start.expectMessage(whole ? protocolStoredBeforeCrash(number) : protocolNotStoredBeforeCrash(number));
             ++(whole ? toldWhole : toldNotThere);
         }
-        createAllForms();
+        startProgram();
         EXPECT_TRUE(start.done());
         EXPECT_FALSE(QFile::exists(module + "/zapis.ini"));
 

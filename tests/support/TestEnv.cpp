@@ -1,16 +1,23 @@
 #include "support/TestEnv.h"
 
 #include "app/Program.h"
+#include "app/Startup.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
+void startProgram()
+{
+    prepareProgramFolder();
+    createAllForms();
+}
+
 void AppTest::SetUp()
 {
     folder_ = std::make_unique<ProgramFolder>();
-    createAllForms();
+    startProgram();
 }
 
 void AppTest::TearDown()

@@ -5,6 +5,10 @@
 
 #include <memory>
 
+// Starts the program in the program folder as main() does: the folder made ready
+// (prepareProgramFolder, app/Startup.h), then every window created.
+void startProgram();
+
 // A program folder with every window created (as at start-up); destroyed at the end.
 class AppTest : public ::testing::Test {
 protected:

@@ -1,4 +1,5 @@
 #include "app/Program.h"
+#include "support/TestEnv.h"
 #include "app/MainWindow.h"
 #include "masterdata/RegisterTestUtil.h"
 #include "platform/widgets/DbMemo.h"
@@ -126,7 +127,7 @@ TEST_F(NotesTest, TitleTakesHundredCharactersAndALongTextReadsBackWhole)
 
     // Shown again after a restart: the same title and text.
     destroyAllForms();
-    createAllForms();
+    startProgram();
     EXPECT_EQ(notesWindow->notesTable->value("_nazwa"), QString(100, QLatin1Char('T')));
     EXPECT_EQ(notesWindow->textMemo->toPlainText(), text);
 }
@@ -289,7 +290,7 @@ TEST_F(NotesTest, ATitleTheTablesOwnCodePageCannotHoldIsRefusedInTheList)
     QByteArray bytes = fileBytes(table());
     bytes[29] = char(0x64);
     writeBytes(table(), bytes);
-    createAllForms();
+    startProgram();
     const QByteArray dbf = fileBytes(table());
     const QByteArray memo = fileBytes(memoFile());
 

@@ -3,6 +3,7 @@
 // the entry dialog, moved, split by width, one width list rebuilt, the open switchboard closed by
 // moving in the register, reopened, and chosen through the chooser call.
 #include "app/Program.h"
+#include "support/TestEnv.h"
 #include "core/Errors.h"
 #include "masterdata/RegisterTestUtil.h"
 #include "masterdata/ClientsWindow.h"
@@ -367,7 +368,7 @@ TEST_F(SwitchboardsTest, ANameTheRegistersOwnCodePageCannotHoldIsRefused)
     QByteArray bytes = fileBytes(reg());
     bytes[29] = char(0x64);
     writeBytes(reg(), bytes);
-    createAllForms();
+    startProgram();
     {
         ScriptedUi ui;
         ui.expectModal("ClientsWindow", [](QDialog*) {

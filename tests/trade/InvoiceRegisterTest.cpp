@@ -1,6 +1,7 @@
 #include "trade/InvoiceTestUtil.h"
 
 #include "app/Program.h"
+#include "support/TestEnv.h"
 #include "app/MainWindow.h"
 #include "platform/data/Counters.h"
 #include "platform/data/ProgramDir.h"
@@ -720,7 +721,7 @@ TEST(InvoiceTablesUpgrade, TwelveCharacterNumbersAreWidenedEveryRowKept)
             l.setValue("_naz_tow", "GNIAZDO");
         });
     }
-    createAllForms();
+    startProgram();
     const QJsonObject t = QJsonDocument::fromJson(dbfreadJson(folder.path("datafile/faktury_m.dbf")).toUtf8()).object();
     for (const auto& f : t["fields"].toArray()) {
         const QJsonArray a = f.toArray();
@@ -753,7 +754,7 @@ namespace {
 void startChild(const QString& dir)
 {
     setProgramDir(dir);
-    createAllForms();
+    startProgram();
     invoicesWindow->Today = [] { return QDate(2026, 3, 12); };
 }
 
@@ -804,7 +805,7 @@ TEST(InvoiceCrash, LinesWithoutAHeaderAreRemovedAtStart)
         ScriptedUi ui;
         ui.expectMessage("Faktura F1\\3\\2026 nie została zapisana: program przestał działać, zanim zapisał ją w "
                          "rejestrze faktur. Jej pozycje (2) zostały usunięte; wystaw tę fakturę ponownie.");
-        createAllForms();
+        startProgram();
     }
     EXPECT_EQ(tableRows(lines).size(), 0);
     invoicesWindow->Today = [] { return QDate(2026, 3, 12); };
@@ -939,7 +940,7 @@ TEST_P(InvoiceLeftCrash, AtTheNextStartTheInvoiceIsThereAsItWentOut)
             if (headsAtStart.isEmpty() && !linesAtStart.isEmpty())
                 quiet.expectMessage(invoiceNotStoredMessage("F1\\3\\2026", int(linesAtStart.size())));
         }
-        createAllForms();
+        startProgram();
         const auto tables = faults::readTables({dir + "/datafile/faktury_m.dbf", dir + "/datafile/faktury_d.dbf"});
         const QJsonArray heads = tables[0].rows, lines = tables[1].rows;
         if (wentOut || !heads.isEmpty()) {
@@ -1082,7 +1083,7 @@ TEST(InvoiceLineCrash, TheRegisterTotalsAreTheSumsOfTheLinesAfterACrash)
                        "faktury F1\\3\\2026. Nie została dokończona: pozycje faktury i jej sumy w rejestrze faktur są "
                        "takie jak przed tą zmianą. Operację można wykonać ponownie.";
             ToldUi ui;
-            createAllForms();
+            startProgram();
             for (const QString& t : ui.told)
                 EXPECT_TRUE(mayTell.contains(t)) << t.toStdString();
         }

@@ -1,4 +1,5 @@
 #include "app/Program.h"
+#include "support/TestEnv.h"
 #include "app/MainWindow.h"
 #include "app/SettingsWindow.h"
 #include "masterdata/RegisterTestUtil.h"
@@ -613,7 +614,7 @@ TEST(CrashChild, OrderBook)
     if (dir.isEmpty())
         GTEST_SKIP() << "run by OrdersTest.ABookingKilledAtAnyStepIsCountedOnceAfterTheNextStart";
     setProgramDir(dir);
-    createAllForms();
+    startProgram();
     ordersWindow->registerTable->first();
     ASSERT_TRUE(ordersWindow->OpenCurrentDocument());
     ordersWindow->linesTable->first();
@@ -643,7 +644,7 @@ TEST_F(OrdersTest, ABookingKilledAtAnyStepIsCountedOnceAfterTheNextStart)
         const QString dir = root.filePath("count");
         copyProgram(dir);
         setProgramDir(dir);
-        createAllForms();
+        startProgram();
         faults::StepRecorder rec;
         bookFirstLine();
         steps = rec.count();
@@ -672,7 +673,7 @@ TEST_F(OrdersTest, ABookingKilledAtAnyStepIsCountedOnceAfterTheNextStart)
             if (between)
                 s.expectMessage(told);
             setProgramDir(dir);
-            createAllForms();
+            startProgram();
         }
         const bool unbooked = stockOf() == "4" && linesOf() == 1;
         const bool booked = stockOf() == "6" && linesOf() == 0;
@@ -685,5 +686,5 @@ TEST_F(OrdersTest, ABookingKilledAtAnyStepIsCountedOnceAfterTheNextStart)
         destroyAllForms();
     }
     setProgramDir(path());
-    createAllForms();
+    startProgram();
 }
