@@ -322,8 +322,9 @@ TEST_F(InvoicePrintTest, SignaturesStayWithTheTotalOnEveryKindAndLength)
             EXPECT_EQ(static_cast<int>(layout.pages.size()), total + 1);
             // One sheet up to ten lines; the proforma VAT invoice, with its remark and its VAT
             // table, takes two from ten lines on, its whole closing block on the second.
-            if (lines == 1 || (lines == 10 && k != 3))
+            if (lines == 1 || (lines == 10 && k != 3)) {
                 EXPECT_EQ(layout.pages.size(), 1u);
+            }
         }
     }
 }
