@@ -78,10 +78,7 @@ protected:
         invoiceEditor->EditorReady = true;
         invoiceEditor->kindCombo->setCurrentIndex(1);
         invoiceEditor->renumberForKind();
-        invoiceEditor->buyerNameEdit->setText("FIRMA A/S");
-        invoiceEditor->buyerAddressEdit->setText("UL. POLNA 1");
-        invoiceEditor->buyerPostcodeEdit->setText("00-950");
-        invoiceEditor->buyerTownEdit->setText("WARSZAWA");
+        setBuyer();
         invoiceEditor->buyerNipEdit->setText("525-000-00-00");
         addLine("MONTAŻ ROZDZIELNICY", "100,00", "23", "23,00", "123,00");
         addLine("POMIAR INSTALACJI", "50,00", "23", "11,50", "61,50");
