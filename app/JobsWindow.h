@@ -26,7 +26,7 @@ public:
 
     void FormCreate();
     void updateControls() override;
-    void addRow() override;  // add
+    void addRow() override;
     void deleteCurrentRow() override;  // delete the register row
     void editCurrentRow() override;  // rename (name and client)
     void finishJob();

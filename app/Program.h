@@ -1,5 +1,5 @@
-// The program body: every window is created once, in the order of its number, before the
-// message loop; each reaches the others through its global instance.
+// The program body: every window is created once, in a fixed order (createAllForms() lists it),
+// before the message loop; each reaches the others through its global instance.
 #pragma once
 
 void createAllForms();

@@ -77,14 +77,7 @@ void SettingsWindow::BuildDocumentsPage()
     page->addWidget(ProblemLabel);
     documentsToolBar = textToolBar(documentsPage, QStringLiteral("documentsToolBar"));
     auto button = [this](const char* name, const QString& caption, const QString& hint) {
-        auto* b = new QToolButton(documentsToolBar);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setText(caption);
-        b->setToolTip(hint);
-        b->setAccessibleName(caption);
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        documentsToolBar->addWidget(b);
-        return b;
+        return addTextButton(documentsToolBar, QString::fromLatin1(name), caption, hint, caption);
     };
     addDocumentButton = button("addDocumentButton", QStringLiteral("Dodaj"),
                          QStringLiteral("Dodaj nowy dokument, certyfikat, uprawnienia itp. w formacie PDF"));

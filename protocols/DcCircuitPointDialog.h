@@ -15,10 +15,10 @@ public:
     ~DcCircuitPointDialog() override;
     QLineEdit *circuitNameEdit = nullptr, *plusPeEdit = nullptr, *minusPeEdit = nullptr, *raEdit = nullptr, *uisoEdit = nullptr;
     QComboBox* verdictCombo = nullptr;  // "Ocena"
-    QCheckBox* defaultsCheck = nullptr;  // defaults on
-    QLineEdit* resistanceDefaultEdit = nullptr;      // resistance default
-    QComboBox* raDefaultCombo = nullptr;  // Ra default
-    QComboBox* uisoDefaultCombo = nullptr;  // Uiso default
+    QCheckBox* defaultsCheck = nullptr;
+    QLineEdit* resistanceDefaultEdit = nullptr;
+    QComboBox* raDefaultCombo = nullptr;
+    QComboBox* uisoDefaultCombo = nullptr;
 
 protected:
     void fieldEntered(QWidget* w) override;

@@ -36,7 +36,7 @@ public:
     void Print() override { printProtocol(); }
 
     void importCircuitNames();   // circuit names from a switchboard
-    void printProtocol();   // print
+    void printProtocol();
     std::optional<QString> reportValue(const QString& name) const override;
 };
 

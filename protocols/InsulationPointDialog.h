@@ -18,9 +18,9 @@ public:
 
     QLineEdit* fieldEdits[15] = {};  // 1 point, 2 .. 11 the resistances, 12 the default resistance, 13 Ra, 14 Uiso
     QComboBox* verdictCombo = nullptr;  // "Ocena"
-    QCheckBox* defaultsCheck = nullptr;  // defaults on
-    QComboBox* raDefaultCombo = nullptr;  // Ra default
-    QComboBox* uisoDefaultCombo = nullptr;  // Uiso default
+    QCheckBox* defaultsCheck = nullptr;
+    QComboBox* raDefaultCombo = nullptr;
+    QComboBox* uisoDefaultCombo = nullptr;
 
 protected:
     void fieldEntered(QWidget* w) override;

@@ -35,7 +35,7 @@ public:
     QLineEdit* limitEdit = nullptr;      // Za
     QComboBox* verdictCombo = nullptr;  // "Ocena"
     QCheckBox* randomCheck = nullptr;  // "Losowo"
-    QToolButton* randomRangeButton = nullptr;  // the random range
+    QToolButton* randomRangeButton = nullptr;
     QToolButton* lastPointButton = nullptr;  // the last point's name
 
     int TripFactor = 0;

@@ -48,7 +48,7 @@ inline const QString kDiscardNewProtocolQuestion =
     QStringLiteral("Porzucić nowy protokół? Wpisane punkty zostaną usunięte.");
 
 struct HeaderNames {
-    // Designer names of the header edits, by role.
+    // Object names of the header controls, by role: each editor gives its own.
     const char *firm, *address, *code, *post, *nip, *town, *date, *measDate, *place, *reason, *owners, *object,
         *weather, *instruments, *network, *voltage, *frequency, *touchVoltage, *time;
     const char* numberLabel;

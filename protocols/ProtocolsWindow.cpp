@@ -8,6 +8,7 @@
 #include "platform/widgets/Guard.h"
 #include "platform/data/ProgramDir.h"
 #include "platform/widgets/TableProblem.h"
+#include "platform/widgets/ToolButtons.h"
 #include "platform/data/TableStore.h"
 #include "platform/widgets/UiServices.h"
 #include "platform/widgets/Widgets.h"
@@ -112,13 +113,8 @@ QWidget* ProtocolsWindow::buildTab(const QString& caption, QLabel*& problem, QTo
     const QString captions[3] = {QStringLiteral("Nowy protokół"), QStringLiteral("Usuń"), QStringLiteral("Edycja")};
     const QString hints[3] = {newHint, QStringLiteral("Usuń protokół"), QStringLiteral("Szczegóły protokołu")};
     for (int i = 0; i < 3; ++i) {
-        auto* b = new QToolButton(bar);
-        b->setObjectName(names[i] + kind + QStringLiteral("Button"));
-        b->setText(captions[i]);
-        b->setToolTip(hints[i]);
-        b->setAccessibleName(captions[i]);
+        QToolButton* b = addTextButton(bar, names[i] + kind + QStringLiteral("Button"), captions[i], hints[i], captions[i]);
         b->setEnabled(i == 0);
-        bar->addWidget(b);
     }
     grid = new DbGrid(page);
     grid->bind(ds, {{QStringLiteral("_numer"), QStringLiteral("Numer protokołu"), Qt::AlignLeft | Qt::AlignVCenter, 138},

@@ -58,9 +58,9 @@ public:
     QString ProtocolDir;
 
     void FormCreate();
-    void newHouseProtocol();  // new house protocol
-    void deleteHouseProtocol();  // delete the current house protocol
-    void openHouseProtocol();  // open the current house protocol
+    void newHouseProtocol();
+    void deleteHouseProtocol();
+    void openHouseProtocol();
     void newPvProtocol();  // new photovoltaic protocol
     void deletePvProtocol();
     void openPvProtocol();

@@ -105,8 +105,8 @@ public:
     // Handlers of the register.
     void FormCreate();
     void UpgradeRegisterTable();
-    void newSwitchboard();  // new switchboard
-    void deleteCurrentSwitchboard();  // delete the current row's switchboard
+    void newSwitchboard();
+    void deleteCurrentSwitchboard();
     void showRegisterEditMenu();  // the drop-down of register edits
     void openOnDoubleClick() override;   // open the current row's switchboard
     void openOnEnter() override;  // the same; OK when shown as a chooser

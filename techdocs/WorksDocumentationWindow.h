@@ -52,7 +52,7 @@ public:
     QToolButton *newDocumentationButton = nullptr, *deleteDocumentationButton = nullptr, *addDocumentButton = nullptr, *addFolderButton = nullptr,
                 *deleteDocumentButton = nullptr, *renameDocumentButton = nullptr, *printButton = nullptr, *printerSetupButton = nullptr,
                 *zoomInButton = nullptr, *zoomOutButton = nullptr, *fullViewButton = nullptr;
-    QWidget* listsPanel = nullptr;  // the lists
+    QWidget* listsPanel = nullptr;
     QWidget* searchPanel = nullptr;  // the search (the shared search panel)
     QSplitter* imageSplitter = nullptr;  // lists | image
     ImageViewer* imageViewer = nullptr;
@@ -64,19 +64,19 @@ public:
 
     bool Busy() const { return busy_.busy(); }
 
-    void newDocumentation();   // new documentation
-    void deleteDocumentation();   // delete the current documentation
+    void newDocumentation();
+    void deleteDocumentation();
     void openOnDoubleClick() override;
-    void addDocument();   // add one document
-    void addFolderDocuments();  // add a folder's documents
-    void renameDocument();   // rename the current document
-    void deleteDocument();   // delete the current document
+    void addDocument();
+    void addFolderDocuments();
+    void renameDocument();
+    void deleteDocument();
     void lineDoubleClicked() override;  // show the current document
-    void zoomIn();   // zoom in
-    void zoomOut();   // zoom out
-    void printImage();   // print
-    void setUpPrinter();  // printer setup
-    void showFullView();  // full view
+    void zoomIn();
+    void zoomOut();
+    void printImage();
+    void setUpPrinter();
+    void showFullView();
     void ToggleFullView();     // double clicks and the popup item
     void UpdateControls() override;
 

@@ -110,12 +110,8 @@ void InvoiceEditor::buildWindow()
     // Tool bar.
     toolBar = textToolBar(this);
     auto addTool = [this](const char* name, const QString& caption, const QString& hint) {
-        auto* b = new QToolButton(toolBar);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setText(caption);
-        b->setToolTip(hint);
+        QToolButton* b = addTextButton(toolBar, QString::fromLatin1(name), caption, hint, QString());
         b->setFocusPolicy(Qt::StrongFocus);
-        toolBar->addWidget(b);
         return b;
     };
     addLineButton = addTool("addLineButton", QStringLiteral("&Dodaj"), QStringLiteral("Dodaj do faktury nową usługę"));

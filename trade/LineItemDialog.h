@@ -1,10 +1,10 @@
-// The line-item dialog of invoices (caller code 8) and offers (caller code 32): one priced line
+// The line-item dialog of invoices (InvoiceCaller) and offers (OfferCaller): one priced line
 // with its name, unit, quantity, net unit price, net value, VAT rate, VAT amount and gross
 // value, kept consistent in exact money (core/LineAmounts.h). It writes no table: the caller
 // prepares it, shows it through ui().showModal(lineItemDialog) and on mrOK reads Line().
 //
 // Contract:
-// - PrepareAdd/PrepareEdit set the caption, the caller code, the name's width (255 for invoice
+// - PrepareAdd/PrepareEdit set the caption, the caller (invoice or offer), the name's width (255 for invoice
 //   lines, 100 for offer lines) and every field, without computing anything: an edited line
 //   shows exactly what is stored, and VatAmount starts as the stored VAT ("0,00" for a new
 //   line). The gross unit price (unitGrossEdit) is "0,00" and disabled; the net unit price,
@@ -32,9 +32,9 @@
 //   price, the net value, the rate and the gross value read as numbers; OK writes the money
 //   fields back (the price to four places, the gross as money: "12" -> "12,00") and refuses
 //   (message, dialog stays open) a name or unit with a character a table cannot store.
-// - "Usługi" (chooseServiceButton) fills the line from a chosen service: caller 8, or 32 with
-//   OfferKind 1 (gross offer): name, rate and net unit price, net side active, computed at
-//   once; caller 32 with OfferKind 0 (net offer): name, rate and the gross unit price
+// - "Usługi" (chooseServiceButton) fills the line from a chosen service: for an invoice, or an
+//   offer with OfferKind 1 (gross offer): name, rate and net unit price, net side active,
+//   computed at once; for an offer with OfferKind 0 (net offer): name, rate and the gross unit price
 //   (unitGrossEdit), whose rule sets the gross value (quantity times gross unit price) and the
 //   net value, net unit price and VAT from it as the gross side does, whichever side is active.
 #pragma once
@@ -90,7 +90,7 @@ public:
     QPushButton* cancelButton = nullptr;
 
     int CallerCode = InvoiceCaller;
-    int OfferKind = 1;  // set by the offers window before a code-32 use: 0 net offer, 1 gross offer
+    int OfferKind = 1;  // set by the offers window before an offer's line: 0 net offer, 1 gross offer
     QString VatAmount;
     bool NetEntryActive = false;
     bool GrossEntryActive = false;

@@ -229,11 +229,11 @@ void DbfTable::open(const QString& path)
     // header with 0x0A or 0x00 instead.
     auto isTerminator = [](char c) { return c == '\x0D' || c == '\x0A' || c == '\0'; };
     std::vector<DbfField> fields;
-    int pos = 32;
+    int descriptorPos = 32;  // where the next field descriptor starts
     bool hasMemoField = false;
     int highBytes = 0;  // the decimals bytes of character fields, counted as high length bytes
-    while (pos + 32 <= headerLength && !isTerminator(fullHeader[pos])) {
-        const char* d = fullHeader.constData() + pos;
+    while (descriptorPos + 32 <= headerLength && !isTerminator(fullHeader[descriptorPos])) {
+        const char* d = fullHeader.constData() + descriptorPos;
         DbfField f;
         f.name = QString::fromLatin1(d, static_cast<qsizetype>(strnlen(d, 11)));
         f.type = d[11];
@@ -245,9 +245,10 @@ void DbfTable::open(const QString& path)
             malformed(path, QStringLiteral("opis pola"));
         hasMemoField = hasMemoField || isMemoType(f.type);
         fields.push_back(f);
-        pos += 32;
+        descriptorPos += 32;
     }
-    if (fields.empty() || pos >= headerLength + 1 || (pos < headerLength && !isTerminator(fullHeader[pos])))
+    if (fields.empty() || descriptorPos >= headerLength + 1
+        || (descriptorPos < headerLength && !isTerminator(fullHeader[descriptorPos])))
         malformed(path, QStringLiteral("opis pól"));
     // A character field longer than 255 keeps the high byte of its length in the decimals byte;
     // that reading holds only when the record length in the header agrees with it.

@@ -5,6 +5,7 @@
 #include "platform/data/Dataset.h"
 #include "platform/widgets/Guard.h"
 #include "platform/widgets/PointDialog.h"
+#include "platform/widgets/ToolButtons.h"
 #include "platform/widgets/UiServices.h"
 
 #include <QHeaderView>
@@ -44,14 +45,9 @@ PointList::PointList(PointListSetup setup, Dataset* ds, QWidget* parent)
     for (int i = 0; i < 5; ++i) {
         if (i == 3)
             toolBar_->addSeparator();
-        auto* b = new QToolButton(toolBar_);
-        b->setObjectName(setup_.name + QString::fromLatin1(roles[i]));
-        b->setText(QString::fromUtf8(marks[i]) + QLatin1Char(' ') + QString::fromUtf8(captions[i]));
-        b->setAccessibleName(QString::fromUtf8(captions[i]));
-        b->setToolTip(setup_.hints[i]);
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        toolBar_->addWidget(b);
-        buttons_[i] = b;
+        buttons_[i] = addTextButton(toolBar_, setup_.name + QString::fromLatin1(roles[i]),
+                                    QString::fromUtf8(marks[i]) + QLatin1Char(' ') + QString::fromUtf8(captions[i]),
+                                    setup_.hints[i], QString::fromUtf8(captions[i]));
     }
     grid_ = new DbGrid(this);
     grid_->setObjectName(setup_.name + QStringLiteral("Grid"));
@@ -92,14 +88,8 @@ PointList::PointList(PointListSetup setup, Dataset* ds, QWidget* parent)
 
 QToolButton* PointList::addButton(const QString& objectName, const QString& caption, const QString& hint)
 {
-    auto* b = new QToolButton(toolBar_);
-    b->setObjectName(objectName);
-    b->setText(caption);
-    b->setAccessibleName(caption);
-    b->setToolTip(hint);
     toolBar_->addSeparator();
-    toolBar_->addWidget(b);
-    return b;
+    return addTextButton(toolBar_, objectName, caption, hint, caption);
 }
 
 void PointList::DataChange()

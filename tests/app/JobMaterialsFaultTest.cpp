@@ -326,8 +326,9 @@ TEST_P(JobMaterialsCrash, KilledAtEveryStepTheNextStartLeavesStockAndJobInAgreem
         const bool unchanged = got.stock == before.stock && got.job == before.job;
         const bool moved = got.stock == c.stockAfter && got.job == c.jobAfter;
         EXPECT_TRUE(unchanged || moved) << "stock " << got.stock.toStdString() << ", job " << got.job.toStdString();
-        if (i == steps)
+        if (i == steps) {
             EXPECT_TRUE(moved);
+        }
         EXPECT_FALSE(QFileInfo::exists(dirs[i] + QStringLiteral("/datafile/ruch.ini")));
         // A second start finds nothing to put right.
         ScriptedUi quiet;

@@ -109,11 +109,13 @@ TEST(ScreenChild, EveryWindowFits)
         if (mode == QLatin1String("columns")) {
             for (QTabBar* t : w->findChildren<QTabBar*>())
                 for (int i = 0; t->isVisibleTo(w) && i < t->count(); ++i)
-                    if (t->isTabVisible(i))
+                    if (t->isTabVisible(i)) {
                         EXPECT_TRUE(t->rect().contains(shownTabRect(t, i))) << "tab " << t->tabText(i).toStdString();
+                    }
             for (DbGrid* g : w->findChildren<DbGrid*>())
-                if (g->isVisibleTo(w))
+                if (g->isVisibleTo(w)) {
                     EXPECT_LE(g->horizontalHeader()->length(), g->viewport()->width()) << "grid " << g->objectName().toStdString();
+                }
         }
         w->hide();
     }

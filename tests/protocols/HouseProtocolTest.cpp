@@ -343,8 +343,9 @@ TEST_F(HouseProtocolTest, LongTextsWrapAndEveryPageIsNumbered)
     keepPdf(pdf, "house-long.pdf");
     const QStringList pages = pdfText(pdf).split('\f');
     for (int p = 0; p < pages.size() - 1; ++p)
-        if (!pages[p].trimmed().isEmpty())  // a page left empty by an unticked measurement
+        if (!pages[p].trimmed().isEmpty()) {  // a page left empty by an unticked measurement
             EXPECT_TRUE(pages[p].contains(QString("Strona %1 z %2").arg(p + 1).arg(pages.size() - 1))) << p;
+        }
     const QString joined = pdfTextJoined(pdf);
     auto flat = [](QString t) { return t.remove(QRegularExpression("\\s")); };
     for (const auto& [name, text] : header)

@@ -33,9 +33,10 @@ void expectOnSheetAboveFooter(const PdfLayout& pdf, const QStringList& bodyMarke
         EXPECT_LE(w.box.bottom(), page.height()) << where.toStdString();
         const double foot = footerTop(page);
         EXPECT_FALSE(w.box.top() < foot && w.box.bottom() > foot) << "across the footer: " << where.toStdString();
-        if (w.box.top() >= foot)
+        if (w.box.top() >= foot) {
             for (const QString& m : bodyMarkers)
                 EXPECT_FALSE(w.text.startsWith(m)) << "in the footer: " << where.toStdString();
+        }
     }
 }
 

@@ -119,10 +119,7 @@ TEST_F(AmountsAddUpTest, InvoiceLinesAddUpInTheWindowTheTableThePdfAndTheMail)
     invoiceEditor->EditorReady = true;
     invoiceEditor->kindCombo->setCurrentIndex(1);  // "Faktura VAT": the per-rate summary prints too
     invoiceEditor->renumberForKind();
-    invoiceEditor->buyerNameEdit->setText("FIRMA A/S");
-    invoiceEditor->buyerAddressEdit->setText("UL. POLNA 1");
-    invoiceEditor->buyerPostcodeEdit->setText("00-950");
-    invoiceEditor->buyerTownEdit->setText("WARSZAWA");
+    setBuyer();
     invoiceEditor->BuyerEmail = "biuro@firma.test";
     showActive(invoiceEditor);
 

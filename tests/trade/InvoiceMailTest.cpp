@@ -67,10 +67,7 @@ protected:
         invoiceEditor->PrepareNewInvoice(SellerData{}, QDate(2026, 3, 12));
         invoiceEditor->EditorReady = true;
         invoiceEditor->issuePlaceEdit->setText("KRAKOW");
-        invoiceEditor->buyerNameEdit->setText("FIRMA A/S");
-        invoiceEditor->buyerAddressEdit->setText("UL. POLNA 1");
-        invoiceEditor->buyerPostcodeEdit->setText("00-950");
-        invoiceEditor->buyerTownEdit->setText("WARSZAWA");
+        setBuyer();
         invoiceEditor->BuyerEmail = email;
         addLine();
     }
@@ -230,10 +227,7 @@ TEST_F(InvoiceMailTest, TheRegisterStoresTheStatusOnOkAndASentCancelledInvoiceKe
         ScriptedUi ui;
         ui.expectModal("InvoiceEditor", [&](QDialog* d) {
             invoiceEditor->issuePlaceEdit->setText("KRAKOW");
-            invoiceEditor->buyerNameEdit->setText("FIRMA A/S");
-            invoiceEditor->buyerAddressEdit->setText("UL. POLNA 1");
-            invoiceEditor->buyerPostcodeEdit->setText("00-950");
-            invoiceEditor->buyerTownEdit->setText("WARSZAWA");
+            setBuyer();
             invoiceEditor->BuyerEmail = "biuro@firma.test";
             addLine();
             expectMemo(ui, "Tekst");
@@ -266,10 +260,7 @@ TEST_F(InvoiceMailTest, AStoredInvoicesSendStatusReachesItsRowAsTheMailGoes)
         ScriptedUi ui;
         ui.expectModal("InvoiceEditor", [&](QDialog* d) {
             invoiceEditor->issuePlaceEdit->setText("KRAKOW");
-            invoiceEditor->buyerNameEdit->setText("FIRMA A/S");
-            invoiceEditor->buyerAddressEdit->setText("UL. POLNA 1");
-            invoiceEditor->buyerPostcodeEdit->setText("00-950");
-            invoiceEditor->buyerTownEdit->setText("WARSZAWA");
+            setBuyer();
             invoiceEditor->BuyerEmail = "biuro@firma.test";
             addLine();
             return pressOk(d);

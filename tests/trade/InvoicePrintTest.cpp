@@ -78,10 +78,7 @@ protected:
         invoiceEditor->EditorReady = true;
         invoiceEditor->kindCombo->setCurrentIndex(1);
         invoiceEditor->renumberForKind();
-        invoiceEditor->buyerNameEdit->setText("FIRMA A/S");
-        invoiceEditor->buyerAddressEdit->setText("UL. POLNA 1");
-        invoiceEditor->buyerPostcodeEdit->setText("00-950");
-        invoiceEditor->buyerTownEdit->setText("WARSZAWA");
+        setBuyer();
         invoiceEditor->buyerNipEdit->setText("525-000-00-00");
         addLine("MONTAŻ ROZDZIELNICY", "100,00", "23", "23,00", "123,00");
         addLine("POMIAR INSTALACJI", "50,00", "23", "11,50", "61,50");
@@ -322,8 +319,9 @@ TEST_F(InvoicePrintTest, SignaturesStayWithTheTotalOnEveryKindAndLength)
             EXPECT_EQ(static_cast<int>(layout.pages.size()), total + 1);
             // One sheet up to ten lines; the proforma VAT invoice, with its remark and its VAT
             // table, takes two from ten lines on, its whole closing block on the second.
-            if (lines == 1 || (lines == 10 && k != 3))
+            if (lines == 1 || (lines == 10 && k != 3)) {
                 EXPECT_EQ(layout.pages.size(), 1u);
+            }
         }
     }
 }

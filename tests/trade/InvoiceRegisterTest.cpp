@@ -53,10 +53,7 @@ void fillBuyer(const char* name)
 {
     if (invoiceEditor->issuePlaceEdit->text().isEmpty())
         invoiceEditor->issuePlaceEdit->setText("KRAKOW");
-    invoiceEditor->buyerNameEdit->setText(name);
-    invoiceEditor->buyerAddressEdit->setText("UL. POLNA 1");
-    invoiceEditor->buyerPostcodeEdit->setText("00-950");
-    invoiceEditor->buyerTownEdit->setText("WARSZAWA");
+    setBuyer(name);
 }
 
 void addLines(const std::vector<Line>& lines)

@@ -5,6 +5,7 @@
 #include "masterdata/ClientsWindow.h"
 #include "masterdata/ServicesWindow.h"
 #include "platform/data/Dataset.h"
+#include "trade/InvoiceEditor.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -38,6 +39,15 @@ inline void typePolish(QWidget* w, const QString& text)
 {
     for (QChar c : text)
         QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+// Fills the invoice editor's buyer: `name` at "UL. POLNA 1", 00-950 WARSZAWA.
+inline void setBuyer(const QString& name = QStringLiteral("FIRMA A/S"))
+{
+    invoiceEditor->buyerNameEdit->setText(name);
+    invoiceEditor->buyerAddressEdit->setText("UL. POLNA 1");
+    invoiceEditor->buyerPostcodeEdit->setText("00-950");
+    invoiceEditor->buyerTownEdit->setText("WARSZAWA");
 }
 
 inline void addClient(const char* nip, const char* name, const char* adres, const char* kod, const char* poczta,

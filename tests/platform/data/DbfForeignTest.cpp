@@ -91,9 +91,10 @@ TEST_F(DbfForeignTest, EachLanguageDriverByteDecodesAsDbfreadDecodesIt)
         ASSERT_EQ(ours.size(), 128) << paths[i].toStdString();
         ASSERT_EQ(theirs.size(), 128) << paths[i].toStdString();
         for (int b = 0; b < 128; ++b)
-            if (theirs[b] != QChar(0xFFFD))  // a byte the code page leaves undefined
+            if (theirs[b] != QChar(0xFFFD)) {  // a byte the code page leaves undefined
                 EXPECT_EQ(ours[b], theirs[b]) << seen[i].toObject()["encoding"].toString().toStdString() << " byte "
                                               << (0x80 + b);
+            }
     }
 }
 

@@ -501,8 +501,9 @@ TEST_F(ReportTest, BandsTallerThanAPageContinueSplitBetweenLines)
                 if (l.text == QStringLiteral("Nagłówek listy"))
                     listPages.push_back(p);
             }
-            if (it.frameSides != 0)
+            if (it.frameSides != 0) {
                 EXPECT_LE(it.rect.bottom(), bottom + 1) << "page " << p;
+            }
         }
     }
     // The band's lines, then the row's, each once and in order.
@@ -637,8 +638,9 @@ TEST_F(ReportTest, ShrinkingTextsKeepWholeWordsInsideTheirBoxDownToTheLeastFont)
             const bool whole = k == 0 ? c.wrappedWhole : c.lineWhole;
             const double size = it.font.pixelSize() / pt;
             EXPECT_EQ(cut.count(text), c.wrappedWhole && c.lineWhole ? 0 : 1);  // a text of a row is named once
-            if (k == 0 && c.wrappedPt > 0)
+            if (k == 0 && c.wrappedPt > 0) {
                 EXPECT_NEAR(size, c.wrappedPt, 0.03);
+            }
             if (!whole) {
                 EXPECT_NEAR(size, k == 0 ? 5 : 6, 0.03);
                 continue;
