@@ -2,7 +2,8 @@
 # Sets up, builds and runs every test (headless), within 30 minutes on 2 cores:
 #  1. a bounded fuzz run of the dBase reader (libFuzzer, AddressSanitizer + UBSan);
 #  2. the one build of the program and its tests, under AddressSanitizer and
-#     UndefinedBehaviorSanitizer (build-asan/), and every test run there: that run is the test pass.
+#     UndefinedBehaviorSanitizer (build-asan/; the tests' own code under AddressSanitizer alone,
+#     see CMakeLists.txt), and every test run there: that run is the test pass.
 # The program as it ships is built by scripts/run.sh (build/); a second, unsanitized build here
 # would cost a fifth of the run for little that the sanitized build does not already catch.
 # A developer runs the tests without sanitizers in build/ (README, "Build").
