@@ -329,12 +329,8 @@ void ProtocolsWindow::takeBackStoredRow(Dataset& reg, Dataset::Bookmark row, con
     const int f = t.fieldIndex(QStringLiteral("_numer"));
     if (row < 0 || row >= t.recordCount() || t.isDeleted(row) || t.text(row, f) != number)
         return;
-    // One write: the row blank and deleted, so that no row holds the number any more.
-    reg.checkBrowseMode();
-    QByteArray gone = t.blankRecord();
-    gone[0] = '*';
-    t.writeRecord(row, gone);
-    reg.refresh();
+    // No row may hold the number any more.
+    reg.erase(row);
 }
 
 void ProtocolsWindow::OpenProtocol(const Kind& k)

@@ -280,10 +280,7 @@ void InvoicesWindow::takeBackStoredInvoice()
             fileops::removeFile(storedCounter_);
     }
     if (listTable->gotoBookmark(storedRow_) || listTable->locateAny(QStringLiteral("_no_fakt"), invoiceEditor->numberEdit->text())) {
-        QByteArray empty = listTable->table().blankRecord();
-        empty[0] = '*';
-        listTable->table().writeRecord(listTable->bookmark(), empty);
-        listTable->refresh();
+        listTable->erase(listTable->bookmark());
     }
     deleteShownLines();
 }

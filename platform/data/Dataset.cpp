@@ -498,6 +498,16 @@ void Dataset::runUpdateHooks()
     inHooks_ = false;
 }
 
+void Dataset::erase(Bookmark row)
+{
+    requireActive();
+    checkBrowseMode();
+    QByteArray gone = table_.blankRecord();
+    gone[0] = '*';
+    table_.writeRecord(row, gone);
+    refresh();
+}
+
 void Dataset::remove()
 {
     requireActive();

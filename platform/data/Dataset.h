@@ -150,6 +150,9 @@ public:
     void addUpdateHook(QObject* owner, std::function<void()> hook);
     void runUpdateHooks();
     void remove();
+    // Writes the record `row` over with a blank, deleted record in one write, so that nothing of
+    // it is kept (a deleted row still holds its texts: a number in it stays used); refreshes.
+    void erase(Bookmark row);
     // Appends (or edits the current record), lets `fill` set the fields and posts; when
     // anything throws, the change is cancelled before the exception goes on.
     void writeRow(bool append, const std::function<void()>& fill);
