@@ -52,7 +52,7 @@ void clickCancel(QDialog* d) { QTest::mouseClick(d->findChild<QPushButton*>("can
 void clickPrint(ProtocolEditor* e) { QTest::mouseClick(e->findChild<QPushButton*>("printButton"), Qt::LeftButton); }
 void typeOwners(ProtocolEditor* e, const char* text)
 {
-    QLineEdit* owners = e->edit("ownersEdit");
+    QLineEdit* owners = e->ownersEdit;
     owners->setFocus(Qt::MouseFocusReason);
     QTest::keyClicks(owners, text);
 }
@@ -234,8 +234,8 @@ TEST(CrashChild, ProtocolLeftPrinted)
     ScriptedUi ui;
     ui.expectModal("HouseProtocolEditor", [&](QDialog* d) {
         showActive(d);
-        houseProtocolEditor->edit("ownersEdit")->setText("KOWALSKI JAN");
-        houseProtocolEditor->edit("objectEdit")->setText("DOM");
+        houseProtocolEditor->ownersEdit->setText("KOWALSKI JAN");
+        houseProtocolEditor->objectEdit->setText("DOM");
         houseProtocolEditor->insulationCheck->setChecked(true);
         houseProtocolEditor->insulationTable->writeRow(true, [] {
             houseProtocolEditor->insulationTable->setValue("_point", "KUCHNIA");

@@ -19,14 +19,14 @@ struct Kind {
     QToolButton* (*newButton)();
     QToolButton* (*editButton)();
     const char* registerFile;
-    const char* town;  // the box before "Data" in the Tab order
+    QLineEdit* ProtocolEditor::*town;  // the box before "Data" in the Tab order
 };
 
 const Kind kKinds[] = {
     {"house", "HouseProtocolEditor", [] { return static_cast<ProtocolEditor*>(houseProtocolEditor); }, [] { return protocolsWindow->newHouseButton; },
-     [] { return protocolsWindow->openHouseButton; }, "protokoły/protokoły.dbf", "townEdit"},
+     [] { return protocolsWindow->openHouseButton; }, "protokoły/protokoły.dbf", &ProtocolEditor::townEdit},
     {"photovoltaic", "PvProtocolEditor", [] { return static_cast<ProtocolEditor*>(pvProtocolEditor); }, [] { return protocolsWindow->newPvButton; },
-     [] { return protocolsWindow->openPvButton; }, "protokoły_pv/protokoły_pv.dbf", "townEdit"},
+     [] { return protocolsWindow->openPvButton; }, "protokoły_pv/protokoły_pv.dbf", &ProtocolEditor::townEdit},
 };
 
 DateEdit* dateBox(const Kind& k, const char* name) { return k.editor()->findChild<DateEdit*>(name); }
@@ -67,7 +67,7 @@ TEST_F(ProtocolDatesTest, NewProtocolDatesStartEmptyAndADateTypedOrChosenIsEnoug
         // A date typed into "Data" enables OK and is stored; the other date is stored empty.
         inNewProtocol(ui, k.editorName, k.newButton(), [&](QDialog* d) {
             DateEdit* date = dateBox(k, "protocolDateEdit");
-            k.editor()->edit(k.town)->setFocus(Qt::MouseFocusReason);
+            (k.editor()->*k.town)->setFocus(Qt::MouseFocusReason);
             for (int i = 0; i < 5 && QApplication::focusWidget() != date; ++i)
                 tab();
             EXPECT_EQ(QApplication::focusWidget(), date);

@@ -101,7 +101,7 @@ protected:
         const QString pdf = path(name);
         ScriptedUi ui;
         ui.expectModal("HouseProtocolEditor", [&](QDialog* d) {
-            houseProtocolEditor->edit("firmNameEdit")->setText("ELEKTRO-MAX");
+            houseProtocolEditor->firmNameEdit->setText("ELEKTRO-MAX");
             houseProtocolEditor->conclusionMemo->setPlainText(lines.join('\n'));
             ScriptedUi inner;
             inner.expectPreview("Protokół z przeprowadzonych pomiarów elektrycznych",
@@ -124,7 +124,7 @@ protected:
         const QString pdf = path(name);
         ScriptedUi ui;
         ui.expectModal("PvProtocolEditor", [&](QDialog* d) {
-            pvProtocolEditor->edit("firmNameEdit")->setText("ELEKTRO-MAX");
+            pvProtocolEditor->firmNameEdit->setText("ELEKTRO-MAX");
             if (lines)
                 pvProtocolEditor->conclusionMemo->setPlainText(lines->join('\n'));
             ScriptedUi inner;
@@ -199,7 +199,7 @@ TEST_F(ProtocolPagingTest, InsulationListLegendStaysWithItsLastRows)
     const QString pdf = path("rio46.pdf");
     ScriptedUi ui;
     ui.expectModal("HouseProtocolEditor", [&](QDialog* d) {
-        houseProtocolEditor->edit("firmNameEdit")->setText("ELEKTRO-MAX");
+        houseProtocolEditor->firmNameEdit->setText("ELEKTRO-MAX");
         houseProtocolEditor->insulationCheck->setChecked(true);
         for (int i = 1; i <= 46; ++i)
             houseProtocolEditor->insulationTable->writeRow(true, [&] {
