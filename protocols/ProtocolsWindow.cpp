@@ -52,7 +52,7 @@ ProtocolsWindow::ProtocolsWindow(QWidget* parent) : QDialog(parent)
                      {newPvButton, deletePvButton, openPvButton}, pvGrid, pvTable, QStringLiteral("_obiect"), QStringLiteral("Pv"),
                      QStringLiteral("Nowy protokół z instalacji fotowoltaicznej"));
     pvTab->setObjectName(QStringLiteral("pvTab"));
-    kindTabs->setTabToolTip(1, QStringLiteral("Fotowoltaika/elektrownie wiatrowe"));
+    kindTabs->setTabToolTip(kindTabs->indexOf(pvTab), QStringLiteral("Fotowoltaika/elektrownie wiatrowe"));
     houseGrid->setObjectName(QStringLiteral("houseGrid"));
     pvGrid->setObjectName(QStringLiteral("pvGrid"));
 
@@ -127,12 +127,12 @@ QWidget* ProtocolsWindow::buildTab(const QString& caption, QLabel*& problem, QTo
 void ProtocolsWindow::FormCreate()
 {
     // A register that cannot be opened leaves its tab showing only what is wrong.
-    const auto consequence = [this](int tab) {
+    const auto consequence = [this](QWidget* tab) {
         return QStringLiteral("Zakładka „%1” okna „%2” pokaże tylko ten komunikat; pozostałe okna działają.")
-            .arg(kindTabs->tabText(tab), windowTitle());
+            .arg(kindTabs->tabText(kindTabs->indexOf(tab)), windowTitle());
     };
-    openWindowTable(*houseTable, tablePath(catalogue::Table::Protocols), consequence(0), houseProblemLabel);
-    openWindowTable(*pvTable, tablePath(catalogue::Table::ProtocolsPv), consequence(1), pvProblemLabel);
+    openWindowTable(*houseTable, tablePath(catalogue::Table::Protocols), consequence(houseTab), houseProblemLabel);
+    openWindowTable(*pvTable, tablePath(catalogue::Table::ProtocolsPv), consequence(pvTab), pvProblemLabel);
     // A new protocol whose store before leaving the program a crash cut short: it is whole in
     // the register or not there at all, and the user is told which.
     const auto settle = [](Dataset& reg, catalogue::Table table, const QStringList& files) {
@@ -213,7 +213,7 @@ void ProtocolsWindow::NewProtocol(const Kind& k)
 {
     ProtocolEditor* e = k.editor;
     e->setWindowTitle(k.newCaption);
-    e->pageTabs->setCurrentIndex(0);
+    e->pageTabs->setCurrentWidget(e->headerTab);
     // The conclusion first: a file that cannot be read stops before anything is made.
     const QString conclusion = readConclusionFile(programDir() + k.conclusionFile);
     const QString moduleDir = programDir() + k.folder;

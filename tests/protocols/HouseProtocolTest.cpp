@@ -291,7 +291,7 @@ TEST_F(HouseProtocolTest, PrintedProtocolLooksLikeOne)
             images += item.content == PreparedReport::Item::Content::Image ? 1 : 0;
         EXPECT_EQ(images, 1);
     });
-    houseProtocolEditor->findChild<QPushButton*>("printButton")->click();
+    houseProtocolEditor->printButton->click();
     EXPECT_TRUE(ui.done());
     const QString text = pdfText(pdf);
     for (const char* s : {"PROTOKÓŁ", "Protokół numer: ", "ELEKTRO-MAX", "KOWALSKI JAN", "POCHMURNO", "TNC-S",
@@ -338,7 +338,7 @@ TEST_F(HouseProtocolTest, LongTextsWrapAndEveryPageIsNumbered)
         EXPECT_GE(r.pageCount(), 6);
         r.writePdf(pdf);
     });
-    houseProtocolEditor->findChild<QPushButton*>("printButton")->click();
+    houseProtocolEditor->printButton->click();
     ASSERT_TRUE(ui.done());
     keepPdf(pdf, "house-long.pdf");
     const QStringList pages = pdfText(pdf).split('\f');
@@ -381,7 +381,7 @@ TEST_F(HouseProtocolTest, UnmeasuredLoopImpedancePrintsEmpty)
 
     const QString pdf = path("zs.pdf");
     ui.expectPreview("Protokół z przeprowadzonych pomiarów elektrycznych", [&](const PreparedReport& r) { r.writePdf(pdf); });
-    houseProtocolEditor->findChild<QPushButton*>("printButton")->click();
+    houseProtocolEditor->printButton->click();
     ASSERT_TRUE(ui.done());
     keepPdf(pdf, "house-zs.pdf");
     const PdfLayout layout = pdfLayout(pdf);

@@ -49,7 +49,7 @@ const Kind kKinds[] = {
 void PrintTo(const Kind& k, std::ostream* os) { *os << k.name; }
 
 void clickCancel(QDialog* d) { QTest::mouseClick(d->findChild<QPushButton*>("cancelButton"), Qt::LeftButton); }
-void clickPrint(ProtocolEditor* e) { QTest::mouseClick(e->findChild<QPushButton*>("printButton"), Qt::LeftButton); }
+void clickPrint(ProtocolEditor* e) { QTest::mouseClick(e->printButton, Qt::LeftButton); }
 void typeOwners(ProtocolEditor* e, const char* text)
 {
     QLineEdit* owners = e->ownersEdit;

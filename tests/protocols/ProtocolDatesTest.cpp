@@ -29,8 +29,6 @@ const Kind kKinds[] = {
      [] { return protocolsWindow->openPvButton; }, "protokoły_pv/protokoły_pv.dbf", &ProtocolEditor::townEdit},
 };
 
-DateEdit* dateBox(const Kind& k, const char* name) { return k.editor()->findChild<DateEdit*>(name); }
-
 QString dayText(const QDate& d) { return d.toString("dd.MM.yyyy"); }
 }  // namespace
 
@@ -44,8 +42,8 @@ TEST_F(ProtocolDatesTest, NewProtocolDatesStartEmptyAndADateTypedOrChosenIsEnoug
         // A day chosen in the calendar of "Data przeprowadzonych badań" enables OK; leaving
         // with only that asks nothing.
         inNewProtocol(ui, k.editorName, k.newButton(), [&](QDialog* d) {
-            DateEdit* date = dateBox(k, "protocolDateEdit");
-            DateEdit* measured = dateBox(k, "measurementDateEdit");
+            DateEdit* date = k.editor()->protocolDateEdit;
+            DateEdit* measured = k.editor()->measurementDateEdit;
             EXPECT_EQ(date->dateText(), "");
             EXPECT_EQ(measured->dateText(), "");
             EXPECT_EQ(date->text().trimmed(), "");
@@ -66,7 +64,7 @@ TEST_F(ProtocolDatesTest, NewProtocolDatesStartEmptyAndADateTypedOrChosenIsEnoug
 
         // A date typed into "Data" enables OK and is stored; the other date is stored empty.
         inNewProtocol(ui, k.editorName, k.newButton(), [&](QDialog* d) {
-            DateEdit* date = dateBox(k, "protocolDateEdit");
+            DateEdit* date = k.editor()->protocolDateEdit;
             (k.editor()->*k.town)->setFocus(Qt::MouseFocusReason);
             for (int i = 0; i < 5 && QApplication::focusWidget() != date; ++i)
                 tab();
@@ -86,8 +84,8 @@ TEST_F(ProtocolDatesTest, NewProtocolDatesStartEmptyAndADateTypedOrChosenIsEnoug
 
         // Opened again: the stored date, the empty one empty, and nothing to tell.
         ui.expectModal(k.editorName, [&](QDialog* d) {
-            EXPECT_EQ(dateBox(k, "protocolDateEdit")->dateText(), "05.03.2026");
-            EXPECT_EQ(dateBox(k, "measurementDateEdit")->dateText(), "");
+            EXPECT_EQ(k.editor()->protocolDateEdit->dateText(), "05.03.2026");
+            EXPECT_EQ(k.editor()->measurementDateEdit->dateText(), "");
             EXPECT_TRUE(k.editor()->okButton->isEnabled());
             return cancelDialog(d);
         });

@@ -106,7 +106,7 @@ protected:
             ScriptedUi inner;
             inner.expectPreview("Protokół z przeprowadzonych pomiarów elektrycznych",
                                 [&](const PreparedReport& r) { r.writePdf(pdf); });
-            houseProtocolEditor->findChild<QPushButton*>("printButton")->click();
+            houseProtocolEditor->printButton->click();
             EXPECT_TRUE(inner.done());
             return pressOk(d);
         });
@@ -130,7 +130,7 @@ protected:
             ScriptedUi inner;
             inner.expectPreview("Protokół z przeprowadzonych pomiarów ochronnych instalacji fotowoltaicznej",
                                 [&](const PreparedReport& r) { r.writePdf(pdf); });
-            pvProtocolEditor->findChild<QPushButton*>("printButton")->click();
+            pvProtocolEditor->printButton->click();
             EXPECT_TRUE(inner.done());
             return pressOk(d);
         });
@@ -208,7 +208,7 @@ TEST_F(ProtocolPagingTest, InsulationListLegendStaysWithItsLastRows)
             });
         ScriptedUi inner;
         inner.expectPreview("Protokół z przeprowadzonych pomiarów elektrycznych", [&](const PreparedReport& r) { r.writePdf(pdf); });
-        houseProtocolEditor->findChild<QPushButton*>("printButton")->click();
+        houseProtocolEditor->printButton->click();
         EXPECT_TRUE(inner.done());
         return pressOk(d);
     });

@@ -129,7 +129,7 @@ TEST_F(ProtocolRegisterTest, CounterCasesAndCancelLeavesNothing)
     }
     // Then OK with the last case: the counter takes the number used and its year.
     newHouse([](QDialog* d) {
-        houseProtocolEditor->findChild<DateEdit*>("measurementDateEdit")->setDate(QDate(2025, 2, 1));
+        houseProtocolEditor->measurementDateEdit->setDate(QDate(2025, 2, 1));
         houseProtocolEditor->measurementPlaceEdit->setText("DOM");
         return pressOk(d);
     });
@@ -170,9 +170,9 @@ TEST_F(ProtocolRegisterTest, OkRuleOfTheHouseEditor)
         houseProtocolEditor->conclusionMemo->setPlainText("OPIS");
         EXPECT_FALSE(ok->isEnabled());
         // A date counts as text (for instance only the date of the measurements).
-        houseProtocolEditor->findChild<DateEdit*>("measurementDateEdit")->setDate(QDate(2025, 12, 12));
+        houseProtocolEditor->measurementDateEdit->setDate(QDate(2025, 12, 12));
         EXPECT_TRUE(ok->isEnabled());
-        houseProtocolEditor->findChild<DateEdit*>("measurementDateEdit")->clearDate();
+        houseProtocolEditor->measurementDateEdit->clearDate();
         EXPECT_FALSE(ok->isEnabled());
         houseProtocolEditor->measurementPlaceEdit->setText("DOM");
         EXPECT_TRUE(ok->isEnabled());
@@ -197,13 +197,13 @@ TEST_F(ProtocolRegisterTest, FirmTownAndInstrumentImportsFromTheSettings)
     inst[4]->setText("SONEL & CO");
 
     newHouse([&](QDialog* d) {
-        houseProtocolEditor->findChild<QToolButton*>("importFirmButton")->click();
+        houseProtocolEditor->importFirmButton->click();
         EXPECT_EQ(houseProtocolEditor->firmNameEdit->text(), "ELEKTRO-MAX");
         EXPECT_EQ(houseProtocolEditor->addressEdit->text(), "UL. POLNA 5");
         EXPECT_EQ(houseProtocolEditor->postCodeEdit->text(), "00-950");
         EXPECT_EQ(houseProtocolEditor->postOfficeEdit->text(), "WARSZAWA");
         EXPECT_EQ(houseProtocolEditor->nipEdit->text(), "527-10-20-300");
-        houseProtocolEditor->findChild<QToolButton*>("importTownButton")->click();
+        houseProtocolEditor->importTownButton->click();
         EXPECT_EQ(houseProtocolEditor->townEdit->text(), "UL. POLNA");
 
         ScriptedUi picker;
@@ -227,11 +227,11 @@ TEST_F(ProtocolRegisterTest, FirmTownAndInstrumentImportsFromTheSettings)
             instrumentPicker->instrumentChecks[4]->setChecked(true);
             return pressOk(p);
         });
-        houseProtocolEditor->findChild<QToolButton*>("pickInstrumentsButton")->click();
+        houseProtocolEditor->pickInstrumentsButton->click();
         EXPECT_EQ(houseProtocolEditor->instrumentsEdit->text(), "MIERNIK 1, MIERNIK 3");
-        houseProtocolEditor->findChild<QToolButton*>("pickInstrumentsButton")->click();
+        houseProtocolEditor->pickInstrumentsButton->click();
         EXPECT_EQ(houseProtocolEditor->instrumentsEdit->text(), "MIERNIK 1, MIERNIK 3");
-        houseProtocolEditor->findChild<QToolButton*>("pickInstrumentsButton")->click();
+        houseProtocolEditor->pickInstrumentsButton->click();
         EXPECT_EQ(houseProtocolEditor->instrumentsEdit->text(), "SONEL & CO");
         return pressOk(d);
     });
@@ -252,7 +252,7 @@ TEST_F(ProtocolRegisterTest, TextsThatCannotBeStoredAreRefusedNamingTheField)
                 instrumentPicker->instrumentChecks[i]->setChecked(true);
             return pressOk(p);
         });
-        houseProtocolEditor->findChild<QToolButton*>("pickInstrumentsButton")->click();
+        houseProtocolEditor->pickInstrumentsButton->click();
         EXPECT_EQ(houseProtocolEditor->instrumentsEdit->text().size(), 158);  // joined whole, not cut
         inner.expectMessage("Pole „Przyrządy pomiarowe” może mieć najwyżej 100 znaków (wpisano 158). Skróć tekst.");
         pressOk(d);
@@ -703,8 +703,8 @@ TEST_F(ProtocolRegisterTest, ProtocolDatesTakeOnlyDatesAndOlderTextStillOpens)
     newHouse([](QDialog* d) {
         d->show();
         QApplication::setActiveWindow(d);
-        auto* date = houseProtocolEditor->findChild<DateEdit*>("protocolDateEdit");
-        auto* measured = houseProtocolEditor->findChild<DateEdit*>("measurementDateEdit");
+        auto* date = houseProtocolEditor->protocolDateEdit;
+        auto* measured = houseProtocolEditor->measurementDateEdit;
         if (!date || !measured) {
             ADD_FAILURE() << "the protocol dates are no date boxes";
             return cancelDialog(d);
@@ -733,11 +733,11 @@ TEST_F(ProtocolRegisterTest, ProtocolDatesTakeOnlyDatesAndOlderTextStillOpens)
         ui.expectModal("HouseProtocolEditor", [&](QDialog* d) {
             EXPECT_EQ(houseProtocolEditor->protocolDateEdit->date(), QDate::currentDate());
             EXPECT_EQ(houseProtocolEditor->objectEdit->text(), "DOM");
-            houseProtocolEditor->findChild<DateEdit*>("measurementDateEdit")->setDate(QDate(2026, 3, 4));
+            houseProtocolEditor->measurementDateEdit->setDate(QDate(2026, 3, 4));
             ScriptedUi print;
             print.expectPreview("Protokół z przeprowadzonych pomiarów elektrycznych",
                                 [&](const PreparedReport& r) { r.writePdf(pdf); });
-            houseProtocolEditor->findChild<QPushButton*>("printButton")->click();
+            houseProtocolEditor->printButton->click();
             EXPECT_TRUE(print.done());
             return cancelDialog(d);
         });

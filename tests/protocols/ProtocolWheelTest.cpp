@@ -41,7 +41,7 @@ void turnWheel(QWidget* w, int notches)
     QApplication::sendEvent(w, &wheel);
 }
 
-QScrollBar* headerScroll(ProtocolEditor* e) { return e->findChild<QScrollArea*>("HeaderScroll")->verticalScrollBar(); }
+QScrollBar* headerScroll(ProtocolEditor* e) { return e->headerScroll->verticalScrollBar(); }
 
 // The editor as tall as a small screen leaves it: its header page scrolls.
 void fitSmallScreen(QDialog* d)
@@ -108,7 +108,7 @@ TEST_F(ProtocolWheelTest, WheelOverAnUnfocusedResultBoxScrollsThePvHeaderAndKeep
         marking->setChecked(true);
         result->setCurrentIndex(1);  // "Negatywny"
         pvProtocolEditor->firmNameEdit->setFocus(Qt::MouseFocusReason);
-        auto* scroll = pvProtocolEditor->findChild<QScrollArea*>("HeaderScroll");
+        auto* scroll = pvProtocolEditor->headerScroll;
         scroll->ensureWidgetVisible(result);
         QScrollBar* bar = scroll->verticalScrollBar();
         const int shown = bar->value();

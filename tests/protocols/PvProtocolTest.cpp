@@ -116,7 +116,7 @@ TEST_F(PvProtocolTest, FillEveryListAndPrint)
         // Print before OK: the header as typed.
         inner.expectPreview("Protokół z przeprowadzonych pomiarów ochronnych instalacji fotowoltaicznej",
                             [&](const PreparedReport& r) { r.writePdf(pdf); });
-        pvProtocolEditor->findChild<QPushButton*>("printButton")->click();
+        pvProtocolEditor->printButton->click();
         EXPECT_TRUE(inner.done());
         return pressOk(d);
     });
