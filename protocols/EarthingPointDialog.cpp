@@ -26,25 +26,25 @@ EarthingPointDialog::EarthingPointDialog(QWidget* parent) : PointDialog(QStringL
     setWindowTitle(QStringLiteral("Nowy punkt [Badanie rezystancji uziemienia]"));
     PointRows rows{beginRows(), {}};
     QGridLayout* grid = rows.grid;
-    fieldEdits[1] = pointEdit(this, "pointNameEdit");
-    fieldEdits[1]->setMinimumWidth(260);
-    rows.add(0, 0, QStringLiteral("_point"), fieldEdits[1], QStringLiteral("Badany punkt"));
-    fieldEdits[2] = pointEdit(this, "rsEdit", true, QStringLiteral("Rs [Ω] - zmierzona wartość rezystancji"));
-    rows.add(1, 0, QStringLiteral("_Rs"), fieldEdits[2], QStringLiteral("Rs"), QStringLiteral("[Ω]"));
-    fieldEdits[3] = pointEdit(this, "kgEdit", true, QStringLiteral("kg - Wartość współczynnika korekcyjnego"));
-    rows.add(2, 0, QStringLiteral("_Kg"), fieldEdits[3], QStringLiteral("kg"));
+    pointNameEdit = pointEdit(this, "pointNameEdit");
+    pointNameEdit->setMinimumWidth(260);
+    rows.add(0, 0, QStringLiteral("_point"), pointNameEdit, QStringLiteral("Badany punkt"));
+    rsEdit = pointEdit(this, "rsEdit", true, QStringLiteral("Rs [Ω] - zmierzona wartość rezystancji"));
+    rows.add(1, 0, QStringLiteral("_Rs"), rsEdit, QStringLiteral("Rs"), QStringLiteral("[Ω]"));
+    kgEdit = pointEdit(this, "kgEdit", true, QStringLiteral("kg - Wartość współczynnika korekcyjnego"));
+    rows.add(2, 0, QStringLiteral("_Kg"), kgEdit, QStringLiteral("kg"));
     helpButton = new QToolButton(this);
     helpButton->setObjectName(QStringLiteral("helpButton"));
     helpButton->setText(QStringLiteral("?"));
     helpButton->setToolTip(QStringLiteral("Pomoc do współczynnika korekcyjnego"));
     helpButton->setAccessibleName(helpButton->toolTip());
     grid->addWidget(helpButton, 2, 2);
-    fieldEdits[4] = pointEdit(this, "rsCorrectedEdit", true, QStringLiteral("Rs` [Ω] - Rzeczywista wartość rezystancji"));
-    rows.add(3, 0, QStringLiteral("_RsP"), fieldEdits[4], QStringLiteral("Rs'"), QStringLiteral("[Ω]"));
-    fieldEdits[5] = pointEdit(this, "raEdit", true, QStringLiteral("Ra [Ω] - Wymagana wartość rezystancji"));
-    rows.add(4, 0, QStringLiteral("_Ra"), fieldEdits[5], QStringLiteral("Ra"), QStringLiteral("[Ω]"));
-    for (int n = 2; n <= 5; ++n)
-        measurementField(fieldEdits[n]);
+    rsCorrectedEdit = pointEdit(this, "rsCorrectedEdit", true, QStringLiteral("Rs` [Ω] - Rzeczywista wartość rezystancji"));
+    rows.add(3, 0, QStringLiteral("_RsP"), rsCorrectedEdit, QStringLiteral("Rs'"), QStringLiteral("[Ω]"));
+    raEdit = pointEdit(this, "raEdit", true, QStringLiteral("Ra [Ω] - Wymagana wartość rezystancji"));
+    rows.add(4, 0, QStringLiteral("_Ra"), raEdit, QStringLiteral("Ra"), QStringLiteral("[Ω]"));
+    for (QLineEdit* e : {rsEdit, kgEdit, rsCorrectedEdit, raEdit})
+        measurementField(e);
     continuityCombo = pointList(this, "continuityCombo", {QStringLiteral("Tak"), QStringLiteral("Nie")});
     rows.add(5, 0, QStringLiteral("_cont"), continuityCombo, QStringLiteral("Ciągłość"));
     verdictCombo = pointList(this, "verdictCombo", kVerdicts);
@@ -54,12 +54,12 @@ EarthingPointDialog::EarthingPointDialog(QWidget* parent) : PointDialog(QStringL
     endRows(std::move(rows.controls));
     connect(helpButton, &QToolButton::clicked, this, handler([] { ui().showModal(correctionFactorHelp); }));
     sideButton(helpButton, QKeySequence(Qt::Key_F1));
-    setTabChain({fieldEdits[1], fieldEdits[2], fieldEdits[3], fieldEdits[4], fieldEdits[5], continuityCombo, verdictCombo, okButton, cancelButton});
+    setTabChain({pointNameEdit, rsEdit, kgEdit, rsCorrectedEdit, raEdit, continuityCombo, verdictCombo, okButton, cancelButton});
 
-    for (QLineEdit* e : {fieldEdits[2], fieldEdits[3]})
+    for (QLineEdit* e : {rsEdit, kgEdit})
         connect(e, &QLineEdit::textChanged, this, handler([this] { basisChanged(); }));
     // Any other text in Rs' (typed by hand) stands for the Rs and kg shown when it was typed.
-    connect(fieldEdits[4], &QLineEdit::textChanged, this, [this](const QString& t) {
+    connect(rsCorrectedEdit, &QLineEdit::textChanged, this, [this](const QString& t) {
         if (!loading_ && t != computed_)
             basis_ = basis();
     });
@@ -71,7 +71,7 @@ EarthingPointDialog::~EarthingPointDialog()
         earthingPointDialog = nullptr;
 }
 
-QStringList EarthingPointDialog::basis() const { return {fieldEdits[2]->text(), fieldEdits[3]->text()}; }
+QStringList EarthingPointDialog::basis() const { return {rsEdit->text(), kgEdit->text()}; }
 
 void EarthingPointDialog::clearFields()
 {
@@ -89,7 +89,7 @@ void EarthingPointDialog::loadFrom(const Dataset& ds)
         const QScopedValueRollback<bool> quiet(loading_, true);
         PointDialog::loadFrom(ds);
     }
-    computed_ = correctedResistanceText(fieldEdits[2]->text(), fieldEdits[3]->text()).value_or(QString());
+    computed_ = correctedResistanceText(rsEdit->text(), kgEdit->text()).value_or(QString());
     basis_ = basis();
 }
 
@@ -97,12 +97,12 @@ void EarthingPointDialog::setComputed(const QString& text)
 {
     computed_ = text;
     basis_ = basis();
-    fieldEdits[4]->setText(text);
+    rsCorrectedEdit->setText(text);
 }
 
 void EarthingPointDialog::ComputeRsCorrected()
 {
-    const std::optional<QString> rs = correctedResistanceText(fieldEdits[2]->text(), fieldEdits[3]->text());
+    const std::optional<QString> rs = correctedResistanceText(rsEdit->text(), kgEdit->text());
     if (!rs) {
         ui().message(kRsKgMessage);
         return;
@@ -112,29 +112,29 @@ void EarthingPointDialog::ComputeRsCorrected()
 
 void EarthingPointDialog::basisChanged()
 {
-    if (loading_ || fieldEdits[4]->text().isEmpty() || basis_ == basis())
+    if (loading_ || rsCorrectedEdit->text().isEmpty() || basis_ == basis())
         return;
     // Rs or kg changed under a Rs' that stood for the old ones: it follows them at once when
     // they are numbers; otherwise entering Rs' or OK says so.
-    if (const std::optional<QString> rs = correctedResistanceText(fieldEdits[2]->text(), fieldEdits[3]->text()))
+    if (const std::optional<QString> rs = correctedResistanceText(rsEdit->text(), kgEdit->text()))
         setComputed(*rs);
 }
 
 void EarthingPointDialog::fieldEntered(QWidget* w)
 {
-    if (w != fieldEdits[4])
+    if (w != rsCorrectedEdit)
         return;
     // A value typed by hand for the Rs and kg shown stays; an empty, computed or outdated one
     // follows Rs and kg.
-    if (fieldEdits[4]->text().isEmpty() || fieldEdits[4]->text() == computed_ || basis_ != basis())
+    if (rsCorrectedEdit->text().isEmpty() || rsCorrectedEdit->text() == computed_ || basis_ != basis())
         ComputeRsCorrected();
 }
 
 void EarthingPointDialog::done(int r)
 {
-    if (r == mrOK && okButton->isEnabled() && !fieldEdits[4]->text().isEmpty() && basis_ != basis()) {
+    if (r == mrOK && okButton->isEnabled() && !rsCorrectedEdit->text().isEmpty() && basis_ != basis()) {
         ui().message(kRsKgMessage);
-        fieldEdits[2]->setFocus(Qt::OtherFocusReason);
+        rsEdit->setFocus(Qt::OtherFocusReason);
         return;
     }
     PointDialog::done(r);

@@ -25,7 +25,11 @@ class EarthingPointDialog : public PointDialog {
 public:
     explicit EarthingPointDialog(QWidget* parent = nullptr);
     ~EarthingPointDialog() override;
-    QLineEdit* fieldEdits[6] = {};  // 1 point, 2 Rs, 3 kg, 4 Rs', 5 Ra (0 unused)
+    QLineEdit* pointNameEdit = nullptr;    // "Badany punkt"
+    QLineEdit* rsEdit = nullptr;           // Rs
+    QLineEdit* kgEdit = nullptr;           // kg
+    QLineEdit* rsCorrectedEdit = nullptr;  // Rs'
+    QLineEdit* raEdit = nullptr;           // Ra
     QComboBox* continuityCombo = nullptr;  // "Ciągłość"
     QComboBox* verdictCombo = nullptr;  // "Ocena"
     QToolButton* helpButton = nullptr;  // "?"

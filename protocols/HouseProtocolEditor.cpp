@@ -21,10 +21,7 @@
 HouseProtocolEditor* houseProtocolEditor = nullptr;
 
 namespace {
-const HeaderNames kNames = {"firmNameEdit", "addressEdit", "postCodeEdit", "postOfficeEdit", "nipEdit", "townEdit", "protocolDateEdit", "measurementDateEdit",
-                            "measurementPlaceEdit", "reasonEdit", "ownersEdit", "objectEdit", "weatherEdit", "instrumentsEdit", "networkSystemEdit", "ratedVoltageEdit",
-                            "frequencyEdit", "touchVoltageEdit", "disconnectionTimeEdit", "numberLabel", "importFirmButton", "importTownButton",
-                            "pickInstrumentsButton", "printButton", "_object", true, "Informacje o sieci"};
+const HeaderVariant kHeader = {.networkCaption = "Informacje o sieci", .objectField = "_object", .networkKeyFilters = true};
 
 Dataset* makeTable(QObject* parent, const char* name)
 {
@@ -36,7 +33,7 @@ Dataset* makeTable(QObject* parent, const char* name)
 
 HouseProtocolEditor::HouseProtocolEditor(QWidget* parent)
     : ProtocolEditor(QStringLiteral("HouseProtocolEditor"), QStringLiteral("Protokół z pomiarów ochronnych instalacji elektrycznej"),
-                     kNames, parent)
+                     kHeader, parent)
 {
     ScopeGroup->setTitle(QStringLiteral("Zakres pomiarów"));
     auto* scope = new QVBoxLayout(ScopeGroup);
@@ -111,8 +108,7 @@ HouseProtocolEditor::HouseProtocolEditor(QWidget* parent)
     report.bindDataset(QStringLiteral("frDBDataSet3"), shockProtectionTable);
     report.bindDataset(QStringLiteral("frDBDataSet4"), rcdTable);
     report.bindDataset(QStringLiteral("frDBDataSet5"), earthingTable);
-    connect(findChild<QPushButton*>(QStringLiteral("printButton")), &QPushButton::clicked, this,
-            handler([this] { printProtocol(); }));
+    connect(printButton, &QPushButton::clicked, this, handler([this] { printProtocol(); }));
 }
 
 HouseProtocolEditor::~HouseProtocolEditor()

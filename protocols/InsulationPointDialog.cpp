@@ -26,26 +26,44 @@ InsulationPointDialog::InsulationPointDialog(QWidget* parent) : PointDialog(QStr
     setWindowTitle(QStringLiteral("Nowy punkt [Badanie rezystancji obwodów]"));
     PointRows rows{beginRows(), {}};
     QGridLayout* grid = rows.grid;
-    const char* names[15] = {nullptr, "pointNameEdit", "l1l2Edit", "l2l3Edit", "l1l3Edit", "l1nEdit", "l2nEdit", "l3nEdit",
-                             "l1peEdit", "l2peEdit", "l3peEdit", "npeEdit", "resistanceDefaultEdit", "raEdit", "uisoEdit"};
     // The point's box spans the whole width of the rows under it.
     const QString point = QStringLiteral("Badany punkt");
-    fieldEdits[1] = pointEdit(this, names[1]);
-    grid->addWidget(captionFor(fieldEdits[1], point, this), 0, 0);
-    grid->addWidget(fieldEdits[1], 0, 1, 1, 8);
-    rows.controls.push_back({QStringLiteral("_point"), fieldEdits[1], point});
-    static const char* labels[10] = {"L1-L2", "L2-L3", "L1-L3", "L1-N", "L2-N", "L3-N", "L1-PE", "L2-PE", "L3-PE", "N-PE"};
-    static const char* fields[10] = {"_L1L2", "_L2L3", "_L1L3", "_L1N", "_L2N", "_L3N", "_L1PE", "_L2PE", "_L3PE", "_NPE"};
-    for (int i = 0; i < 10; ++i) {
-        const int n = i + 2;
-        fieldEdits[n] = pointEdit(this, names[n], true, n == 2 ? QString() : kBetween);
-        rows.add(1 + i / 3, (i % 3) * 3, QString::fromLatin1(fields[i]), fieldEdits[n], QString::fromLatin1(labels[i]),
+    pointNameEdit = pointEdit(this, "pointNameEdit");
+    grid->addWidget(captionFor(pointNameEdit, point, this), 0, 0);
+    grid->addWidget(pointNameEdit, 0, 1, 1, 8);
+    rows.controls.push_back({QStringLiteral("_point"), pointNameEdit, point});
+    // The resistances, three to a row.
+    struct R {
+        QLineEdit* InsulationPointDialog::*edit;
+        const char* name;
+        const char* field;
+        const char* label;
+    };
+    static const R resistances[] = {
+        {&InsulationPointDialog::l1l2Edit, "l1l2Edit", "_L1L2", "L1-L2"},
+        {&InsulationPointDialog::l2l3Edit, "l2l3Edit", "_L2L3", "L2-L3"},
+        {&InsulationPointDialog::l1l3Edit, "l1l3Edit", "_L1L3", "L1-L3"},
+        {&InsulationPointDialog::l1nEdit, "l1nEdit", "_L1N", "L1-N"},
+        {&InsulationPointDialog::l2nEdit, "l2nEdit", "_L2N", "L2-N"},
+        {&InsulationPointDialog::l3nEdit, "l3nEdit", "_L3N", "L3-N"},
+        {&InsulationPointDialog::l1peEdit, "l1peEdit", "_L1PE", "L1-PE"},
+        {&InsulationPointDialog::l2peEdit, "l2peEdit", "_L2PE", "L2-PE"},
+        {&InsulationPointDialog::l3peEdit, "l3peEdit", "_L3PE", "L3-PE"},
+        {&InsulationPointDialog::npeEdit, "npeEdit", "_NPE", "N-PE"},
+    };
+    int i = 0;
+    for (const R& r : resistances) {
+        // The first has no hint.
+        QLineEdit* e = pointEdit(this, r.name, true, i == 0 ? QString() : kBetween);
+        this->*r.edit = e;
+        rows.add(1 + i / 3, (i % 3) * 3, QString::fromLatin1(r.field), e, QString::fromLatin1(r.label),
                  QStringLiteral("[MΩ]"));
+        ++i;
     }
-    fieldEdits[13] = pointEdit(this, names[13], true, kRaHint);
-    rows.add(4, 3, QStringLiteral("_ra"), fieldEdits[13], QStringLiteral("Ra"), QStringLiteral("[MΩ]"));
-    fieldEdits[14] = pointEdit(this, names[14], true, kUisoHint);
-    rows.add(4, 6, QStringLiteral("_uiso"), fieldEdits[14], QStringLiteral("Uiso"), QStringLiteral("[V]"));
+    raEdit = pointEdit(this, "raEdit", true, kRaHint);
+    rows.add(4, 3, QStringLiteral("_ra"), raEdit, QStringLiteral("Ra"), QStringLiteral("[MΩ]"));
+    uisoEdit = pointEdit(this, "uisoEdit", true, kUisoHint);
+    rows.add(4, 6, QStringLiteral("_uiso"), uisoEdit, QStringLiteral("Uiso"), QStringLiteral("[V]"));
     verdictCombo = pointList(this, "verdictCombo", kVerdicts);
     rows.add(5, 0, QStringLiteral("_ocena"), verdictCombo, QStringLiteral("Ocena"));
 
@@ -54,17 +72,18 @@ InsulationPointDialog::InsulationPointDialog(QWidget* parent) : PointDialog(QStr
     dialogBox()->addWidget(line);
     auto* defaults = new QGridLayout;
     dialogBox()->addLayout(defaults);
-    defaults_ = addInsulationDefaults(defaults, this, names[12], QStringLiteral("500"), {kBetween, kRaHint, kUisoHint});
+    defaults_ = addInsulationDefaults(defaults, this, "resistanceDefaultEdit", QStringLiteral("500"), {kBetween, kRaHint, kUisoHint});
     defaultsCheck = defaults_.box;
-    fieldEdits[12] = defaults_.resistance;
+    resistanceDefaultEdit = defaults_.resistance;
     raDefaultCombo = defaults_.ra;
     uisoDefaultCombo = defaults_.uiso;
 
 
     endRows(std::move(rows.controls));
 
-    setTabChain({fieldEdits[1], fieldEdits[2], fieldEdits[3], fieldEdits[4], fieldEdits[5], fieldEdits[6], fieldEdits[7], fieldEdits[8], fieldEdits[9], fieldEdits[10], fieldEdits[11],
-                 fieldEdits[13], fieldEdits[14], verdictCombo, defaultsCheck, fieldEdits[12], raDefaultCombo, uisoDefaultCombo, okButton, cancelButton});
+    setTabChain({pointNameEdit, l1l2Edit, l2l3Edit, l1l3Edit, l1nEdit, l2nEdit, l3nEdit, l1peEdit, l2peEdit, l3peEdit, npeEdit,
+                 raEdit, uisoEdit, verdictCombo, defaultsCheck, resistanceDefaultEdit, raDefaultCombo, uisoDefaultCombo,
+                 okButton, cancelButton});
 }
 
 InsulationPointDialog::~InsulationPointDialog()
@@ -75,6 +94,6 @@ InsulationPointDialog::~InsulationPointDialog()
 
 void InsulationPointDialog::fieldEntered(QWidget* w)
 {
-    defaults_.entered(w, {fieldEdits[2], fieldEdits[3], fieldEdits[4], fieldEdits[5], fieldEdits[6], fieldEdits[7], fieldEdits[8], fieldEdits[9], fieldEdits[10], fieldEdits[11]},
-                      fieldEdits[13], fieldEdits[14]);
+    defaults_.entered(w, {l1l2Edit, l2l3Edit, l1l3Edit, l1nEdit, l2nEdit, l3nEdit, l1peEdit, l2peEdit, l3peEdit, npeEdit},
+                      raEdit, uisoEdit);
 }

@@ -16,9 +16,15 @@ public:
     explicit InsulationPointDialog(QWidget* parent = nullptr);
     ~InsulationPointDialog() override;
 
-    QLineEdit* fieldEdits[15] = {};  // 1 point, 2 .. 11 the resistances, 12 the default resistance, 13 Ra, 14 Uiso
+    QLineEdit* pointNameEdit = nullptr;  // "Badany punkt"
+    // The resistances between the conductors.
+    QLineEdit *l1l2Edit = nullptr, *l2l3Edit = nullptr, *l1l3Edit = nullptr, *l1nEdit = nullptr, *l2nEdit = nullptr,
+              *l3nEdit = nullptr, *l1peEdit = nullptr, *l2peEdit = nullptr, *l3peEdit = nullptr, *npeEdit = nullptr;
+    QLineEdit* raEdit = nullptr;
+    QLineEdit* uisoEdit = nullptr;
     QComboBox* verdictCombo = nullptr;  // "Ocena"
     QCheckBox* defaultsCheck = nullptr;
+    QLineEdit* resistanceDefaultEdit = nullptr;
     QComboBox* raDefaultCombo = nullptr;
     QComboBox* uisoDefaultCombo = nullptr;
 

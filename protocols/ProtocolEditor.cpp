@@ -85,9 +85,9 @@ QString tabCaption(const QString& caption)
 
 }  // namespace
 
-ProtocolEditor::ProtocolEditor(const QString& objectName, const QString& caption, const HeaderNames& names,
+ProtocolEditor::ProtocolEditor(const QString& objectName, const QString& caption, const HeaderVariant& variant,
                                QWidget* parent)
-    : QDialog(parent), names_(names)
+    : QDialog(parent)
 {
     setObjectName(objectName);
     setWindowTitle(caption);
@@ -104,31 +104,32 @@ ProtocolEditor::ProtocolEditor(const QString& objectName, const QString& caption
     // The header scrolls on a screen too small for it; "Drukuj" stays under it in sight.
     auto* sheet = new QVBoxLayout(headerTab);
     sheet->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(headerTab);
-    scroll->setObjectName(QStringLiteral("HeaderScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    auto* content = new QWidget(scroll);
-    scroll->setWidget(content);
-    scroll->viewport()->setAutoFillBackground(false);
+    headerScroll = new QScrollArea(headerTab);
+    headerScroll->setObjectName(QStringLiteral("HeaderScroll"));
+    headerScroll->setFrameShape(QFrame::NoFrame);
+    headerScroll->setWidgetResizable(true);
+    auto* content = new QWidget(headerScroll);
+    headerScroll->setWidget(content);
+    headerScroll->viewport()->setAutoFillBackground(false);
     content->setAutoFillBackground(false);
-    sheet->addWidget(scroll, 1);
+    sheet->addWidget(headerScroll, 1);
     auto* page = new QVBoxLayout(content);
     auto* top = new QHBoxLayout;
     page->addLayout(top);
 
-    auto row = [this](QGridLayout* grid, int r, const char* name, const QString& label, QWidget* owner,
-                      const QString& unit = {}) {
-        QLineEdit* e = makeEdit(name, owner);
+    auto row = [](QGridLayout* grid, int r, const QString& name, const QString& label, QWidget* owner,
+                  const QString& unit = {}) {
+        auto* e = new QLineEdit(owner);
+        e->setObjectName(name);
         grid->addWidget(captionFor(e, label, owner), r, 0);
         grid->addWidget(e, r, 1);
         if (!unit.isEmpty())
             grid->addWidget(new QLabel(unit, owner), r, 2);
         return e;
     };
-    auto importButton = [](const char* name, const QString& hint, QWidget* owner) {
+    auto importButton = [](const QString& name, const QString& hint, QWidget* owner) {
         auto* b = new QToolButton(owner);
-        b->setObjectName(QString::fromLatin1(name));
+        b->setObjectName(name);
         b->setText(QStringLiteral("…"));
         b->setToolTip(hint);
         b->setAccessibleName(hint);
@@ -140,74 +141,77 @@ ProtocolEditor::ProtocolEditor(const QString& objectName, const QString& caption
     top->addLayout(left, 1);
     auto* firm = new QGroupBox(QStringLiteral("Wykonawca"), headerTab);
     auto* fg = new QGridLayout(firm);
-    QLineEdit* firmEdit = row(fg, 0, names_.firm, QStringLiteral("Nazwa firmy"), firm);
-    QToolButton* firmButton = importButton(names_.firmButton, kImportHint, firm);
-    fg->addWidget(firmButton, 0, 2);
-    row(fg, 1, names_.address, QStringLiteral("Adres"), firm);
-    row(fg, 2, names_.code, QStringLiteral("Kod pocztowy"), firm);
-    row(fg, 3, names_.post, QStringLiteral("Poczta"), firm);
-    row(fg, 4, names_.nip, QStringLiteral("NIP"), firm);
+    firmNameEdit = row(fg, 0, QStringLiteral("firmNameEdit"), QStringLiteral("Nazwa firmy"), firm);
+    importFirmButton = importButton(QStringLiteral("importFirmButton"), kImportHint, firm);
+    fg->addWidget(importFirmButton, 0, 2);
+    addressEdit = row(fg, 1, QStringLiteral("addressEdit"), QStringLiteral("Adres"), firm);
+    postCodeEdit = row(fg, 2, QStringLiteral("postCodeEdit"), QStringLiteral("Kod pocztowy"), firm);
+    postOfficeEdit = row(fg, 3, QStringLiteral("postOfficeEdit"), QStringLiteral("Poczta"), firm);
+    nipEdit = row(fg, 4, QStringLiteral("nipEdit"), QStringLiteral("NIP"), firm);
     left->addWidget(firm);
     auto* place = new QGridLayout;
-    row(place, 0, names_.town, QStringLiteral("Miejscowość"), headerTab);
-    QToolButton* townButton = importButton(names_.townButton, kImportHint, headerTab);
-    place->addWidget(townButton, 0, 2);
+    townEdit = row(place, 0, QStringLiteral("townEdit"), QStringLiteral("Miejscowość"), headerTab);
+    importTownButton = importButton(QStringLiteral("importTownButton"), kImportHint, headerTab);
+    place->addWidget(importTownButton, 0, 2);
     // The dates are date boxes (stored as the register keeps them, "dd.MM.yyyy"), empty until
     // the user gives them a date.
-    auto dateRow = [](QGridLayout* grid, int r, const char* name, const QString& label, QWidget* owner) {
+    auto dateRow = [](QGridLayout* grid, int r, const QString& name, const QString& label, QWidget* owner) {
         auto* d = new DateEdit(owner, DateEdit::Empty::Allowed);
-        d->setObjectName(QString::fromLatin1(name));
+        d->setObjectName(name);
         grid->addWidget(captionFor(d, label, owner), r, 0);
         grid->addWidget(d, r, 1, Qt::AlignLeft);
+        return d;
     };
-    dateRow(place, 1, names_.date, QStringLiteral("Data"), headerTab);
+    protocolDateEdit = dateRow(place, 1, QStringLiteral("protocolDateEdit"), QStringLiteral("Data"), headerTab);
     left->addLayout(place);
-    NumberLabel = new QLabel(headerTab);
-    NumberLabel->setObjectName(QString::fromLatin1(names_.numberLabel));
-    QFont bold = NumberLabel->font();
+    numberLabel = new QLabel(headerTab);
+    numberLabel->setObjectName(QStringLiteral("numberLabel"));
+    QFont bold = numberLabel->font();
     bold.setBold(true);
     bold.setPointSizeF(bold.pointSizeF() * 1.3);
-    NumberLabel->setFont(bold);
-    left->addWidget(NumberLabel);
+    numberLabel->setFont(bold);
+    left->addWidget(numberLabel);
     left->addStretch();
 
     // Right column: the measurements.
     auto* info = new QGroupBox(QStringLiteral("Informacje o badaniach"), headerTab);
     auto* ig = new QGridLayout(info);
-    dateRow(ig, 0, names_.measDate, QStringLiteral("Data przeprowadzonych badań"), info);
-    row(ig, 1, names_.place, QStringLiteral("Miejsce przeprowadzonych badań"), info);
-    row(ig, 2, names_.reason, QStringLiteral("Przyczyna pomiarów"), info);
-    row(ig, 3, names_.owners, QStringLiteral("Właściciele obiektu"), info);
-    row(ig, 4, names_.object, QStringLiteral("Obiekt"), info);
-    row(ig, 5, names_.weather, QStringLiteral("Pogoda"), info);
-    row(ig, 6, names_.instruments, QStringLiteral("Przyrządy pomiarowe"), info);
-    QToolButton* instrumentsButton = importButton(
-        names_.instrumentsButton, QStringLiteral("Użyte przyrządy pomiarowe - import danych z ustawień programu"), info);
-    ig->addWidget(instrumentsButton, 6, 2);
+    measurementDateEdit = dateRow(ig, 0, QStringLiteral("measurementDateEdit"), QStringLiteral("Data przeprowadzonych badań"), info);
+    measurementPlaceEdit = row(ig, 1, QStringLiteral("measurementPlaceEdit"), QStringLiteral("Miejsce przeprowadzonych badań"), info);
+    reasonEdit = row(ig, 2, QStringLiteral("reasonEdit"), QStringLiteral("Przyczyna pomiarów"), info);
+    ownersEdit = row(ig, 3, QStringLiteral("ownersEdit"), QStringLiteral("Właściciele obiektu"), info);
+    objectEdit = row(ig, 4, QStringLiteral("objectEdit"), QStringLiteral("Obiekt"), info);
+    weatherEdit = row(ig, 5, QStringLiteral("weatherEdit"), QStringLiteral("Pogoda"), info);
+    instrumentsEdit = row(ig, 6, QStringLiteral("instrumentsEdit"), QStringLiteral("Przyrządy pomiarowe"), info);
+    pickInstrumentsButton = importButton(QStringLiteral("pickInstrumentsButton"),
+                                         QStringLiteral("Użyte przyrządy pomiarowe - import danych z ustawień programu"), info);
+    ig->addWidget(pickInstrumentsButton, 6, 2);
     top->addWidget(info, 1);
 
     // Network data and the scope.
     auto* bottom = new QHBoxLayout;
     page->addLayout(bottom);
-    auto* net = new QGroupBox(QString::fromUtf8(names_.networkGroup), headerTab);
+    auto* net = new QGroupBox(QString::fromUtf8(variant.networkCaption), headerTab);
     auto* ng = new QGridLayout(net);
-    QLineEdit* network = row(ng, 0, names_.network, QStringLiteral("Układ sieci"), net);
-    QLineEdit* voltage = row(ng, 1, names_.voltage, QStringLiteral("Napięcie znamionowe sieci"), net, QStringLiteral("V"));
-    QLineEdit* freq = row(ng, 2, names_.frequency, QStringLiteral("Częstotliwość"), net, QStringLiteral("Hz"));
-    QLineEdit* touch = row(ng, 3, names_.touchVoltage, QStringLiteral("Napięcie długotrwałe dopuszczalne"), net,
+    networkSystemEdit = row(ng, 0, QStringLiteral("networkSystemEdit"), QStringLiteral("Układ sieci"), net);
+    ratedVoltageEdit = row(ng, 1, QStringLiteral("ratedVoltageEdit"), QStringLiteral("Napięcie znamionowe sieci"), net,
                            QStringLiteral("V"));
-    touch->setToolTip(QStringLiteral("Napięcie warunków środowiskowych"));
-    QLineEdit* time = row(ng, 4, names_.time, QStringLiteral("Maksymalny czas wyłączenia"), net, QStringLiteral("s"));
-    for (QLineEdit* e : {voltage, freq, touch, time})
+    frequencyEdit = row(ng, 2, QStringLiteral("frequencyEdit"), QStringLiteral("Częstotliwość"), net, QStringLiteral("Hz"));
+    touchVoltageEdit = row(ng, 3, QStringLiteral("touchVoltageEdit"), QStringLiteral("Napięcie długotrwałe dopuszczalne"),
+                           net, QStringLiteral("V"));
+    touchVoltageEdit->setToolTip(QStringLiteral("Napięcie warunków środowiskowych"));
+    disconnectionTimeEdit = row(ng, 4, QStringLiteral("disconnectionTimeEdit"), QStringLiteral("Maksymalny czas wyłączenia"),
+                                net, QStringLiteral("s"));
+    for (QLineEdit* e : {ratedVoltageEdit, frequencyEdit, touchVoltageEdit, disconnectionTimeEdit})
         e->setAlignment(Qt::AlignRight);
-    for (QLineEdit* e : {network, voltage, freq, touch, time})
+    for (QLineEdit* e : {networkSystemEdit, ratedVoltageEdit, frequencyEdit, touchVoltageEdit, disconnectionTimeEdit})
         e->setMinimumWidth(110);
-    if (names_.keyFilters) {
-        forceUpperCase(network);
-        wholeNumberField(voltage);
-        wholeNumberField(freq);
-        wholeNumberField(touch);
-        measurementField(time);
+    if (variant.networkKeyFilters) {
+        forceUpperCase(networkSystemEdit);
+        wholeNumberField(ratedVoltageEdit);
+        wholeNumberField(frequencyEdit);
+        wholeNumberField(touchVoltageEdit);
+        measurementField(disconnectionTimeEdit);
     }
     auto* netColumn = new QVBoxLayout;
     netColumn->addWidget(net);
@@ -218,11 +222,11 @@ ProtocolEditor::ProtocolEditor(const QString& objectName, const QString& caption
     ScopeGroup = new QGroupBox(headerTab);
     bottom->addWidget(ScopeGroup, 1);
     auto* printRow = new QHBoxLayout;
-    auto* print = new QPushButton(QStringLiteral("&Drukuj"), headerTab);
-    print->setObjectName(QString::fromLatin1(names_.printButton));
-    print->setToolTip(QStringLiteral("Drukuj protokół"));
+    printButton = new QPushButton(QStringLiteral("&Drukuj"), headerTab);
+    printButton->setObjectName(QStringLiteral("printButton"));
+    printButton->setToolTip(QStringLiteral("Drukuj protokół"));
     printRow->addStretch();
-    printRow->addWidget(print);
+    printRow->addWidget(printButton);
     printRow->setContentsMargins(9, 0, 9, 9);
     page->addStretch();
     sheet->addLayout(printRow);
@@ -246,49 +250,47 @@ ProtocolEditor::ProtocolEditor(const QString& objectName, const QString& caption
 
     // The binding: control, register field, report variable, caption.
     struct B {
-        const char* name;
+        QWidget* control;
         const char* field;
         const char* variable;
         const char* caption;
     };
     const B binds[] = {
-        {names_.firm, "_n_firmy", "NAZWA_FIRMY", "Nazwa firmy"},
-        {names_.address, "_adres", "ADRES", "Adres"},
-        {names_.code, "_kod", "KOD", "Kod pocztowy"},
-        {names_.post, "_poczta", "POCZTA", "Poczta"},
-        {names_.nip, "_nip", "NIP", "NIP"},
-        {names_.town, "_miejsc", "MIEJSCOWOSC", "Miejscowość"},
-        {names_.date, "_date", "DATA", "Data"},
-        {names_.measDate, "_dat_bad", "DATA_BADAN", "Data przeprowadzonych badań"},
-        {names_.place, "_miejsce", "MIEJSCE_BADAN", "Miejsce przeprowadzonych badań"},
-        {names_.reason, "_przycz", "PRZYCZYNA_POMIAROW", "Przyczyna pomiarów"},
-        {names_.owners, "_name", "WLASCICIELE", "Właściciele obiektu"},
-        {names_.object, names_.objectField, "OBJEKT", "Obiekt"},
-        {names_.weather, "_pogoda", "POGODA", "Pogoda"},
-        {names_.instruments, "_miernik", "PRZYRZADY", "Przyrządy pomiarowe"},
-        {names_.network, "_uklad", "UKLAD_SIECI", "Układ sieci"},
-        {names_.voltage, "_nap", "NAPIECIE", "Napięcie znamionowe sieci"},
-        {names_.frequency, "_freq", "FREQ", "Częstotliwość"},
-        {names_.touchVoltage, "_nap_dop", "NAP_DOP", "Napięcie długotrwałe dopuszczalne"},
-        {names_.time, "_czas", "TIME_OFF", "Maksymalny czas wyłączenia"},
+        {firmNameEdit, "_n_firmy", "NAZWA_FIRMY", "Nazwa firmy"},
+        {addressEdit, "_adres", "ADRES", "Adres"},
+        {postCodeEdit, "_kod", "KOD", "Kod pocztowy"},
+        {postOfficeEdit, "_poczta", "POCZTA", "Poczta"},
+        {nipEdit, "_nip", "NIP", "NIP"},
+        {townEdit, "_miejsc", "MIEJSCOWOSC", "Miejscowość"},
+        {protocolDateEdit, "_date", "DATA", "Data"},
+        {measurementDateEdit, "_dat_bad", "DATA_BADAN", "Data przeprowadzonych badań"},
+        {measurementPlaceEdit, "_miejsce", "MIEJSCE_BADAN", "Miejsce przeprowadzonych badań"},
+        {reasonEdit, "_przycz", "PRZYCZYNA_POMIAROW", "Przyczyna pomiarów"},
+        {ownersEdit, "_name", "WLASCICIELE", "Właściciele obiektu"},
+        {objectEdit, variant.objectField, "OBJEKT", "Obiekt"},
+        {weatherEdit, "_pogoda", "POGODA", "Pogoda"},
+        {instrumentsEdit, "_miernik", "PRZYRZADY", "Przyrządy pomiarowe"},
+        {networkSystemEdit, "_uklad", "UKLAD_SIECI", "Układ sieci"},
+        {ratedVoltageEdit, "_nap", "NAPIECIE", "Napięcie znamionowe sieci"},
+        {frequencyEdit, "_freq", "FREQ", "Częstotliwość"},
+        {touchVoltageEdit, "_nap_dop", "NAP_DOP", "Napięcie długotrwałe dopuszczalne"},
+        {disconnectionTimeEdit, "_czas", "TIME_OFF", "Maksymalny czas wyłączenia"},
     };
-    int n = 0;
-    for (const B& b : binds) {
-        auto* w = findChild<QWidget*>(QString::fromLatin1(b.name));
-        Binding.add(w, QString::fromLatin1(b.field), QString::fromLatin1(b.variable), QString::fromUtf8(b.caption));
-        if (n++ >= 14)
-            continue;
-        okControls_.push_back(w);
+    for (const B& b : binds)
+        Binding.add(b.control, QString::fromLatin1(b.field), QString::fromLatin1(b.variable), QString::fromUtf8(b.caption));
+    // The OK rule looks at the contractor, the town, the dates and the measurements, not at the network.
+    okControls_ = {firmNameEdit,         addressEdit, postCodeEdit, postOfficeEdit, nipEdit,    townEdit,    protocolDateEdit,
+                   measurementDateEdit, measurementPlaceEdit, reasonEdit, ownersEdit, objectEdit, weatherEdit, instrumentsEdit};
+    for (QWidget* w : okControls_) {
         if (auto* e = qobject_cast<QLineEdit*>(w))
             connect(e, &QLineEdit::textChanged, this, [this] { UpdateOkButton(); });
         else if (auto* d = qobject_cast<DateEdit*>(w))
             connect(d, &QDateEdit::dateChanged, this, [this] { UpdateOkButton(); });
     }
 
-    connect(firmButton, &QToolButton::clicked, this, handler([this] { ImportFirm(); }));
-    connect(townButton, &QToolButton::clicked, this, handler([this] { ImportTown(); }));
-    connect(instrumentsButton, &QToolButton::clicked, this, handler([this] { PickInstruments(); }));
-    Q_UNUSED(firmEdit);
+    connect(importFirmButton, &QToolButton::clicked, this, handler([this] { ImportFirm(); }));
+    connect(importTownButton, &QToolButton::clicked, this, handler([this] { ImportTown(); }));
+    connect(pickInstrumentsButton, &QToolButton::clicked, this, handler([this] { PickInstruments(); }));
 
     report.onGetValue = [this](const QString& name) { return reportValue(name); };
     report.onEnterRect = [this](ReportView& v) { adjustReportView(v); };
@@ -296,34 +298,20 @@ ProtocolEditor::ProtocolEditor(const QString& objectName, const QString& caption
     resizeWithinScreen(this, QSize(1000, 720));
 }
 
-QLineEdit* ProtocolEditor::makeEdit(const char* name, QWidget* parent)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    return e;
-}
-
-QLineEdit* ProtocolEditor::edit(const char* name) const
-{
-    return findChild<QLineEdit*>(QString::fromLatin1(name));
-}
-
 void ProtocolEditor::chainScope(const QList<QWidget*>& controls)
 {
-    QWidget* prev = edit(names_.time);
+    QWidget* prev = disconnectionTimeEdit;
     for (QWidget* w : controls) {
         setTabOrder(prev, w);
         prev = w;
     }
-    setTabOrder(prev, findChild<QPushButton*>(QString::fromLatin1(names_.printButton)));
+    setTabOrder(prev, printButton);
 }
-
-DateEdit* ProtocolEditor::protocolDateEdit() const { return findChild<DateEdit*>(QString::fromLatin1(names_.date)); }
 
 void ProtocolEditor::setNumber(const QString& number)
 {
     number_ = number;
-    NumberLabel->setText(QStringLiteral("Protokół numer: ") + number);
+    numberLabel->setText(QStringLiteral("Protokół numer: ") + number);
 }
 
 int ProtocolEditor::addListPage(QWidget* page, const QString& objectName, const QString& caption, QCheckBox* box)
@@ -369,25 +357,28 @@ void ProtocolEditor::ResetHeader(const QString& conclusion)
         else if (auto* d = qobject_cast<DateEdit*>(f.control))
             d->clearDate();
     }
-    const char* net[5] = {names_.network, names_.voltage, names_.frequency, names_.touchVoltage, names_.time};
-    for (int i = 0; i < 5; ++i)
-        edit(net[i])->setText(QString::fromLatin1(kNetworkDefaults[i]));
+    // The network data of a new protocol.
+    networkSystemEdit->setText(QStringLiteral("TNC-S"));
+    ratedVoltageEdit->setText(QStringLiteral("3x230/400"));
+    frequencyEdit->setText(QStringLiteral("50"));
+    touchVoltageEdit->setText(QStringLiteral("25"));
+    disconnectionTimeEdit->setText(QStringLiteral("0,2"));
     conclusionMemo->setPlainText(conclusion);
 }
 
 void ProtocolEditor::ImportFirm()
 {
     const Settings s = liveSettings();
-    HeaderBinding::setWholeText(edit(names_.firm), s.firmName);
-    HeaderBinding::setWholeText(edit(names_.address), s.firmAddress + QLatin1Char(' ') + s.firmNumber);
-    HeaderBinding::setWholeText(edit(names_.code), s.firmPostCode);
-    HeaderBinding::setWholeText(edit(names_.post), s.firmPost);
-    HeaderBinding::setWholeText(edit(names_.nip), s.nip);
+    HeaderBinding::setWholeText(firmNameEdit, s.firmName);
+    HeaderBinding::setWholeText(addressEdit, s.firmAddress + QLatin1Char(' ') + s.firmNumber);
+    HeaderBinding::setWholeText(postCodeEdit, s.firmPostCode);
+    HeaderBinding::setWholeText(postOfficeEdit, s.firmPost);
+    HeaderBinding::setWholeText(nipEdit, s.nip);
 }
 
 void ProtocolEditor::ImportTown()
 {
-    HeaderBinding::setWholeText(edit(names_.town), liveSettings().firmAddress);
+    HeaderBinding::setWholeText(townEdit, liveSettings().firmAddress);
 }
 
 void ProtocolEditor::PickInstruments()
@@ -395,13 +386,13 @@ void ProtocolEditor::PickInstruments()
     const auto& instruments = liveSettings().instruments;
     instrumentPicker->Prepare(QStringList(instruments.begin(), instruments.end()));
     if (ui().showModal(instrumentPicker) == mrOK)
-        HeaderBinding::setWholeText(edit(names_.instruments), instrumentPicker->Result());
+        HeaderBinding::setWholeText(instrumentsEdit, instrumentPicker->Result());
 }
 
 std::optional<QString> ProtocolEditor::reportValue(const QString& name) const
 {
     if (name == QLatin1String("NUMER"))
-        return NumberLabel->text();
+        return numberLabel->text();
     if (name == QLatin1String("OPIS"))
         return conclusionMemo->toPlainText();
     return Binding.variable(name);
@@ -419,7 +410,7 @@ void ProtocolEditor::beginNewProtocol()
     openedWith_ = Binding.state();
     Left = false;
     // A new protocol opens at the top of its header, wherever the last one was left.
-    headerTab->findChild<QScrollArea*>(QStringLiteral("HeaderScroll"))->verticalScrollBar()->setValue(0);
+    headerScroll->verticalScrollBar()->setValue(0);
 }
 
 void ProtocolEditor::endNewProtocol()

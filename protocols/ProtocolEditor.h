@@ -1,12 +1,13 @@
 // What the two protocol editors share: the header page ("Strona główna protokołu") with the
 // contractor, the information about the measurements and the network, the conclusion page
 // ("Orzeczenie"), the imports from the settings, the instrument picker, the OK rule, the check
-// of every text at OK and the report variables of the header. Each editor names its controls
-// (HeaderNames), adds its scope group and its list pages.
+// of every text at OK and the report variables of the header. The header controls are members
+// made here; each editor adds its scope group and its list pages, and tells how its header
+// differs (HeaderVariant).
 //
 // Contract:
-// - OK is enabled while one of the fourteen controls firm .. instruments (dates included) holds
-//   text; the network data, the check boxes and the conclusion take no part.
+// - OK is enabled while one of the fourteen controls from firmNameEdit to instrumentsEdit (dates
+//   included) holds text; the network data, the check boxes and the conclusion take no part.
 // - OK first checks every bound text against its register field (width, Windows-1250); a
 //   refusal names the caption and keeps the editor open with the control focused. Then it runs
 //   OnAccept (the register's write of its row); when that throws, the error is shown and the
@@ -40,6 +41,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QScrollArea;
 class QTabWidget;
 class QToolButton;
 class QVBoxLayout;
@@ -47,28 +49,41 @@ class QVBoxLayout;
 inline const QString kDiscardNewProtocolQuestion =
     QStringLiteral("Porzucić nowy protokół? Wpisane punkty zostaną usunięte.");
 
-struct HeaderNames {
-    // Object names of the header controls, by role: each editor gives its own.
-    const char *firm, *address, *code, *post, *nip, *town, *date, *measDate, *place, *reason, *owners, *object,
-        *weather, *instruments, *network, *voltage, *frequency, *touchVoltage, *time;
-    const char* numberLabel;
-    const char *firmButton, *townButton, *instrumentsButton, *printButton;
-    const char* objectField;  // "_object" or "_obiect"
-    bool keyFilters;          // network fields take digits (and the comma) only
-    const char* networkGroup; // caption of the network group
+// What sets one editor's header apart from the other's.
+struct HeaderVariant {
+    const char* networkCaption;  // caption of the network group
+    const char* objectField;     // the register field of "Obiekt": "_object" or "_obiect"
+    bool networkKeyFilters;      // the network fields take digits (and the comma) only
 };
 
 class ProtocolEditor : public QDialog {
     Q_OBJECT
 public:
-    ProtocolEditor(const QString& objectName, const QString& caption, const HeaderNames& names,
+    ProtocolEditor(const QString& objectName, const QString& caption, const HeaderVariant& variant,
                    QWidget* parent = nullptr);
 
     QTabWidget* pageTabs = nullptr;
     QWidget* headerTab = nullptr;
+    QScrollArea* headerScroll = nullptr;  // the header page's content, scrolled on a small screen
+    // The contractor.
+    QLineEdit* firmNameEdit = nullptr;
+    QToolButton* importFirmButton = nullptr;
+    QLineEdit *addressEdit = nullptr, *postCodeEdit = nullptr, *postOfficeEdit = nullptr, *nipEdit = nullptr;
+    QLineEdit* townEdit = nullptr;
+    QToolButton* importTownButton = nullptr;
+    DateEdit* protocolDateEdit = nullptr;  // "Data"
+    QLabel* numberLabel = nullptr;         // "Protokół numer: ..."
+    // The information about the measurements.
+    DateEdit* measurementDateEdit = nullptr;
+    QLineEdit *measurementPlaceEdit = nullptr, *reasonEdit = nullptr, *ownersEdit = nullptr, *objectEdit = nullptr,
+              *weatherEdit = nullptr, *instrumentsEdit = nullptr;
+    QToolButton* pickInstrumentsButton = nullptr;
+    // The network data.
+    QLineEdit *networkSystemEdit = nullptr, *ratedVoltageEdit = nullptr, *frequencyEdit = nullptr,
+              *touchVoltageEdit = nullptr, *disconnectionTimeEdit = nullptr;
+    QPushButton* printButton = nullptr;  // "Drukuj", under the header
     QWidget* conclusionTab = nullptr;
     QPlainTextEdit* conclusionMemo = nullptr;
-    QLabel* NumberLabel = nullptr;
     QPushButton* okButton = nullptr;
     QPushButton* cancelButton = nullptr;
     Report report;
@@ -83,8 +98,6 @@ public:
     std::function<void()> StoreOnLeaving;
     bool Left = false;
 
-    QLineEdit* edit(const char* name) const;
-    DateEdit* protocolDateEdit() const;
     void setNumber(const QString& number);  // "Protokół numer: " + number
     const QString& number() const { return number_; }
 
@@ -140,12 +153,7 @@ private:
     bool textsStorable();
 
 private:
-    QLineEdit* makeEdit(const char* name, QWidget* parent);
-    HeaderNames names_;
     std::vector<QWidget*> okControls_;  // the fourteen controls of the OK rule
     QStringList openedWith_;  // the header as a new protocol began (Binding.state()); empty otherwise
     QString number_;
 };
-
-// The default network data of a new protocol.
-inline const char* const kNetworkDefaults[5] = {"TNC-S", "3x230/400", "50", "25", "0,2"};

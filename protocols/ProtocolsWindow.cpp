@@ -44,24 +44,18 @@ ProtocolsWindow::ProtocolsWindow(QWidget* parent) : QDialog(parent)
     kindTabs = new QTabWidget(this);
     kindTabs->setObjectName(QStringLiteral("kindTabs"));
     box->addWidget(kindTabs, 1);
-    houseTab = buildTab(QStringLiteral("Instalacje elektryczne domu"), houseProblemLabel, houseToolBar, houseGrid, houseTable,
-                         QStringLiteral("_object"), QStringLiteral("House"),
-                         QStringLiteral("Utwórz nowy protokół z pomiarów instalacji elektrycznej "));
+    houseTab = buildTab(QStringLiteral("Instalacje elektryczne domu"), houseProblemLabel, houseToolBar,
+                        {newHouseButton, deleteHouseButton, openHouseButton}, houseGrid, houseTable, QStringLiteral("_object"),
+                        QStringLiteral("House"), QStringLiteral("Utwórz nowy protokół z pomiarów instalacji elektrycznej "));
     houseTab->setObjectName(QStringLiteral("houseTab"));
-    pvTab = buildTab(QStringLiteral("Instalacje z odnawialnych źródeł energii"), pvProblemLabel, pvToolBar, pvGrid, pvTable,
-                         QStringLiteral("_obiect"), QStringLiteral("Pv"), QStringLiteral("Nowy protokół z instalacji fotowoltaicznej"));
+    pvTab = buildTab(QStringLiteral("Instalacje z odnawialnych źródeł energii"), pvProblemLabel, pvToolBar,
+                     {newPvButton, deletePvButton, openPvButton}, pvGrid, pvTable, QStringLiteral("_obiect"), QStringLiteral("Pv"),
+                     QStringLiteral("Nowy protokół z instalacji fotowoltaicznej"));
     pvTab->setObjectName(QStringLiteral("pvTab"));
-    kindTabs->setTabToolTip(1, QStringLiteral("Fotowoltaika/elektrownie wiatrowe"));
+    kindTabs->setTabToolTip(kindTabs->indexOf(pvTab), QStringLiteral("Fotowoltaika/elektrownie wiatrowe"));
     houseGrid->setObjectName(QStringLiteral("houseGrid"));
     pvGrid->setObjectName(QStringLiteral("pvGrid"));
 
-    auto tool = [this](const char* name) { return findChild<QToolButton*>(QString::fromLatin1(name)); };
-    newHouseButton = tool("newHouseButton");
-    deleteHouseButton = tool("deleteHouseButton");
-    openHouseButton = tool("openHouseButton");
-    newPvButton = tool("newPvButton");
-    deletePvButton = tool("deletePvButton");
-    openPvButton = tool("openPvButton");
     connect(newHouseButton, &QToolButton::clicked, this, handler([this] { newHouseProtocol(); }));
     connect(deleteHouseButton, &QToolButton::clicked, this, handler([this] { deleteHouseProtocol(); }));
     connect(openHouseButton, &QToolButton::clicked, this, handler([this] { openHouseProtocol(); }));
@@ -100,8 +94,9 @@ ProtocolsWindow::~ProtocolsWindow()
         protocolsWindow = nullptr;
 }
 
-QWidget* ProtocolsWindow::buildTab(const QString& caption, QLabel*& problem, QToolBar*& bar, DbGrid*& grid, Dataset* ds,
-                           const QString& objectField, const QString& kind, const QString& newHint)
+QWidget* ProtocolsWindow::buildTab(const QString& caption, QLabel*& problem, QToolBar*& bar, const Commands& commands,
+                                   DbGrid*& grid, Dataset* ds, const QString& objectField, const QString& kind,
+                                   const QString& newHint)
 {
     auto* page = new QWidget;
     auto* l = new QVBoxLayout(page);
@@ -109,13 +104,15 @@ QWidget* ProtocolsWindow::buildTab(const QString& caption, QLabel*& problem, QTo
     l->addWidget(problem);
     bar = new QToolBar(page);
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    const QString names[3] = {QStringLiteral("new"), QStringLiteral("delete"), QStringLiteral("open")};
-    const QString captions[3] = {QStringLiteral("Nowy protokół"), QStringLiteral("Usuń"), QStringLiteral("Edycja")};
-    const QString hints[3] = {newHint, QStringLiteral("Usuń protokół"), QStringLiteral("Szczegóły protokołu")};
-    for (int i = 0; i < 3; ++i) {
-        QToolButton* b = addTextButton(bar, names[i] + kind + QStringLiteral("Button"), captions[i], hints[i], captions[i]);
-        b->setEnabled(i == 0);
-    }
+    // The buttons' object names: "new" + kind + "Button" ("newHouseButton"), "delete..", "open..".
+    const auto button = [&](const QString& name, const QString& caption, const QString& hint) {
+        return addTextButton(bar, name + kind + QStringLiteral("Button"), caption, hint, caption);
+    };
+    commands.newButton = button(QStringLiteral("new"), QStringLiteral("Nowy protokół"), newHint);
+    commands.deleteButton = button(QStringLiteral("delete"), QStringLiteral("Usuń"), QStringLiteral("Usuń protokół"));
+    commands.openButton = button(QStringLiteral("open"), QStringLiteral("Edycja"), QStringLiteral("Szczegóły protokołu"));
+    commands.deleteButton->setEnabled(false);
+    commands.openButton->setEnabled(false);
     grid = new DbGrid(page);
     grid->bind(ds, {{QStringLiteral("_numer"), QStringLiteral("Numer protokołu"), Qt::AlignLeft | Qt::AlignVCenter, 138},
                     {QStringLiteral("_date"), QStringLiteral("Data"), Qt::AlignLeft | Qt::AlignVCenter, 120},
@@ -130,12 +127,12 @@ QWidget* ProtocolsWindow::buildTab(const QString& caption, QLabel*& problem, QTo
 void ProtocolsWindow::FormCreate()
 {
     // A register that cannot be opened leaves its tab showing only what is wrong.
-    const auto consequence = [this](int tab) {
+    const auto consequence = [this](QWidget* tab) {
         return QStringLiteral("Zakładka „%1” okna „%2” pokaże tylko ten komunikat; pozostałe okna działają.")
-            .arg(kindTabs->tabText(tab), windowTitle());
+            .arg(kindTabs->tabText(kindTabs->indexOf(tab)), windowTitle());
     };
-    openWindowTable(*houseTable, tablePath(catalogue::Table::Protocols), consequence(0), houseProblemLabel);
-    openWindowTable(*pvTable, tablePath(catalogue::Table::ProtocolsPv), consequence(1), pvProblemLabel);
+    openWindowTable(*houseTable, tablePath(catalogue::Table::Protocols), consequence(houseTab), houseProblemLabel);
+    openWindowTable(*pvTable, tablePath(catalogue::Table::ProtocolsPv), consequence(pvTab), pvProblemLabel);
     // A new protocol whose store before leaving the program a crash cut short: it is whole in
     // the register or not there at all, and the user is told which.
     const auto settle = [](Dataset& reg, catalogue::Table table, const QStringList& files) {
@@ -216,7 +213,7 @@ void ProtocolsWindow::NewProtocol(const Kind& k)
 {
     ProtocolEditor* e = k.editor;
     e->setWindowTitle(k.newCaption);
-    e->pageTabs->setCurrentIndex(0);
+    e->pageTabs->setCurrentWidget(e->headerTab);
     // The conclusion first: a file that cannot be read stops before anything is made.
     const QString conclusion = readConclusionFile(programDir() + k.conclusionFile);
     const QString moduleDir = programDir() + k.folder;

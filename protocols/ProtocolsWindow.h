@@ -94,8 +94,14 @@ private:
     // table that is missing or cannot be opened (naming its file), which then stays closed.
     QStringList openTables(const Kind& k);
     static QString tablesProblem(const QStringList& problems);
-    QWidget* buildTab(const QString& caption, QLabel*& problem, QToolBar*& bar, DbGrid*& grid, Dataset* ds,
-                      const QString& objectField, const QString& kind, const QString& newHint);
+    // Where a register tab's commands go.
+    struct Commands {
+        QToolButton*& newButton;
+        QToolButton*& deleteButton;
+        QToolButton*& openButton;
+    };
+    QWidget* buildTab(const QString& caption, QLabel*& problem, QToolBar*& bar, const Commands& commands, DbGrid*& grid,
+                      Dataset* ds, const QString& objectField, const QString& kind, const QString& newHint);
 };
 
 extern ProtocolsWindow* protocolsWindow;

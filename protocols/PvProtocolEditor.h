@@ -16,12 +16,24 @@ public:
     explicit PvProtocolEditor(QWidget* parent = nullptr);
     ~PvProtocolEditor() override;
 
-    QCheckBox* scopeChecks[14] = {};  // 1 .. 6 visual checks, 7 .. 12 measurements, 13 inverters (0 unused)
-    QComboBox* visualResultCombos[7] = {};  // 1 .. 6: results of the visual checks
-    QWidget* listTabs[10] = {};    // 3 .. 9: the list pages, in page order
+    // The visual checks, each with its result (enabled while the check is ticked), in the order shown.
+    QCheckBox *dcConnectionsCheck = nullptr, *dcSurgeProtectionCheck = nullptr, *acConnectionsCheck = nullptr,
+              *acSurgeProtectionCheck = nullptr, *markingCheck = nullptr, *bondingContinuityCheck = nullptr;
+    QComboBox *dcConnectionsResultCombo = nullptr, *dcSurgeProtectionResultCombo = nullptr,
+              *acConnectionsResultCombo = nullptr, *acSurgeProtectionResultCombo = nullptr, *markingResultCombo = nullptr,
+              *bondingContinuityResultCombo = nullptr;
+    // The measurements, in the order shown, and the inverter list (under the network data); each
+    // shows its list page while ticked.
+    QCheckBox *dcInsulationCheck = nullptr, *dcFireSwitchCheck = nullptr, *acInsulationCheck = nullptr,
+              *acShockProtectionCheck = nullptr, *acRcdCheck = nullptr, *acEarthingCheck = nullptr;
+    QCheckBox* invertersCheck = nullptr;
+    // The list pages, in page order, and their lists.
+    QWidget *invertersTab = nullptr, *dcInsulationTab = nullptr, *dcFireSwitchesTab = nullptr, *acInsulationTab = nullptr,
+            *acShockProtectionTab = nullptr, *acRcdTab = nullptr, *acEarthingTab = nullptr;
+    PointList *invertersList = nullptr, *dcInsulationList = nullptr, *dcFireSwitchesList = nullptr, *acInsulationList = nullptr,
+              *acShockProtectionList = nullptr, *acRcdList = nullptr, *acEarthingList = nullptr;
     Dataset *invertersTable = nullptr, *dcInsulationTable = nullptr, *dcFireSwitchesTable = nullptr, *acInsulationTable = nullptr,
             *acShockProtectionTable = nullptr, *acRcdTable = nullptr, *acEarthingTable = nullptr;
-    PointList* pointLists[8] = {};  // by page order: 1 inverters .. 7 earthing
 
     Dataset* table(const QString& file) const override;
     void ResetScope() override;

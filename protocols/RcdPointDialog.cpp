@@ -17,15 +17,16 @@ RcdPointDialog::RcdPointDialog(QWidget* parent) : PointDialog(QStringLiteral("Rc
 {
     setWindowTitle(QStringLiteral("Nowy punkt [Badania działania wyłączników różnicowoprądowych]"));
     PointRows rows{beginRows(), {}};
-    fieldEdits[1] = pointEdit(this, "pointNameEdit");
-    fieldEdits[1]->setMinimumWidth(260);
-    rows.add(0, 0, QStringLiteral("_point"), fieldEdits[1], QStringLiteral("Badany punkt"));
-    fieldEdits[8] = pointEdit(this, "rcdEdit");
-    rows.add(1, 0, QStringLiteral("_rcd"), fieldEdits[8], QStringLiteral("RCD"));
+    pointNameEdit = pointEdit(this, "pointNameEdit");
+    pointNameEdit->setMinimumWidth(260);
+    rows.add(0, 0, QStringLiteral("_point"), pointNameEdit, QStringLiteral("Badany punkt"));
+    rcdEdit = pointEdit(this, "rcdEdit");
+    rows.add(1, 0, QStringLiteral("_rcd"), rcdEdit, QStringLiteral("RCD"));
     typeCombo = pointList(this, "typeCombo", {QStringLiteral("[AC]"), QStringLiteral("[A]"), QStringLiteral("[B]")},
                           false, QStringLiteral("Typ wyłącznika różnicowoprądowego"));
     rows.add(2, 0, QStringLiteral("_typ"), typeCombo, QStringLiteral("Typ"));
     struct R {
+        QLineEdit* RcdPointDialog::*edit;
         const char* name;
         const char* field;
         const char* label;
@@ -33,18 +34,19 @@ RcdPointDialog::RcdPointDialog(QWidget* parent) : PointDialog(QStringLiteral("Rc
         const char* hint;
     };
     const R table[] = {
-        {"ratedResidualCurrentEdit", "_In", "IΔn", "[mA]", "IΔn [mA] - znamionowy prąd różnicowy"},
-        {"tripCurrentEdit", "_Ia", "Ia", "[mA]", "Ia [mA] - prąd wyłączenia przy którym było wyłączenie różnicówki"},
-        {"maxTripTimeEdit", "_Ta", "Ta", "[ms]", "Ta [ms] - maksymalny czas zadziałania różnicówki do momentu wyłączenia obwodu"},
-        {"tripTimeEdit", "_Trcd", "Trcd", "[ms]", "Trcd [ms] - czas przy którym różnicówka się wyłączyła"},
-        {"touchVoltageEdit", "_Ud", "Ud", "[V]", "Ud [V] - Dopuszczalne napięcie dla danych warunków środowiskowych"},
-        {"earthResistanceEdit", "_Rs", "Rs", "[Ω]", "Rs [Ω] - maksymalna rezystancja uziemienia"},
+        {&RcdPointDialog::ratedResidualCurrentEdit, "ratedResidualCurrentEdit", "_In", "IΔn", "[mA]", "IΔn [mA] - znamionowy prąd różnicowy"},
+        {&RcdPointDialog::tripCurrentEdit, "tripCurrentEdit", "_Ia", "Ia", "[mA]", "Ia [mA] - prąd wyłączenia przy którym było wyłączenie różnicówki"},
+        {&RcdPointDialog::maxTripTimeEdit, "maxTripTimeEdit", "_Ta", "Ta", "[ms]", "Ta [ms] - maksymalny czas zadziałania różnicówki do momentu wyłączenia obwodu"},
+        {&RcdPointDialog::tripTimeEdit, "tripTimeEdit", "_Trcd", "Trcd", "[ms]", "Trcd [ms] - czas przy którym różnicówka się wyłączyła"},
+        {&RcdPointDialog::touchVoltageEdit, "touchVoltageEdit", "_Ud", "Ud", "[V]", "Ud [V] - Dopuszczalne napięcie dla danych warunków środowiskowych"},
+        {&RcdPointDialog::earthResistanceEdit, "earthResistanceEdit", "_Rs", "Rs", "[Ω]", "Rs [Ω] - maksymalna rezystancja uziemienia"},
     };
-    for (int i = 0; i < 6; ++i) {
-        fieldEdits[i + 2] = pointEdit(this, table[i].name, true, QString::fromUtf8(table[i].hint));
-        wholeNumberField(fieldEdits[i + 2]);
-        rows.add(3 + i, 0, QString::fromLatin1(table[i].field), fieldEdits[i + 2], QString::fromUtf8(table[i].label),
-                 QString::fromUtf8(table[i].unit));
+    int row = 3;
+    for (const R& r : table) {
+        QLineEdit* e = pointEdit(this, r.name, true, QString::fromUtf8(r.hint));
+        this->*r.edit = e;
+        wholeNumberField(e);
+        rows.add(row++, 0, QString::fromLatin1(r.field), e, QString::fromUtf8(r.label), QString::fromUtf8(r.unit));
     }
     testCheckCombo = pointList(this, "testCheckCombo", {QStringLiteral("Zadziałał"), QStringLiteral("Nie zadziałał")});
     rows.add(9, 0, QStringLiteral("_kontrola"), testCheckCombo, QStringLiteral("Kontrola testu"));
@@ -53,8 +55,8 @@ RcdPointDialog::RcdPointDialog(QWidget* parent) : PointDialog(QStringLiteral("Rc
 
 
     endRows(std::move(rows.controls));
-    setTabChain({fieldEdits[1], fieldEdits[8], typeCombo, fieldEdits[2], fieldEdits[3], fieldEdits[4], fieldEdits[5], fieldEdits[6], fieldEdits[7], testCheckCombo, verdictCombo,
-                 okButton, cancelButton});
+    setTabChain({pointNameEdit, rcdEdit, typeCombo, ratedResidualCurrentEdit, tripCurrentEdit, maxTripTimeEdit, tripTimeEdit,
+                 touchVoltageEdit, earthResistanceEdit, testCheckCombo, verdictCombo, okButton, cancelButton});
 }
 
 RcdPointDialog::~RcdPointDialog()

@@ -11,7 +11,14 @@ class RcdPointDialog : public PointDialog {
 public:
     explicit RcdPointDialog(QWidget* parent = nullptr);
     ~RcdPointDialog() override;
-    QLineEdit* fieldEdits[9] = {};  // 1 point, 2 IΔn, 3 Ia, 4 Ta, 5 Trcd, 6 Ud, 7 Rs, 8 RCD (0 unused)
+    QLineEdit* pointNameEdit = nullptr;             // "Badany punkt"
+    QLineEdit* rcdEdit = nullptr;                   // "RCD"
+    QLineEdit* ratedResidualCurrentEdit = nullptr;  // IΔn
+    QLineEdit* tripCurrentEdit = nullptr;           // Ia
+    QLineEdit* maxTripTimeEdit = nullptr;           // Ta
+    QLineEdit* tripTimeEdit = nullptr;              // Trcd
+    QLineEdit* touchVoltageEdit = nullptr;          // Ud
+    QLineEdit* earthResistanceEdit = nullptr;       // Rs
     QComboBox* typeCombo = nullptr;  // "Typ"
     QComboBox* testCheckCombo = nullptr;  // "Kontrola testu"
     QComboBox* verdictCombo = nullptr;  // "Ocena"

@@ -39,15 +39,27 @@ PointList::PointList(PointListSetup setup, Dataset* ds, QWidget* parent)
     box->setContentsMargins(0, 0, 0, 0);
     toolBar_ = new QToolBar(this);
     toolBar_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    static const char* captions[5] = {"Dodaj nowy", "Usuń", "Edycja", "Przesuń w górę", "Przesuń w dół"};
-    static const char* marks[5] = {"+", "−", "✎", "▲", "▼"};
-    static const char* roles[5] = {"AddButton", "DeleteButton", "EditButton", "UpButton", "DownButton"};
-    for (int i = 0; i < 5; ++i) {
-        if (i == 3)
+    struct Command {
+        PointCommand command;
+        const char* caption;
+        const char* mark;
+        const char* role;  // the button's object name: the list's name + role
+        const QString& hint;
+    };
+    const Command commands[kPointCommandCount] = {
+        {PointCommand::Add, "Dodaj nowy", "+", "AddButton", setup_.addHint},
+        {PointCommand::Delete, "Usuń", "−", "DeleteButton", setup_.deleteHint},
+        {PointCommand::Edit, "Edycja", "✎", "EditButton", setup_.editHint},
+        {PointCommand::Up, "Przesuń w górę", "▲", "UpButton", setup_.upHint},
+        {PointCommand::Down, "Przesuń w dół", "▼", "DownButton", setup_.downHint},
+    };
+    for (const Command& c : commands) {
+        if (c.command == PointCommand::Up)
             toolBar_->addSeparator();
-        buttons_[i] = addTextButton(toolBar_, setup_.name + QString::fromLatin1(roles[i]),
-                                    QString::fromUtf8(marks[i]) + QLatin1Char(' ') + QString::fromUtf8(captions[i]),
-                                    setup_.hints[i], QString::fromUtf8(captions[i]));
+        buttons_[static_cast<size_t>(c.command)] =
+            addTextButton(toolBar_, setup_.name + QString::fromLatin1(c.role),
+                          QString::fromUtf8(c.mark) + QLatin1Char(' ') + QString::fromUtf8(c.caption), c.hint,
+                          QString::fromUtf8(c.caption));
     }
     grid_ = new DbGrid(this);
     grid_->setObjectName(setup_.name + QStringLiteral("Grid"));
@@ -56,11 +68,11 @@ PointList::PointList(PointListSetup setup, Dataset* ds, QWidget* parent)
     box->addWidget(toolBar_);
     box->addWidget(grid_, 1);
 
-    connect(buttons_[0], &QToolButton::clicked, this, handler([this] { AddPoint(); }));
-    connect(buttons_[1], &QToolButton::clicked, this, handler([this] { DeletePoint(); }));
-    connect(buttons_[2], &QToolButton::clicked, this, handler([this] { EditPoint(); }));
-    connect(buttons_[3], &QToolButton::clicked, this, handler([this] { MoveUp(); }));
-    connect(buttons_[4], &QToolButton::clicked, this, handler([this] { MoveDown(); }));
+    connect(button(PointCommand::Add), &QToolButton::clicked, this, handler([this] { AddPoint(); }));
+    connect(button(PointCommand::Delete), &QToolButton::clicked, this, handler([this] { DeletePoint(); }));
+    connect(button(PointCommand::Edit), &QToolButton::clicked, this, handler([this] { EditPoint(); }));
+    connect(button(PointCommand::Up), &QToolButton::clicked, this, handler([this] { MoveUp(); }));
+    connect(button(PointCommand::Down), &QToolButton::clicked, this, handler([this] { MoveDown(); }));
     auto editIfAny = [this] {
         if (ds_->active() && !ds_->isEmpty())
             EditPoint();
@@ -74,7 +86,7 @@ PointList::PointList(PointListSetup setup, Dataset* ds, QWidget* parent)
     };
     key(QKeySequence(Qt::Key_Insert), [this] { AddPoint(); });
     key(QKeySequence(Qt::Key_Delete), [this] {
-        if (buttons_[1]->isEnabled())
+        if (button(PointCommand::Delete)->isEnabled())
             DeletePoint();
     });
     key(QKeySequence(Qt::CTRL | Qt::Key_Up), [this] { MoveUp(); });
@@ -97,19 +109,19 @@ void PointList::DataChange()
     // A table that could not be opened takes no point, nor anything else from the tool bar.
     toolBar_->setEnabled(ds_->active());
     const bool any = ds_->active() && !ds_->isEmpty();
-    for (int i = 1; i < 5; ++i)
-        buttons_[i]->setEnabled(any);
+    for (PointCommand c : {PointCommand::Delete, PointCommand::Edit, PointCommand::Up, PointCommand::Down})
+        button(c)->setEnabled(any);
     if (any) {
         if (ds_->recNo() <= 0)
-            buttons_[3]->setEnabled(false);
+            button(PointCommand::Up)->setEnabled(false);
         if (ds_->recNo() >= ds_->recordCount() - 1)
-            buttons_[4]->setEnabled(false);
+            button(PointCommand::Down)->setEnabled(false);
     }
 }
 
 void PointList::AddPoint()
 {
-    if (!buttons_[0]->isEnabled())
+    if (!button(PointCommand::Add)->isEnabled())
         return;
     PointDialog* d = setup_.dialog();
     d->setWindowTitle(setup_.newCaption);

@@ -21,6 +21,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -43,14 +44,21 @@ inline const QString kSwapNotUndoneMessage =
     QStringLiteral("Nie udało się przesunąć wpisu ani przywrócić poprzedniej kolejności; program przywróci ją "
                    "przy następnym uruchomieniu.");
 
+// The commands of a list's tool bar, in its order.
+enum class PointCommand { Add, Delete, Edit, Up, Down };
+inline constexpr int kPointCommandCount = 5;
+
 struct PointListSetup {
     // What the list holds ("insulation"): the grid is "<name>Grid", the buttons "<name>AddButton",
     // "<name>DeleteButton", "<name>EditButton", "<name>UpButton" and "<name>DownButton".
     QString name;
     std::vector<GridColumn> columns;
-    QString hints[5] = {QStringLiteral("Dodaj nowy punkt"), QStringLiteral("Usuń z tabeli"),
-                        QStringLiteral("Edycja punktu"), QStringLiteral("Przesuń wpis w górę"),
-                        QStringLiteral("Przesuń wpis w dół")};
+    // The buttons' hints.
+    QString addHint = QStringLiteral("Dodaj nowy punkt");
+    QString deleteHint = QStringLiteral("Usuń z tabeli");
+    QString editHint = QStringLiteral("Edycja punktu");
+    QString upHint = QStringLiteral("Przesuń wpis w górę");
+    QString downHint = QStringLiteral("Przesuń wpis w dół");
     QString newCaption, editCaption;
     std::function<QString(const Dataset&)> deleteQuestion;
     std::function<PointDialog*()> dialog;
@@ -66,7 +74,7 @@ public:
     Dataset* dataset() const { return ds_; }
     DbGrid* grid() const { return grid_; }
     QToolBar* toolBar() const { return toolBar_; }
-    QToolButton* button(int index) const { return buttons_[index]; }  // 0 add .. 4 down
+    QToolButton* button(PointCommand command) const { return buttons_[static_cast<size_t>(command)]; }
     // Adds another button (object name `objectName`) after the five.
     QToolButton* addButton(const QString& objectName, const QString& caption, const QString& hint);
 
@@ -84,5 +92,5 @@ private:
     Dataset* ds_;
     DbGrid* grid_ = nullptr;
     QToolBar* toolBar_ = nullptr;
-    QToolButton* buttons_[5] = {};
+    std::array<QToolButton*, kPointCommandCount> buttons_ = {};
 };

@@ -216,7 +216,7 @@ void prepareProtocol(const QString&)
 {
     ScriptedUi s;
     s.expectModal("HouseProtocolEditor", [](QDialog* d) {
-        houseProtocolEditor->edit("firmNameEdit")->setText("ELEKTRO-MAX");
+        houseProtocolEditor->firmNameEdit->setText("ELEKTRO-MAX");
         houseProtocolEditor->insulationCheck->setChecked(true);
         return pressOk(d);
     });
@@ -232,7 +232,7 @@ void movePoint()
     ScriptedUi s;
     s.expectModal("HouseProtocolEditor", [](QDialog* d) {
         houseProtocolEditor->insulationTable->last();
-        houseProtocolEditor->insulationList->button(3)->click();
+        houseProtocolEditor->insulationList->button(PointCommand::Up)->click();
         return cancelDialog(d);
     });
     protocolsWindow->houseTable->first();

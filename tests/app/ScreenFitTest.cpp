@@ -148,7 +148,7 @@ TEST(ScreenChild, ProtocolEditorsFit)
         e->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(e));
         const QRect window = e->rect();
-        auto* scroll = e->findChild<QScrollArea*>(QStringLiteral("HeaderScroll"));
+        auto* scroll = e->headerScroll;
         ASSERT_NE(scroll, nullptr);
         EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible()) << "content " << scroll->widget()->minimumSizeHint().width()
                                                                  << " in " << scroll->viewport()->width();

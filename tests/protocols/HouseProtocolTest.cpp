@@ -39,8 +39,8 @@ protected:
         AppTest::SetUp();
         ScriptedUi ui;
         ui.expectModal("HouseProtocolEditor", [](QDialog* d) {
-            houseProtocolEditor->edit("firmNameEdit")->setText("ELEKTRO-MAX");
-            houseProtocolEditor->edit("ownersEdit")->setText("KOWALSKI JAN");
+            houseProtocolEditor->firmNameEdit->setText("ELEKTRO-MAX");
+            houseProtocolEditor->ownersEdit->setText("KOWALSKI JAN");
             for (QCheckBox* c : {houseProtocolEditor->insulationCheck, houseProtocolEditor->shockProtectionCheck, houseProtocolEditor->rcdCheck, houseProtocolEditor->earthingCheck})
                 c->setChecked(true);
             return pressOk(d);
@@ -60,39 +60,39 @@ protected:
 TEST_F(HouseProtocolTest, InsulationPointsAddEditMoveDelete)
 {
     PointList* list = houseProtocolEditor->insulationList;
-    EXPECT_FALSE(list->button(1)->isEnabled());
-    EXPECT_FALSE(list->button(2)->isEnabled());
+    EXPECT_FALSE(list->button(PointCommand::Delete)->isEnabled());
+    EXPECT_FALSE(list->button(PointCommand::Edit)->isEnabled());
     ScriptedUi ui;
     for (const char* name : {"KUCHNIA", "ŁAZIENKA", "SALON"})
         ui.expectModal("InsulationPointDialog", [name](QDialog* d) {
             EXPECT_EQ(d->windowTitle(), "Nowy punkt [Badanie rezystancji obwodów]");
-            EXPECT_EQ(insulationPointDialog->fieldEdits[1]->text(), "");
+            EXPECT_EQ(insulationPointDialog->pointNameEdit->text(), "");
             EXPECT_FALSE(insulationPointDialog->okButton->isEnabled());
-            insulationPointDialog->fieldEdits[1]->setText(QString::fromUtf8(name));
-            insulationPointDialog->fieldEdits[2]->setText(">100");
-            insulationPointDialog->fieldEdits[13]->setText("1,0");
+            insulationPointDialog->pointNameEdit->setText(QString::fromUtf8(name));
+            insulationPointDialog->l1l2Edit->setText(">100");
+            insulationPointDialog->raEdit->setText("1,0");
             insulationPointDialog->verdictCombo->setCurrentIndex(0);
             return pressOk(d);
         });
     for (int i = 0; i < 3; ++i)
-        list->button(0)->click();
+        list->button(PointCommand::Add)->click();
     EXPECT_EQ(column(rows("rio.dbf"), "_point"), QStringList({"KUCHNIA", "ŁAZIENKA", "SALON"}));
     EXPECT_EQ(rows("rio.dbf")[0].toObject()["_ocena"].toString(), "Pozytywna");
     EXPECT_EQ(rows("rio.dbf")[0].toObject()["_L1L2"].toString(), ">100");
     // The new row is the current, last one: down disabled, up enabled.
-    EXPECT_FALSE(list->button(4)->isEnabled());
-    EXPECT_TRUE(list->button(3)->isEnabled());
+    EXPECT_FALSE(list->button(PointCommand::Down)->isEnabled());
+    EXPECT_TRUE(list->button(PointCommand::Up)->isEnabled());
 
     // Up, up (stops at the top), then down: the moved row stays selected.
-    list->button(3)->click();
+    list->button(PointCommand::Up)->click();
     EXPECT_EQ(column(rows("rio.dbf"), "_point"), QStringList({"KUCHNIA", "SALON", "ŁAZIENKA"}));
     EXPECT_EQ(houseProtocolEditor->insulationTable->value("_point"), "SALON");
-    list->button(3)->click();
+    list->button(PointCommand::Up)->click();
     EXPECT_EQ(column(rows("rio.dbf"), "_point"), QStringList({"SALON", "KUCHNIA", "ŁAZIENKA"}));
-    EXPECT_FALSE(list->button(3)->isEnabled());
+    EXPECT_FALSE(list->button(PointCommand::Up)->isEnabled());
     list->MoveUp();  // at the top: nothing
     EXPECT_EQ(column(rows("rio.dbf"), "_point"), QStringList({"SALON", "KUCHNIA", "ŁAZIENKA"}));
-    list->button(4)->click();
+    list->button(PointCommand::Down)->click();
     EXPECT_EQ(column(rows("rio.dbf"), "_point"), QStringList({"KUCHNIA", "SALON", "ŁAZIENKA"}));
     EXPECT_EQ(houseProtocolEditor->insulationTable->value("_point"), "SALON");
     EXPECT_EQ(rows("rio.dbf")[1].toObject()["_ocena"].toString(), "Pozytywna");  // whole rows move
@@ -101,9 +101,9 @@ TEST_F(HouseProtocolTest, InsulationPointsAddEditMoveDelete)
     houseProtocolEditor->insulationTable->writeRow(false, [] { houseProtocolEditor->insulationTable->setValue("_ocena", "DOBRA"); });
     ui.expectModal("InsulationPointDialog", [](QDialog* d) {
         EXPECT_EQ(d->windowTitle(), "Edycja punktu [Badanie rezystancji obwodów]");
-        EXPECT_EQ(insulationPointDialog->fieldEdits[1]->text(), "SALON");
+        EXPECT_EQ(insulationPointDialog->pointNameEdit->text(), "SALON");
         EXPECT_EQ(insulationPointDialog->verdictCombo->currentIndex(), -1);
-        insulationPointDialog->fieldEdits[3]->setText("200");
+        insulationPointDialog->l2l3Edit->setText("200");
         return pressOk(d);
     });
     list->EditPoint();
@@ -113,7 +113,7 @@ TEST_F(HouseProtocolTest, InsulationPointsAddEditMoveDelete)
     // Cancel writes nothing.
     const QByteArray before = fileBytes(dir_ + "rio.dbf");
     ui.expectModal("InsulationPointDialog", [](QDialog* d) {
-        insulationPointDialog->fieldEdits[1]->setText("INNE");
+        insulationPointDialog->pointNameEdit->setText("INNE");
         return cancelDialog(d);
     });
     list->EditPoint();
@@ -121,9 +121,9 @@ TEST_F(HouseProtocolTest, InsulationPointsAddEditMoveDelete)
 
     // Delete: the question without "?" handling: No keeps, Yes removes.
     ui.expectQuestion("Czy chcesz usunąć badany punkt SALON z protokołu?", UiServices::Answer::No);
-    list->button(1)->click();
+    list->button(PointCommand::Delete)->click();
     ui.expectQuestion("Czy chcesz usunąć badany punkt SALON z protokołu?", UiServices::Answer::Yes);
-    list->button(1)->click();
+    list->button(PointCommand::Delete)->click();
     EXPECT_TRUE(ui.done());
     EXPECT_EQ(column(rows("rio.dbf"), "_point"), QStringList({"KUCHNIA", "ŁAZIENKA"}));
 }
@@ -176,11 +176,11 @@ TEST_F(HouseProtocolTest, ShockRcdAndEarthingPoints)
 
     ui.expectModal("RcdPointDialog", [](QDialog* d) {
         EXPECT_EQ(d->windowTitle(), "Nowy punkt [Badanie działania wyłączników różnicowoprądowych]");
-        rcdPointDialog->fieldEdits[1]->setText("ŁAZIENKA");
-        rcdPointDialog->fieldEdits[8]->setText("P302 25A");
+        rcdPointDialog->pointNameEdit->setText("ŁAZIENKA");
+        rcdPointDialog->rcdEdit->setText("P302 25A");
         rcdPointDialog->typeCombo->setCurrentIndex(1);
-        rcdPointDialog->fieldEdits[2]->setText("30");
-        rcdPointDialog->fieldEdits[5]->setText("18");
+        rcdPointDialog->ratedResidualCurrentEdit->setText("30");
+        rcdPointDialog->tripTimeEdit->setText("18");
         rcdPointDialog->testCheckCombo->setCurrentIndex(0);
         rcdPointDialog->verdictCombo->setCurrentIndex(0);
         return pressOk(d);
@@ -194,11 +194,11 @@ TEST_F(HouseProtocolTest, ShockRcdAndEarthingPoints)
 
     ui.expectModal("EarthingPointDialog", [](QDialog* d) {
         EXPECT_EQ(d->windowTitle(), "Nowy punkt [Badanie rezystancji uziemienia]");
-        earthingPointDialog->fieldEdits[1]->setText("UZIOM OTOKOWY");
-        earthingPointDialog->fieldEdits[2]->setText("8,45");
-        earthingPointDialog->fieldEdits[3]->setText("1,1");
+        earthingPointDialog->pointNameEdit->setText("UZIOM OTOKOWY");
+        earthingPointDialog->rsEdit->setText("8,45");
+        earthingPointDialog->kgEdit->setText("1,1");
         earthingPointDialog->ComputeRsCorrected();
-        earthingPointDialog->fieldEdits[5]->setText("10");
+        earthingPointDialog->raEdit->setText("10");
         earthingPointDialog->continuityCombo->setCurrentIndex(0);
         return pressOk(d);
     });
@@ -266,8 +266,8 @@ TEST_F(HouseProtocolTest, PrintedProtocolLooksLikeOne)
     installTemplate("protokół.lrf");
     ScriptedUi ui;
     ui.expectModal("InsulationPointDialog", [](QDialog* d) {
-        insulationPointDialog->fieldEdits[1]->setText("OBWÓD KUCHNIA");
-        insulationPointDialog->fieldEdits[2]->setText(">100");
+        insulationPointDialog->pointNameEdit->setText("OBWÓD KUCHNIA");
+        insulationPointDialog->l1l2Edit->setText(">100");
         insulationPointDialog->verdictCombo->setCurrentIndex(0);
         return pressOk(d);
     });
@@ -278,7 +278,7 @@ TEST_F(HouseProtocolTest, PrintedProtocolLooksLikeOne)
     });
     houseProtocolEditor->conclusionMemo->setPlainText("Instalacja nadaje się do eksploatacji.");
     houseProtocolEditor->rcdCheck->setChecked(false);
-    houseProtocolEditor->edit("weatherEdit")->setText("POCHMURNO");  // not yet confirmed: printed as it stands
+    houseProtocolEditor->weatherEdit->setText("POCHMURNO");  // not yet confirmed: printed as it stands
     const QString pdf = qEnvironmentVariableIsSet("ZELVORA_KEEP_PDF") ? qEnvironmentVariable("ZELVORA_KEEP_PDF") + "/house.pdf" : path("protokol.pdf");
     // The firm's logo goes into the picture named Picture1 on the header page.
     QImage logo(40, 20, QImage::Format_RGB32);
@@ -291,7 +291,7 @@ TEST_F(HouseProtocolTest, PrintedProtocolLooksLikeOne)
             images += item.content == PreparedReport::Item::Content::Image ? 1 : 0;
         EXPECT_EQ(images, 1);
     });
-    houseProtocolEditor->findChild<QPushButton*>("printButton")->click();
+    houseProtocolEditor->printButton->click();
     EXPECT_TRUE(ui.done());
     const QString text = pdfText(pdf);
     for (const char* s : {"PROTOKÓŁ", "Protokół numer: ", "ELEKTRO-MAX", "KOWALSKI JAN", "POCHMURNO", "TNC-S",
@@ -309,19 +309,19 @@ TEST_F(HouseProtocolTest, LongTextsWrapAndEveryPageIsNumbered)
 {
     installTemplate("protokół.lrf");
     auto longText = [](const QString& head, QChar fill, int width) { return (head + QString(width, fill)).left(width); };
-    const std::vector<std::pair<const char*, QString>> header = {
-        {"firmNameEdit", longText("FIRMA <<< ŻÓŁW & SYN; A=B ", 'F', 100)},
-        {"addressEdit", longText("UL. ŁĄKOWA ", 'U', 50)},
-        {"postOfficeEdit", longText("POCZTA ", 'P', 50)},
-        {"townEdit", longText("MIEJSCOWOŚĆ ", 'M', 50)},
-        {"measurementPlaceEdit", longText("MIEJSCE BADAŃ <<< ", 'B', 100)},
-        {"reasonEdit", longText("PRZYCZYNA ", 'C', 100)},
-        {"ownersEdit", longText("WŁAŚCICIELE <<< ŹDŹBŁO; X=Y ", QChar(0x0141), 100)},
-        {"objectEdit", longText("OBIEKT ", 'O', 100)},
-        {"instrumentsEdit", longText("MIERNIK ", 'N', 100)},
+    const std::vector<std::pair<QLineEdit*, QString>> header = {
+        {houseProtocolEditor->firmNameEdit, longText("FIRMA <<< ŻÓŁW & SYN; A=B ", 'F', 100)},
+        {houseProtocolEditor->addressEdit, longText("UL. ŁĄKOWA ", 'U', 50)},
+        {houseProtocolEditor->postOfficeEdit, longText("POCZTA ", 'P', 50)},
+        {houseProtocolEditor->townEdit, longText("MIEJSCOWOŚĆ ", 'M', 50)},
+        {houseProtocolEditor->measurementPlaceEdit, longText("MIEJSCE BADAŃ <<< ", 'B', 100)},
+        {houseProtocolEditor->reasonEdit, longText("PRZYCZYNA ", 'C', 100)},
+        {houseProtocolEditor->ownersEdit, longText("WŁAŚCICIELE <<< ŹDŹBŁO; X=Y ", QChar(0x0141), 100)},
+        {houseProtocolEditor->objectEdit, longText("OBIEKT ", 'O', 100)},
+        {houseProtocolEditor->instrumentsEdit, longText("MIERNIK ", 'N', 100)},
     };
-    for (const auto& [name, text] : header)
-        houseProtocolEditor->edit(name)->setText(text);
+    for (const auto& [edit, text] : header)
+        edit->setText(text);
     const QString verdict = "Instalacja nadaje się do eksploatacji.\n" + QString(40, QChar(0x0104)) + " <<< " + QString(300, 'x');
     houseProtocolEditor->conclusionMemo->setPlainText(verdict);
     QStringList names;
@@ -338,7 +338,7 @@ TEST_F(HouseProtocolTest, LongTextsWrapAndEveryPageIsNumbered)
         EXPECT_GE(r.pageCount(), 6);
         r.writePdf(pdf);
     });
-    houseProtocolEditor->findChild<QPushButton*>("printButton")->click();
+    houseProtocolEditor->printButton->click();
     ASSERT_TRUE(ui.done());
     keepPdf(pdf, "house-long.pdf");
     const QStringList pages = pdfText(pdf).split('\f');
@@ -381,7 +381,7 @@ TEST_F(HouseProtocolTest, UnmeasuredLoopImpedancePrintsEmpty)
 
     const QString pdf = path("zs.pdf");
     ui.expectPreview("Protokół z przeprowadzonych pomiarów elektrycznych", [&](const PreparedReport& r) { r.writePdf(pdf); });
-    houseProtocolEditor->findChild<QPushButton*>("printButton")->click();
+    houseProtocolEditor->printButton->click();
     ASSERT_TRUE(ui.done());
     keepPdf(pdf, "house-zs.pdf");
     const PdfLayout layout = pdfLayout(pdf);

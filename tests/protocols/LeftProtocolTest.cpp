@@ -49,10 +49,10 @@ const Kind kKinds[] = {
 void PrintTo(const Kind& k, std::ostream* os) { *os << k.name; }
 
 void clickCancel(QDialog* d) { QTest::mouseClick(d->findChild<QPushButton*>("cancelButton"), Qt::LeftButton); }
-void clickPrint(ProtocolEditor* e) { QTest::mouseClick(e->findChild<QPushButton*>("printButton"), Qt::LeftButton); }
+void clickPrint(ProtocolEditor* e) { QTest::mouseClick(e->printButton, Qt::LeftButton); }
 void typeOwners(ProtocolEditor* e, const char* text)
 {
-    QLineEdit* owners = e->edit("ownersEdit");
+    QLineEdit* owners = e->ownersEdit;
     owners->setFocus(Qt::MouseFocusReason);
     QTest::keyClicks(owners, text);
 }
@@ -234,8 +234,8 @@ TEST(CrashChild, ProtocolLeftPrinted)
     ScriptedUi ui;
     ui.expectModal("HouseProtocolEditor", [&](QDialog* d) {
         showActive(d);
-        houseProtocolEditor->edit("ownersEdit")->setText("KOWALSKI JAN");
-        houseProtocolEditor->edit("objectEdit")->setText("DOM");
+        houseProtocolEditor->ownersEdit->setText("KOWALSKI JAN");
+        houseProtocolEditor->objectEdit->setText("DOM");
         houseProtocolEditor->insulationCheck->setChecked(true);
         houseProtocolEditor->insulationTable->writeRow(true, [] {
             houseProtocolEditor->insulationTable->setValue("_point", "KUCHNIA");

@@ -41,11 +41,11 @@ TEST_F(NewProtocolDiscardTest, HousePointEnteredAsksFirst)
         ui.expectModal("HouseProtocolEditor", [&](QDialog* d) {
             showActive(d);
             ui.expectModal("InsulationPointDialog", [](QDialog* p) {
-                insulationPointDialog->fieldEdits[1]->setText("KUCHNIA");
+                insulationPointDialog->pointNameEdit->setText("KUCHNIA");
                 return pressOk(p);
             });
             houseProtocolEditor->insulationCheck->setChecked(true);
-            houseProtocolEditor->insulationList->button(0)->click();
+            houseProtocolEditor->insulationList->button(PointCommand::Add)->click();
             houseProtocolEditor->insulationCheck->setChecked(false);  // the page hidden: its points still count
             ui.expectQuestion(kDiscardNewProtocolQuestion, UiServices::Answer::No);
             leave(d, way);
@@ -69,8 +69,8 @@ TEST_F(NewProtocolDiscardTest, PvHeaderTextAsksNothingEnteredDoesNot)
     ScriptedUi ui;
     ui.expectModal("PvProtocolEditor", [&](QDialog* d) {
         showActive(d);
-        pvProtocolEditor->edit("objectEdit")->setFocus(Qt::MouseFocusReason);
-        QTest::keyClicks(pvProtocolEditor->edit("objectEdit"), "DOM");
+        pvProtocolEditor->objectEdit->setFocus(Qt::MouseFocusReason);
+        QTest::keyClicks(pvProtocolEditor->objectEdit, "DOM");
         ui.expectQuestion(kDiscardNewProtocolQuestion, UiServices::Answer::No);
         leave(d, Way::Esc);
         EXPECT_TRUE(d->isVisible());
@@ -102,13 +102,13 @@ TEST_F(NewProtocolDiscardTest, ExistingProtocolClosesWithoutAsking)
 {
     ScriptedUi ui;
     ui.expectModal("HouseProtocolEditor", [](QDialog* d) {
-        houseProtocolEditor->edit("ownersEdit")->setText("KOWALSKI JAN");
+        houseProtocolEditor->ownersEdit->setText("KOWALSKI JAN");
         return pressOk(d);
     });
     protocolsWindow->newHouseProtocol();
     ui.expectModal("HouseProtocolEditor", [&](QDialog* d) {
         showActive(d);
-        houseProtocolEditor->edit("ownersEdit")->setText("NOWAK");
+        houseProtocolEditor->ownersEdit->setText("NOWAK");
         leave(d, Way::Esc);
         EXPECT_FALSE(d->isVisible());
         return -1;

@@ -45,12 +45,12 @@ TEST_F(PointDialogTabOrderTest, FieldsThenListsThenButtons)
         QWidget* first;
         const char* order;
     } cases[] = {
-        {insulationPointDialog, insulationPointDialog->fieldEdits[1],
+        {insulationPointDialog, insulationPointDialog->pointNameEdit,
          "l1l2Edit l2l3Edit l1l3Edit l1nEdit l2nEdit l3nEdit l1peEdit l2peEdit l3peEdit npeEdit raEdit uisoEdit verdictCombo defaultsCheck resistanceDefaultEdit "
          "raDefaultCombo uisoDefaultCombo okButton cancelButton pointNameEdit"},
         {loopImpedancePointDialog, loopImpedancePointDialog->pointNameEdit, "breakerCombo typeCombo ratedCurrentCombo tripCurrentEdit loopImpedanceEdit randomCheck limitEdit verdictCombo okButton cancelButton pointNameEdit"},
-        {rcdPointDialog, rcdPointDialog->fieldEdits[1], "rcdEdit typeCombo ratedResidualCurrentEdit tripCurrentEdit maxTripTimeEdit tripTimeEdit touchVoltageEdit earthResistanceEdit testCheckCombo verdictCombo okButton cancelButton pointNameEdit"},
-        {earthingPointDialog, earthingPointDialog->fieldEdits[1], "rsEdit kgEdit rsCorrectedEdit raEdit continuityCombo verdictCombo okButton cancelButton pointNameEdit"},
+        {rcdPointDialog, rcdPointDialog->pointNameEdit, "rcdEdit typeCombo ratedResidualCurrentEdit tripCurrentEdit maxTripTimeEdit tripTimeEdit touchVoltageEdit earthResistanceEdit testCheckCombo verdictCombo okButton cancelButton pointNameEdit"},
+        {earthingPointDialog, earthingPointDialog->pointNameEdit, "rsEdit kgEdit rsCorrectedEdit raEdit continuityCombo verdictCombo okButton cancelButton pointNameEdit"},
         {inverterPointDialog, inverterPointDialog->producerEdit, "modelEdit powerEdit voltageCombo inputsCombo verdictCombo okButton cancelButton producerEdit"},
         {dcCircuitPointDialog, dcCircuitPointDialog->circuitNameEdit, "plusPeEdit minusPeEdit raEdit uisoEdit verdictCombo defaultsCheck resistanceDefaultEdit raDefaultCombo uisoDefaultCombo okButton cancelButton circuitNameEdit"},
         {fireSwitchPointDialog, fireSwitchPointDialog->switchNameEdit, "disconnectionCombo verdictCombo okButton cancelButton switchNameEdit"},
@@ -60,23 +60,23 @@ TEST_F(PointDialogTabOrderTest, FieldsThenListsThenButtons)
         if (c.dialog == loopImpedancePointDialog)
             loopImpedancePointDialog->PrepareNew();
         if (c.dialog == earthingPointDialog) {
-            earthingPointDialog->fieldEdits[2]->setText("10");
-            earthingPointDialog->fieldEdits[3]->setText("1,2");
+            earthingPointDialog->rsEdit->setText("10");
+            earthingPointDialog->kgEdit->setText("1,2");
         }
         c.dialog->setControlText(c.first, "PUNKT 1");  // OK enabled: it is in the chain
         EXPECT_EQ(walk(c.dialog, c.first, int(QString(c.order).count(' ')) + 1), c.order) << c.dialog->objectName().toStdString();
     }
     // Tab from kg reached Rs' and computed it.
-    EXPECT_EQ(earthingPointDialog->fieldEdits[4]->text(), "12,00");
+    EXPECT_EQ(earthingPointDialog->rsCorrectedEdit->text(), "12,00");
 }
 
 TEST_F(PointDialogTabOrderTest, SideButtonsAnswerTheirShortCuts)
 {
     ScriptedUi ui;
     showActive(earthingPointDialog);
-    earthingPointDialog->fieldEdits[3]->setFocus(Qt::MouseFocusReason);
+    earthingPointDialog->kgEdit->setFocus(Qt::MouseFocusReason);
     ui.expectModal("CorrectionFactorHelp", cancelDialog);
-    QTest::keyClick(earthingPointDialog->fieldEdits[3], Qt::Key_F1);
+    QTest::keyClick(earthingPointDialog->kgEdit, Qt::Key_F1);
     EXPECT_TRUE(ui.done());
     earthingPointDialog->hide();
 

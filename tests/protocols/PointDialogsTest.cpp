@@ -31,42 +31,45 @@ TEST_F(PointDialogsTest, InsulationDefaultsGoOnlyIntoEmptyFieldsTheUserEnters)
 {
     insulationPointDialog->clearFields();
     showActive(insulationPointDialog);
-    insulationPointDialog->fieldEdits[1]->setFocus(Qt::OtherFocusReason);
+    insulationPointDialog->pointNameEdit->setFocus(Qt::OtherFocusReason);
     // Tab through the ten resistances, Ra and Uiso.
-    for (int n : {2, 3, 4, 5, 6, 7, 8, 9, 10, 11})
-        EXPECT_EQ(tab(), insulationPointDialog->fieldEdits[n]);
-    EXPECT_EQ(tab(), insulationPointDialog->fieldEdits[13]);
-    EXPECT_EQ(tab(), insulationPointDialog->fieldEdits[14]);
-    for (int n = 2; n <= 11; ++n)
-        EXPECT_EQ(insulationPointDialog->fieldEdits[n]->text(), ">100") << n;
-    EXPECT_EQ(insulationPointDialog->fieldEdits[13]->text(), "1,0");
-    EXPECT_EQ(insulationPointDialog->fieldEdits[14]->text(), "500");
+    InsulationPointDialog* d = insulationPointDialog;
+    const std::vector<QLineEdit*> resistances = {d->l1l2Edit, d->l2l3Edit, d->l1l3Edit, d->l1nEdit, d->l2nEdit,
+                                                 d->l3nEdit,  d->l1peEdit, d->l2peEdit, d->l3peEdit, d->npeEdit};
+    for (QLineEdit* e : resistances)
+        EXPECT_EQ(tab(), e);
+    EXPECT_EQ(tab(), insulationPointDialog->raEdit);
+    EXPECT_EQ(tab(), insulationPointDialog->uisoEdit);
+    for (QLineEdit* e : resistances)
+        EXPECT_EQ(e->text(), ">100") << e->objectName().toStdString();
+    EXPECT_EQ(insulationPointDialog->raEdit->text(), "1,0");
+    EXPECT_EQ(insulationPointDialog->uisoEdit->text(), "500");
     EXPECT_TRUE(insulationPointDialog->okButton->isEnabled());
 
     // A typed value stays when the field is entered again.
-    insulationPointDialog->fieldEdits[3]->setText("250");
-    insulationPointDialog->fieldEdits[2]->setFocus(Qt::OtherFocusReason);
-    EXPECT_EQ(tab(), insulationPointDialog->fieldEdits[3]);
-    EXPECT_EQ(insulationPointDialog->fieldEdits[3]->text(), "250");
+    insulationPointDialog->l2l3Edit->setText("250");
+    insulationPointDialog->l1l2Edit->setFocus(Qt::OtherFocusReason);
+    EXPECT_EQ(tab(), insulationPointDialog->l2l3Edit);
+    EXPECT_EQ(insulationPointDialog->l2l3Edit->text(), "250");
     // Focus coming back from a message box is no entering.
-    insulationPointDialog->fieldEdits[4]->clear();
-    insulationPointDialog->fieldEdits[4]->setFocus(Qt::ActiveWindowFocusReason);
-    EXPECT_EQ(insulationPointDialog->fieldEdits[4]->text(), "");
+    insulationPointDialog->l1l3Edit->clear();
+    insulationPointDialog->l1l3Edit->setFocus(Qt::ActiveWindowFocusReason);
+    EXPECT_EQ(insulationPointDialog->l1l3Edit->text(), "");
     // Other defaults chosen below; unticked: nothing is filled.
     insulationPointDialog->raDefaultCombo->setCurrentText("0,5");
     insulationPointDialog->uisoDefaultCombo->setCurrentText("1000");
-    insulationPointDialog->fieldEdits[13]->clear();
-    insulationPointDialog->fieldEdits[14]->clear();
-    insulationPointDialog->fieldEdits[11]->setFocus(Qt::OtherFocusReason);
+    insulationPointDialog->raEdit->clear();
+    insulationPointDialog->uisoEdit->clear();
+    insulationPointDialog->npeEdit->setFocus(Qt::OtherFocusReason);
     tab();
     tab();
-    EXPECT_EQ(insulationPointDialog->fieldEdits[13]->text(), "0,5");
-    EXPECT_EQ(insulationPointDialog->fieldEdits[14]->text(), "1000");
+    EXPECT_EQ(insulationPointDialog->raEdit->text(), "0,5");
+    EXPECT_EQ(insulationPointDialog->uisoEdit->text(), "1000");
     insulationPointDialog->defaultsCheck->setChecked(false);
-    insulationPointDialog->fieldEdits[5]->clear();
-    insulationPointDialog->fieldEdits[4]->setFocus(Qt::OtherFocusReason);
+    insulationPointDialog->l1nEdit->clear();
+    insulationPointDialog->l1l3Edit->setFocus(Qt::OtherFocusReason);
     tab();
-    EXPECT_EQ(insulationPointDialog->fieldEdits[5]->text(), "");
+    EXPECT_EQ(insulationPointDialog->l1nEdit->text(), "");
     insulationPointDialog->defaultsCheck->setChecked(true);
 }
 
@@ -226,46 +229,47 @@ TEST_F(PointDialogsTest, CorrectedEarthingResistanceOnEnteringItsField)
 {
     earthingPointDialog->clearFields();
     showActive(earthingPointDialog);
-    earthingPointDialog->fieldEdits[2]->setText("12,5");
-    earthingPointDialog->fieldEdits[3]->setText("1,3");
-    earthingPointDialog->fieldEdits[3]->setFocus(Qt::OtherFocusReason);
+    earthingPointDialog->rsEdit->setText("12,5");
+    earthingPointDialog->kgEdit->setText("1,3");
+    earthingPointDialog->kgEdit->setFocus(Qt::OtherFocusReason);
     QWidget* w = tab();
     if (w == earthingPointDialog->helpButton)
         w = tab();
-    EXPECT_EQ(w, earthingPointDialog->fieldEdits[4]);
-    EXPECT_EQ(earthingPointDialog->fieldEdits[4]->text(), "16,25");
+    EXPECT_EQ(w, earthingPointDialog->rsCorrectedEdit);
+    EXPECT_EQ(earthingPointDialog->rsCorrectedEdit->text(), "16,25");
     // Rs changed: the computed value follows.
-    earthingPointDialog->fieldEdits[2]->setText("3,33");
-    earthingPointDialog->fieldEdits[3]->setText("1,4");
+    earthingPointDialog->rsEdit->setText("3,33");
+    earthingPointDialog->kgEdit->setText("1,4");
     tab(true);
     tab();
-    EXPECT_EQ(earthingPointDialog->fieldEdits[4]->text(), "4,66");
+    EXPECT_EQ(earthingPointDialog->rsCorrectedEdit->text(), "4,66");
     // A value typed by hand stays.
-    earthingPointDialog->fieldEdits[4]->setText("5,00");
+    earthingPointDialog->rsCorrectedEdit->setText("5,00");
     tab(true);
     tab();
-    EXPECT_EQ(earthingPointDialog->fieldEdits[4]->text(), "5,00");
+    EXPECT_EQ(earthingPointDialog->rsCorrectedEdit->text(), "5,00");
     // kg empty: the message, Rs' unchanged.
-    earthingPointDialog->fieldEdits[4]->clear();
-    earthingPointDialog->fieldEdits[3]->clear();
+    earthingPointDialog->rsCorrectedEdit->clear();
+    earthingPointDialog->kgEdit->clear();
     ScriptedUi ui;
     ui.expectMessage(kRsKgMessage);
     tab(true);
     tab();
     EXPECT_TRUE(ui.done());
-    EXPECT_EQ(earthingPointDialog->fieldEdits[4]->text(), "");
+    EXPECT_EQ(earthingPointDialog->rsCorrectedEdit->text(), "");
 }
 
 TEST_F(PointDialogsTest, RcdNumbersTakeDigitsOnly)
 {
     rcdPointDialog->clearFields();
     showActive(rcdPointDialog);
-    for (int n = 2; n <= 7; ++n) {
-        rcdPointDialog->fieldEdits[n]->setFocus();
+    for (QLineEdit* e : {rcdPointDialog->ratedResidualCurrentEdit, rcdPointDialog->tripCurrentEdit, rcdPointDialog->maxTripTimeEdit,
+                         rcdPointDialog->tripTimeEdit, rcdPointDialog->touchVoltageEdit, rcdPointDialog->earthResistanceEdit}) {
+        e->setFocus();
         ScriptedUi ui;
         ui.expectMessage(kWholeNumberMessage);  // the comma is refused with a word
-        QTest::keyClicks(rcdPointDialog->fieldEdits[n], "3,0");
-        EXPECT_EQ(rcdPointDialog->fieldEdits[n]->text(), "30") << n;
+        QTest::keyClicks(e, "3,0");
+        EXPECT_EQ(e->text(), "30") << e->objectName().toStdString();
     }
     rcdPointDialog->hide();
 }
@@ -282,14 +286,14 @@ TEST_F(PointDialogsTest, TextsThatCannotBeStoredKeepTheDialogOpen)
     ds.open();
     rcdPointDialog->setTable(&ds);
     rcdPointDialog->clearFields();
-    rcdPointDialog->fieldEdits[1]->setText("OBWÓD 1 – 😀");
+    rcdPointDialog->pointNameEdit->setText("OBWÓD 1 – 😀");
     ScriptedUi ui;
     ui.expectMessage("Pole „Badany punkt” zawiera znak „\xF0\x9F\x98\x80”, którego nie można zapisać. Usuń go lub zamień.");
     rcdPointDialog->setResult(0);
     rcdPointDialog->okButton->click();
     EXPECT_TRUE(ui.done());
     EXPECT_EQ(rcdPointDialog->result(), 0);
-    EXPECT_EQ(rcdPointDialog->fieldEdits[8]->maxLength(), 20);
+    EXPECT_EQ(rcdPointDialog->rcdEdit->maxLength(), 20);
 }
 
 // A point table in code page 852: a character Windows-1250 has but 852 has not is refused at OK.

@@ -44,7 +44,7 @@ protected:
         AppTest::SetUp();
         ScriptedUi ui;
         ui.expectModal("HouseProtocolEditor", [](QDialog* d) {
-            houseProtocolEditor->edit("ownersEdit")->setText("KOWALSKI JAN");
+            houseProtocolEditor->ownersEdit->setText("KOWALSKI JAN");
             return pressOk(d);
         });
         protocolsWindow->newHouseProtocol();
@@ -66,17 +66,19 @@ TEST_F(PointEntryTest, RcdCommaIsRefusedWithAMessageNotDropped)
 {
     ScriptedUi ui;
     ui.expectModal("RcdPointDialog", [&](QDialog* d) {
-        open(d, rcdPointDialog->fieldEdits[1]);
+        open(d, rcdPointDialog->pointNameEdit);
         type("OBWOD 1");
-        EXPECT_TRUE(tabTo(rcdPointDialog->fieldEdits[3]));  // Ia [mA]
+        EXPECT_TRUE(tabTo(rcdPointDialog->tripCurrentEdit));  // Ia [mA]
         type("22");
         ui.expectMessage(kWholeNumberMessage);
         type(",");
         EXPECT_TRUE(ui.done());
-        EXPECT_EQ(rcdPointDialog->fieldEdits[3]->text(), "22");
+        EXPECT_EQ(rcdPointDialog->tripCurrentEdit->text(), "22");
         // The other numbers refuse the comma and the point alike; digits go on as typed.
-        for (int n : {2, 4, 5, 6, 7}) {
-            rcdPointDialog->fieldEdits[n]->setFocus(Qt::MouseFocusReason);
+        for (QLineEdit* e : {rcdPointDialog->ratedResidualCurrentEdit, rcdPointDialog->maxTripTimeEdit, rcdPointDialog->tripTimeEdit,
+                             rcdPointDialog->touchVoltageEdit, rcdPointDialog->earthResistanceEdit}) {
+            const std::string n = e->objectName().toStdString();
+            e->setFocus(Qt::MouseFocusReason);
             type("3");
             ui.expectMessage(kWholeNumberMessage);
             type(",");
@@ -84,11 +86,11 @@ TEST_F(PointEntryTest, RcdCommaIsRefusedWithAMessageNotDropped)
             type(".");
             type("0");
             EXPECT_TRUE(ui.done()) << n;
-            EXPECT_EQ(rcdPointDialog->fieldEdits[n]->text(), "30") << n;
+            EXPECT_EQ(e->text(), "30") << n;
         }
         return pressOk(d);
     });
-    houseProtocolEditor->rcdList->button(0)->click();
+    houseProtocolEditor->rcdList->button(PointCommand::Add)->click();
     EXPECT_TRUE(ui.done());
     const QJsonObject r = row("dwr.dbf");
     EXPECT_EQ(r["_point"].toString(), "OBWOD 1");
@@ -135,7 +137,7 @@ TEST_F(PointEntryTest, LoopImpedanceRefusesASecondCommaAndZaFollowsTheShownIa)
         EXPECT_EQ(loopImpedancePointDialog->loopImpedanceEdit->text(), "9,99");
         return pressOk(d);
     });
-    houseProtocolEditor->shockProtectionList->button(0)->click();
+    houseProtocolEditor->shockProtectionList->button(PointCommand::Add)->click();
     EXPECT_TRUE(ui.done());
     QJsonObject r = row("sp.dbf");
     EXPECT_EQ(r["_Ia"].toString(), ",5");
@@ -175,20 +177,21 @@ TEST_F(PointEntryTest, EarthingNumbersTakeOneComma)
 {
     ScriptedUi ui;
     ui.expectModal("EarthingPointDialog", [&](QDialog* d) {
-        open(d, earthingPointDialog->fieldEdits[1]);
+        open(d, earthingPointDialog->pointNameEdit);
         type("UZIOM");
-        for (int n : {2, 3, 5}) {
-            earthingPointDialog->fieldEdits[n]->setFocus(Qt::MouseFocusReason);
+        for (QLineEdit* e : {earthingPointDialog->rsEdit, earthingPointDialog->kgEdit, earthingPointDialog->raEdit}) {
+            const std::string n = e->objectName().toStdString();
+            e->setFocus(Qt::MouseFocusReason);
             type("1,2");
             ui.expectMessage(kOneCommaMessage);
             type(",");
             EXPECT_TRUE(ui.done()) << n;
             type("3");
-            EXPECT_EQ(earthingPointDialog->fieldEdits[n]->text(), "1,23") << n;
+            EXPECT_EQ(e->text(), "1,23") << n;
         }
         return pressOk(d);
     });
-    houseProtocolEditor->earthingList->button(0)->click();
+    houseProtocolEditor->earthingList->button(PointCommand::Add)->click();
     EXPECT_TRUE(ui.done());
     const QJsonObject r = row("ru.dbf");
     EXPECT_EQ(r["_Rs"].toString(), "1,23");
@@ -202,28 +205,28 @@ TEST_F(PointEntryTest, TypedCorrectedResistanceFollowsRsAndKgOnceTheyChange)
 {
     ScriptedUi ui;
     ui.expectModal("EarthingPointDialog", [&](QDialog* d) {
-        open(d, earthingPointDialog->fieldEdits[1]);
+        open(d, earthingPointDialog->pointNameEdit);
         type("UZIOM 1");
-        EXPECT_EQ(tab(), earthingPointDialog->fieldEdits[2]);
+        EXPECT_EQ(tab(), earthingPointDialog->rsEdit);
         type("10");
-        EXPECT_EQ(tab(), earthingPointDialog->fieldEdits[3]);
+        EXPECT_EQ(tab(), earthingPointDialog->kgEdit);
         type("1,2");
-        EXPECT_EQ(tab(), earthingPointDialog->fieldEdits[4]);
-        EXPECT_EQ(earthingPointDialog->fieldEdits[4]->text(), "12,00");
+        EXPECT_EQ(tab(), earthingPointDialog->rsCorrectedEdit);
+        EXPECT_EQ(earthingPointDialog->rsCorrectedEdit->text(), "12,00");
         selectAll();
         type("11");
         // Kept while Rs and kg stay as they were, also when Rs' is entered again.
-        EXPECT_EQ(tab(true), earthingPointDialog->fieldEdits[3]);
-        EXPECT_EQ(tab(), earthingPointDialog->fieldEdits[4]);
-        EXPECT_EQ(earthingPointDialog->fieldEdits[4]->text(), "11");
+        EXPECT_EQ(tab(true), earthingPointDialog->kgEdit);
+        EXPECT_EQ(tab(), earthingPointDialog->rsCorrectedEdit);
+        EXPECT_EQ(earthingPointDialog->rsCorrectedEdit->text(), "11");
         // kg changed: Rs' follows at once, before anyone enters it again.
         tab(true);
         selectAll();
         type("1,5");
-        EXPECT_EQ(earthingPointDialog->fieldEdits[4]->text(), "15,00");
+        EXPECT_EQ(earthingPointDialog->rsCorrectedEdit->text(), "15,00");
         return pressOk(d);
     });
-    houseProtocolEditor->earthingList->button(0)->click();
+    houseProtocolEditor->earthingList->button(PointCommand::Add)->click();
     EXPECT_TRUE(ui.done());
     QJsonObject r = row("ru.dbf");
     EXPECT_EQ(r["_Kg"].toString(), "1,5");
@@ -233,25 +236,25 @@ TEST_F(PointEntryTest, TypedCorrectedResistanceFollowsRsAndKgOnceTheyChange)
     // the outdated Rs' cannot be stored.
     houseProtocolEditor->earthingTable->writeRow(false, [] { houseProtocolEditor->earthingTable->setValue("_RsP", "11"); });
     ui.expectModal("EarthingPointDialog", [&](QDialog* d) {
-        open(d, earthingPointDialog->fieldEdits[1]);
-        EXPECT_TRUE(tabTo(earthingPointDialog->fieldEdits[4]));
-        EXPECT_EQ(earthingPointDialog->fieldEdits[4]->text(), "11");
+        open(d, earthingPointDialog->pointNameEdit);
+        EXPECT_TRUE(tabTo(earthingPointDialog->rsCorrectedEdit));
+        EXPECT_EQ(earthingPointDialog->rsCorrectedEdit->text(), "11");
         tab(true);
         tab(true);  // Rs
         selectAll();
         type("20");
-        EXPECT_EQ(earthingPointDialog->fieldEdits[4]->text(), "30,00");
+        EXPECT_EQ(earthingPointDialog->rsCorrectedEdit->text(), "30,00");
         tab();  // kg
         selectAll();
-        QTest::keyClick(earthingPointDialog->fieldEdits[3], Qt::Key_Backspace);
-        EXPECT_EQ(earthingPointDialog->fieldEdits[4]->text(), "30,00");
+        QTest::keyClick(earthingPointDialog->kgEdit, Qt::Key_Backspace);
+        EXPECT_EQ(earthingPointDialog->rsCorrectedEdit->text(), "30,00");
         ui.expectMessage(kRsKgMessage);
         earthingPointDialog->okButton->click();
         EXPECT_TRUE(ui.done());
         EXPECT_TRUE(d->isVisible());
-        earthingPointDialog->fieldEdits[3]->setFocus(Qt::MouseFocusReason);
+        earthingPointDialog->kgEdit->setFocus(Qt::MouseFocusReason);
         type("1,2");
-        EXPECT_EQ(earthingPointDialog->fieldEdits[4]->text(), "24,00");
+        EXPECT_EQ(earthingPointDialog->rsCorrectedEdit->text(), "24,00");
         return pressOk(d);
     });
     houseProtocolEditor->earthingList->EditPoint();
@@ -285,7 +288,7 @@ TEST_F(PointEntryTest, ZaComputedFromTypeAndInPutsTypedTextBackSilently)
         EXPECT_EQ(loopImpedancePointDialog->limitEdit->text(), "0,72");
         return pressOk(d);
     });
-    houseProtocolEditor->shockProtectionList->button(0)->click();
+    houseProtocolEditor->shockProtectionList->button(PointCommand::Add)->click();
     EXPECT_TRUE(ui.done());
     QJsonObject r = row("sp.dbf");
     EXPECT_EQ(r["_typ"].toString(), "C");
@@ -301,7 +304,7 @@ TEST_F(PointEntryTest, ZaComputedFromTypeAndInPutsTypedTextBackSilently)
         EXPECT_EQ(loopImpedancePointDialog->limitEdit->text(), "9,99");
         return pressOk(d);
     });
-    houseProtocolEditor->shockProtectionList->button(0)->click();
+    houseProtocolEditor->shockProtectionList->button(PointCommand::Add)->click();
     EXPECT_TRUE(ui.done());
     EXPECT_EQ(row("sp.dbf", 1)["_Za"].toString(), "9,99");
 }

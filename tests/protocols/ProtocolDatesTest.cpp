@@ -19,17 +19,15 @@ struct Kind {
     QToolButton* (*newButton)();
     QToolButton* (*editButton)();
     const char* registerFile;
-    const char* town;  // the box before "Data" in the Tab order
+    QLineEdit* ProtocolEditor::*town;  // the box before "Data" in the Tab order
 };
 
 const Kind kKinds[] = {
     {"house", "HouseProtocolEditor", [] { return static_cast<ProtocolEditor*>(houseProtocolEditor); }, [] { return protocolsWindow->newHouseButton; },
-     [] { return protocolsWindow->openHouseButton; }, "protokoły/protokoły.dbf", "townEdit"},
+     [] { return protocolsWindow->openHouseButton; }, "protokoły/protokoły.dbf", &ProtocolEditor::townEdit},
     {"photovoltaic", "PvProtocolEditor", [] { return static_cast<ProtocolEditor*>(pvProtocolEditor); }, [] { return protocolsWindow->newPvButton; },
-     [] { return protocolsWindow->openPvButton; }, "protokoły_pv/protokoły_pv.dbf", "townEdit"},
+     [] { return protocolsWindow->openPvButton; }, "protokoły_pv/protokoły_pv.dbf", &ProtocolEditor::townEdit},
 };
-
-DateEdit* dateBox(const Kind& k, const char* name) { return k.editor()->findChild<DateEdit*>(name); }
 
 QString dayText(const QDate& d) { return d.toString("dd.MM.yyyy"); }
 }  // namespace
@@ -44,8 +42,8 @@ TEST_F(ProtocolDatesTest, NewProtocolDatesStartEmptyAndADateTypedOrChosenIsEnoug
         // A day chosen in the calendar of "Data przeprowadzonych badań" enables OK; leaving
         // with only that asks nothing.
         inNewProtocol(ui, k.editorName, k.newButton(), [&](QDialog* d) {
-            DateEdit* date = dateBox(k, "protocolDateEdit");
-            DateEdit* measured = dateBox(k, "measurementDateEdit");
+            DateEdit* date = k.editor()->protocolDateEdit;
+            DateEdit* measured = k.editor()->measurementDateEdit;
             EXPECT_EQ(date->dateText(), "");
             EXPECT_EQ(measured->dateText(), "");
             EXPECT_EQ(date->text().trimmed(), "");
@@ -66,8 +64,8 @@ TEST_F(ProtocolDatesTest, NewProtocolDatesStartEmptyAndADateTypedOrChosenIsEnoug
 
         // A date typed into "Data" enables OK and is stored; the other date is stored empty.
         inNewProtocol(ui, k.editorName, k.newButton(), [&](QDialog* d) {
-            DateEdit* date = dateBox(k, "protocolDateEdit");
-            k.editor()->edit(k.town)->setFocus(Qt::MouseFocusReason);
+            DateEdit* date = k.editor()->protocolDateEdit;
+            (k.editor()->*k.town)->setFocus(Qt::MouseFocusReason);
             for (int i = 0; i < 5 && QApplication::focusWidget() != date; ++i)
                 tab();
             EXPECT_EQ(QApplication::focusWidget(), date);
@@ -86,8 +84,8 @@ TEST_F(ProtocolDatesTest, NewProtocolDatesStartEmptyAndADateTypedOrChosenIsEnoug
 
         // Opened again: the stored date, the empty one empty, and nothing to tell.
         ui.expectModal(k.editorName, [&](QDialog* d) {
-            EXPECT_EQ(dateBox(k, "protocolDateEdit")->dateText(), "05.03.2026");
-            EXPECT_EQ(dateBox(k, "measurementDateEdit")->dateText(), "");
+            EXPECT_EQ(k.editor()->protocolDateEdit->dateText(), "05.03.2026");
+            EXPECT_EQ(k.editor()->measurementDateEdit->dateText(), "");
             EXPECT_TRUE(k.editor()->okButton->isEnabled());
             return cancelDialog(d);
         });

@@ -32,10 +32,10 @@ const Kind kKinds[] = {
      [] { return std::vector<QWidget*>{houseProtocolEditor->shockProtectionTab, houseProtocolEditor->earthingTab}; }},
     {"photovoltaic", "PvProtocolEditor", [] { return static_cast<ProtocolEditor*>(pvProtocolEditor); },
      [] { return protocolsWindow->newPvButton; },
-     [] { return std::vector<QCheckBox*>{pvProtocolEditor->scopeChecks[13], pvProtocolEditor->scopeChecks[7], pvProtocolEditor->scopeChecks[8],
-                                         pvProtocolEditor->scopeChecks[9], pvProtocolEditor->scopeChecks[11]}; },
-     [] { return std::vector<PointList*>{pvProtocolEditor->pointLists[5], pvProtocolEditor->pointLists[7]}; },
-     [] { return std::vector<QWidget*>{pvProtocolEditor->listTabs[7], pvProtocolEditor->listTabs[9]}; }},
+     [] { return std::vector<QCheckBox*>{pvProtocolEditor->invertersCheck, pvProtocolEditor->dcInsulationCheck, pvProtocolEditor->dcFireSwitchCheck,
+                                         pvProtocolEditor->acInsulationCheck, pvProtocolEditor->acRcdCheck}; },
+     [] { return std::vector<PointList*>{pvProtocolEditor->acShockProtectionList, pvProtocolEditor->acEarthingList}; },
+     [] { return std::vector<QWidget*>{pvProtocolEditor->acShockProtectionTab, pvProtocolEditor->acEarthingTab}; }},
 };
 
 // The current tab after each of `presses` presses of `key` with `mods` in the focused widget.
@@ -84,7 +84,7 @@ TEST_F(ProtocolHiddenPagesTest, CtrlTabFromTheHeaderVisitsOnlyShownTabs)
                                    Key{Qt::Key_PageDown, Qt::ControlModifier, false}, Key{Qt::Key_PageUp, Qt::ControlModifier, true}}) {
                 SCOPED_TRACE(QKeySequence(key.key | key.mods).toString().toStdString());
                 tabs->setCurrentIndex(0);
-                e->edit("firmNameEdit")->setFocus(Qt::MouseFocusReason);
+                e->firmNameEdit->setFocus(Qt::MouseFocusReason);
                 EXPECT_EQ(walk(tabs, key.key, key.mods, presses), shownWalk(tabs, key.back, presses));
             }
             ui.expectQuestion(kDiscardNewProtocolQuestion, UiServices::Answer::Yes);
@@ -112,11 +112,11 @@ TEST_F(ProtocolHiddenPagesTest, AnUntickedListsPageNeverShowsAndTakesNoPoint)
             for (int i = 0; i < tabs->count(); ++i)
                 if (tabs->isTabVisible(i))
                     QTest::mouseClick(rows, Qt::LeftButton, {}, rows->rowRect(i).center());
-            e->edit("firmNameEdit")->setFocus(Qt::MouseFocusReason);
+            e->firmNameEdit->setFocus(Qt::MouseFocusReason);
             for (int i = 0; i < 2 * tabs->count(); ++i) {
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
                 for (PointList* list : k.untickedLists()) {
-                    QToolButton* add = list->button(0);
+                    QToolButton* add = list->button(PointCommand::Add);
                     EXPECT_FALSE(add->isVisible());
                     if (add->isVisible())  // only a button in sight can be clicked
                         QTest::mouseClick(add, Qt::LeftButton);

@@ -101,12 +101,12 @@ protected:
         const QString pdf = path(name);
         ScriptedUi ui;
         ui.expectModal("HouseProtocolEditor", [&](QDialog* d) {
-            houseProtocolEditor->edit("firmNameEdit")->setText("ELEKTRO-MAX");
+            houseProtocolEditor->firmNameEdit->setText("ELEKTRO-MAX");
             houseProtocolEditor->conclusionMemo->setPlainText(lines.join('\n'));
             ScriptedUi inner;
             inner.expectPreview("Protokół z przeprowadzonych pomiarów elektrycznych",
                                 [&](const PreparedReport& r) { r.writePdf(pdf); });
-            houseProtocolEditor->findChild<QPushButton*>("printButton")->click();
+            houseProtocolEditor->printButton->click();
             EXPECT_TRUE(inner.done());
             return pressOk(d);
         });
@@ -124,13 +124,13 @@ protected:
         const QString pdf = path(name);
         ScriptedUi ui;
         ui.expectModal("PvProtocolEditor", [&](QDialog* d) {
-            pvProtocolEditor->edit("firmNameEdit")->setText("ELEKTRO-MAX");
+            pvProtocolEditor->firmNameEdit->setText("ELEKTRO-MAX");
             if (lines)
                 pvProtocolEditor->conclusionMemo->setPlainText(lines->join('\n'));
             ScriptedUi inner;
             inner.expectPreview("Protokół z przeprowadzonych pomiarów ochronnych instalacji fotowoltaicznej",
                                 [&](const PreparedReport& r) { r.writePdf(pdf); });
-            pvProtocolEditor->findChild<QPushButton*>("printButton")->click();
+            pvProtocolEditor->printButton->click();
             EXPECT_TRUE(inner.done());
             return pressOk(d);
         });
@@ -199,7 +199,7 @@ TEST_F(ProtocolPagingTest, InsulationListLegendStaysWithItsLastRows)
     const QString pdf = path("rio46.pdf");
     ScriptedUi ui;
     ui.expectModal("HouseProtocolEditor", [&](QDialog* d) {
-        houseProtocolEditor->edit("firmNameEdit")->setText("ELEKTRO-MAX");
+        houseProtocolEditor->firmNameEdit->setText("ELEKTRO-MAX");
         houseProtocolEditor->insulationCheck->setChecked(true);
         for (int i = 1; i <= 46; ++i)
             houseProtocolEditor->insulationTable->writeRow(true, [&] {
@@ -208,7 +208,7 @@ TEST_F(ProtocolPagingTest, InsulationListLegendStaysWithItsLastRows)
             });
         ScriptedUi inner;
         inner.expectPreview("Protokół z przeprowadzonych pomiarów elektrycznych", [&](const PreparedReport& r) { r.writePdf(pdf); });
-        houseProtocolEditor->findChild<QPushButton*>("printButton")->click();
+        houseProtocolEditor->printButton->click();
         EXPECT_TRUE(inner.done());
         return pressOk(d);
     });

@@ -25,18 +25,16 @@
 #include <QTest>
 
 namespace {
-QLineEdit* houseEdit(const char* name) { return houseProtocolEditor->edit(name); }
-QLineEdit* pvEdit(const char* name) { return pvProtocolEditor->edit(name); }
 
 // The photovoltaic editor shown with a firm name, `keys` typed into its empty nominal voltage box.
 void typeVoltage(QDialog* d, const char* keys)
 {
     d->show();
     QApplication::setActiveWindow(d);
-    pvEdit("firmNameEdit")->setText("FIRMA");
-    pvEdit("ratedVoltageEdit")->setFocus();
-    pvEdit("ratedVoltageEdit")->clear();
-    QTest::keyClicks(pvEdit("ratedVoltageEdit"), keys);
+    pvProtocolEditor->firmNameEdit->setText("FIRMA");
+    pvProtocolEditor->ratedVoltageEdit->setFocus();
+    pvProtocolEditor->ratedVoltageEdit->clear();
+    QTest::keyClicks(pvProtocolEditor->ratedVoltageEdit, keys);
 }
 }  // namespace
 
@@ -71,19 +69,20 @@ TEST_F(ProtocolRegisterTest, FirstHouseProtocolOfTheYearWithTheDefaultsAndItsTab
     EXPECT_FALSE(protocolsWindow->openHouseButton->isEnabled());
     newHouse([](QDialog* d) {
         EXPECT_EQ(d->windowTitle(), "Nowy protokół z instalacji elektrycznej domu");
-        EXPECT_EQ(houseProtocolEditor->NumberLabel->text(), "Protokół numer: " + numberOf(1));
+        EXPECT_EQ(houseProtocolEditor->numberLabel->text(), "Protokół numer: " + numberOf(1));
         EXPECT_EQ(houseProtocolEditor->pageTabs->currentIndex(), 0);
         const QStringList defaults = {"TNC-S", "3x230/400", "50", "25", "0,2"};
-        const char* names[] = {"networkSystemEdit", "ratedVoltageEdit", "frequencyEdit", "touchVoltageEdit", "disconnectionTimeEdit"};
+        QLineEdit* const edits[] = {houseProtocolEditor->networkSystemEdit, houseProtocolEditor->ratedVoltageEdit, houseProtocolEditor->frequencyEdit,
+                                    houseProtocolEditor->touchVoltageEdit, houseProtocolEditor->disconnectionTimeEdit};
         for (int i = 0; i < 5; ++i)
-            EXPECT_EQ(houseEdit(names[i])->text(), defaults[i]) << names[i];
+            EXPECT_EQ(edits[i]->text(), defaults[i]) << edits[i]->objectName().toStdString();
         // The default conclusion shipped with the program is not there in a bare folder.
         EXPECT_EQ(houseProtocolEditor->conclusionMemo->toPlainText(), "");
         for (int i = 3; i <= 5; ++i)
             EXPECT_FALSE(houseProtocolEditor->pageTabs->isTabVisible(i - 1 + 1)) << i;
         EXPECT_FALSE(houseProtocolEditor->okButton->isEnabled());
-        houseEdit("ownersEdit")->setText("KOWALSKI JAN");
-        houseEdit("objectEdit")->setText("DOM JEDNORODZINNY");
+        houseProtocolEditor->ownersEdit->setText("KOWALSKI JAN");
+        houseProtocolEditor->objectEdit->setText("DOM JEDNORODZINNY");
         houseProtocolEditor->insulationCheck->setChecked(true);
         return pressOk(d);
     });
@@ -119,9 +118,9 @@ TEST_F(ProtocolRegisterTest, CounterCasesAndCancelLeavesNothing)
         writeCounter(ini, c.no, c.year);
         // Cancel: no folder, no row, the same counter.
         newHouse([&](QDialog*) {
-            EXPECT_EQ(houseProtocolEditor->NumberLabel->text(), "Protokół numer: " + numberOf(c.want));
+            EXPECT_EQ(houseProtocolEditor->numberLabel->text(), "Protokół numer: " + numberOf(c.want));
             EXPECT_TRUE(QFileInfo::exists(houseDir(numberOf(c.want))));
-            houseEdit("ownersEdit")->setText("X");
+            houseProtocolEditor->ownersEdit->setText("X");
             return 2;
         });
         EXPECT_FALSE(QFileInfo::exists(houseDir(numberOf(c.want)))) << c.no;
@@ -130,8 +129,8 @@ TEST_F(ProtocolRegisterTest, CounterCasesAndCancelLeavesNothing)
     }
     // Then OK with the last case: the counter takes the number used and its year.
     newHouse([](QDialog* d) {
-        houseProtocolEditor->findChild<DateEdit*>("measurementDateEdit")->setDate(QDate(2025, 2, 1));
-        houseEdit("measurementPlaceEdit")->setText("DOM");
+        houseProtocolEditor->measurementDateEdit->setDate(QDate(2025, 2, 1));
+        houseProtocolEditor->measurementPlaceEdit->setText("DOM");
         return pressOk(d);
     });
     EXPECT_EQ(readCounter(ini), std::make_pair(4, thisYear()));
@@ -143,20 +142,20 @@ TEST_F(ProtocolRegisterTest, NumberSkipsFoldersAndRowsWhateverTheCounterSays)
     // A lost counter and a folder left behind: the next number is still new.
     QDir().mkpath(houseDir(numberOf(1)));
     newHouse([](QDialog* d) {
-        EXPECT_EQ(houseProtocolEditor->NumberLabel->text(), "Protokół numer: " + numberOf(2));
-        houseEdit("firmNameEdit")->setText("A");
+        EXPECT_EQ(houseProtocolEditor->numberLabel->text(), "Protokół numer: " + numberOf(2));
+        houseProtocolEditor->firmNameEdit->setText("A");
         return pressOk(d);
     });
     QFile::remove(houseDir("pn.ini"));
     newHouse([](QDialog* d) {
-        EXPECT_EQ(houseProtocolEditor->NumberLabel->text(), "Protokół numer: " + numberOf(3));
-        houseEdit("firmNameEdit")->setText("B");
+        EXPECT_EQ(houseProtocolEditor->numberLabel->text(), "Protokół numer: " + numberOf(3));
+        houseProtocolEditor->firmNameEdit->setText("B");
         return pressOk(d);
     });
     // The photovoltaic register numbers on its own.
     newPv([](QDialog* d) {
-        EXPECT_EQ(pvProtocolEditor->NumberLabel->text(), "Protokół numer: " + numberOf(1));
-        pvEdit("firmNameEdit")->setText("C");
+        EXPECT_EQ(pvProtocolEditor->numberLabel->text(), "Protokół numer: " + numberOf(1));
+        pvProtocolEditor->firmNameEdit->setText("C");
         return pressOk(d);
     });
 }
@@ -171,13 +170,13 @@ TEST_F(ProtocolRegisterTest, OkRuleOfTheHouseEditor)
         houseProtocolEditor->conclusionMemo->setPlainText("OPIS");
         EXPECT_FALSE(ok->isEnabled());
         // A date counts as text (for instance only the date of the measurements).
-        houseProtocolEditor->findChild<DateEdit*>("measurementDateEdit")->setDate(QDate(2025, 12, 12));
+        houseProtocolEditor->measurementDateEdit->setDate(QDate(2025, 12, 12));
         EXPECT_TRUE(ok->isEnabled());
-        houseProtocolEditor->findChild<DateEdit*>("measurementDateEdit")->clearDate();
+        houseProtocolEditor->measurementDateEdit->clearDate();
         EXPECT_FALSE(ok->isEnabled());
-        houseEdit("measurementPlaceEdit")->setText("DOM");
+        houseProtocolEditor->measurementPlaceEdit->setText("DOM");
         EXPECT_TRUE(ok->isEnabled());
-        houseEdit("measurementPlaceEdit")->clear();
+        houseProtocolEditor->measurementPlaceEdit->clear();
         EXPECT_FALSE(ok->isEnabled());
         return cancelDialog(d);
     });
@@ -198,14 +197,14 @@ TEST_F(ProtocolRegisterTest, FirmTownAndInstrumentImportsFromTheSettings)
     inst[4]->setText("SONEL & CO");
 
     newHouse([&](QDialog* d) {
-        houseProtocolEditor->findChild<QToolButton*>("importFirmButton")->click();
-        EXPECT_EQ(houseEdit("firmNameEdit")->text(), "ELEKTRO-MAX");
-        EXPECT_EQ(houseEdit("addressEdit")->text(), "UL. POLNA 5");
-        EXPECT_EQ(houseEdit("postCodeEdit")->text(), "00-950");
-        EXPECT_EQ(houseEdit("postOfficeEdit")->text(), "WARSZAWA");
-        EXPECT_EQ(houseEdit("nipEdit")->text(), "527-10-20-300");
-        houseProtocolEditor->findChild<QToolButton*>("importTownButton")->click();
-        EXPECT_EQ(houseEdit("townEdit")->text(), "UL. POLNA");
+        houseProtocolEditor->importFirmButton->click();
+        EXPECT_EQ(houseProtocolEditor->firmNameEdit->text(), "ELEKTRO-MAX");
+        EXPECT_EQ(houseProtocolEditor->addressEdit->text(), "UL. POLNA 5");
+        EXPECT_EQ(houseProtocolEditor->postCodeEdit->text(), "00-950");
+        EXPECT_EQ(houseProtocolEditor->postOfficeEdit->text(), "WARSZAWA");
+        EXPECT_EQ(houseProtocolEditor->nipEdit->text(), "527-10-20-300");
+        houseProtocolEditor->importTownButton->click();
+        EXPECT_EQ(houseProtocolEditor->townEdit->text(), "UL. POLNA");
 
         ScriptedUi picker;
         picker.expectModal("InstrumentPicker", [](QDialog* p) {
@@ -228,12 +227,12 @@ TEST_F(ProtocolRegisterTest, FirmTownAndInstrumentImportsFromTheSettings)
             instrumentPicker->instrumentChecks[4]->setChecked(true);
             return pressOk(p);
         });
-        houseProtocolEditor->findChild<QToolButton*>("pickInstrumentsButton")->click();
-        EXPECT_EQ(houseEdit("instrumentsEdit")->text(), "MIERNIK 1, MIERNIK 3");
-        houseProtocolEditor->findChild<QToolButton*>("pickInstrumentsButton")->click();
-        EXPECT_EQ(houseEdit("instrumentsEdit")->text(), "MIERNIK 1, MIERNIK 3");
-        houseProtocolEditor->findChild<QToolButton*>("pickInstrumentsButton")->click();
-        EXPECT_EQ(houseEdit("instrumentsEdit")->text(), "SONEL & CO");
+        houseProtocolEditor->pickInstrumentsButton->click();
+        EXPECT_EQ(houseProtocolEditor->instrumentsEdit->text(), "MIERNIK 1, MIERNIK 3");
+        houseProtocolEditor->pickInstrumentsButton->click();
+        EXPECT_EQ(houseProtocolEditor->instrumentsEdit->text(), "MIERNIK 1, MIERNIK 3");
+        houseProtocolEditor->pickInstrumentsButton->click();
+        EXPECT_EQ(houseProtocolEditor->instrumentsEdit->text(), "SONEL & CO");
         return pressOk(d);
     });
     EXPECT_EQ(houseRows()[0].toObject()["_adres"].toString(), "UL. POLNA 5");
@@ -253,20 +252,20 @@ TEST_F(ProtocolRegisterTest, TextsThatCannotBeStoredAreRefusedNamingTheField)
                 instrumentPicker->instrumentChecks[i]->setChecked(true);
             return pressOk(p);
         });
-        houseProtocolEditor->findChild<QToolButton*>("pickInstrumentsButton")->click();
-        EXPECT_EQ(houseEdit("instrumentsEdit")->text().size(), 158);  // joined whole, not cut
+        houseProtocolEditor->pickInstrumentsButton->click();
+        EXPECT_EQ(houseProtocolEditor->instrumentsEdit->text().size(), 158);  // joined whole, not cut
         inner.expectMessage("Pole „Przyrządy pomiarowe” może mieć najwyżej 100 znaków (wpisano 158). Skróć tekst.");
         pressOk(d);
         EXPECT_TRUE(inner.done());
         EXPECT_EQ(d->result(), 0);  // still open
-        houseEdit("instrumentsEdit")->setText("MIERNIK");
-        houseEdit("weatherEdit")->setText("SŁONECZNIE, 20 Ω");
+        houseProtocolEditor->instrumentsEdit->setText("MIERNIK");
+        houseProtocolEditor->weatherEdit->setText("SŁONECZNIE, 20 Ω");
         inner.expectMessage("Pole „Pogoda” zawiera znak „Ω”, którego nie można zapisać. Usuń go lub zamień.");
         pressOk(d);
         EXPECT_TRUE(inner.done());
         EXPECT_EQ(d->result(), 0);
-        EXPECT_EQ(houseEdit("weatherEdit")->text(), "SŁONECZNIE, 20 Ω");
-        houseEdit("weatherEdit")->setText("SŁONECZNIE");
+        EXPECT_EQ(houseProtocolEditor->weatherEdit->text(), "SŁONECZNIE, 20 Ω");
+        houseProtocolEditor->weatherEdit->setText("SŁONECZNIE");
         return pressOk(d);
     });
     protocolsWindow->newHouseProtocol();
@@ -302,7 +301,7 @@ TEST_F(ProtocolRegisterTest, ConclusionFileReadFirstInEitherEncoding)
 TEST_F(ProtocolRegisterTest, ReopenChangeAndDeleteAHouseProtocol)
 {
     newHouse([](QDialog* d) {
-        houseEdit("ownersEdit")->setText("NOWAK");
+        houseProtocolEditor->ownersEdit->setText("NOWAK");
         houseProtocolEditor->shockProtectionCheck->setChecked(true);
         houseProtocolEditor->conclusionMemo->setPlainText("Pierwsza linia\nDruga linia");
         return pressOk(d);
@@ -313,14 +312,14 @@ TEST_F(ProtocolRegisterTest, ReopenChangeAndDeleteAHouseProtocol)
         ScriptedUi ui;
         ui.expectModal("HouseProtocolEditor", [](QDialog* d) {
             EXPECT_EQ(d->windowTitle(), "Szczegóły protokołu z instalacji elektrycznej domu");
-            EXPECT_EQ(houseEdit("ownersEdit")->text(), "NOWAK");
+            EXPECT_EQ(houseProtocolEditor->ownersEdit->text(), "NOWAK");
             EXPECT_TRUE(houseProtocolEditor->shockProtectionCheck->isChecked());
             EXPECT_FALSE(houseProtocolEditor->insulationCheck->isChecked());
             EXPECT_TRUE(houseProtocolEditor->pageTabs->isTabVisible(houseProtocolEditor->pageTabs->indexOf(houseProtocolEditor->shockProtectionTab)));
             EXPECT_FALSE(houseProtocolEditor->pageTabs->isTabVisible(houseProtocolEditor->pageTabs->indexOf(houseProtocolEditor->insulationTab)));
             EXPECT_EQ(houseProtocolEditor->conclusionMemo->toPlainText(), "Pierwsza linia\nDruga linia");
             EXPECT_TRUE(houseProtocolEditor->shockProtectionTable->active());
-            houseEdit("ownersEdit")->setText("ZMIANA");
+            houseProtocolEditor->ownersEdit->setText("ZMIANA");
             return cancelDialog(d);
         });
         protocolsWindow->openHouseProtocol();
@@ -329,7 +328,7 @@ TEST_F(ProtocolRegisterTest, ReopenChangeAndDeleteAHouseProtocol)
     {
         ScriptedUi ui;
         ui.expectModal("HouseProtocolEditor", [](QDialog* d) {
-            houseEdit("ownersEdit")->setText("NOWAK ANNA");
+            houseProtocolEditor->ownersEdit->setText("NOWAK ANNA");
             houseProtocolEditor->shockProtectionCheck->setChecked(false);
             houseProtocolEditor->earthingCheck->setChecked(true);
             return pressOk(d);
@@ -361,7 +360,7 @@ TEST_F(ProtocolRegisterTest, ReopenChangeAndDeleteAHouseProtocol)
     // The deleted row still holds its number: the next protocol gets a new one.
     QFile::remove(houseDir("pn.ini"));
     newHouse([](QDialog* d) {
-        EXPECT_EQ(houseProtocolEditor->NumberLabel->text(), "Protokół numer: " + numberOf(2));
+        EXPECT_EQ(houseProtocolEditor->numberLabel->text(), "Protokół numer: " + numberOf(2));
         return cancelDialog(d);
     });
 }
@@ -383,21 +382,23 @@ TEST_F(ProtocolRegisterTest, PhotovoltaicProtocolCreateReopenAndDelete)
 {
     newPv([](QDialog* d) {
         EXPECT_EQ(d->windowTitle(), "Nowy protokół z instalacji fotowoltaicznej");
-        for (int i = 1; i <= 6; ++i) {
-            EXPECT_EQ(pvProtocolEditor->visualResultCombos[i]->currentIndex(), -1);
-            EXPECT_FALSE(pvProtocolEditor->visualResultCombos[i]->isEnabled());
+        for (QComboBox* result : {pvProtocolEditor->dcConnectionsResultCombo, pvProtocolEditor->dcSurgeProtectionResultCombo,
+                                  pvProtocolEditor->acConnectionsResultCombo, pvProtocolEditor->acSurgeProtectionResultCombo,
+                                  pvProtocolEditor->markingResultCombo, pvProtocolEditor->bondingContinuityResultCombo}) {
+            EXPECT_EQ(result->currentIndex(), -1);
+            EXPECT_FALSE(result->isEnabled());
         }
-        EXPECT_EQ(pvEdit("ratedVoltageEdit")->text(), "3x230/400");
-        pvEdit("ownersEdit")->setText("SOLAR SP. Z O.O.");
-        pvProtocolEditor->scopeChecks[1]->setChecked(true);
-        EXPECT_TRUE(pvProtocolEditor->visualResultCombos[1]->isEnabled());
-        pvProtocolEditor->visualResultCombos[1]->setCurrentIndex(1);
-        pvProtocolEditor->scopeChecks[2]->setChecked(true);  // ticked, no result
-        pvProtocolEditor->scopeChecks[13]->setChecked(true);
-        EXPECT_TRUE(pvProtocolEditor->pageTabs->isTabVisible(pvProtocolEditor->pageTabs->indexOf(pvProtocolEditor->listTabs[3])));
-        pvProtocolEditor->scopeChecks[13]->setChecked(false);
-        EXPECT_FALSE(pvProtocolEditor->pageTabs->isTabVisible(pvProtocolEditor->pageTabs->indexOf(pvProtocolEditor->listTabs[3])));
-        pvProtocolEditor->scopeChecks[9]->setChecked(true);
+        EXPECT_EQ(pvProtocolEditor->ratedVoltageEdit->text(), "3x230/400");
+        pvProtocolEditor->ownersEdit->setText("SOLAR SP. Z O.O.");
+        pvProtocolEditor->dcConnectionsCheck->setChecked(true);
+        EXPECT_TRUE(pvProtocolEditor->dcConnectionsResultCombo->isEnabled());
+        pvProtocolEditor->dcConnectionsResultCombo->setCurrentIndex(1);
+        pvProtocolEditor->dcSurgeProtectionCheck->setChecked(true);  // ticked, no result
+        pvProtocolEditor->invertersCheck->setChecked(true);
+        EXPECT_TRUE(pvProtocolEditor->pageTabs->isTabVisible(pvProtocolEditor->pageTabs->indexOf(pvProtocolEditor->invertersTab)));
+        pvProtocolEditor->invertersCheck->setChecked(false);
+        EXPECT_FALSE(pvProtocolEditor->pageTabs->isTabVisible(pvProtocolEditor->pageTabs->indexOf(pvProtocolEditor->invertersTab)));
+        pvProtocolEditor->acInsulationCheck->setChecked(true);
         return pressOk(d);
     });
     const QJsonObject r = pvRows()[0].toObject();
@@ -421,12 +422,12 @@ TEST_F(ProtocolRegisterTest, PhotovoltaicProtocolCreateReopenAndDelete)
     protocolsWindow->pvTable->writeRow(false, [] { protocolsWindow->pvTable->setValue("_w_kop_dc", "7"); });
     ScriptedUi ui;
     ui.expectModal("PvProtocolEditor", [](QDialog* d) {
-        EXPECT_TRUE(pvProtocolEditor->scopeChecks[1]->isChecked());
-        EXPECT_TRUE(pvProtocolEditor->visualResultCombos[1]->isEnabled());
-        EXPECT_EQ(pvProtocolEditor->visualResultCombos[1]->currentIndex(), 1);
-        EXPECT_EQ(pvProtocolEditor->visualResultCombos[2]->currentIndex(), -1);
-        EXPECT_FALSE(pvProtocolEditor->visualResultCombos[3]->isEnabled());
-        EXPECT_TRUE(pvProtocolEditor->scopeChecks[9]->isChecked());
+        EXPECT_TRUE(pvProtocolEditor->dcConnectionsCheck->isChecked());
+        EXPECT_TRUE(pvProtocolEditor->dcConnectionsResultCombo->isEnabled());
+        EXPECT_EQ(pvProtocolEditor->dcConnectionsResultCombo->currentIndex(), 1);
+        EXPECT_EQ(pvProtocolEditor->dcSurgeProtectionResultCombo->currentIndex(), -1);
+        EXPECT_FALSE(pvProtocolEditor->acConnectionsResultCombo->isEnabled());
+        EXPECT_TRUE(pvProtocolEditor->acInsulationCheck->isChecked());
         return cancelDialog(d);
     });
     ui.expectQuestion("Czy chcesz usunąć protokół numer: " + numberOf(1), UiServices::Answer::Yes);
@@ -440,8 +441,8 @@ TEST_F(ProtocolRegisterTest, PhotovoltaicHeaderHasNoKeyFiltersAndTypingStopsAtTh
 {
     newPv([](QDialog* d) {
         typeVoltage(d, "3x230/400/50Hz");
-        EXPECT_EQ(pvEdit("ratedVoltageEdit")->text(), "3x230/400/");
-        QTest::keyClick(pvEdit("ratedVoltageEdit"), Qt::Key_Backspace);
+        EXPECT_EQ(pvProtocolEditor->ratedVoltageEdit->text(), "3x230/400/");
+        QTest::keyClick(pvProtocolEditor->ratedVoltageEdit, Qt::Key_Backspace);
         return pressOk(d);
     });
     EXPECT_EQ(pvRows()[0].toObject()["_nap"].toString(), "3x230/400");
@@ -453,16 +454,16 @@ TEST_F(ProtocolRegisterTest, AnUnstorableCharacterIsRefusedAtOkAndNothingIsTaken
 {
     newPv([](QDialog* d) {
         typeVoltage(d, "3x230/400 ");
-        QTest::sendKeyEvent(QTest::Click, pvEdit("ratedVoltageEdit"), Qt::Key_unknown, "Ω", Qt::NoModifier);
-        EXPECT_EQ(pvEdit("ratedVoltageEdit")->text(), "3x230/400 ");
+        QTest::sendKeyEvent(QTest::Click, pvProtocolEditor->ratedVoltageEdit, Qt::Key_unknown, "Ω", Qt::NoModifier);
+        EXPECT_EQ(pvProtocolEditor->ratedVoltageEdit->text(), "3x230/400 ");
         ScriptedUi inner;
-        QTest::keyClick(pvEdit("ratedVoltageEdit"), Qt::Key_Backspace);
+        QTest::keyClick(pvProtocolEditor->ratedVoltageEdit, Qt::Key_Backspace);
         inner.expectMessage("Pole „Napięcie znamionowe sieci” zawiera znak „Ω”, którego nie można zapisać. Usuń go lub zamień.");
-        QTest::sendKeyEvent(QTest::Click, pvEdit("ratedVoltageEdit"), Qt::Key_unknown, "Ω", Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Click, pvProtocolEditor->ratedVoltageEdit, Qt::Key_unknown, "Ω", Qt::NoModifier);
         pressOk(d);
         EXPECT_TRUE(inner.done());
-        EXPECT_EQ(pvEdit("ratedVoltageEdit")->text(), "3x230/400Ω");
-        QTest::keyClick(pvEdit("ratedVoltageEdit"), Qt::Key_Backspace);
+        EXPECT_EQ(pvProtocolEditor->ratedVoltageEdit->text(), "3x230/400Ω");
+        QTest::keyClick(pvProtocolEditor->ratedVoltageEdit, Qt::Key_Backspace);
         return pressOk(d);
     });
     EXPECT_EQ(pvRows()[0].toObject()["_nap"].toString(), "3x230/400");
@@ -509,7 +510,7 @@ TEST_F(ProtocolRegisterTest, EachFileStepOfCreationAndDeletionFailedInTurn)
         return rows;
     };
     const auto fillAndOk = [](QDialog* d) {
-        houseEdit("firmNameEdit")->setText("A");
+        houseProtocolEditor->firmNameEdit->setText("A");
         pressOk(d);
         return d->result() == 0 ? 2 : -1;  // the row could not be written: the user gives up
     };
@@ -599,7 +600,7 @@ TEST_F(ProtocolRegisterTest, OpenedFromTheMainWindowMenuAndToolButton)
 TEST_F(ProtocolRegisterTest, AMissingPointTableIsNamedAndAFailedStoreKeepsThePointTyped)
 {
     newHouse([](QDialog* d) {
-        houseEdit("ownersEdit")->setText("KOWALSKI JAN");
+        houseProtocolEditor->ownersEdit->setText("KOWALSKI JAN");
         return pressOk(d);
     });
     const QString sp = houseDir(numberOf(1) + "/sp.dbf");
@@ -609,28 +610,28 @@ TEST_F(ProtocolRegisterTest, AMissingPointTableIsNamedAndAFailedStoreKeepsThePoi
         ui.expectError("Brak tabeli " + QDir::toNativeSeparators(sp) + " tego protokołu.");
         ui.expectModal("HouseProtocolEditor", [&](QDialog* d) {
             PointList* shock = houseProtocolEditor->shockProtectionList;
-            EXPECT_FALSE(shock->button(0)->isEnabled());
+            EXPECT_FALSE(shock->button(PointCommand::Add)->isEnabled());
             shock->grid()->setFocus();
             QTest::keyClick(shock->grid(), Qt::Key_Insert);  // no dialog comes
-            EXPECT_TRUE(houseProtocolEditor->insulationList->button(0)->isEnabled());
+            EXPECT_TRUE(houseProtocolEditor->insulationList->button(PointCommand::Add)->isEnabled());
             // The insulation list takes a point; its first store fails (a full disk), the
             // dialog stays open with the point, and the next OK stores it.
             ui.expectModal("InsulationPointDialog", [&](QDialog* p) {
-                insulationPointDialog->fieldEdits[1]->setFocus();
-                QTest::keyClicks(insulationPointDialog->fieldEdits[1], "KUCHNIA");
+                insulationPointDialog->pointNameEdit->setFocus();
+                QTest::keyClicks(insulationPointDialog->pointNameEdit, "KUCHNIA");
                 {
                     faults::FailStep full(1, true);
                     ui.expectError("");
                     QTest::mouseClick(insulationPointDialog->okButton, Qt::LeftButton);
                 }
                 EXPECT_NE(p->result(), QDialog::Accepted);
-                EXPECT_EQ(insulationPointDialog->fieldEdits[1]->text(), "KUCHNIA");
+                EXPECT_EQ(insulationPointDialog->pointNameEdit->text(), "KUCHNIA");
                 EXPECT_TRUE(tableRows(houseDir(numberOf(1) + "/rio.dbf")).isEmpty());
                 QTest::mouseClick(insulationPointDialog->okButton, Qt::LeftButton);
                 EXPECT_EQ(p->result(), QDialog::Accepted);
                 return -1;
             });
-            QTest::mouseClick(houseProtocolEditor->insulationList->button(0), Qt::LeftButton);
+            QTest::mouseClick(houseProtocolEditor->insulationList->button(PointCommand::Add), Qt::LeftButton);
             return cancelDialog(d);
         });
         protocolsWindow->openHouseProtocol();
@@ -649,14 +650,14 @@ TEST_F(ProtocolRegisterTest, ALineBreakPastedIntoAHeaderBoxIsStoredAsABlank)
     newHouse([](QDialog* d) {
         d->show();
         QApplication::setActiveWindow(d);
-        QLineEdit* object = houseEdit("objectEdit");
+        QLineEdit* object = houseProtocolEditor->objectEdit;
         object->setFocus();
         QTest::keyClicks(object, "DOM ");
         QApplication::clipboard()->setText("JEDNO\r\nRODZINNY\n");
         QTest::keyClick(object, Qt::Key_V, Qt::ControlModifier);
         QTest::keyClicks(object, "NR 5");
         EXPECT_EQ(object->text(), "DOM JEDNO RODZINNY NR 5");
-        QLineEdit* owners = houseEdit("ownersEdit");
+        QLineEdit* owners = houseProtocolEditor->ownersEdit;
         QApplication::clipboard()->setText("JAN\rKOWALSKI");
         owners->paste();  // the box's own menu
         EXPECT_EQ(owners->text(), "JAN KOWALSKI");
@@ -702,8 +703,8 @@ TEST_F(ProtocolRegisterTest, ProtocolDatesTakeOnlyDatesAndOlderTextStillOpens)
     newHouse([](QDialog* d) {
         d->show();
         QApplication::setActiveWindow(d);
-        auto* date = houseProtocolEditor->findChild<DateEdit*>("protocolDateEdit");
-        auto* measured = houseProtocolEditor->findChild<DateEdit*>("measurementDateEdit");
+        auto* date = houseProtocolEditor->protocolDateEdit;
+        auto* measured = houseProtocolEditor->measurementDateEdit;
         if (!date || !measured) {
             ADD_FAILURE() << "the protocol dates are no date boxes";
             return cancelDialog(d);
@@ -716,7 +717,7 @@ TEST_F(ProtocolRegisterTest, ProtocolDatesTakeOnlyDatesAndOlderTextStillOpens)
         date->setFocus(Qt::TabFocusReason);
         QTest::keyClicks(date, "05032026");
         EXPECT_EQ(date->date(), QDate(2026, 3, 5));
-        houseEdit("objectEdit")->setText("DOM");
+        houseProtocolEditor->objectEdit->setText("DOM");
         return pressOk(d);
     });
     QJsonObject row = houseRows()[0].toObject();
@@ -730,13 +731,13 @@ TEST_F(ProtocolRegisterTest, ProtocolDatesTakeOnlyDatesAndOlderTextStillOpens)
         ScriptedUi ui;
         ui.expectMessage(QString(kNotADateMessage).arg("Data", "abc;<<<"));
         ui.expectModal("HouseProtocolEditor", [&](QDialog* d) {
-            EXPECT_EQ(houseProtocolEditor->protocolDateEdit()->date(), QDate::currentDate());
-            EXPECT_EQ(houseEdit("objectEdit")->text(), "DOM");
-            houseProtocolEditor->findChild<DateEdit*>("measurementDateEdit")->setDate(QDate(2026, 3, 4));
+            EXPECT_EQ(houseProtocolEditor->protocolDateEdit->date(), QDate::currentDate());
+            EXPECT_EQ(houseProtocolEditor->objectEdit->text(), "DOM");
+            houseProtocolEditor->measurementDateEdit->setDate(QDate(2026, 3, 4));
             ScriptedUi print;
             print.expectPreview("Protokół z przeprowadzonych pomiarów elektrycznych",
                                 [&](const PreparedReport& r) { r.writePdf(pdf); });
-            houseProtocolEditor->findChild<QPushButton*>("printButton")->click();
+            houseProtocolEditor->printButton->click();
             EXPECT_TRUE(print.done());
             return cancelDialog(d);
         });

@@ -30,12 +30,12 @@ protected:
 
 TEST_F(ProtocolTabOrderTest, HouseEditorScopeBeforePrint)
 {
-    EXPECT_EQ(walk(houseProtocolEditor, houseProtocolEditor->edit("disconnectionTimeEdit"), 5), "insulationCheck shockProtectionCheck rcdCheck earthingCheck printButton");
+    EXPECT_EQ(walk(houseProtocolEditor, houseProtocolEditor->disconnectionTimeEdit, 5), "insulationCheck shockProtectionCheck rcdCheck earthingCheck printButton");
 }
 
 TEST_F(ProtocolTabOrderTest, PvEditorScopeBeforePrint)
 {
-    EXPECT_EQ(walk(pvProtocolEditor, pvProtocolEditor->edit("disconnectionTimeEdit"), 20),
+    EXPECT_EQ(walk(pvProtocolEditor, pvProtocolEditor->disconnectionTimeEdit, 20),
               "invertersCheck dcConnectionsCheck dcConnectionsResultCombo dcSurgeProtectionCheck dcSurgeProtectionResultCombo acConnectionsCheck acConnectionsResultCombo acSurgeProtectionCheck acSurgeProtectionResultCombo "
               "markingCheck markingResultCombo bondingContinuityCheck bondingContinuityResultCombo dcInsulationCheck dcFireSwitchCheck acInsulationCheck acShockProtectionCheck acRcdCheck "
               "acEarthingCheck printButton");

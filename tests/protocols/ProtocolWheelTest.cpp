@@ -41,7 +41,7 @@ void turnWheel(QWidget* w, int notches)
     QApplication::sendEvent(w, &wheel);
 }
 
-QScrollBar* headerScroll(ProtocolEditor* e) { return e->findChild<QScrollArea*>("HeaderScroll")->verticalScrollBar(); }
+QScrollBar* headerScroll(ProtocolEditor* e) { return e->headerScroll->verticalScrollBar(); }
 
 // The editor as tall as a small screen leaves it: its header page scrolls.
 void fitSmallScreen(QDialog* d)
@@ -70,8 +70,8 @@ TEST_F(ProtocolWheelTest, WheelOverAnUnfocusedDateBoxScrollsTheHeaderAndLeavesTh
             ProtocolEditor* e = k.editor();
             QScrollBar* bar = headerScroll(e);
             EXPECT_GT(bar->maximum(), 0);
-            DateEdit* date = e->protocolDateEdit();
-            e->edit("townEdit")->setFocus(Qt::MouseFocusReason);
+            DateEdit* date = e->protocolDateEdit;
+            e->townEdit->setFocus(Qt::MouseFocusReason);
             bar->setValue(0);
             // Over the empty "Data": the page scrolls down and back, the date stays empty.
             turnWheel(date, -1);
@@ -81,7 +81,7 @@ TEST_F(ProtocolWheelTest, WheelOverAnUnfocusedDateBoxScrollsTheHeaderAndLeavesTh
             turnWheel(date, 1);
             EXPECT_EQ(bar->value(), 0);
             EXPECT_EQ(date->dateText(), "");
-            EXPECT_EQ(QApplication::focusWidget(), e->edit("townEdit"));
+            EXPECT_EQ(QApplication::focusWidget(), e->townEdit);
 
             // Given the focus by Tab, the box takes the wheel: a date, stepped by the notches.
             for (int i = 0; i < 5 && !date->hasFocus(); ++i)
@@ -102,13 +102,13 @@ TEST_F(ProtocolWheelTest, WheelOverAnUnfocusedResultBoxScrollsThePvHeaderAndKeep
     ScriptedUi ui;
     ui.expectModal("PvProtocolEditor", [&](QDialog* d) {
         showSmall(d);
-        QCheckBox* marking = pvProtocolEditor->scopeChecks[5];
-        QComboBox* result = pvProtocolEditor->visualResultCombos[5];
+        QCheckBox* marking = pvProtocolEditor->markingCheck;
+        QComboBox* result = pvProtocolEditor->markingResultCombo;
         EXPECT_EQ(result->objectName(), "markingResultCombo");
         marking->setChecked(true);
         result->setCurrentIndex(1);  // "Negatywny"
-        pvProtocolEditor->edit("firmNameEdit")->setFocus(Qt::MouseFocusReason);
-        auto* scroll = pvProtocolEditor->findChild<QScrollArea*>("HeaderScroll");
+        pvProtocolEditor->firmNameEdit->setFocus(Qt::MouseFocusReason);
+        auto* scroll = pvProtocolEditor->headerScroll;
         scroll->ensureWidgetVisible(result);
         QScrollBar* bar = scroll->verticalScrollBar();
         const int shown = bar->value();
@@ -149,20 +149,20 @@ TEST_F(ProtocolWheelTest, WheelOverAnUnfocusedVerdictOfAPointDialogChangesNothin
         inner.expectModal("EarthingPointDialog", [](QDialog* p) {
             showActive(p);
             EarthingPointDialog* e = earthingPointDialog;
-            e->fieldEdits[1]->setFocus(Qt::MouseFocusReason);
+            e->pointNameEdit->setFocus(Qt::MouseFocusReason);
             e->verdictCombo->setCurrentIndex(0);
             turnWheel(e->verdictCombo, -1);
             turnWheel(e->continuityCombo, -1);
             EXPECT_EQ(e->verdictCombo->currentIndex(), 0);
             EXPECT_EQ(e->continuityCombo->currentIndex(), -1);
-            EXPECT_EQ(QApplication::focusWidget(), e->fieldEdits[1]);
+            EXPECT_EQ(QApplication::focusWidget(), e->pointNameEdit);
             e->continuityCombo->setFocus(Qt::MouseFocusReason);
             EXPECT_EQ(tab(), e->verdictCombo);
             turnWheel(e->verdictCombo, -1);
             EXPECT_EQ(e->verdictCombo->currentIndex(), 1);
             return cancelDialog(p);
         });
-        QTest::mouseClick(houseProtocolEditor->earthingList->button(0), Qt::LeftButton);
+        QTest::mouseClick(houseProtocolEditor->earthingList->button(PointCommand::Add), Qt::LeftButton);
         EXPECT_TRUE(inner.done());
         }
         ui.expectQuestion(kDiscardNewProtocolQuestion, UiServices::Answer::Yes);

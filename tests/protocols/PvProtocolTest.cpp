@@ -29,16 +29,18 @@ TEST_F(PvProtocolTest, FillEveryListAndPrint)
     const QString pdf = qEnvironmentVariableIsSet("ZELVORA_KEEP_PDF") ? qEnvironmentVariable("ZELVORA_KEEP_PDF") + "/pv.pdf" : path("pv.pdf");
     ScriptedUi ui;
     ui.expectModal("PvProtocolEditor", [&](QDialog* d) {
-        pvProtocolEditor->edit("firmNameEdit")->setText("ELEKTRO-MAX");
-        pvProtocolEditor->edit("ownersEdit")->setText("NOWAK ANNA");
-        pvProtocolEditor->edit("objectEdit")->setText("INSTALACJA PV 9,9 kWp");
-        for (int i = 7; i <= 13; ++i)
-            pvProtocolEditor->scopeChecks[i]->setChecked(true);
-        pvProtocolEditor->scopeChecks[1]->setChecked(true);
-        pvProtocolEditor->visualResultCombos[1]->setCurrentIndex(0);
-        pvProtocolEditor->scopeChecks[2]->setChecked(true);
-        pvProtocolEditor->visualResultCombos[2]->setCurrentIndex(1);
-        pvProtocolEditor->scopeChecks[3]->setChecked(true);  // ticked without a result: the template's text
+        pvProtocolEditor->firmNameEdit->setText("ELEKTRO-MAX");
+        pvProtocolEditor->ownersEdit->setText("NOWAK ANNA");
+        pvProtocolEditor->objectEdit->setText("INSTALACJA PV 9,9 kWp");
+        for (QCheckBox* c : {pvProtocolEditor->dcInsulationCheck, pvProtocolEditor->dcFireSwitchCheck, pvProtocolEditor->acInsulationCheck,
+                             pvProtocolEditor->acShockProtectionCheck, pvProtocolEditor->acRcdCheck, pvProtocolEditor->acEarthingCheck,
+                             pvProtocolEditor->invertersCheck})
+            c->setChecked(true);
+        pvProtocolEditor->dcConnectionsCheck->setChecked(true);
+        pvProtocolEditor->dcConnectionsResultCombo->setCurrentIndex(0);
+        pvProtocolEditor->dcSurgeProtectionCheck->setChecked(true);
+        pvProtocolEditor->dcSurgeProtectionResultCombo->setCurrentIndex(1);
+        pvProtocolEditor->acConnectionsCheck->setChecked(true);  // ticked without a result: the template's text
 
         ScriptedUi inner;
         inner.expectModal("InverterPointDialog", [](QDialog* p) {
@@ -51,7 +53,7 @@ TEST_F(PvProtocolTest, FillEveryListAndPrint)
             inverterPointDialog->verdictCombo->setCurrentIndex(0);
             return pressOk(p);
         });
-        pvProtocolEditor->pointLists[1]->AddPoint();
+        pvProtocolEditor->invertersList->AddPoint();
         inner.expectModal("DcCircuitPointDialog", [](QDialog* p) {
             EXPECT_EQ(p->windowTitle(), "Badanie rezystancji izolacji obwodów DC");
             dcCircuitPointDialog->circuitNameEdit->setText("STRING 1");
@@ -61,7 +63,7 @@ TEST_F(PvProtocolTest, FillEveryListAndPrint)
             dcCircuitPointDialog->verdictCombo->setCurrentIndex(0);
             return pressOk(p);
         });
-        pvProtocolEditor->pointLists[2]->AddPoint();
+        pvProtocolEditor->dcInsulationList->AddPoint();
         inner.expectModal("FireSwitchPointDialog", [](QDialog* p) {
             EXPECT_EQ(p->windowTitle(), "Wyłącznik P.Poż. DC");
             EXPECT_FALSE(fireSwitchPointDialog->okButton->isEnabled());
@@ -70,14 +72,14 @@ TEST_F(PvProtocolTest, FillEveryListAndPrint)
             fireSwitchPointDialog->verdictCombo->setCurrentIndex(0);
             return pressOk(p);
         });
-        pvProtocolEditor->pointLists[3]->AddPoint();
+        pvProtocolEditor->dcFireSwitchesList->AddPoint();
         inner.expectModal("InsulationPointDialog", [](QDialog* p) {
             EXPECT_EQ(p->windowTitle(), "Badanie rezystancji izolacji obwodów AC");
-            insulationPointDialog->fieldEdits[1]->setText("OBWÓD AC FALOWNIKA");
-            insulationPointDialog->fieldEdits[8]->setText(">100");
+            insulationPointDialog->pointNameEdit->setText("OBWÓD AC FALOWNIKA");
+            insulationPointDialog->l1peEdit->setText(">100");
             return pressOk(p);
         });
-        pvProtocolEditor->pointLists[4]->AddPoint();
+        pvProtocolEditor->acInsulationList->AddPoint();
         inner.expectModal("LoopImpedancePointDialog", [](QDialog* p) {
             EXPECT_EQ(p->windowTitle(), "Badanie skuteczności przeciwporażeniowej");
             loopImpedancePointDialog->pointNameEdit->setText("ZASILANIE FALOWNIKA");
@@ -86,35 +88,35 @@ TEST_F(PvProtocolTest, FillEveryListAndPrint)
             loopImpedancePointDialog->loopImpedanceEdit->setText("0,42");
             return pressOk(p);
         });
-        pvProtocolEditor->pointLists[5]->AddPoint();
+        pvProtocolEditor->acShockProtectionList->AddPoint();
         inner.expectModal("RcdPointDialog", [](QDialog* p) {
             EXPECT_EQ(p->windowTitle(), "Badanie działania wyłączników różnicowoprądowych");
-            rcdPointDialog->fieldEdits[1]->setText("RCD FALOWNIKA");
+            rcdPointDialog->pointNameEdit->setText("RCD FALOWNIKA");
             rcdPointDialog->typeCombo->setCurrentIndex(2);
             return pressOk(p);
         });
-        pvProtocolEditor->pointLists[6]->AddPoint();
+        pvProtocolEditor->acRcdList->AddPoint();
         inner.expectModal("EarthingPointDialog", [](QDialog* p) {
             EXPECT_EQ(p->windowTitle(), "Badanie rezystancji uziemienia");
-            earthingPointDialog->fieldEdits[1]->setText("UZIOM PV");
-            earthingPointDialog->fieldEdits[2]->setText("3,3333");
-            earthingPointDialog->fieldEdits[3]->setText("1,3");
+            earthingPointDialog->pointNameEdit->setText("UZIOM PV");
+            earthingPointDialog->rsEdit->setText("3,3333");
+            earthingPointDialog->kgEdit->setText("1,3");
             earthingPointDialog->ComputeRsCorrected();
             return pressOk(p);
         });
-        pvProtocolEditor->pointLists[7]->AddPoint();
+        pvProtocolEditor->acEarthingList->AddPoint();
 
         // The inverter delete question, answered No.
         inner.expectQuestion("Czy chcesz usunąć inwerter FRONIUS SYMO 10.0-3-M z listy protokołu?",
                              UiServices::Answer::No);
-        pvProtocolEditor->pointLists[1]->DeletePoint();
+        pvProtocolEditor->invertersList->DeletePoint();
         inner.expectQuestion("Czy chcesz usunąć sprawdzany wyłącznik PPOŻ DC-1 z listy?", UiServices::Answer::No);
-        pvProtocolEditor->pointLists[3]->DeletePoint();
+        pvProtocolEditor->dcFireSwitchesList->DeletePoint();
 
         // Print before OK: the header as typed.
         inner.expectPreview("Protokół z przeprowadzonych pomiarów ochronnych instalacji fotowoltaicznej",
                             [&](const PreparedReport& r) { r.writePdf(pdf); });
-        pvProtocolEditor->findChild<QPushButton*>("printButton")->click();
+        pvProtocolEditor->printButton->click();
         EXPECT_TRUE(inner.done());
         return pressOk(d);
     });
@@ -151,15 +153,15 @@ TEST_F(PvProtocolTest, UntickedListsEmptyTheirPagesAndKeepTheirRows)
     const QString pdf = path("pv.pdf");
     ScriptedUi ui;
     ui.expectModal("PvProtocolEditor", [&](QDialog* d) {
-        pvProtocolEditor->edit("firmNameEdit")->setText("FIRMA");
-        pvProtocolEditor->scopeChecks[13]->setChecked(true);
+        pvProtocolEditor->firmNameEdit->setText("FIRMA");
+        pvProtocolEditor->invertersCheck->setChecked(true);
         ScriptedUi inner;
         inner.expectModal("InverterPointDialog", [](QDialog* p) {
             inverterPointDialog->producerEdit->setText("HUAWEI");
             return pressOk(p);
         });
-        pvProtocolEditor->pointLists[1]->AddPoint();
-        pvProtocolEditor->scopeChecks[13]->setChecked(false);
+        pvProtocolEditor->invertersList->AddPoint();
+        pvProtocolEditor->invertersCheck->setChecked(false);
         EXPECT_EQ(pvProtocolEditor->invertersTable->recordCount(), 1);
         inner.expectPreview("Protokół z przeprowadzonych pomiarów ochronnych instalacji fotowoltaicznej",
                             [&](const PreparedReport& r) {
@@ -182,14 +184,14 @@ TEST_F(PvProtocolTest, LongTextsInPointFieldsAreRefusedNotCut)
 {
     ScriptedUi ui;
     ui.expectModal("PvProtocolEditor", [](QDialog* d) {
-        pvProtocolEditor->edit("firmNameEdit")->setText("FIRMA");
+        pvProtocolEditor->firmNameEdit->setText("FIRMA");
         ScriptedUi inner;
         inner.expectModal("FireSwitchPointDialog", [](QDialog* p) {
             fireSwitchPointDialog->switchNameEdit->setText("W1");
             EXPECT_EQ(fireSwitchPointDialog->switchNameEdit->maxLength(), 100);
             return pressOk(p);
         });
-        pvProtocolEditor->pointLists[3]->AddPoint();
+        pvProtocolEditor->dcFireSwitchesList->AddPoint();
         // A stored fire-switch text that is no item stays unless the user chooses an item.
         pvProtocolEditor->dcFireSwitchesTable->writeRow(false, [] { pvProtocolEditor->dcFireSwitchesTable->setValue("_correct", "Częściowo"); });
         inner.expectModal("FireSwitchPointDialog", [](QDialog* p) {
@@ -198,7 +200,7 @@ TEST_F(PvProtocolTest, LongTextsInPointFieldsAreRefusedNotCut)
             EXPECT_TRUE(fireSwitchPointDialog->okButton->isEnabled());
             return pressOk(p);
         });
-        pvProtocolEditor->pointLists[3]->EditPoint();
+        pvProtocolEditor->dcFireSwitchesList->EditPoint();
         EXPECT_EQ(pvProtocolEditor->dcFireSwitchesTable->value("_correct"), "Częściowo");
         EXPECT_TRUE(inner.done());
         return pressOk(d);

@@ -1080,8 +1080,8 @@ TEST_F(SwitchboardsTest, ProtocolImportsTheDescriptionsOfTheSwitchboardChosenInT
     {
         ScriptedUi ui;
         ui.expectModal("HouseProtocolEditor", [](QDialog* d) {
-            houseProtocolEditor->edit("firmNameEdit")->setText("ELEKTRO-MAX");
-            houseProtocolEditor->edit("ownersEdit")->setText("KOWALSKI JAN");
+            houseProtocolEditor->firmNameEdit->setText("ELEKTRO-MAX");
+            houseProtocolEditor->ownersEdit->setText("KOWALSKI JAN");
             houseProtocolEditor->insulationCheck->setChecked(true);
             return pressOk(d);
         });
