@@ -280,14 +280,14 @@ ProtocolEditor::ProtocolEditor(const QString& objectName, const QString& caption
             continue;
         okControls_.push_back(w);
         if (auto* e = qobject_cast<QLineEdit*>(w))
-            connect(e, &QLineEdit::textChanged, this, [this] { UpdateOkButton(); });
+            connect(e, &QLineEdit::textChanged, this, [this] { updateOkButton(); });
         else if (auto* d = qobject_cast<DateEdit*>(w))
-            connect(d, &QDateEdit::dateChanged, this, [this] { UpdateOkButton(); });
+            connect(d, &QDateEdit::dateChanged, this, [this] { updateOkButton(); });
     }
 
-    connect(firmButton, &QToolButton::clicked, this, handler([this] { ImportFirm(); }));
-    connect(townButton, &QToolButton::clicked, this, handler([this] { ImportTown(); }));
-    connect(instrumentsButton, &QToolButton::clicked, this, handler([this] { PickInstruments(); }));
+    connect(firmButton, &QToolButton::clicked, this, handler([this] { importFirm(); }));
+    connect(townButton, &QToolButton::clicked, this, handler([this] { importTown(); }));
+    connect(instrumentsButton, &QToolButton::clicked, this, handler([this] { pickInstruments(); }));
     Q_UNUSED(firmEdit);
 
     report.onGetValue = [this](const QString& name) { return reportValue(name); };
@@ -346,14 +346,14 @@ int ProtocolEditor::addListPage(QWidget* page, const QString& objectName, const 
         resizeWithinScreen(this, QSize(needed, height()));
     connect(box, &QCheckBox::toggled, this, [this, index](bool on) {
         pageTabs->setTabVisible(index, on);
-        UpdateOkButton();
+        updateOkButton();
     });
     return index;
 }
 
 void ProtocolEditor::selectFirstPage() { pageTabs->setCurrentIndex(0); }
 
-void ProtocolEditor::UpdateOkButton()
+void ProtocolEditor::updateOkButton()
 {
     bool any = false;
     for (const QWidget* w : okControls_)
@@ -361,7 +361,7 @@ void ProtocolEditor::UpdateOkButton()
     okButton->setEnabled(any);
 }
 
-void ProtocolEditor::ResetHeader(const QString& conclusion)
+void ProtocolEditor::resetHeader(const QString& conclusion)
 {
     for (const HeaderField& f : Binding.fields()) {
         if (auto* e = qobject_cast<QLineEdit*>(f.control))
@@ -375,7 +375,7 @@ void ProtocolEditor::ResetHeader(const QString& conclusion)
     conclusionMemo->setPlainText(conclusion);
 }
 
-void ProtocolEditor::ImportFirm()
+void ProtocolEditor::importFirm()
 {
     const Settings s = liveSettings();
     HeaderBinding::setWholeText(edit(names_.firm), s.firmName);
@@ -385,17 +385,17 @@ void ProtocolEditor::ImportFirm()
     HeaderBinding::setWholeText(edit(names_.nip), s.nip);
 }
 
-void ProtocolEditor::ImportTown()
+void ProtocolEditor::importTown()
 {
     HeaderBinding::setWholeText(edit(names_.town), liveSettings().firmAddress);
 }
 
-void ProtocolEditor::PickInstruments()
+void ProtocolEditor::pickInstruments()
 {
     const auto& instruments = liveSettings().instruments;
-    instrumentPicker->Prepare(QStringList(instruments.begin(), instruments.end()));
+    instrumentPicker->prepare(QStringList(instruments.begin(), instruments.end()));
     if (ui().showModal(instrumentPicker) == mrOK)
-        HeaderBinding::setWholeText(edit(names_.instruments), instrumentPicker->Result());
+        HeaderBinding::setWholeText(edit(names_.instruments), instrumentPicker->result());
 }
 
 std::optional<QString> ProtocolEditor::reportValue(const QString& name) const
@@ -462,18 +462,18 @@ bool ProtocolEditor::textsStorable()
 
 bool ProtocolEditor::storeBeforeLeaving()
 {
-    if (!StoreOnLeaving)
+    if (!storeOnLeaving)
         return true;
     if (!textsStorable())
         return false;
-    StoreOnLeaving();  // throws when it cannot be stored: nothing goes out
+    storeOnLeaving();  // throws when it cannot be stored: nothing goes out
     return true;
 }
 
 void ProtocolEditor::previewAndPrint()
 {
     // A preview closed without printing, or a print that failed (an error here), is no leaving.
-    if (report.showReport([this] { return storeBeforeLeaving(); }) && StoreOnLeaving)
+    if (report.showReport([this] { return storeBeforeLeaving(); }) && storeOnLeaving)
         Left = true;
 }
 
@@ -497,7 +497,7 @@ void ProtocolEditor::done(int r)
             return;
         if (!textsStorable())
             return;
-        if (OnAccept && !guarded(OnAccept))
+        if (onAccept && !guarded(onAccept))
             return;
     }
     QDialog::done(r);

@@ -255,7 +255,7 @@ Dataset* PvProtocolEditor::table(const QString& file) const
     return nullptr;
 }
 
-void PvProtocolEditor::ResetScope()
+void PvProtocolEditor::resetScope()
 {
     for (int i = 1; i <= 13; ++i)
         scopeChecks[i]->setChecked(false);

@@ -24,9 +24,8 @@ public:
     PointList* pointLists[8] = {};  // by page order: 1 inverters .. 7 earthing
 
     Dataset* table(const QString& file) const override;
-    void ResetScope() override;
-    void Print() override { printProtocol(); }
-    void printProtocol();
+    void resetScope() override;
+    void printProtocol() override;
     std::optional<QString> reportValue(const QString& name) const override;
 };
 

@@ -56,14 +56,14 @@ PointList::PointList(PointListSetup setup, Dataset* ds, QWidget* parent)
     box->addWidget(toolBar_);
     box->addWidget(grid_, 1);
 
-    connect(buttons_[0], &QToolButton::clicked, this, handler([this] { AddPoint(); }));
-    connect(buttons_[1], &QToolButton::clicked, this, handler([this] { DeletePoint(); }));
-    connect(buttons_[2], &QToolButton::clicked, this, handler([this] { EditPoint(); }));
-    connect(buttons_[3], &QToolButton::clicked, this, handler([this] { MoveUp(); }));
-    connect(buttons_[4], &QToolButton::clicked, this, handler([this] { MoveDown(); }));
+    connect(buttons_[0], &QToolButton::clicked, this, handler([this] { addPoint(); }));
+    connect(buttons_[1], &QToolButton::clicked, this, handler([this] { deletePoint(); }));
+    connect(buttons_[2], &QToolButton::clicked, this, handler([this] { editPoint(); }));
+    connect(buttons_[3], &QToolButton::clicked, this, handler([this] { moveUp(); }));
+    connect(buttons_[4], &QToolButton::clicked, this, handler([this] { moveDown(); }));
     auto editIfAny = [this] {
         if (ds_->active() && !ds_->isEmpty())
-            EditPoint();
+            editPoint();
     };
     connect(grid_, &DbGrid::rowDoubleClicked, this, handler(editIfAny));
     connect(grid_, &DbGrid::enterPressed, this, handler(editIfAny));
@@ -72,18 +72,18 @@ PointList::PointList(PointListSetup setup, Dataset* ds, QWidget* parent)
         s->setContext(Qt::WidgetShortcut);
         connect(s, &QShortcut::activated, this, handler(std::move(f)));
     };
-    key(QKeySequence(Qt::Key_Insert), [this] { AddPoint(); });
+    key(QKeySequence(Qt::Key_Insert), [this] { addPoint(); });
     key(QKeySequence(Qt::Key_Delete), [this] {
         if (buttons_[1]->isEnabled())
-            DeletePoint();
+            deletePoint();
     });
-    key(QKeySequence(Qt::CTRL | Qt::Key_Up), [this] { MoveUp(); });
-    key(QKeySequence(Qt::CTRL | Qt::Key_Down), [this] { MoveDown(); });
+    key(QKeySequence(Qt::CTRL | Qt::Key_Up), [this] { moveUp(); });
+    key(QKeySequence(Qt::CTRL | Qt::Key_Down), [this] { moveDown(); });
 
-    connect(ds_, &Dataset::dataChange, this, [this] { DataChange(); });
-    connect(ds_, &Dataset::afterClose, this, [this] { DataChange(); });
-    connect(ds_, &Dataset::currentRowChanged, this, [this] { DataChange(); });
-    DataChange();
+    connect(ds_, &Dataset::dataChange, this, [this] { updateButtons(); });
+    connect(ds_, &Dataset::afterClose, this, [this] { updateButtons(); });
+    connect(ds_, &Dataset::currentRowChanged, this, [this] { updateButtons(); });
+    updateButtons();
 }
 
 QToolButton* PointList::addButton(const QString& objectName, const QString& caption, const QString& hint)
@@ -92,7 +92,7 @@ QToolButton* PointList::addButton(const QString& objectName, const QString& capt
     return addTextButton(toolBar_, objectName, caption, hint, caption);
 }
 
-void PointList::DataChange()
+void PointList::updateButtons()
 {
     // A table that could not be opened takes no point, nor anything else from the tool bar.
     toolBar_->setEnabled(ds_->active());
@@ -107,7 +107,7 @@ void PointList::DataChange()
     }
 }
 
-void PointList::AddPoint()
+void PointList::addPoint()
 {
     if (!buttons_[0]->isEnabled())
         return;
@@ -117,7 +117,7 @@ void PointList::AddPoint()
     d->clearFields();
     if (setup_.prepareNew)
         setup_.prepareNew(d);
-    d->UpdateOkButton();
+    d->updateOkButton();
     showAndStore(d, true);
 }
 
@@ -130,7 +130,7 @@ void PointList::showAndStore(PointDialog* d, bool append)
     d->setStore(nullptr);
 }
 
-void PointList::EditPoint()
+void PointList::editPoint()
 {
     if (!ds_->active() || ds_->isEmpty())
         return;
@@ -140,11 +140,11 @@ void PointList::EditPoint()
     d->loadFrom(*ds_);
     if (setup_.prepareEdit)
         setup_.prepareEdit(d);
-    d->UpdateOkButton();
+    d->updateOkButton();
     showAndStore(d, false);
 }
 
-void PointList::DeletePoint()
+void PointList::deletePoint()
 {
     if (!ds_->active() || ds_->isEmpty())
         return;
@@ -156,8 +156,8 @@ void PointList::DeletePoint()
 void PointList::move(int step)
 {
     swapWithNeighbour(*ds_, step);
-    DataChange();
+    updateButtons();
 }
 
-void PointList::MoveUp() { move(-1); }
-void PointList::MoveDown() { move(+1); }
+void PointList::moveUp() { move(-1); }
+void PointList::moveDown() { move(+1); }

@@ -51,7 +51,7 @@ TEST_F(PvProtocolTest, FillEveryListAndPrint)
             inverterPointDialog->verdictCombo->setCurrentIndex(0);
             return pressOk(p);
         });
-        pvProtocolEditor->pointLists[1]->AddPoint();
+        pvProtocolEditor->pointLists[1]->addPoint();
         inner.expectModal("DcCircuitPointDialog", [](QDialog* p) {
             EXPECT_EQ(p->windowTitle(), "Badanie rezystancji izolacji obwodów DC");
             dcCircuitPointDialog->circuitNameEdit->setText("STRING 1");
@@ -61,7 +61,7 @@ TEST_F(PvProtocolTest, FillEveryListAndPrint)
             dcCircuitPointDialog->verdictCombo->setCurrentIndex(0);
             return pressOk(p);
         });
-        pvProtocolEditor->pointLists[2]->AddPoint();
+        pvProtocolEditor->pointLists[2]->addPoint();
         inner.expectModal("FireSwitchPointDialog", [](QDialog* p) {
             EXPECT_EQ(p->windowTitle(), "Wyłącznik P.Poż. DC");
             EXPECT_FALSE(fireSwitchPointDialog->okButton->isEnabled());
@@ -70,14 +70,14 @@ TEST_F(PvProtocolTest, FillEveryListAndPrint)
             fireSwitchPointDialog->verdictCombo->setCurrentIndex(0);
             return pressOk(p);
         });
-        pvProtocolEditor->pointLists[3]->AddPoint();
+        pvProtocolEditor->pointLists[3]->addPoint();
         inner.expectModal("InsulationPointDialog", [](QDialog* p) {
             EXPECT_EQ(p->windowTitle(), "Badanie rezystancji izolacji obwodów AC");
             insulationPointDialog->fieldEdits[1]->setText("OBWÓD AC FALOWNIKA");
             insulationPointDialog->fieldEdits[8]->setText(">100");
             return pressOk(p);
         });
-        pvProtocolEditor->pointLists[4]->AddPoint();
+        pvProtocolEditor->pointLists[4]->addPoint();
         inner.expectModal("LoopImpedancePointDialog", [](QDialog* p) {
             EXPECT_EQ(p->windowTitle(), "Badanie skuteczności przeciwporażeniowej");
             loopImpedancePointDialog->pointNameEdit->setText("ZASILANIE FALOWNIKA");
@@ -86,30 +86,30 @@ TEST_F(PvProtocolTest, FillEveryListAndPrint)
             loopImpedancePointDialog->loopImpedanceEdit->setText("0,42");
             return pressOk(p);
         });
-        pvProtocolEditor->pointLists[5]->AddPoint();
+        pvProtocolEditor->pointLists[5]->addPoint();
         inner.expectModal("RcdPointDialog", [](QDialog* p) {
             EXPECT_EQ(p->windowTitle(), "Badanie działania wyłączników różnicowoprądowych");
             rcdPointDialog->fieldEdits[1]->setText("RCD FALOWNIKA");
             rcdPointDialog->typeCombo->setCurrentIndex(2);
             return pressOk(p);
         });
-        pvProtocolEditor->pointLists[6]->AddPoint();
+        pvProtocolEditor->pointLists[6]->addPoint();
         inner.expectModal("EarthingPointDialog", [](QDialog* p) {
             EXPECT_EQ(p->windowTitle(), "Badanie rezystancji uziemienia");
             earthingPointDialog->fieldEdits[1]->setText("UZIOM PV");
             earthingPointDialog->fieldEdits[2]->setText("3,3333");
             earthingPointDialog->fieldEdits[3]->setText("1,3");
-            earthingPointDialog->ComputeRsCorrected();
+            earthingPointDialog->computeRsCorrected();
             return pressOk(p);
         });
-        pvProtocolEditor->pointLists[7]->AddPoint();
+        pvProtocolEditor->pointLists[7]->addPoint();
 
         // The inverter delete question, answered No.
         inner.expectQuestion("Czy chcesz usunąć inwerter FRONIUS SYMO 10.0-3-M z listy protokołu?",
                              UiServices::Answer::No);
-        pvProtocolEditor->pointLists[1]->DeletePoint();
+        pvProtocolEditor->pointLists[1]->deletePoint();
         inner.expectQuestion("Czy chcesz usunąć sprawdzany wyłącznik PPOŻ DC-1 z listy?", UiServices::Answer::No);
-        pvProtocolEditor->pointLists[3]->DeletePoint();
+        pvProtocolEditor->pointLists[3]->deletePoint();
 
         // Print before OK: the header as typed.
         inner.expectPreview("Protokół z przeprowadzonych pomiarów ochronnych instalacji fotowoltaicznej",
@@ -158,7 +158,7 @@ TEST_F(PvProtocolTest, UntickedListsEmptyTheirPagesAndKeepTheirRows)
             inverterPointDialog->producerEdit->setText("HUAWEI");
             return pressOk(p);
         });
-        pvProtocolEditor->pointLists[1]->AddPoint();
+        pvProtocolEditor->pointLists[1]->addPoint();
         pvProtocolEditor->scopeChecks[13]->setChecked(false);
         EXPECT_EQ(pvProtocolEditor->invertersTable->recordCount(), 1);
         inner.expectPreview("Protokół z przeprowadzonych pomiarów ochronnych instalacji fotowoltaicznej",
@@ -189,7 +189,7 @@ TEST_F(PvProtocolTest, LongTextsInPointFieldsAreRefusedNotCut)
             EXPECT_EQ(fireSwitchPointDialog->switchNameEdit->maxLength(), 100);
             return pressOk(p);
         });
-        pvProtocolEditor->pointLists[3]->AddPoint();
+        pvProtocolEditor->pointLists[3]->addPoint();
         // A stored fire-switch text that is no item stays unless the user chooses an item.
         pvProtocolEditor->dcFireSwitchesTable->writeRow(false, [] { pvProtocolEditor->dcFireSwitchesTable->setValue("_correct", "Częściowo"); });
         inner.expectModal("FireSwitchPointDialog", [](QDialog* p) {
@@ -198,7 +198,7 @@ TEST_F(PvProtocolTest, LongTextsInPointFieldsAreRefusedNotCut)
             EXPECT_TRUE(fireSwitchPointDialog->okButton->isEnabled());
             return pressOk(p);
         });
-        pvProtocolEditor->pointLists[3]->EditPoint();
+        pvProtocolEditor->pointLists[3]->editPoint();
         EXPECT_EQ(pvProtocolEditor->dcFireSwitchesTable->value("_correct"), "Częściowo");
         EXPECT_TRUE(inner.done());
         return pressOk(d);
