@@ -56,7 +56,7 @@ void InstrumentPicker::prepare(const QStringList& instruments)
     instrumentChecks[0]->setFocus();
 }
 
-QString InstrumentPicker::result() const
+QString InstrumentPicker::chosenInstruments() const
 {
     QStringList ticked;
     for (int i = 0; i < 5; ++i)

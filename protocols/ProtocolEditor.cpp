@@ -395,7 +395,7 @@ void ProtocolEditor::pickInstruments()
     const auto& instruments = liveSettings().instruments;
     instrumentPicker->prepare(QStringList(instruments.begin(), instruments.end()));
     if (ui().showModal(instrumentPicker) == mrOK)
-        HeaderBinding::setWholeText(edit(names_.instruments), instrumentPicker->result());
+        HeaderBinding::setWholeText(edit(names_.instruments), instrumentPicker->chosenInstruments());
 }
 
 std::optional<QString> ProtocolEditor::reportValue(const QString& name) const
