@@ -50,7 +50,7 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint | 
         return l;
     };
     titleLabel = label("titleLabel", QStringLiteral("Zelvora — program biurowy dla firm elektroinstalacyjnych"));
-    makerAddressLabel = label("makerAddressLabel", MakerAddress());
+    makerAddressLabel = label("makerAddressLabel", makerAddress());
     makerAddressLabel->setCursor(Qt::PointingHandCursor);
     makerAddressLabel->setStyleSheet(QStringLiteral("color: #1f4e8c;"));
     makerAddressLabel->installEventFilter(this);
@@ -68,14 +68,14 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint | 
     col->addWidget(closeButton, 0, Qt::AlignRight);
     outer->addLayout(col);
     connect(closeButton, &QPushButton::clicked, this, handler([this] { closeBox(); }));
-    FormCreate();
+    showVersion();
 }
 
-void AboutBox::FormCreate() { versionLabel->setText(QStringLiteral("Wersja 2.1.0")); }
+void AboutBox::showVersion() { versionLabel->setText(QStringLiteral("Wersja 2.1.0")); }
 
 void AboutBox::closeBox() { done(mrCancel); }
 
-void AboutBox::openMakerAddress() { openAddress(QUrl(MakerAddress())); }
+void AboutBox::openMakerAddress() { openAddress(QUrl(makerAddress())); }
 
 void AboutBox::underlineMakerAddress()
 {

@@ -11,13 +11,12 @@ class AboutBox : public QDialog {
     Q_OBJECT
 public:
     explicit AboutBox(QWidget* parent = nullptr);
-    static QString MakerAddress() { return makerAddress(); }
 
     QLabel* sidePictureLabel;
     QLabel *titleLabel, *editionLabel, *makerAddressLabel, *teamLabel, *versionLabel, *contactLabel, *rightsLabel;
     QPushButton* closeButton;
 
-    void FormCreate();
+    void showVersion();
     void closeBox();
     void openMakerAddress();
     void underlineMakerAddress();

@@ -51,7 +51,7 @@ JobsWindow::JobsWindow(QWidget* parent) : RegisterForm(jobsSetup(), parent)
 {
     finishJobButton = addToolButton(QStringLiteral("finishJobButton"), QStringLiteral("Zakończ robotę"), QStringLiteral("Zakończ robotę"));
     connect(finishJobButton, &QToolButton::clicked, this, handler([this] { finishJob(); }));
-    FormCreate();
+    openRegisterTable();
 }
 
 JobsWindow::~JobsWindow()
@@ -60,12 +60,12 @@ JobsWindow::~JobsWindow()
         jobsWindow = nullptr;
 }
 
-void JobsWindow::FormCreate()
+void JobsWindow::openRegisterTable()
 {
     openTable(tablePath(catalogue::Table::Jobs));
 }
 
-QString JobsWindow::JobFilePath() const
+QString JobsWindow::jobFilePath() const
 {
     return jobTablePath(listTable->value("_naz_klien"), listTable->value("_naz_rob"));
 }
@@ -85,10 +85,10 @@ void JobsWindow::updateControls()
     finishJobButton->setEnabled(rows && listTable->value("_status") == kStarted);
 }
 
-std::optional<JobsWindow::NewJob> JobsWindow::StartJob(const QString& jobName)
+std::optional<JobsWindow::NewJob> JobsWindow::startJob(const QString& jobName)
 {
     fileops::makeDir(dataDir());
-    if (!clientsWindow->Choose())
+    if (!clientsWindow->choose())
         return std::nullopt;
     NewJob job{clientsWindow->listTable->value("_naz_klien"), jobName, clientsWindow->listTable->value("_email")};
     if (const QString e = jobFileNameError(job.client, job.job); !e.isEmpty()) {
@@ -100,17 +100,17 @@ std::optional<JobsWindow::NewJob> JobsWindow::StartJob(const QString& jobName)
         ui().message(QStringLiteral("Robota „%1” klienta „%2” już istnieje.").arg(job.job, job.client));
         return std::nullopt;
     }
-    const std::optional<QString> started = AskDate(QStringLiteral("Data rozpoczęcia roboty"));
+    const std::optional<QString> started = askDate(QStringLiteral("Data rozpoczęcia roboty"));
     if (!started)
         return std::nullopt;
     // The table and its register row as one change, recorded before the first write: after a
     // failure, or a crash at any step, there is no table without its row (the next start removes
     // one a crash left), so the job can be started again.
-    const TableLayout layout = layouts::JobMaterialTable();
+    const TableLayout layout = layouts::jobMaterialTable();
     TwoStepChange change(journalmsg::createJob(job.job, job.client),
                          journalmsg::createdFileRemoved(catalogue::jobTable(job.client, job.job)));
     change.createFile(
-        path, [&] { CreateTableFile(dataDir(), jobFileName(job.client, job.job), layout); }, DbfTable::createdSize(layout));
+        path, [&] { createTableFile(dataDir(), jobFileName(job.client, job.job), layout); }, DbfTable::createdSize(layout));
     change.appendRow(*listTable, startedJobValues(job.client, job.job, job.email, *started));
     change.run();
     return job;
@@ -118,9 +118,9 @@ std::optional<JobsWindow::NewJob> JobsWindow::StartJob(const QString& jobName)
 
 void JobsWindow::addRow()
 {
-    const auto name = AskName(QStringLiteral("Nowa robota"), QString(), kJobNameWidth);
+    const auto name = askName(QStringLiteral("Nowa robota"), QString(), kJobNameWidth);
     if (name)
-        StartJob(*name);
+        startJob(*name);
 }
 
 void JobsWindow::deleteCurrentRow()
@@ -131,7 +131,7 @@ void JobsWindow::deleteCurrentRow()
         UiServices::Answer::Yes)
         return;
     if (isOpenInMainWindow())
-        mainWindow->CloseJob();
+        mainWindow->closeJob();
     listTable->remove();
 }
 
@@ -143,11 +143,11 @@ void JobsWindow::editCurrentRow()
         ui().message(QStringLiteral("Nie można edytować zakończonej roboty"));
         return;
     }
-    const auto name = AskName(QStringLiteral("Edycja roboty"), listTable->value("_naz_rob"), kJobNameWidth);
+    const auto name = askName(QStringLiteral("Edycja roboty"), listTable->value("_naz_rob"), kJobNameWidth);
     if (!name)
         return;
-    const QString oldPath = JobFilePath();
-    if (!clientsWindow->Choose())
+    const QString oldPath = jobFilePath();
+    if (!clientsWindow->choose())
         return;
     const QString client = clientsWindow->listTable->value("_naz_klien");
     const QString email = clientsWindow->listTable->value("_email");
@@ -175,7 +175,7 @@ void JobsWindow::editCurrentRow()
     change.editRow(*listTable, listTable->bookmark(),
                    {{QStringLiteral("_naz_klien"), client}, {QStringLiteral("_naz_rob"), *name}, {QStringLiteral("_mail_kli"), email}});
     if (open) {
-        mainWindow->EndSearch();
+        mainWindow->endSearch();
         mainWindow->materialsTable->close();
     }
     try {
@@ -185,14 +185,14 @@ void JobsWindow::editCurrentRow()
             // The job opens where its file is: under its old name unless even the undo failed.
             const bool moved = !sameFile && !QFileInfo::exists(oldPath) && QFileInfo::exists(newPath);
             try {
-                mainWindow->ReopenJob(moved ? newPath : oldPath, listTable->value("_naz_klien"), listTable->value("_naz_rob"));
+                mainWindow->reopenJob(moved ? newPath : oldPath, listTable->value("_naz_klien"), listTable->value("_naz_rob"));
             } catch (...) {  // the error of the rename is the one to show
             }
         }
         throw;
     }
     if (open)
-        mainWindow->ReopenJob(newPath, client, *name);
+        mainWindow->reopenJob(newPath, client, *name);
 }
 
 void JobsWindow::finishJob()
@@ -202,7 +202,7 @@ void JobsWindow::finishJob()
     if (ui().question(QStringLiteral("Czy chcesz zakończyć i zamknąć robotę? Nie będzie możliwa jakakolwiek edycja dokumentu.")) !=
         UiServices::Answer::Yes)
         return;
-    const std::optional<QString> finished = AskDate(QStringLiteral("Data zakończenia roboty"));
+    const std::optional<QString> finished = askDate(QStringLiteral("Data zakończenia roboty"));
     if (!finished)
         return;
     if (isOpenInMainWindow())

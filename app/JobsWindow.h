@@ -20,11 +20,11 @@ public:
     // start-date dialog, the job's table created and its register row appended and posted (it
     // stays the current row). Empty when the user cancelled or a check refused the job; the
     // user has then been told why, and nothing was written.
-    std::optional<NewJob> StartJob(const QString& jobName);
+    std::optional<NewJob> startJob(const QString& jobName);
     // The file of the job of the current row, under the program folder.
-    QString JobFilePath() const;
+    QString jobFilePath() const;
 
-    void FormCreate();
+    void openRegisterTable();
     void updateControls() override;
     void addRow() override;
     void deleteCurrentRow() override;  // delete the register row

@@ -45,7 +45,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     report.bindDataset(QStringLiteral("frDBDataSet1"), materialsTable);
     report.onGetValue = [this](const QString& name) { return reportValue(name); };
     pdfSaveDialog.filter = QStringLiteral("PDF|*.pdf");
-    FormCreate();
+    setInitialState();
 }
 
 MainWindow::~MainWindow()
@@ -110,18 +110,18 @@ void MainWindow::buildMenu()
     settingsAction = about->addAction(QStringLiteral("Ustawienia"));
     aboutAction = about->addAction(QStringLiteral("O programie"));
 
-    connect(newJobAction, &QAction::triggered, this, handler([this] { NewJob(); }));
-    connect(openJobAction, &QAction::triggered, this, handler([this] { OpenJob(); }));
+    connect(newJobAction, &QAction::triggered, this, handler([this] { newJob(); }));
+    connect(openJobAction, &QAction::triggered, this, handler([this] { openJob(); }));
     connect(savePdfAction, &QAction::triggered, this, handler([this] { saveMaterialListPdf(); }));
-    connect(closeJobAction, &QAction::triggered, this, handler([this] { CloseJob(); }));
+    connect(closeJobAction, &QAction::triggered, this, handler([this] { closeJob(); }));
     connect(exitAction, &QAction::triggered, this, [] { QApplication::quit(); });
     connect(firstAction, &QAction::triggered, this, handler([this] { materialsTable->first(); }));
     connect(priorAction, &QAction::triggered, this, handler([this] { materialsTable->prior(); }));
     connect(nextAction, &QAction::triggered, this, handler([this] { materialsTable->next(); }));
     connect(lastAction, &QAction::triggered, this, handler([this] { materialsTable->last(); }));
-    connect(addMaterialAction, &QAction::triggered, this, handler([this] { AddMaterialFromStock(); }));
-    connect(deleteMaterialAction, &QAction::triggered, this, handler([this] { DeleteMaterialFromJob(); }));
-    connect(editMaterialAction, &QAction::triggered, this, handler([this] { EditMaterialQuantity(); }));
+    connect(addMaterialAction, &QAction::triggered, this, handler([this] { addMaterialFromStock(); }));
+    connect(deleteMaterialAction, &QAction::triggered, this, handler([this] { deleteMaterialFromJob(); }));
+    connect(editMaterialAction, &QAction::triggered, this, handler([this] { editMaterialQuantity(); }));
     connect(printAction, &QAction::triggered, this, handler([this] { printMaterialListFromMenu(); }));
     // The menu item toggles the button first; the button shows or hides the panel.
     connect(searchAction, &QAction::triggered, this, handler([this] {
@@ -174,7 +174,7 @@ void MainWindow::buildToolBar()
                                   QStringLiteral("Wykaz robót - otwórz robotę (CTRL+O)"), openJobAction, commandIcon(QStringLiteral("document-open")));
     closeJobButton = addToolButton(QStringLiteral("closeJobButton"), QStringLiteral("Zamknij"), QStringLiteral("Zamknij dokument"), nullptr,
                                    commandIcon(QStringLiteral("process-stop")));
-    connect(closeJobButton, &QToolButton::clicked, this, handler([this] { CloseJob(); }));
+    connect(closeJobButton, &QToolButton::clicked, this, handler([this] { closeJob(); }));
     addSeparator();
     Dataset* table = materialsTable;
     auto move = [this, table](const QString& name, const QString& c, const QString& h, const QIcon& icon, void (Dataset::*fn)()) {
@@ -192,14 +192,14 @@ void MainWindow::buildToolBar()
                       commandIcon(QStringLiteral("go-last")), &Dataset::last);
     addMaterialButton = addToolButton(QStringLiteral("addMaterialButton"), QStringLiteral("Dodaj"), QStringLiteral("Dodaj nowy wpis (Ins)"),
                                       nullptr, commandIcon(QStringLiteral("list-add")));
-    connect(addMaterialButton, &QToolButton::clicked, this, handler([this] { AddMaterialFromStock(); }));
+    connect(addMaterialButton, &QToolButton::clicked, this, handler([this] { addMaterialFromStock(); }));
     deleteMaterialButton = addToolButton(QStringLiteral("deleteMaterialButton"), QStringLiteral("Usuń"),
                                          QStringLiteral("Usuń istniejący wpis (Del)"), nullptr, commandIcon(QStringLiteral("list-remove")));
-    connect(deleteMaterialButton, &QToolButton::clicked, this, handler([this] { DeleteMaterialFromJob(); }));
+    connect(deleteMaterialButton, &QToolButton::clicked, this, handler([this] { deleteMaterialFromJob(); }));
     editMaterialButton = addToolButton(QStringLiteral("editMaterialButton"), QStringLiteral("Edytuj"),
                                        QStringLiteral("Edytuj istniejący wpis (Ctrl+E)"), nullptr,
                                        commandIcon(QStringLiteral("accessories-text-editor")));
-    connect(editMaterialButton, &QToolButton::clicked, this, handler([this] { EditMaterialQuantity(); }));
+    connect(editMaterialButton, &QToolButton::clicked, this, handler([this] { editMaterialQuantity(); }));
     searchButton = addToolButton(QStringLiteral("searchButton"), QStringLiteral("Szukaj"),
                                  QStringLiteral("Szukaj towar w otwartym dokumencie (Ctrl+F)"), nullptr, commandIcon(QStringLiteral("edit-find")));
     searchButton->setCheckable(true);
@@ -264,7 +264,7 @@ void MainWindow::buildCentral()
     materialsGrid->setAccessibleName(QStringLiteral("Wykaz materiałów roboty"));
     materialsGrid->hide();
     connect(materialsGrid, &DbGrid::rowDoubleClicked, this, handler([this] { editOnDoubleClick(); }));
-    connect(materialsGrid, &DbGrid::escapePressed, this, handler([this] { SearchEscape(); }));
+    connect(materialsGrid, &DbGrid::escapePressed, this, handler([this] { searchEscape(); }));
     layout->addWidget(materialsGrid, 1);
 
     // The shared search panel; this window filters by its own rule and its menu owns Ctrl+F.
@@ -290,24 +290,32 @@ void MainWindow::buildCentral()
     setCentralWidget(central);
 
     statusBar()->setObjectName(QStringLiteral("statusBar"));
-    const int widths[7] = {20, 300, 110, 120, 110, 120, 20};
-    for (int i = 0; i < 7; ++i) {
+    struct PanelShape {
+        StatusPanel panel;
+        const char* objectName;
+        int width;
+    };
+    const PanelShape shapes[] = {{StatusPanel::LeftEdge, "leftEdgePanel", 20},         {StatusPanel::Message, "messagePanel", 300},
+                                 {StatusPanel::NetCaption, "netCaptionPanel", 110},    {StatusPanel::NetTotal, "netTotalPanel", 120},
+                                 {StatusPanel::GrossCaption, "grossCaptionPanel", 110}, {StatusPanel::GrossTotal, "grossTotalPanel", 120},
+                                 {StatusPanel::RightEdge, "rightEdgePanel", 20}};
+    for (const PanelShape& s : shapes) {
         auto* l = new QLabel(statusBar());
-        l->setObjectName(QStringLiteral("statusPanel%1").arg(i));
-        l->setMinimumWidth(widths[i]);
-        if (i == 2 || i == 4)
+        l->setObjectName(QLatin1String(s.objectName));
+        l->setMinimumWidth(s.width);
+        if (s.panel == StatusPanel::NetCaption || s.panel == StatusPanel::GrossCaption)
             l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        statusBar()->addPermanentWidget(l, i == 1 ? 1 : 0);
-        panels_[static_cast<size_t>(i)] = l;
+        statusBar()->addPermanentWidget(l, s.panel == StatusPanel::Message ? 1 : 0);
+        panels_[static_cast<size_t>(s.panel)] = l;
     }
-    setPanelText(2, QStringLiteral("Wartość netto:"));
-    setPanelText(3, QStringLiteral("0,00zł"));
-    setPanelText(4, QStringLiteral("Wartość brutto:"));
-    setPanelText(5, QStringLiteral("0,00zł"));
+    setPanelText(StatusPanel::NetCaption, QStringLiteral("Wartość netto:"));
+    setPanelText(StatusPanel::NetTotal, QStringLiteral("0,00zł"));
+    setPanelText(StatusPanel::GrossCaption, QStringLiteral("Wartość brutto:"));
+    setPanelText(StatusPanel::GrossTotal, QStringLiteral("0,00zł"));
 }
 
-QString MainWindow::panelText(int i) const { return panels_[static_cast<size_t>(i)]->text(); }
-void MainWindow::setPanelText(int i, const QString& text) { panels_[static_cast<size_t>(i)]->setText(text); }
+QString MainWindow::panelText(StatusPanel panel) const { return panels_[static_cast<size_t>(panel)]->text(); }
+void MainWindow::setPanelText(StatusPanel panel, const QString& text) { panels_[static_cast<size_t>(panel)]->setText(text); }
 
 QToolButton* MainWindow::toolButton(const QString& objectName) const
 {
@@ -327,9 +335,9 @@ void MainWindow::applyToolBarLayout(int screenWidth)
     }
 }
 
-void MainWindow::FormCreate()
+void MainWindow::setInitialState()
 {
-    setWindowTitle(BaseCaption());
+    setWindowTitle(baseCaption());
     SearchMode = 1;
     JobEditable = false;
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -371,7 +379,7 @@ void MainWindow::resetAfterJobClosed()
     searchEdit->setEnabled(false);
     searchColumnCombo->setEnabled(false);
     searchPanel->hide();
-    setWindowTitle(BaseCaption());
+    setWindowTitle(baseCaption());
 }
 
 void MainWindow::currentRowChanged()

@@ -25,7 +25,7 @@ public:
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    static QString BaseCaption() { return QStringLiteral("Zelvora v2.1.0"); }
+    static QString baseCaption() { return QStringLiteral("Zelvora v2.1.0"); }
 
     // State shared with the other windows.
     QString AppDir;
@@ -48,8 +48,11 @@ public:
     Report report;  // frDBDataSet1 over materialsTable; variables "dla", "brutto", "netto"
     SaveDialog pdfSaveDialog;  // "PDF|*.pdf"
 
-    QString panelText(int i) const;
-    void setPanelText(int i, const QString& text);
+    // The status bar's panels, left to right: an empty edge, the filter message, the net total
+    // with its caption, the gross total with its caption, an empty edge.
+    enum class StatusPanel { LeftEdge, Message, NetCaption, NetTotal, GrossCaption, GrossTotal, RightEdge, Count };
+    QString panelText(StatusPanel panel) const;
+    void setPanelText(StatusPanel panel, const QString& text);
 
     // The tool bar buttons, in their order on the bar.
     QToolButton *newJobButton = nullptr, *openJobButton = nullptr, *closeJobButton = nullptr;
@@ -72,28 +75,27 @@ public:
     QAction *notesAction, *settingsAction, *aboutAction;
 
     // Jobs in the main window.
-    void NewJob();
-    void OpenJob();
-    void CloseJob();
-    void EndSearch();
+    void newJob();
+    void openJob();
+    void closeJob();
+    void endSearch();
     // Opens the job table at `path` for `client`'s `job`: caption and job name follow.
-    void ReopenJob(const QString& path, const QString& client, const QString& job);
+    void reopenJob(const QString& path, const QString& client, const QString& job);
     // Job materials against the stock.
-    void AddMaterialFromStock();
-    void EditMaterialQuantity();
-    void DeleteMaterialFromJob();
-    void ApplySearchFilter();
-    QString SumGrossValues();
-    QString SumNetValues();
-    void ComputeGrossValue();
-    void ShowTotals();
+    void addMaterialFromStock();
+    void editMaterialQuantity();
+    void deleteMaterialFromJob();
+    void applySearchFilter();
+    QString sumGrossValues();
+    QString sumNetValues();
+    void computeGrossValue();
+    void showTotals();
     // Output and mail.
     void printMaterialList();          // preview and print the material list
     void printMaterialListFromMenu();  // "Rekord" > "Drukuj": the same
     void saveMaterialListPdf();        // "Roboty" > "Zapisz do PDF"
     std::optional<QString> reportValue(const QString& name) const;
     void mailMaterialList();  // the material list by e-mail
-    QString GetPublicIP();
 
     // The register windows reached from the menu and tool bar (MainWindow_windows.cpp).
     void showStockWindow();
@@ -112,7 +114,7 @@ public:
     void showAboutBox();
 
     // Handlers.
-    void FormCreate();
+    void setInitialState();
     void showMaterialsGrid();
     void resetAfterJobClosed();
     void currentRowChanged();
@@ -121,7 +123,7 @@ public:
     void searchColumnChanged();
     void toggleSearchPanel();
     void editOnDoubleClick();
-    void SearchEscape();
+    void searchEscape();
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -134,7 +136,7 @@ private:
     void setJobControls(bool open);
     QToolButton* addToolButton(const QString& objectName, const QString& caption, const QString& hint, QAction* same, const QIcon& icon);
     void addSeparator();
-    std::array<QLabel*, 7> panels_{};
+    std::array<QLabel*, static_cast<size_t>(StatusPanel::Count)> panels_{};
     std::vector<QToolButton*> buttons_;
 };
 

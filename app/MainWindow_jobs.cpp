@@ -8,7 +8,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-void MainWindow::EndSearch()
+void MainWindow::endSearch()
 {
     if (!searchEdit->text().isEmpty()) {
         searchEdit->clear();
@@ -16,35 +16,35 @@ void MainWindow::EndSearch()
     }
 }
 
-void MainWindow::ReopenJob(const QString& path, const QString& client, const QString& job)
+void MainWindow::reopenJob(const QString& path, const QString& client, const QString& job)
 {
     Job.open(*materialsTable, path, client, job);
-    setWindowTitle(BaseCaption() + QStringLiteral(" - (") + jobFileName(client, job) + QLatin1Char(')'));
+    setWindowTitle(baseCaption() + QStringLiteral(" - (") + jobFileName(client, job) + QLatin1Char(')'));
 }
 
-void MainWindow::NewJob()
+void MainWindow::newJob()
 {
-    const auto name = AskName(QStringLiteral("Nowa robota"), QString(), kJobNameWidth);
+    const auto name = askName(QStringLiteral("Nowa robota"), QString(), kJobNameWidth);
     if (!name)
         return;
-    EndSearch();
-    const auto job = jobsWindow->StartJob(*name);
+    endSearch();
+    const auto job = jobsWindow->startJob(*name);
     if (!job)
         return;
-    ReopenJob(jobTablePath(job->client, job->job), job->client, job->job);
-    setPanelText(5, QStringLiteral("0,00zł"));
-    setPanelText(3, QStringLiteral("0,00zł"));
+    reopenJob(jobTablePath(job->client, job->job), job->client, job->job);
+    setPanelText(StatusPanel::GrossTotal, QStringLiteral("0,00zł"));
+    setPanelText(StatusPanel::NetTotal, QStringLiteral("0,00zł"));
     Job.take(*jobsWindow->listTable);
     searchColumnCombo->setEnabled(false);
     searchEdit->setEnabled(false);
     searchEdit->clear();
 }
 
-void MainWindow::OpenJob()
+void MainWindow::openJob()
 {
-    if (!jobsWindow->Choose())
+    if (!jobsWindow->choose())
         return;
-    EndSearch();
+    endSearch();
     materialsTable->close();
     const QString client = jobsWindow->listTable->value("_naz_klien");
     const QString job = jobsWindow->listTable->value("_naz_rob");
@@ -52,16 +52,16 @@ void MainWindow::OpenJob()
         ui().message(e);
         return;
     }
-    ReopenJob(jobsWindow->JobFilePath(), client, job);
+    reopenJob(jobsWindow->jobFilePath(), client, job);
     Job.take(*jobsWindow->listTable);
-    ShowTotals();
+    showTotals();
     materialsTable->last();
 }
 
-void MainWindow::CloseJob()
+void MainWindow::closeJob()
 {
-    EndSearch();
+    endSearch();
     materialsTable->close();
-    setPanelText(5, QStringLiteral("0,00zł"));
-    setPanelText(3, QStringLiteral("0,00zł"));
+    setPanelText(StatusPanel::GrossTotal, QStringLiteral("0,00zł"));
+    setPanelText(StatusPanel::NetTotal, QStringLiteral("0,00zł"));
 }

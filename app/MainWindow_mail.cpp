@@ -1,4 +1,4 @@
-// The material list by e-mail, and the public address for the built-in account's footer.
+// The material list by e-mail.
 #include "platform/mail/MailSender.h"
 #include "app/MaterialListMail.h"
 #include "app/MainWindow.h"
@@ -6,7 +6,5 @@
 
 void MainWindow::mailMaterialList()
 {
-    SendMaterialListMail(*jobsWindow->listTable, *materialsTable, panelText(3), panelText(5));
+    sendMaterialListMail(*jobsWindow->listTable, *materialsTable, panelText(StatusPanel::NetTotal), panelText(StatusPanel::GrossTotal));
 }
-
-QString MainWindow::GetPublicIP() { return publicIpAddress(); }

@@ -26,9 +26,9 @@ QString sumShown(const Dataset& ds, const QString& field)
 }
 
 // The quantity dialog "Podaj ilość" preset to `preset`; empty when the user did not confirm.
-std::optional<Decimal> askQuantity(const QString& preset)
+std::optional<Decimal> askJobQuantity(const QString& preset)
 {
-    return AskQuantity(QStringLiteral("Podaj ilość"), preset);
+    return askQuantity(QStringLiteral("Podaj ilość"), preset);
 }
 
 // The values of a job row for `quantity` of the stock's current material at its current price.
@@ -77,36 +77,36 @@ QString quoted(const QString& s) { return QStringLiteral("„") + s + QStringLit
 
 }  // namespace
 
-QString MainWindow::SumGrossValues() { return sumShown(*materialsTable, QStringLiteral("_wart_brut")); }
-QString MainWindow::SumNetValues() { return sumShown(*materialsTable, QStringLiteral("_wart_nett")); }
+QString MainWindow::sumGrossValues() { return sumShown(*materialsTable, QStringLiteral("_wart_brut")); }
+QString MainWindow::sumNetValues() { return sumShown(*materialsTable, QStringLiteral("_wart_nett")); }
 
-void MainWindow::ShowTotals()
+void MainWindow::showTotals()
 {
     if (materialsTable->filtered()) {
-        setPanelText(5, QString());
-        setPanelText(3, QString());
+        setPanelText(StatusPanel::GrossTotal, QString());
+        setPanelText(StatusPanel::NetTotal, QString());
         return;
     }
-    setPanelText(5, SumGrossValues() + QStringLiteral("zł"));
-    setPanelText(3, SumNetValues() + QStringLiteral("zł"));
+    setPanelText(StatusPanel::GrossTotal, sumGrossValues() + QStringLiteral("zł"));
+    setPanelText(StatusPanel::NetTotal, sumNetValues() + QStringLiteral("zł"));
 }
 
-void MainWindow::ComputeGrossValue()
+void MainWindow::computeGrossValue()
 {
     const LineAmounts a = lineFromNet(Decimal::fromInt(1), readDecimal(materialsTable->value("_wart_nett")),
                                       readVatPercent(materialsTable->value("_st_vat")));
     materialsTable->setValue("_wart_brut", formatMoney(a.gross));
 }
 
-void MainWindow::AddMaterialFromStock()
+void MainWindow::addMaterialFromStock()
 {
     if (!JobEditable) {
         ui().message(QStringLiteral("Robota zakończona. Nie można dodawać"));
         return;
     }
-    if (!materialsTable->active() || !stockWindow->ChooseMaterial())
+    if (!materialsTable->active() || !stockWindow->chooseMaterial())
         return;
-    const auto q = askQuantity(QString());
+    const auto q = askJobQuantity(QString());
     if (!q)
         return;
     StockLedger stock(*stockWindow->listTable);
@@ -125,10 +125,10 @@ void MainWindow::AddMaterialFromStock()
                     .arg(formatQuantity(*q), line.unit, quoted(line.name), quoted(JobName)));
     if (!found)
         materialsTable->last();
-    ShowTotals();
+    showTotals();
 }
 
-void MainWindow::EditMaterialQuantity()
+void MainWindow::editMaterialQuantity()
 {
     if (!JobEditable) {
         ui().message(QStringLiteral("Robota zakończona. Nie można edytować"));
@@ -136,11 +136,11 @@ void MainWindow::EditMaterialQuantity()
     }
     if (!materialsTable->active() || materialsTable->isEmpty())
         return;
-    if (!stockWindow->FindMaterial(materialsTable->value("_klucz"))) {
+    if (!stockWindow->findMaterial(materialsTable->value("_klucz"))) {
         ui().message(QStringLiteral("Brak możliwości edycji ilości. Nie ma w magazynie materiału o takim samym kluczu identyfikacyjnym."));
         return;
     }
-    const auto n = askQuantity(materialsTable->value("_ilosc"));
+    const auto n = askJobQuantity(materialsTable->value("_ilosc"));
     if (!n)
         return;
     const Decimal old = readDecimal(materialsTable->value("_ilosc"));
@@ -161,10 +161,10 @@ void MainWindow::EditMaterialQuantity()
     writeJobRow(stock, stock.quantity() + old - *n, *materialsTable, false, line,
                 QStringLiteral("zmiana ilości materiału %1 w robocie %2 z %3 na %4")
                     .arg(quoted(line.name), quoted(JobName), formatQuantity(old), formatQuantity(*n)));
-    ShowTotals();
+    showTotals();
 }
 
-void MainWindow::DeleteMaterialFromJob()
+void MainWindow::deleteMaterialFromJob()
 {
     if (!JobEditable) {
         ui().message(QStringLiteral("Robota zakończona. Nie można usunąć"));
@@ -176,7 +176,7 @@ void MainWindow::DeleteMaterialFromJob()
                       QStringLiteral(" z wykazu materiałów roboty?")) != UiServices::Answer::Yes)
         return;
     // The stock row is found whatever the stock window's search shows.
-    if (stockWindow->FindMaterial(materialsTable->value("_klucz"))) {
+    if (stockWindow->findMaterial(materialsTable->value("_klucz"))) {
         const auto answer = ui().question(
             QStringLiteral("Czy chcesz zwrócić do magazynu ilość usuwanego materiału z wykazu materiałów roboty?"));
         if (answer == UiServices::Answer::Closed)
@@ -190,15 +190,15 @@ void MainWindow::DeleteMaterialFromJob()
                                                 .arg(formatQuantity(back), materialsTable->value("_jm"),
                                                      quoted(materialsTable->value("_naz_tow")), quoted(JobName)));
             stock.move(m, stock.quantity() + back);
-            ShowTotals();
+            showTotals();
             return;
         }
     }
     materialsTable->remove();
-    ShowTotals();
+    showTotals();
 }
 
-void MainWindow::ApplySearchFilter()
+void MainWindow::applySearchFilter()
 {
     materialsTable->setFiltered(false);
     SearchText = searchEdit->text();
@@ -217,14 +217,14 @@ void MainWindow::searchTextChanged()
 {
     if (!materialsTable->active())
         return;
-    ApplySearchFilter();
+    applySearchFilter();
     if (!searchEdit->text().isEmpty()) {
-        setPanelText(1, QStringLiteral("Tablica przefiltrowana... Naciśnij Esc."));
-        setPanelText(5, QString());
-        setPanelText(3, QString());
+        setPanelText(StatusPanel::Message, QStringLiteral("Tablica przefiltrowana... Naciśnij Esc."));
+        setPanelText(StatusPanel::GrossTotal, QString());
+        setPanelText(StatusPanel::NetTotal, QString());
     } else {
-        setPanelText(1, QString());
-        ShowTotals();
+        setPanelText(StatusPanel::Message, QString());
+        showTotals();
     }
 }
 
@@ -232,7 +232,7 @@ void MainWindow::searchColumnChanged()
 {
     SearchMode = searchColumnCombo->currentIndex();
     if (materialsTable->active())
-        ApplySearchFilter();
+        applySearchFilter();
 }
 
 void MainWindow::toggleSearchPanel()
@@ -256,10 +256,10 @@ void MainWindow::editOnDoubleClick()
         ui().message(QStringLiteral("Robota zakończona. Nie można edytować."));
         return;
     }
-    EditMaterialQuantity();
+    editMaterialQuantity();
 }
 
-void MainWindow::SearchEscape()
+void MainWindow::searchEscape()
 {
     searchEdit->clear();
 }

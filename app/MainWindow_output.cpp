@@ -11,9 +11,9 @@ std::optional<QString> MainWindow::reportValue(const QString& name) const
     if (name == QLatin1String("dla"))
         return JobName;
     if (name == QLatin1String("brutto"))
-        return panelText(5);
+        return panelText(StatusPanel::GrossTotal);
     if (name == QLatin1String("netto"))
-        return panelText(3);
+        return panelText(StatusPanel::NetTotal);
     return std::nullopt;
 }
 
@@ -26,5 +26,5 @@ void MainWindow::printMaterialListFromMenu() { printMaterialList(); }
 
 void MainWindow::saveMaterialListPdf()
 {
-    ExportReportToPdf(report, pdfSaveDialog, kTemplate);
+    exportReportToPdf(report, pdfSaveDialog, kTemplate);
 }

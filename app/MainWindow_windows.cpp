@@ -42,7 +42,7 @@ void MainWindow::wireWindows()
 // The whole stock: the search box emptied and the filter off first.
 void MainWindow::showStockWindow()
 {
-    stockWindow->ResetSearch();
+    stockWindow->resetSearch();
     ui().showModal(stockWindow);
 }
 void MainWindow::showWholesalersWindow()

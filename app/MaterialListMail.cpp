@@ -27,7 +27,7 @@ QString materialListQuestion(const QString& jobName, const QString& address, con
 
 QString materialListSubject(const QString& jobName) { return QStringLiteral("Zestawienie materiałów ") + jobName; }
 
-QStringList BuildMaterialListMailBody(Dataset& job, const QString& jobName, const QString& netTotal, const QString& grossTotal)
+QStringList buildMaterialListMailBody(Dataset& job, const QString& jobName, const QString& netTotal, const QString& grossTotal)
 {
     const QString right = QStringLiteral("<td align=\"right\">");
     const QString centre = QStringLiteral("<td align=\"center\">");
@@ -44,7 +44,7 @@ QStringList BuildMaterialListMailBody(Dataset& job, const QString& jobName, cons
     part.totals = {{}, {}, {}, {}, {QStringLiteral("Razem:")}, {netTotal}, {}, {grossTotal}};
     QStringList l = mailBodyStart();
     l << buildMailDocumentPart(part, job);
-    AppendMailSignature(l);
+    appendMailSignature(l);
     return l;
 }
 
@@ -62,7 +62,7 @@ Dataset::Bookmark findJobRow(const Dataset& jobs, const QString& jobTablePath)
     return -1;
 }
 
-void SendMaterialListMail(Dataset& jobs, Dataset& job, const QString& netTotal, const QString& grossTotal)
+void sendMaterialListMail(Dataset& jobs, Dataset& job, const QString& netTotal, const QString& grossTotal)
 {
     if (!job.active() || !jobs.active())
         return;
@@ -82,7 +82,7 @@ void SendMaterialListMail(Dataset& jobs, Dataset& job, const QString& netTotal, 
     mail.confirm = [&] {
         return ui().question(materialListQuestion(jobName, address, sendStatus)) == UiServices::Answer::Yes;
     };
-    mail.body = [&] { return BuildMaterialListMailBody(job, jobName, netTotal, grossTotal); };
+    mail.body = [&] { return buildMaterialListMailBody(job, jobName, netTotal, grossTotal); };
     mail.subject = materialListSubject(jobName);
     mail.status = statusInRow(jobs, row, QStringLiteral("_stat_send"), QStringLiteral("Wysyłanie zestawienia..."));
     mail.status.statusWindow = true;

@@ -17,7 +17,7 @@ QString materialListSubject(const QString& jobName);
 // The body lines: the style block, heading, the header row, one row per row of `job` as it is
 // shown (its filter applies; its current row is kept), the totals row, the signature and the
 // footer. Every field text is HTML-escaped.
-QStringList BuildMaterialListMailBody(Dataset& job, const QString& jobName, const QString& netTotal,
+QStringList buildMaterialListMailBody(Dataset& job, const QString& jobName, const QString& netTotal,
                                       const QString& grossTotal);
 
 // The jobs register row of the job whose table is `jobTablePath` (its bookmark), looked up
@@ -28,4 +28,4 @@ Dataset::Bookmark findJobRow(const Dataset& jobs, const QString& jobTablePath);
 // (platform/widgets/DocumentMail.h): checks its address, asks, builds the body and sends it with the
 // send status in that row's `_stat_send`. Nothing happens when `job`
 // is not open. A job without a register row is reported with a message.
-void SendMaterialListMail(Dataset& jobs, Dataset& job, const QString& netTotal, const QString& grossTotal);
+void sendMaterialListMail(Dataset& jobs, Dataset& job, const QString& netTotal, const QString& grossTotal);

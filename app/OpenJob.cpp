@@ -43,7 +43,7 @@ void OpenedJob::open(Dataset& materials, const QString& path, const QString& cli
 {
     materials.close();
     materials.setFilePath(path);
-    const TableLayout layout = layouts::JobMaterialTable();
+    const TableLayout layout = layouts::jobMaterialTable();
     openTableChecked(materials, &layout);
     name = client + QLatin1Char(' ') + job;
 }

@@ -94,8 +94,8 @@ void createAllForms()
     create(valuationRequestsWindow);
     create(worksDocumentationWindow);
     // A new documentation is made for a job chosen in the jobs register.
-    worksDocumentationWindow->ChooseJob = []() -> std::optional<WorksDocumentationWindow::Job> {
-        if (!jobsWindow->Choose())
+    worksDocumentationWindow->chooseJob = []() -> std::optional<WorksDocumentationWindow::Job> {
+        if (!jobsWindow->choose())
             return std::nullopt;
         return WorksDocumentationWindow::Job{jobsWindow->listTable->value(QStringLiteral("_naz_klien")), jobsWindow->listTable->value(QStringLiteral("_naz_rob"))};
     };
@@ -125,7 +125,7 @@ void createAllForms()
     create(houseProtocolEditor);
     create(pvProtocolEditor);
     create(protocolsWindow);
-    setSwitchboardChooser([] { return switchboardsWindow->ChooseSwitchboardCircuits(); });
+    setSwitchboardChooser([] { return switchboardsWindow->chooseSwitchboardCircuits(); });
 }
 
 void destroyAllForms()

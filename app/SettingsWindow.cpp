@@ -253,7 +253,7 @@ SettingsWindow::SettingsWindow(QWidget* parent) : QDialog(parent)
     // The firm's own documents (SettingsWindow_documents.cpp).
     documentsPage = new QWidget(pageStack);
     documentsPage->setObjectName(QStringLiteral("documentsPage"));
-    BuildDocumentsPage();
+    buildDocumentsPage();
 
     // Measuring instruments.
     instrumentsPage = new QWidget(pageStack);
@@ -317,7 +317,7 @@ SettingsWindow::SettingsWindow(QWidget* parent) : QDialog(parent)
     // Every edit is at once the program's live setting, saved or not.
     auto sync = [this] {
         if (!loading_)
-            setLiveSettings(Values());
+            setLiveSettings(values());
     };
     for (const Field& f : kFields)
         connect(this->*f.edit, &QLineEdit::textChanged, this, sync);
@@ -327,8 +327,8 @@ SettingsWindow::SettingsWindow(QWidget* parent) : QDialog(parent)
     connect(securityCombo, &QComboBox::currentIndexChanged, this, sync);
 
     firmPageButton->setChecked(true);
-    ShowPage(0);
-    FormCreate();
+    showPage(0);
+    fillControls();
 }
 
 QToolButton* SettingsWindow::pageButton(const char* name, const QString& caption, const QString& hint, int page)
@@ -342,11 +342,11 @@ QToolButton* SettingsWindow::pageButton(const char* name, const QString& caption
     b->setAutoRaise(true);
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
     b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    connect(b, &QToolButton::clicked, this, handler([this, page] { ShowPage(page); }));
+    connect(b, &QToolButton::clicked, this, handler([this, page] { showPage(page); }));
     return b;
 }
 
-void SettingsWindow::ShowPage(int index)
+void SettingsWindow::showPage(int index)
 {
     if (index < 0 || index >= pageStack->count())
         return;
@@ -358,10 +358,10 @@ void SettingsWindow::ShowPage(int index)
 
 QString SettingsWindow::logoPath() const { return programPath(catalogue::logoFile()); }
 
-void SettingsWindow::FormCreate()
+void SettingsWindow::fillControls()
 {
-    OpenDocuments();
-    LoadSettings();
+    openDocuments();
+    loadSettings();
     smtpHostEdit->setToolTip(kExampleHint);
     smtpPortEdit->setToolTip(kExampleHint);
     securityCombo->setToolTip(kExampleHint);
@@ -369,7 +369,7 @@ void SettingsWindow::FormCreate()
         logoLabel->setPixmap(QPixmap(logoPath()));
 }
 
-Settings SettingsWindow::Values() const
+Settings SettingsWindow::values() const
 {
     Settings s;
     for (const Field& f : kFields)
@@ -382,7 +382,7 @@ Settings SettingsWindow::Values() const
     return s;
 }
 
-void SettingsWindow::ShowValues(const Settings& s)
+void SettingsWindow::showValues(const Settings& s)
 {
     loading_ = true;
     for (const Field& f : kFields)
@@ -395,16 +395,16 @@ void SettingsWindow::ShowValues(const Settings& s)
     builtInAccountCheck->setChecked(s.builtInAccount);
     updateAccountFields();
     loading_ = false;
-    setLiveSettings(Values());
+    setLiveSettings(values());
 }
 
-void SettingsWindow::LoadSettings() { ShowValues(readSettings(settingsFilePath())); }
+void SettingsWindow::loadSettings() { showValues(readSettings(settingsFilePath())); }
 
 void SettingsWindow::saveAndClose()
 {
     if (documentsBusy_)
         return;
-    writeSettings(settingsFilePath(), Values());
+    writeSettings(settingsFilePath(), values());
     done(mrOK);
 }
 

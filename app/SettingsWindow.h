@@ -63,30 +63,30 @@ public:
     void viewDocument();  // show the document in the viewer of pdfViewerEdit
     void updateDocumentButtons();
     // True while a document command runs (a copy lets window messages run meanwhile).
-    bool DocumentsBusy() const { return documentsBusy_; }
+    bool documentsBusy() const { return documentsBusy_; }
 
-    void FormCreate();
+    void fillControls();
     void saveAndClose();
     void updateAccountFields();
     void loadLogo();
     void clearLogo();
     void choosePdfViewer();
     // Shows page `index` (0..4, as firmPage..otherPage) and its heading.
-    void ShowPage(int index);
+    void showPage(int index);
 
     // The settings as the controls hold them, and the controls set from `s` (which then are
     // the live settings).
-    Settings Values() const;
-    void ShowValues(const Settings& s);
+    Settings values() const;
+    void showValues(const Settings& s);
 
     void reject() override;  // Esc and Anuluj: modal result 2, nothing written
 
 private:
     QToolButton* pageButton(const char* name, const QString& caption, const QString& hint, int page);
-    void LoadSettings();
+    void loadSettings();
     QString logoPath() const;
-    void BuildDocumentsPage();
-    void OpenDocuments();
+    void buildDocumentsPage();
+    void openDocuments();
     bool documentsBusy_ = false;
     bool loading_ = false;
 };

@@ -69,7 +69,7 @@ bool acceptName(const QString& name, const CodePage& codePage)
 }
 }  // namespace
 
-void SettingsWindow::BuildDocumentsPage()
+void SettingsWindow::buildDocumentsPage()
 {
     auto* page = new QVBoxLayout(documentsPage);
     // Shown only while the documents table cannot be opened: what is wrong with it.
@@ -106,7 +106,7 @@ void SettingsWindow::BuildDocumentsPage()
     connect(documentsTable, &Dataset::afterClose, this, handler([this] { updateDocumentButtons(); }));
 }
 
-void SettingsWindow::OpenDocuments()
+void SettingsWindow::openDocuments()
 {
     // The settings stay usable; only the firm documents are out of reach.
     openWindowTable(*documentsTable, tablePath(catalogue::Table::Documents),
@@ -130,7 +130,7 @@ void SettingsWindow::addDocument()
     const QString source = ui().openFile(QStringLiteral("Wybierz dokument PDF"), QString(), QStringLiteral("PDF (*.pdf)"));
     if (source.isEmpty())
         return;
-    const QString name = AskName(QStringLiteral("Nazwa dokumentu PDF"), QString(), kDocumentNameWidth).value_or(QString());
+    const QString name = askName(QStringLiteral("Nazwa dokumentu PDF"), QString(), kDocumentNameWidth).value_or(QString());
     if (name.isEmpty() || !acceptName(name, documentsTable->table().codePage()))
         return;
     const QString relative = documentRelativePath(name);
@@ -146,13 +146,13 @@ void SettingsWindow::addDocument()
         change.createFile(
             target,
             [&] {
-                CopyFileWithProgress(source, target);
-                copyProgressWindow->Finish();
+                copyFileWithProgress(source, target);
+                copyProgressWindow->finish();
             },
             QFileInfo(source).size());
         change.appendRow(*documentsTable, {{QStringLiteral("_nazwa_dok"), name}, {QStringLiteral("_path"), relative}});
-        copyProgressWindow->SetText(QStringLiteral("Kopiowanie pliku..."));
-        CopyProgressWindow::ProcessPendingEvents();
+        copyProgressWindow->setText(QStringLiteral("Kopiowanie pliku..."));
+        CopyProgressWindow::processPendingEvents();
         change.run();
     }
     ui().message(QStringLiteral("Kopiowanie pliku ukończone."));
@@ -173,7 +173,7 @@ void SettingsWindow::renameDocument()
     if (documentsBusy_ || !documentsTable->active() || documentsTable->isEmpty())
         return;
     const QString oldRelative = documentsTable->value(QStringLiteral("_path"));
-    const QString name = AskName(QStringLiteral("Edycja nazwy dokumentu PDF"), documentsTable->value(QStringLiteral("_nazwa_dok")),
+    const QString name = askName(QStringLiteral("Edycja nazwy dokumentu PDF"), documentsTable->value(QStringLiteral("_nazwa_dok")),
                                      kDocumentNameWidth)
                              .value_or(QString());
     if (name.isEmpty() || !acceptName(name, documentsTable->table().codePage()))

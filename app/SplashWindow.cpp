@@ -26,7 +26,7 @@ SplashWindow::SplashWindow(QWidget* parent) : QDialog(parent, Qt::SplashScreen |
     loadingLabel = label("loadingLabel", QStringLiteral("Ładowanie aplikacji..."));
     teamLabel = label("teamLabel", QStringLiteral("Zespół Zelvora"));
     rightsLabel = label("rightsLabel", QStringLiteral("Wszelkie prawa zastrzeżone."));
-    FormCreate();
+    showVersion();
 }
 
-void SplashWindow::FormCreate() { versionLabel->setText(QStringLiteral("Wersja 2.1.0")); }
+void SplashWindow::showVersion() { versionLabel->setText(QStringLiteral("Wersja 2.1.0")); }

@@ -9,7 +9,7 @@ class SplashWindow : public QDialog {
 public:
     explicit SplashWindow(QWidget* parent = nullptr);
     QLabel *nameLabel, *versionLabel, *loadingLabel, *teamLabel, *rightsLabel;
-    void FormCreate();
+    void showVersion();
 };
 
 extern SplashWindow* splashWindow;

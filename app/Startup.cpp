@@ -23,7 +23,7 @@ void prepareProgramFolder()
         if (!t.upgradeTmp.isEmpty())
             recoverTableUpgrade(path, t.upgradeTmp);
         if (!QFileInfo::exists(path))
-            CreateTableFile(programPath(t.folder), t.file, t.layout);
+            createTableFile(programPath(t.folder), t.file, t.layout);
     }
     // Changes of two files or two rows cut short by a crash are put right before any window
     // opens a table.

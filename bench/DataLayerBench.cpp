@@ -229,7 +229,7 @@ void LayoutUpgrade(benchmark::State& state)
             Dataset ds;
             openDataset(ds, t.path);
             state.ResumeTiming();
-            if (!UpgradeTableLayout(ds, layouts::stock(), QStringLiteral("convert_tmp.dbf"), true))
+            if (!upgradeTableLayout(ds, layouts::stock(), QStringLiteral("convert_tmp.dbf"), true))
                 state.SkipWithError("not upgraded");
             state.PauseTiming();
         }

@@ -61,7 +61,7 @@ void RegisterOpen(benchmark::State& state)
     StockProgram program(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         stockWindow->listTable->close();
-        stockWindow->FormCreate();
+        stockWindow->openRegisterTable();
         benchmark::DoNotOptimize(stockWindow->listTable->recordCount());
     }
 }
@@ -77,7 +77,7 @@ void RegisterShow(benchmark::State& state)
         state.PauseTiming();
         stockWindow->searchEdit->setText(QStringLiteral("KABEL"));
         state.ResumeTiming();
-        stockWindow->ResetSearch();
+        stockWindow->resetSearch();
         stockWindow->show();
         paint();
         stockWindow->hide();
@@ -224,7 +224,7 @@ void StockStart(benchmark::State& state)
             break;
         }
         state.ResumeTiming();
-        stockWindow->FormCreate();
+        stockWindow->openRegisterTable();
         benchmark::DoNotOptimize(stockWindow->listTable->recordCount());
     }
 }

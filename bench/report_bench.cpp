@@ -78,7 +78,7 @@ struct Fixture {
             throw std::runtime_error("cannot write the template");
         t.close();
         const QString table = dir.filePath(QStringLiteral("zestawienie.dbf"));
-        DbfTable::create(table, layouts::JobMaterialTable());
+        DbfTable::create(table, layouts::jobMaterialTable());
         ds.setFilePath(table);
         ds.open();
         for (int i = 1; i <= rows; ++i) {
@@ -213,7 +213,7 @@ void BM_MaterialListPdfThroughTheJobWindow(benchmark::State& state)
     BenchUi ui;
     ui.pdf = folder + QStringLiteral("zestawienie.pdf");
     setUi(&ui);
-    mainWindow->ReopenJob(job, QStringLiteral("KOWALSKI JAN"), QStringLiteral("Instalacja w budynku gospodarczym"));
+    mainWindow->reopenJob(job, QStringLiteral("KOWALSKI JAN"), QStringLiteral("Instalacja w budynku gospodarczym"));
     mainWindow->show();
     mainWindow->materialsTable->moveTo(rows / 2);  // the row the user looks at
     QApplication::processEvents();

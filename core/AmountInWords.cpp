@@ -62,7 +62,7 @@ void numberWords(std::int64_t n, QStringList& out)
 
 }  // namespace
 
-QString AmountInWords(Decimal amount)
+QString amountInWords(Decimal amount)
 {
     static const std::int64_t kMaxCents = 99999999999999;  // 999 999 999 999,99
     if (amount.isNegative())

@@ -16,4 +16,4 @@
 inline const QString kAmountInWordsRangeMessage =
     QStringLiteral("Kwoty słownie nie można podać: kwota musi wynosić od 0,00 do 999 999 999 999,99 zł.");
 
-QString AmountInWords(Decimal amount);
+QString amountInWords(Decimal amount);

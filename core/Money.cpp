@@ -262,7 +262,7 @@ Decimal netFromGross(Decimal gross, int vatPercent)
     return Decimal::fromUnits(mulDiv(gross.units(), 100, 100 + vatPercent, Rounding::HalfEven));
 }
 
-QString GrossFromNet(const QString& netText, const QString& vatText)
+QString grossFromNet(const QString& netText, const QString& vatText)
 {
     const Decimal net = readDecimal(netText);
     return formatMoney(grossAmount(net, readVatPercent(vatText)));

@@ -92,7 +92,7 @@ Decimal netFromGross(Decimal gross, int vatPercent);
 // The text form the windows call: net money text and VAT rate text in, gross money text out
 // ("10,01", "23" -> "12,31"). Throws MoneyError for a net that is not a number or a rate
 // outside 0..100.
-QString GrossFromNet(const QString& netText, const QString& vatText);
+QString grossFromNet(const QString& netText, const QString& vatText);
 
 // Messages the number fields and callers show.
 inline const QString kTooLargeMessage = QStringLiteral("Kwota lub ilość jest zbyt duża.");

@@ -65,7 +65,7 @@ int main(int argc, char** argv)
     std::vector<TableLayout> all;
     for (const MainTable& m : mainTables())
         all.push_back(m.layout);
-    all.push_back(layouts::JobMaterialTable());
+    all.push_back(layouts::jobMaterialTable());
     int written = 0;
     for (size_t i = 0; i < all.size(); ++i) {
         for (int rows : {0, 4}) {

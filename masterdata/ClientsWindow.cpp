@@ -39,7 +39,7 @@ RegisterSetup clientsSetup()
 
 ClientsWindow::ClientsWindow(QWidget* parent) : RegisterForm(clientsSetup(), parent)
 {
-    FormCreate();
+    openRegisterTable();
 }
 
 ClientsWindow::~ClientsWindow()
@@ -48,9 +48,9 @@ ClientsWindow::~ClientsWindow()
         clientsWindow = nullptr;
 }
 
-void ClientsWindow::FormCreate()
+void ClientsWindow::openRegisterTable()
 {
     openTable(tablePath(catalogue::Table::Clients));
     // A table of an older layout is brought to the current one, every row kept.
-    UpgradeTableLayout(*listTable, layouts::clients(), catalogue::table(catalogue::Table::Clients).upgradeTmp, false);
+    upgradeTableLayout(*listTable, layouts::clients(), catalogue::table(catalogue::Table::Clients).upgradeTmp, false);
 }

@@ -10,8 +10,8 @@ public:
     ~ClientsWindow() override;
 
     // SearchMode: 0 searches _nip, 1 _naz_klien (1 after start-up, as the setup chooses).
-    void FormCreate();
-    void EditClient() { EditRecord(); }
+    void openRegisterTable();
+    void editClient() { editRecord(); }
 };
 
 extern ClientsWindow* clientsWindow;

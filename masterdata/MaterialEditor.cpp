@@ -69,7 +69,7 @@ MaterialEditor::MaterialEditor(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Nowy materiał"));
     setModal(true);
     buildWindow();
-    FormCreate();
+    loadProducers();
 }
 
 MaterialEditor::~MaterialEditor()
@@ -78,7 +78,7 @@ MaterialEditor::~MaterialEditor()
         materialEditor = nullptr;
 }
 
-const QStringList& MaterialEditor::Fields()
+const QStringList& MaterialEditor::fields()
 {
     static const QStringList fields = {
         QStringLiteral("_symbol"), QStringLiteral("_nr_kat"), QStringLiteral("_kod"), QStringLiteral("_producent"),
@@ -301,7 +301,7 @@ void MaterialEditor::buildWindow()
     NumberField* vat = vatField(vatRateEdit, QStringLiteral("23"));
     quantityField(quantityEdit);
     quantityField(grossPriceEdit);
-    connect(purchase, &NumberField::changed, this, handler([this] { UpdateOkButton(); }));
+    connect(purchase, &NumberField::changed, this, handler([this] { updateOkButton(); }));
     connect(net, &NumberField::changed, this, handler([this] { netPriceChanged(); }));
     connect(vat, &NumberField::changed, this, handler([this] { vatRateChanged(); }));
 
@@ -309,7 +309,7 @@ void MaterialEditor::buildWindow()
     connect(nameEdit, &QLineEdit::textChanged, this, handler([this] { nameChanged(); }));
     connect(barcodeEdit, &QLineEdit::textChanged, this, handler([this] { barcodeChanged(); }));
     for (QLineEdit* e : {quantityEdit, symbolEdit, unitCombo->lineEdit()})
-        connect(e, &QLineEdit::textChanged, this, handler([this] { UpdateOkButton(); }));
+        connect(e, &QLineEdit::textChanged, this, handler([this] { updateOkButton(); }));
     connect(producerCombo->lineEdit(), &QLineEdit::textChanged, this, handler([this] { producerChanged(); }));
     // An editable list keeps the focus itself (not its edit box): leaving is seen on the list.
     producerCombo->installEventFilter(this);
@@ -332,7 +332,7 @@ void MaterialEditor::buildWindow()
     nameChanged();
     barcodeChanged();
     producerChanged();
-    UpdateOkButton();
+    updateOkButton();
 }
 
 QLineEdit* MaterialEditor::editFor(const QString& field) const
@@ -343,49 +343,49 @@ QLineEdit* MaterialEditor::editFor(const QString& field) const
     return nullptr;
 }
 
-QString MaterialEditor::FieldText(const QString& field) const
+QString MaterialEditor::fieldText(const QString& field) const
 {
     const QLineEdit* e = editFor(field);
     return e ? e->text() : QString();
 }
 
-void MaterialEditor::SetFieldText(const QString& field, const QString& text)
+void MaterialEditor::setFieldText(const QString& field, const QString& text)
 {
     if (QLineEdit* e = editFor(field))
         e->setText(text);
 }
 
-void MaterialEditor::PresetForAdd()
+void MaterialEditor::presetForAdd()
 {
     for (const QString& f : {QStringLiteral("_symbol"), QStringLiteral("_nr_kat"), QStringLiteral("_kod"),
                              QStringLiteral("_producent"), QStringLiteral("_naz_tow"), QStringLiteral("_opis")})
-        SetFieldText(f, QString());
-    SetFieldText(QStringLiteral("_jm"), QStringLiteral("SZT."));
-    SetFieldText(QStringLiteral("_ilosc"), QStringLiteral("0"));
-    SetFieldText(QStringLiteral("_ce_zak_ne"), QStringLiteral("0,00"));
-    SetFieldText(QStringLiteral("_cena_nett"), QStringLiteral("0,00"));
-    SetFieldText(QStringLiteral("_cena_brut"), QStringLiteral("0,00"));
-    SetFieldText(QStringLiteral("_cenazdnia"), QDate::currentDate().toString(kDateFormat));
-    UpdateMaterialGross();
-    SetPicture({});
+        setFieldText(f, QString());
+    setFieldText(QStringLiteral("_jm"), QStringLiteral("SZT."));
+    setFieldText(QStringLiteral("_ilosc"), QStringLiteral("0"));
+    setFieldText(QStringLiteral("_ce_zak_ne"), QStringLiteral("0,00"));
+    setFieldText(QStringLiteral("_cena_nett"), QStringLiteral("0,00"));
+    setFieldText(QStringLiteral("_cena_brut"), QStringLiteral("0,00"));
+    setFieldText(QStringLiteral("_cenazdnia"), QDate::currentDate().toString(kDateFormat));
+    updateMaterialGross();
+    setPicture({});
 }
 
-void MaterialEditor::LoadFrom(const Dataset& ds)
+void MaterialEditor::loadFrom(const Dataset& ds)
 {
-    for (const QString& f : Fields())
-        SetFieldText(f, ds.value(f));
+    for (const QString& f : fields())
+        setFieldText(f, ds.value(f));
 }
 
-void MaterialEditor::SaveTo(Dataset& ds) const
+void MaterialEditor::saveTo(Dataset& ds) const
 {
-    for (const QString& f : Fields())
-        ds.setValue(f, FieldText(f));
+    for (const QString& f : fields())
+        ds.setValue(f, fieldText(f));
     const QByteArray blob = pictureToBlob(picture_);
     if (ds.blob(QStringLiteral("_graphic")) != blob)
         ds.setBlob(QStringLiteral("_graphic"), blob);
 }
 
-void MaterialEditor::SetPicture(const StockPicture& picture)
+void MaterialEditor::setPicture(const StockPicture& picture)
 {
     picture_ = picture;
     const QImage image = picture_.image();
@@ -395,7 +395,7 @@ void MaterialEditor::SetPicture(const StockPicture& picture)
         pictureLabel->setPixmap(QPixmap::fromImage(image));
 }
 
-QStringList MaterialEditor::Producers() const
+QStringList MaterialEditor::producers() const
 {
     QStringList out;
     for (int i = 0; i < producerCombo->count(); ++i)
@@ -403,14 +403,14 @@ QStringList MaterialEditor::Producers() const
     return out;
 }
 
-QString MaterialEditor::ProducerFile() const
+QString MaterialEditor::producerFile() const
 {
     return programPath(catalogue::producersFile());
 }
 
-void MaterialEditor::FormCreate()
+void MaterialEditor::loadProducers()
 {
-    QFile f(ProducerFile());
+    QFile f(producerFile());
     if (!f.exists() || !f.open(QIODevice::ReadOnly))
         return;
     QString text = QString::fromUtf8(f.readAll());
@@ -426,7 +426,7 @@ void MaterialEditor::FormCreate()
     producerCombo->setEditText(current);
 }
 
-void MaterialEditor::FormShow()
+void MaterialEditor::focusFirstField()
 {
     symbolEdit->setFocus();
 }
@@ -434,12 +434,12 @@ void MaterialEditor::FormShow()
 void MaterialEditor::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    guarded([this] { FormShow(); });
+    guarded([this] { focusFirstField(); });
 }
 
 void MaterialEditor::catalogueNumberChanged()
 {
-    UpdateOkButton();
+    updateOkButton();
     const bool on = !catalogueNumberEdit->text().isEmpty();
     imagesByCatalogueNumberAction->setEnabled(on);
     searchCatalogueNumberButton->setEnabled(on);
@@ -451,21 +451,21 @@ void MaterialEditor::nameChanged()
     if (stockWindow && stockWindow->listTable->active()) {
         if (name.isEmpty()) {
             stockWindow->listTable->setFiltered(false);
-        } else if (IsAdding()) {
+        } else if (isAdding()) {
             // The stock list behind the dialog shows the materials whose name holds the text.
             stockWindow->listTable->setFiltered(false);
             stockWindow->SearchText = name;
             stockWindow->listTable->setFiltered(true);
         }
     }
-    UpdateOkButton();
+    updateOkButton();
     imagesByNameAction->setEnabled(!name.isEmpty());
     searchNameButton->setEnabled(!name.isEmpty());
 }
 
 void MaterialEditor::barcodeChanged()
 {
-    UpdateOkButton();
+    updateOkButton();
     const bool on = !barcodeEdit->text().isEmpty();
     imagesByBarcodeAction->setEnabled(on);
     searchBarcodeButton->setEnabled(on);
@@ -473,29 +473,29 @@ void MaterialEditor::barcodeChanged()
 
 void MaterialEditor::netPriceChanged()
 {
-    UpdateMaterialGross();
-    UpdateOkButton();
+    updateMaterialGross();
+    updateOkButton();
 }
 
 void MaterialEditor::vatRateChanged()
 {
-    UpdateMaterialGross();
-    UpdateOkButton();
+    updateMaterialGross();
+    updateOkButton();
 }
 
-void MaterialEditor::UpdateMaterialGross()
+void MaterialEditor::updateMaterialGross()
 {
     // A price or rate that is not a number yet leaves the gross as it is (OK is off then); one
     // too large to hold, or whose gross does not fit, shows no gross and says so once.
     gross_.update({netPriceEdit, vatRateEdit},
-                  [this] { grossPriceEdit->setText(GrossFromNet(netPriceEdit->text(), vatRateEdit->text())); },
+                  [this] { grossPriceEdit->setText(grossFromNet(netPriceEdit->text(), vatRateEdit->text())); },
                   [this] {
                       grossPriceEdit->clear();
-                      UpdateOkButton();
+                      updateOkButton();
                   });
 }
 
-void MaterialEditor::UpdateOkButton()
+void MaterialEditor::updateOkButton()
 {
     if (!okButton)
         return;
@@ -536,9 +536,9 @@ void MaterialEditor::removeProducer()
 void MaterialEditor::writeProducers()
 {
     QByteArray bytes;
-    for (const QString& p : Producers())
+    for (const QString& p : producers())
         bytes += p.toUtf8() + "\r\n";
-    fileops::writeFileAtomic(ProducerFile(), bytes);
+    fileops::writeFileAtomic(producerFile(), bytes);
 }
 
 bool MaterialEditor::eventFilter(QObject* watched, QEvent* event)
@@ -602,7 +602,7 @@ void MaterialEditor::loadPicture()
                          .arg(QFileInfo(path).fileName()));
         return;
     case PictureLoad::Ok:
-        SetPicture(picture);
+        setPicture(picture);
         return;
     }
 }
@@ -616,7 +616,7 @@ void MaterialEditor::showQuantityMenu()
 
 void MaterialEditor::addQuantity()
 {
-    const auto added = AskQuantity(QStringLiteral("Ilość przyjmowanego materiału"), QStringLiteral("0"));
+    const auto added = askQuantity(QStringLiteral("Ilość przyjmowanego materiału"), QStringLiteral("0"));
     if (!added)
         return;
     quantityEdit->setText(raisedQuantity(quantityEdit->text(), *added));
@@ -624,7 +624,7 @@ void MaterialEditor::addQuantity()
 
 void MaterialEditor::subtractQuantity()
 {
-    const auto removed = AskQuantity(QStringLiteral("Ilość usuwanego materiału"), QStringLiteral("0"));
+    const auto removed = askQuantity(QStringLiteral("Ilość usuwanego materiału"), QStringLiteral("0"));
     if (!removed)
         return;
     if (auto left = loweredQuantity(quantityEdit->text(), *removed))
@@ -663,7 +663,7 @@ void MaterialEditor::done(int r)
             return;
         // Enter and Alt+O close without leaving the field: every way to OK stores the same texts.
         addProducerOnLeave();
-        NormaliseTexts();
+        normaliseTexts();
         if (!okButton->isEnabled())
             return;
         static const QStringList captions = {
@@ -674,8 +674,8 @@ void MaterialEditor::done(int r)
             QStringLiteral("Cena z dnia")};
         // The stock table's own code page (Windows-1250 for the tables this program makes).
         const CodePage codePage = stockWindow && stockWindow->listTable->active() ? stockWindow->listTable->table().codePage() : CodePage();
-        for (qsizetype i = 0; i < Fields().size(); ++i) {
-            QLineEdit* e = editFor(Fields()[i]);
+        for (qsizetype i = 0; i < fields().size(); ++i) {
+            QLineEdit* e = editFor(fields()[i]);
             const QString error = unstorableTextMessage(codePage, captions[i], e->text());
             if (!error.isEmpty()) {
                 ui().message(error);
@@ -689,7 +689,7 @@ void MaterialEditor::done(int r)
     QDialog::done(r);
 }
 
-void MaterialEditor::NormaliseTexts()
+void MaterialEditor::normaliseTexts()
 {
     for (QLineEdit* amount : {purchasePriceEdit, netPriceEdit})
         if (const auto v = parseDecimal(amount->text()); v && formatMoney(*v) != amount->text())
@@ -697,7 +697,7 @@ void MaterialEditor::NormaliseTexts()
     if (const auto vat = parseVatPercent(vatRateEdit->text()); vat && QString::number(*vat) != vatRateEdit->text())
         vatRateEdit->setText(QString::number(*vat));
     // The gross stored is the one of the net price and rate stored beside it.
-    UpdateMaterialGross();
+    updateMaterialGross();
 }
 
 void MaterialEditor::reject()

@@ -3,15 +3,15 @@
 //
 // Contract:
 // - The caller sets the caption (kAddMaterialCaption or kEditMaterialCaption), presets
-//   (PresetForAdd) or loads (SetPicture, LoadFrom) the controls, shows it modally and on
-//   modal result 1 writes the row with SaveTo. The editor writes nothing to the stock table.
-// - Fields(): the 13 stock fields the editor holds, in the order they are loaded and saved.
+//   (presetForAdd) or loads (setPicture, loadFrom) the controls, shows it modally and on
+//   modal result 1 writes the row with saveTo. The editor writes nothing to the stock table.
+// - fields(): the 13 stock fields the editor holds, in the order they are loaded and saved.
 // - OK is enabled while the net price, the purchase price and the VAT rate are numbers, the
 //   net price has a gross price (a net price too large to hold, or whose gross does not fit,
 //   shows no gross and says "Kwota lub ilość jest zbyt duża." once: the shared
 //   WorkedOutValue of platform/widgets/NumberField.h), and at least one of symbol, catalogue
 //   number, barcode and name holds text or the net price is not 0. OK (button, Enter, Alt+O)
-//   stores normalised texts (NormaliseTexts) and a new producer. A text the table cannot
+//   stores normalised texts (normaliseTexts) and a new producer. A text the table cannot
 //   store keeps the dialog open with a message naming the field's caption.
 // - While adding, typing a name filters the stock list behind the dialog to the names that
 //   contain it (the register has chosen its name column); an empty name, Anuluj, Esc and the
@@ -81,28 +81,28 @@ public:
     QMenu* producerMenu = nullptr;             // the producer list's context menu
     QAction* removeProducerAction = nullptr;
 
-    static const QStringList& Fields();
+    static const QStringList& fields();
     // The control that stands for a stock field (combo boxes: their edit); nullptr for others.
     QLineEdit* editFor(const QString& field) const;
-    QString FieldText(const QString& field) const;
-    void SetFieldText(const QString& field, const QString& text);
+    QString fieldText(const QString& field) const;
+    void setFieldText(const QString& field, const QString& text);
 
-    bool IsAdding() const { return windowTitle() == kAddMaterialCaption; }
+    bool isAdding() const { return windowTitle() == kAddMaterialCaption; }
     // An add's starting values; the VAT rate keeps its text.
-    void PresetForAdd();
+    void presetForAdd();
     // The 13 fields of the current row of `ds` (the stored gross price shown as stored).
-    void LoadFrom(const Dataset& ds);
+    void loadFrom(const Dataset& ds);
     // Writes the 13 fields in order, then the picture, into the row being changed in `ds`.
-    void SaveTo(Dataset& ds) const;
+    void saveTo(Dataset& ds) const;
 
-    const StockPicture& Picture() const { return picture_; }
-    void SetPicture(const StockPicture& picture);
-    QStringList Producers() const;
-    QString ProducerFile() const;
+    const StockPicture& picture() const { return picture_; }
+    void setPicture(const StockPicture& picture);
+    QStringList producers() const;
+    QString producerFile() const;
 
     // Handlers.
-    void FormCreate();
-    void FormShow();
+    void loadProducers();
+    void focusFirstField();
     void catalogueNumberChanged();
     void nameChanged();
     void barcodeChanged();
@@ -123,11 +123,11 @@ public:
     void addQuantity();
     void subtractQuantity();
     void zeroQuantity();
-    void UpdateMaterialGross();
-    void UpdateOkButton();
+    void updateMaterialGross();
+    void updateOkButton();
     // The texts OK stores: prices as money ("2,5" -> "2,50"), the rate as a whole number
     // ("05" -> "5"), the gross computed from them.
-    void NormaliseTexts();
+    void normaliseTexts();
 
     void done(int r) override;
     void reject() override;

@@ -46,11 +46,11 @@ ServiceEditor::ServiceEditor(QWidget* parent)
     amountField(netPriceEdit);
     for (QLineEdit* e : {vatRateEdit, netPriceEdit})
         connect(NumberField::of(e), &NumberField::changed, this, handler([this] {
-                    UpdateServicePrices();
-                    UpdateOkButton();
+                    updateServicePrices();
+                    updateOkButton();
                 }));
     vatRateEdit->installEventFilter(this);
-    UpdateOkButton();
+    updateOkButton();
 }
 
 ServiceEditor::~ServiceEditor()
@@ -64,7 +64,7 @@ void ServiceEditor::clearFields()
     nameEdit->clear();
     netPriceEdit->setText(kZeroMoney);
     vatRateEdit->setText(kDefaultRate);
-    UpdateServicePrices();
+    updateServicePrices();
 }
 
 void ServiceEditor::loadFrom(const Dataset& ds)
@@ -73,10 +73,10 @@ void ServiceEditor::loadFrom(const Dataset& ds)
     netPriceEdit->setText(ds.value(QStringLiteral("_cena_nett")));
     vatRateEdit->setText(ds.value(QStringLiteral("_vat")));
     grossPriceEdit->setText(ds.value(QStringLiteral("_cena_brut")));
-    UpdateOkButton();
+    updateOkButton();
 }
 
-void ServiceEditor::UpdateOkButton()
+void ServiceEditor::updateOkButton()
 {
     if (!nameEdit || !okButton)
         return;  // still being built
@@ -85,7 +85,7 @@ void ServiceEditor::UpdateOkButton()
                          prices_.fits() && !VatAmount.isEmpty());
 }
 
-void ServiceEditor::UpdateServicePrices()
+void ServiceEditor::updateServicePrices()
 {
     // No gross price belongs to a price or rate that is not a number (yet); one too large to
     // hold, or whose gross does not fit, shows none and says so once.

@@ -38,8 +38,8 @@ public:
     // Name, net price, rate, then the stored gross price, so the stored gross price shows until
     // the net price or the rate changes.
     void loadFrom(const Dataset& ds) override;
-    void UpdateOkButton() override;
-    void UpdateServicePrices();
+    void updateOkButton() override;
+    void updateServicePrices();
     void checkRateOnLeave();
 
     void done(int r) override;

@@ -36,7 +36,7 @@ RegisterSetup servicesSetup()
 
 ServicesWindow::ServicesWindow(QWidget* parent) : RegisterForm(servicesSetup(), parent)
 {
-    FormCreate();
+    openRegisterTable();
 }
 
 ServicesWindow::~ServicesWindow()
@@ -45,34 +45,34 @@ ServicesWindow::~ServicesWindow()
         servicesWindow = nullptr;
 }
 
-void ServicesWindow::FormCreate()
+void ServicesWindow::openRegisterTable()
 {
     openTable(tablePath(catalogue::Table::Services));
 }
 
-void ServicesWindow::FormShow()
+void ServicesWindow::refreshOnShow()
 {
     searchEdit->clear();
 }
 
 void ServicesWindow::addRow()
 {
-    if (!AddRecord())
+    if (!addRecord())
         return;
     searchEdit->clear();
     listTable->last();
 }
 
-ServiceRow ServicesWindow::CurrentService() const
+ServiceRow ServicesWindow::currentService() const
 {
     return {listTable->value(QStringLiteral("_service")), listTable->value(QStringLiteral("_cena_nett")),
             listTable->value(QStringLiteral("_vat")), listTable->value(QStringLiteral("_cena_brut"))};
 }
 
-std::optional<ServiceRow> ServicesWindow::ChooseService()
+std::optional<ServiceRow> ServicesWindow::chooseService()
 {
     setWindowTitle(QStringLiteral("Usługi"));
-    if (!Choose())
+    if (!choose())
         return std::nullopt;
-    return CurrentService();
+    return currentService();
 }

@@ -3,11 +3,11 @@
 //
 // Contract:
 // - The search box looks for its text in `_service` and is emptied every time the window is
-//   shown (FormShow), which switches the filter off.
+//   shown (refreshOnShow), which switches the filter off.
 // - "Dodaj" presets the editor's name with the search box text; a service added with OK is
 //   written, the search box emptied and the new row made current as the last row.
 // - "Edytuj" (and a double click) writes the four fields back on OK; the filter is left as it is.
-// - Chooser: ChooseService() shows the window modally as "Usługi"; only OK on a row gives the
+// - Chooser: chooseService() shows the window modally as "Usługi"; only OK on a row gives the
 //   chosen service (the table's current row stays on it), anything else gives nothing.
 #pragma once
 #include "platform/widgets/RegisterForm.h"
@@ -28,14 +28,14 @@ public:
     explicit ServicesWindow(QWidget* parent = nullptr);
     ~ServicesWindow() override;
 
-    void FormCreate();
-    void FormShow() override;
+    void openRegisterTable();
+    void refreshOnShow() override;
     void addRow() override;
-    void EditService() { EditRecord(); }
+    void editService() { editRecord(); }
 
     // The current row (the list must have one).
-    ServiceRow CurrentService() const;
-    std::optional<ServiceRow> ChooseService();
+    ServiceRow currentService() const;
+    std::optional<ServiceRow> chooseService();
 };
 
 extern ServicesWindow* servicesWindow;

@@ -1,7 +1,7 @@
 // The stock ledger: material taken from the stock and given back, on the current row of the
 // stock table (datafile/materiały.dbf), each change written and posted at once, and undone
 // when what goes with it (a job's row) cannot be written, so that stock and job never disagree.
-// No widgets: the windows find the row (the stock window's chooser or FindMaterial), the
+// No widgets: the windows find the row (the stock window's chooser or findMaterial), the
 // ledger changes it.
 #pragma once
 #include "core/Money.h"

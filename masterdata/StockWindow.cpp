@@ -80,7 +80,7 @@ StockWindow::StockWindow(QWidget* parent) : RegisterForm(stockSetup(), parent)
     connect(listTable, &Dataset::afterOpen, this, handler([this] { tableOpened(); }));
     report.bindDataset(QStringLiteral("frDBDataSet1"), listTable);
     guarded([this] { updateControls(); });
-    FormCreate();
+    openRegisterTable();
 }
 
 StockWindow::~StockWindow()
@@ -149,15 +149,15 @@ void StockWindow::buildStockWindow()
     resizeWithinScreen(this, QSize(std::max(1280, sizeHint().width()), 640));
 }
 
-QString StockWindow::CounterFile() const
+QString StockWindow::counterFile() const
 {
     return programPath(catalogue::stockCounterFile());
 }
 
-void StockWindow::FormCreate()
+void StockWindow::openRegisterTable()
 {
     openTable(tablePath(catalogue::Table::Stock));
-    UpgradeStockTable();
+    upgradeStockTable();
 }
 
 void StockWindow::tableOpened()
@@ -167,9 +167,9 @@ void StockWindow::tableOpened()
     listTable->last();
 }
 
-void StockWindow::UpgradeStockTable()
+void StockWindow::upgradeStockTable()
 {
-    UpgradeTableLayout(*listTable, layouts::stock(), catalogue::table(catalogue::Table::Stock).upgradeTmp, true);
+    upgradeTableLayout(*listTable, layouts::stock(), catalogue::table(catalogue::Table::Stock).upgradeTmp, true);
 }
 
 bool StockWindow::rowPassesFilter(const RecordView& row) const
@@ -222,7 +222,7 @@ void StockWindow::updateControls()
     showPicture();
 }
 
-StockPicture StockWindow::CurrentPicture() const
+StockPicture StockWindow::currentPicture() const
 {
     if (listEmpty() || !listTable->hasField(QStringLiteral("_graphic")))
         return {};
@@ -231,7 +231,7 @@ StockPicture StockWindow::CurrentPicture() const
 
 void StockWindow::showPicture()
 {
-    const StockPicture picture = CurrentPicture();
+    const StockPicture picture = currentPicture();
     savePictureButton->setEnabled(!picture.isNull());
     const QImage image = picture.image();
     if (image.isNull()) {
@@ -247,7 +247,7 @@ void StockWindow::showPicture()
 
 // For other windows.
 
-void StockWindow::ResetSearch()
+void StockWindow::resetSearch()
 {
     {
         // One pass over the table: the box's own change handler would filter twice first.
@@ -258,26 +258,26 @@ void StockWindow::ResetSearch()
     listTable->setFiltered(false);
 }
 
-bool StockWindow::ChooseMaterial(const QString& key)
+bool StockWindow::chooseMaterial(const QString& key)
 {
-    ResetSearch();
+    resetSearch();
     if (!key.isEmpty())
         listTable->locate(QStringLiteral("_klucz"), key);
-    return Choose();
+    return choose();
 }
 
-bool StockWindow::FindMaterial(const QString& key)
+bool StockWindow::findMaterial(const QString& key)
 {
-    ResetSearch();
+    resetSearch();
     return listTable->locate(QStringLiteral("_klucz"), key);
 }
 
-Decimal StockWindow::Quantity() const
+Decimal StockWindow::quantity() const
 {
     return readDecimal(listTable->value(QStringLiteral("_ilosc")));
 }
 
-void StockWindow::SetQuantity(Decimal quantity)
+void StockWindow::setQuantity(Decimal quantity)
 {
     if (listEmpty())
         throw TableError(QStringLiteral("Brak materiału w magazynie."));
@@ -288,7 +288,7 @@ void StockWindow::SetQuantity(Decimal quantity)
 
 void StockWindow::restoreSearch(Dataset::Bookmark keep)
 {
-    ApplySearchFilter();
+    applySearchFilter();
     if (keep >= 0)
         listTable->gotoBookmark(keep);
     searchEdit->setCursorPosition(static_cast<int>(searchEdit->text().size()));
@@ -300,7 +300,7 @@ void StockWindow::addRow()
     SearchMode = 1;
     searchColumnCombo->setCurrentIndex(1);
     listTable->setFiltered(false);
-    materialEditor->PresetForAdd();
+    materialEditor->presetForAdd();
     for (;;) {
         const int result = ui().showModal(materialEditor);
         // However the editor was closed, the list follows the search box again, and the box is
@@ -311,19 +311,19 @@ void StockWindow::addRow()
             return;
 
         // A missing or unreadable counter file reads as 0: the keys in the table keep the next one new.
-        const qint64 n = nextStockNumber(readCounter(CounterFile(), QStringLiteral("MN")).no, listTable->table());
+        const qint64 n = nextStockNumber(readCounter(counterFile(), QStringLiteral("MN")).no, listTable->table());
         // A row that could not be written: the error is shown and the editor opens again with
         // what was typed.
         if (!writeFromEditor(true, [&] {
                 listTable->setValue(QStringLiteral("_klucz"), stockKey(n));
-                materialEditor->SaveTo(*listTable);
+                materialEditor->saveTo(*listTable);
             }))
             continue;
         listTable->last();
         // The counter is written only after the row is in the table. The next key is also
         // found from the table, so a counter that could not be saved costs no key.
         try {
-            writeCounter(CounterFile(), QStringLiteral("MN"), usedCounter(n, 0, 0), NumberRestart::Never);
+            writeCounter(counterFile(), QStringLiteral("MN"), usedCounter(n, 0, 0), NumberRestart::Never);
         } catch (const std::exception& e) {
             throw AppError(QStringLiteral("Materiał „%1” został dodany do magazynu z kluczem %2; nie dodawaj go ponownie. "
                                           "Nie udało się tylko zapisać licznika kluczy (%3); następny materiał i tak "
@@ -336,17 +336,17 @@ void StockWindow::addRow()
 
 void StockWindow::editCurrentRow()
 {
-    EditStockMaterial();
+    editStockMaterial();
 }
 
-void StockWindow::EditStockMaterial()
+void StockWindow::editStockMaterial()
 {
     if (listEmpty())
         return;
     const Dataset::Bookmark row = listTable->bookmark();
     materialEditor->setWindowTitle(kEditMaterialCaption);
-    materialEditor->SetPicture(CurrentPicture());
-    materialEditor->LoadFrom(*listTable);
+    materialEditor->setPicture(currentPicture());
+    materialEditor->loadFrom(*listTable);
     while (ui().showModal(materialEditor) == mrOK) {
         // The editor may have switched the filter, which moves the cursor: write the row it showed.
         if (!listTable->gotoBookmark(row)) {
@@ -355,7 +355,7 @@ void StockWindow::EditStockMaterial()
                 throw TableError(QStringLiteral("Edytowany materiał nie jest już w magazynie."));
         }
         // A failed write shows its error and opens the editor again with what was typed.
-        if (writeFromEditor(false, [&] { materialEditor->SaveTo(*listTable); }))
+        if (writeFromEditor(false, [&] { materialEditor->saveTo(*listTable); }))
             break;
     }
     restoreSearch(row);
@@ -370,7 +370,7 @@ void StockWindow::printStock()
 
 void StockWindow::savePicture()
 {
-    const StockPicture picture = CurrentPicture();
+    const StockPicture picture = currentPicture();
     if (picture.isNull())
         return;
     savePictureDialog.defaultExt = picture.format == "png" ? QStringLiteral(".png") : QStringLiteral(".jpg");
@@ -407,7 +407,7 @@ void StockWindow::addQuantity()
 {
     if (listEmpty())
         return;
-    const auto added = AskQuantity(QStringLiteral("Ilość przyjmowanego materiału do magazynu"), QStringLiteral("0"));
+    const auto added = askQuantity(QStringLiteral("Ilość przyjmowanego materiału do magazynu"), QStringLiteral("0"));
     if (!added)
         return;
     const QString now = raisedQuantity(listTable->value(QStringLiteral("_ilosc")), *added);
@@ -418,7 +418,7 @@ void StockWindow::subtractQuantity()
 {
     if (listEmpty())
         return;
-    const auto removed = AskQuantity(QStringLiteral("Ilość usuwanego materiału z magazynu"), QStringLiteral("0"));
+    const auto removed = askQuantity(QStringLiteral("Ilość usuwanego materiału z magazynu"), QStringLiteral("0"));
     if (!removed)
         return;
     const QString stock = listTable->value(QStringLiteral("_ilosc"));

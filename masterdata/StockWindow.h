@@ -5,18 +5,18 @@
 //
 // The material chooser (job materials, orders, valuation requests, offers):
 //
-//     if (!stockWindow->ChooseMaterial())            // or ChooseMaterial(key) to open on a row
+//     if (!stockWindow->chooseMaterial())            // or chooseMaterial(key) to open on a row
 //         return;                              // anything but OK: no choice
 //     const QString key = stockWindow->listTable->value("_klucz");   // the chosen row is current
-//     const Decimal inStock = stockWindow->Quantity();
+//     const Decimal inStock = stockWindow->quantity();
 //     ...
-//     stockWindow->SetQuantity(inStock - taken);     // written and posted at once
+//     stockWindow->setQuantity(inStock - taken);     // written and posted at once
 //
-// ChooseMaterial empties the search box and switches the filter off first, so the whole
+// chooseMaterial empties the search box and switches the filter off first, so the whole
 // stock is offered; it returns true only for OK with a row (result 1), and the chosen
 // material stays the current row of the stock table until the caller or the user moves it.
-// To change a row without showing the window: FindMaterial(key), then
-// Quantity()/SetQuantity() or writeRow(false, ...).
+// To change a row without showing the window: findMaterial(key), then
+// quantity()/setQuantity() or writeRow(false, ...).
 #pragma once
 #include "core/Money.h"
 #include "masterdata/StockRules.h"
@@ -55,30 +55,30 @@ public:
 
     // For other windows.
     // Empties the search box and switches the filter off: the list shows every material.
-    void ResetSearch();
-    // The chooser: ResetSearch(), the row with `key` made current when given and found, then
+    void resetSearch();
+    // The chooser: resetSearch(), the row with `key` made current when given and found, then
     // shown modally. True only for a choice; the chosen material is the current row of the
     // stock table.
-    bool ChooseMaterial(const QString& key = {});
-    // ResetSearch(), then makes the row with this `_klucz` current; false when there is none.
-    bool FindMaterial(const QString& key);
+    bool chooseMaterial(const QString& key = {});
+    // resetSearch(), then makes the row with this `_klucz` current; false when there is none.
+    bool findMaterial(const QString& key);
     // The current row's `_ilosc` as a number; MoneyError when it is not one.
-    Decimal Quantity() const;
+    Decimal quantity() const;
     // Writes `_ilosc` of the current row in the shortest form and posts it.
-    void SetQuantity(Decimal quantity);
+    void setQuantity(Decimal quantity);
     // The picture of the current row (null when none).
-    StockPicture CurrentPicture() const;
-    QString CounterFile() const;  // datafile/mn.ini
+    StockPicture currentPicture() const;
+    QString counterFile() const;  // datafile/mn.ini
 
     // Handlers and operations.
-    void FormCreate();
+    void openRegisterTable();
     void tableOpened();
-    void UpgradeStockTable();
+    void upgradeStockTable();
     void updateControls() override;
     bool rowPassesFilter(const RecordView& row) const override;
     void addRow() override;  // add a material
-    void editCurrentRow() override;  // EditStockMaterial()
-    void EditStockMaterial();
+    void editCurrentRow() override;  // editStockMaterial()
+    void editStockMaterial();
     void printStock();
     void savePicture();
     void searchWebByCatalogueNumber();

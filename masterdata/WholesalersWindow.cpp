@@ -34,7 +34,7 @@ RegisterSetup wholesalersSetup()
 
 WholesalersWindow::WholesalersWindow(QWidget* parent) : RegisterForm(wholesalersSetup(), parent)
 {
-    FormCreate();
+    openRegisterTable();
 }
 
 WholesalersWindow::~WholesalersWindow()
@@ -43,7 +43,7 @@ WholesalersWindow::~WholesalersWindow()
         wholesalersWindow = nullptr;
 }
 
-void WholesalersWindow::FormCreate()
+void WholesalersWindow::openRegisterTable()
 {
     openTable(tablePath(catalogue::Table::Wholesalers));
 }

@@ -10,8 +10,8 @@ public:
     explicit WholesalersWindow(QWidget* parent = nullptr);
     ~WholesalersWindow() override;
 
-    void FormCreate();
-    void EditWholesaler() { EditRecord(); }
+    void openRegisterTable();
+    void editWholesaler() { editRecord(); }
 };
 
 extern WholesalersWindow* wholesalersWindow;

@@ -100,7 +100,7 @@ void EarthingPointDialog::setComputed(const QString& text)
     rsCorrectedEdit->setText(text);
 }
 
-void EarthingPointDialog::ComputeRsCorrected()
+void EarthingPointDialog::computeRsCorrected()
 {
     const std::optional<QString> rs = correctedResistanceText(rsEdit->text(), kgEdit->text());
     if (!rs) {
@@ -127,7 +127,7 @@ void EarthingPointDialog::fieldEntered(QWidget* w)
     // A value typed by hand for the Rs and kg shown stays; an empty, computed or outdated one
     // follows Rs and kg.
     if (rsCorrectedEdit->text().isEmpty() || rsCorrectedEdit->text() == computed_ || basis_ != basis())
-        ComputeRsCorrected();
+        computeRsCorrected();
 }
 
 void EarthingPointDialog::done(int r)

@@ -38,7 +38,7 @@ public:
     void clearFields() override;
     void done(int r) override;
     // Rs' from Rs and kg; the message when they are not numbers (Rs' unchanged).
-    void ComputeRsCorrected();
+    void computeRsCorrected();
 
 protected:
     void fieldEntered(QWidget* w) override;

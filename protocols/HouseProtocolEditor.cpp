@@ -131,7 +131,7 @@ Dataset* HouseProtocolEditor::table(const QString& file) const
     return nullptr;
 }
 
-void HouseProtocolEditor::ResetScope()
+void HouseProtocolEditor::resetScope()
 {
     for (QCheckBox* c : {insulationCheck, shockProtectionCheck, rcdCheck, earthingCheck})
         c->setChecked(false);

@@ -32,11 +32,10 @@ public:
     // The table component of a point table file ("rio.dbf"); nullptr for others.
     Dataset* table(const QString& file) const override;
     // Hides the four list pages and unticks their boxes.
-    void ResetScope() override;
-    void Print() override { printProtocol(); }
+    void resetScope() override;
 
     void importCircuitNames();   // circuit names from a switchboard
-    void printProtocol();
+    void printProtocol() override;
     std::optional<QString> reportValue(const QString& name) const override;
 };
 

@@ -35,7 +35,7 @@ InstrumentPicker::~InstrumentPicker()
         instrumentPicker = nullptr;
 }
 
-void InstrumentPicker::Prepare(const QStringList& instruments)
+void InstrumentPicker::prepare(const QStringList& instruments)
 {
     instruments_ = instruments;
     while (instruments_.size() < 5)
@@ -56,7 +56,7 @@ void InstrumentPicker::Prepare(const QStringList& instruments)
     instrumentChecks[0]->setFocus();
 }
 
-QString InstrumentPicker::Result() const
+QString InstrumentPicker::chosenInstruments() const
 {
     QStringList ticked;
     for (int i = 0; i < 5; ++i)

@@ -1,6 +1,6 @@
 // "Dostępne przyrządy pomiarowe": the user ticks which of the firm's five measuring
 // instruments were used. The protocol editors prepare it with the settings' instruments
-// (Prepare), show it modally and, on OK, take Result(): the ticked instruments in settings
+// (prepare), show it modally and, on OK, take chosenInstruments(): the ticked instruments in settings
 // order, joined by ", " with nothing after the last.
 #pragma once
 #include <QDialog>
@@ -21,8 +21,8 @@ public:
 
     // Every box unticked; a box whose instrument is set shows it (an "&" shown as itself) and
     // can be ticked; an unset one reads "Brak" and stays disabled.
-    void Prepare(const QStringList& instruments);
-    QString Result() const;
+    void prepare(const QStringList& instruments);
+    QString chosenInstruments() const;
 
     void reject() override;
 

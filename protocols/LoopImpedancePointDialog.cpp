@@ -81,12 +81,12 @@ LoopImpedancePointDialog::LoopImpedancePointDialog(QWidget* parent) : PointDialo
     connect(typeCombo, &QComboBox::currentIndexChanged, this, handler([this] {
                 if (typeCombo->currentIndex() >= 0)
                     TripFactor = typeCombo->currentIndex() == 0 ? 5 : 10;
-                TypeOrCurrentChosen();
+                typeOrCurrentChosen();
             }));
     connect(ratedCurrentCombo, &QComboBox::currentIndexChanged, this, handler([this] {
                 if (ratedCurrentCombo->currentIndex() >= 0)
                     RatedCurrent = ratedCurrentCombo->currentText().toInt();
-                TypeOrCurrentChosen();
+                typeOrCurrentChosen();
             }));
     connect(randomCheck, &QCheckBox::toggled, randomRangeButton, &QWidget::setEnabled);
     connect(randomRangeButton, &QToolButton::clicked, this, handler([this] { editRandomRange(); }));
@@ -103,29 +103,29 @@ LoopImpedancePointDialog::~LoopImpedancePointDialog()
         loopImpedancePointDialog = nullptr;
 }
 
-void LoopImpedancePointDialog::PrepareNew()
+void LoopImpedancePointDialog::prepareNew()
 {
     loopImpedanceEdit->setText(QStringLiteral("0,00"));
     limitEdit->setText(QStringLiteral("0,00"));
-    UpdateLimit();
+    updateLimit();
     Editing = false;
     RatedCurrent = 0;
     TripFactor = 0;
 }
 
-void LoopImpedancePointDialog::PrepareEdit()
+void LoopImpedancePointDialog::prepareEdit()
 {
     // A stored type or current that is not a list item counts as not chosen (0), never as the
     // previous point's value.
     TripFactor = tripFactorOf(typeCombo->currentIndex() >= 0 ? typeCombo->currentText() : QString());
     RatedCurrent = ratedCurrentCombo->currentIndex() >= 0 ? ratedCurrentOf(ratedCurrentCombo->currentText()) : 0;
-    UpdateLimit();
+    updateLimit();
     Editing = true;
 }
 
-void LoopImpedancePointDialog::UpdateOkButton() { UpdateLimit(); }
+void LoopImpedancePointDialog::updateOkButton() { updateLimit(); }
 
-void LoopImpedancePointDialog::UpdateLimit()
+void LoopImpedancePointDialog::updateLimit()
 {
     if (okButton) {
         bool any = false;
@@ -153,12 +153,12 @@ void LoopImpedancePointDialog::warnWhenAboveLimit()
         ui().message(kLoopWarning);
 }
 
-void LoopImpedancePointDialog::TypeOrCurrentChosen()
+void LoopImpedancePointDialog::typeOrCurrentChosen()
 {
     tripCurrentEdit->setText(QString::number(static_cast<long long>(TripFactor) * RatedCurrent));
-    UpdateLimit();
+    updateLimit();
     warnWhenAboveLimit();
-    UpdateLimit();
+    updateLimit();
 }
 
 void LoopImpedancePointDialog::fieldEntered(QWidget* w)

@@ -45,16 +45,16 @@ public:
 
     // The caller's preparation of a new point (after the fields were cleared) and of an
     // existing one (after they were loaded).
-    void PrepareNew();
-    void PrepareEdit();
+    void prepareNew();
+    void prepareEdit();
 
-    void UpdateOkButton() override;  // UpdateLimit
-    void UpdateLimit();
-    void TypeOrCurrentChosen();
+    void updateOkButton() override;  // updateLimit
+    void updateLimit();
+    void typeOrCurrentChosen();
     void editRandomRange();
     void repeatLastPoint();
     // Seeds the random source (tests).
-    void SeedRandom(unsigned seed) { random_.seed(seed); }
+    void seedRandom(unsigned seed) { random_.seed(seed); }
 
 protected:
     void fieldEntered(QWidget* w) override;

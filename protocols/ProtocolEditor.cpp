@@ -283,14 +283,14 @@ ProtocolEditor::ProtocolEditor(const QString& objectName, const QString& caption
                    measurementDateEdit, measurementPlaceEdit, reasonEdit, ownersEdit, objectEdit, weatherEdit, instrumentsEdit};
     for (QWidget* w : okControls_) {
         if (auto* e = qobject_cast<QLineEdit*>(w))
-            connect(e, &QLineEdit::textChanged, this, [this] { UpdateOkButton(); });
+            connect(e, &QLineEdit::textChanged, this, [this] { updateOkButton(); });
         else if (auto* d = qobject_cast<DateEdit*>(w))
-            connect(d, &QDateEdit::dateChanged, this, [this] { UpdateOkButton(); });
+            connect(d, &QDateEdit::dateChanged, this, [this] { updateOkButton(); });
     }
 
-    connect(importFirmButton, &QToolButton::clicked, this, handler([this] { ImportFirm(); }));
-    connect(importTownButton, &QToolButton::clicked, this, handler([this] { ImportTown(); }));
-    connect(pickInstrumentsButton, &QToolButton::clicked, this, handler([this] { PickInstruments(); }));
+    connect(importFirmButton, &QToolButton::clicked, this, handler([this] { importFirm(); }));
+    connect(importTownButton, &QToolButton::clicked, this, handler([this] { importTown(); }));
+    connect(pickInstrumentsButton, &QToolButton::clicked, this, handler([this] { pickInstruments(); }));
 
     report.onGetValue = [this](const QString& name) { return reportValue(name); };
     report.onEnterRect = [this](ReportView& v) { adjustReportView(v); };
@@ -334,14 +334,14 @@ int ProtocolEditor::addListPage(QWidget* page, const QString& objectName, const 
         resizeWithinScreen(this, QSize(needed, height()));
     connect(box, &QCheckBox::toggled, this, [this, index](bool on) {
         pageTabs->setTabVisible(index, on);
-        UpdateOkButton();
+        updateOkButton();
     });
     return index;
 }
 
 void ProtocolEditor::selectFirstPage() { pageTabs->setCurrentIndex(0); }
 
-void ProtocolEditor::UpdateOkButton()
+void ProtocolEditor::updateOkButton()
 {
     bool any = false;
     for (const QWidget* w : okControls_)
@@ -349,7 +349,7 @@ void ProtocolEditor::UpdateOkButton()
     okButton->setEnabled(any);
 }
 
-void ProtocolEditor::ResetHeader(const QString& conclusion)
+void ProtocolEditor::resetHeader(const QString& conclusion)
 {
     for (const HeaderField& f : Binding.fields()) {
         if (auto* e = qobject_cast<QLineEdit*>(f.control))
@@ -366,7 +366,7 @@ void ProtocolEditor::ResetHeader(const QString& conclusion)
     conclusionMemo->setPlainText(conclusion);
 }
 
-void ProtocolEditor::ImportFirm()
+void ProtocolEditor::importFirm()
 {
     const Settings s = liveSettings();
     HeaderBinding::setWholeText(firmNameEdit, s.firmName);
@@ -376,17 +376,17 @@ void ProtocolEditor::ImportFirm()
     HeaderBinding::setWholeText(nipEdit, s.nip);
 }
 
-void ProtocolEditor::ImportTown()
+void ProtocolEditor::importTown()
 {
     HeaderBinding::setWholeText(townEdit, liveSettings().firmAddress);
 }
 
-void ProtocolEditor::PickInstruments()
+void ProtocolEditor::pickInstruments()
 {
     const auto& instruments = liveSettings().instruments;
-    instrumentPicker->Prepare(QStringList(instruments.begin(), instruments.end()));
+    instrumentPicker->prepare(QStringList(instruments.begin(), instruments.end()));
     if (ui().showModal(instrumentPicker) == mrOK)
-        HeaderBinding::setWholeText(instrumentsEdit, instrumentPicker->Result());
+        HeaderBinding::setWholeText(instrumentsEdit, instrumentPicker->chosenInstruments());
 }
 
 std::optional<QString> ProtocolEditor::reportValue(const QString& name) const
@@ -453,18 +453,18 @@ bool ProtocolEditor::textsStorable()
 
 bool ProtocolEditor::storeBeforeLeaving()
 {
-    if (!StoreOnLeaving)
+    if (!storeOnLeaving)
         return true;
     if (!textsStorable())
         return false;
-    StoreOnLeaving();  // throws when it cannot be stored: nothing goes out
+    storeOnLeaving();  // throws when it cannot be stored: nothing goes out
     return true;
 }
 
 void ProtocolEditor::previewAndPrint()
 {
     // A preview closed without printing, or a print that failed (an error here), is no leaving.
-    if (report.showReport([this] { return storeBeforeLeaving(); }) && StoreOnLeaving)
+    if (report.showReport([this] { return storeBeforeLeaving(); }) && storeOnLeaving)
         Left = true;
 }
 
@@ -488,7 +488,7 @@ void ProtocolEditor::done(int r)
             return;
         if (!textsStorable())
             return;
-        if (OnAccept && !guarded(OnAccept))
+        if (onAccept && !guarded(onAccept))
             return;
     }
     QDialog::done(r);

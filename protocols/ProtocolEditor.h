@@ -10,7 +10,7 @@
 //   included) holds text; the network data, the check boxes and the conclusion take no part.
 // - OK first checks every bound text against its register field (width, Windows-1250); a
 //   refusal names the caption and keeps the editor open with the control focused. Then it runs
-//   OnAccept (the register's write of its row); when that throws, the error is shown and the
+//   onAccept (the register's write of its row); when that throws, the error is shown and the
 //   editor stays open with everything typed.
 // - A new protocol (beginNewProtocol() .. endNewProtocol()): Esc, Anuluj or the close box ask
 //   kDiscardNewProtocolQuestion first when points were entered or the header, its dates apart,
@@ -19,7 +19,7 @@
 // - A new protocol is stored the moment it first leaves the program (printed from the preview,
 //   the printer confirmed; a preview closed without printing is not leaving), before any page
 //   goes out: the gate checks every text as OK does (a refusal prints nothing), then runs
-//   StoreOnLeaving (the register stores it whole, or throws and nothing goes out). When the
+//   storeOnLeaving (the register stores it whole, or throws and nothing goes out). When the
 //   pages went out, Left is set; a print that failed leaves it as it was.
 // - A protocol that left, closed without OK (Anuluj, Esc, the close box), asks
 //   keepLeftProtocolQuestion instead (Tak the default): Tak keeps it as OK does, Nie closes it
@@ -92,19 +92,19 @@ public:
     // The register row's table, for the width checks at OK.
     const Dataset* RegisterTable = nullptr;
     // Run inside OK after the checks: the register writes its row. Cleared by the register.
-    std::function<void()> OnAccept;
+    std::function<void()> onAccept;
     // Set by the register for a new protocol: stores it before it leaves the program (see the
     // contract). Left: it went out since beginNewProtocol().
-    std::function<void()> StoreOnLeaving;
+    std::function<void()> storeOnLeaving;
     bool Left = false;
 
     void setNumber(const QString& number);  // "Protokół numer: " + number
     const QString& number() const { return number_; }
 
-    void UpdateOkButton();
-    void ImportFirm();         // firm data from the settings
-    void ImportTown();         // town := the firm's address setting
-    void PickInstruments();    // through InstrumentPicker
+    void updateOkButton();
+    void importFirm();         // firm data from the settings
+    void importTown();         // town := the firm's address setting
+    void pickInstruments();    // through InstrumentPicker
 
     // Report variables of the header; nullopt for other names.
     virtual std::optional<QString> reportValue(const QString& name) const;
@@ -113,13 +113,13 @@ public:
     // The table component of a point table file of this kind ("rio.dbf"); nullptr for others.
     virtual Dataset* table(const QString& file) const = 0;
     // Unticks the scope and hides the list pages (before a protocol is loaded or made).
-    virtual void ResetScope() = 0;
+    virtual void resetScope() = 0;
     // Prints the protocol (preview).
-    virtual void Print() = 0;
+    virtual void printProtocol() = 0;
 
     // Resets the header for a new protocol: every text and both dates empty, the network
     // defaults, the conclusion := `conclusion`.
-    void ResetHeader(const QString& conclusion);
+    void resetHeader(const QString& conclusion);
 
     // The editor shows a new protocol, never confirmed, from here to endNewProtocol(): what
     // it holds now is what "nothing entered" means. The header page shows from its top.

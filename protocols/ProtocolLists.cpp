@@ -88,8 +88,8 @@ void configureInsulation(PointListSetup& s)
 void configureShock(PointListSetup& s)
 {
     s.dialog = [] { return static_cast<PointDialog*>(loopImpedancePointDialog); };
-    s.prepareNew = [](PointDialog*) { loopImpedancePointDialog->PrepareNew(); };
-    s.prepareEdit = [](PointDialog*) { loopImpedancePointDialog->PrepareEdit(); };
+    s.prepareNew = [](PointDialog*) { loopImpedancePointDialog->prepareNew(); };
+    s.prepareEdit = [](PointDialog*) { loopImpedancePointDialog->prepareEdit(); };
 }
 
 void configureRcd(PointListSetup& s)

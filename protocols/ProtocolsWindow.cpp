@@ -83,7 +83,7 @@ ProtocolsWindow::ProtocolsWindow(QWidget* parent) : QDialog(parent)
     QHBoxLayout* buttons = okCancelRow(this, okButton, cancelButton);
     box->addLayout(buttons);
     setFixedSize(1008, 490);
-    guarded([this] { FormCreate(); });
+    guarded([this] { openRegisters(); });
     updateHouseButtons();
     updatePvButtons();
 }
@@ -124,7 +124,7 @@ QWidget* ProtocolsWindow::buildTab(const QString& caption, QLabel*& problem, QTo
     return page;
 }
 
-void ProtocolsWindow::FormCreate()
+void ProtocolsWindow::openRegisters()
 {
     // A register that cannot be opened leaves its tab showing only what is wrong.
     const auto consequence = [this](QWidget* tab) {
@@ -209,7 +209,7 @@ QString ProtocolsWindow::tablesProblem(const QStringList& problems)
                                                   "reszta protokołu działa."));
 }
 
-void ProtocolsWindow::NewProtocol(const Kind& k)
+void ProtocolsWindow::newProtocol(const Kind& k)
 {
     ProtocolEditor* e = k.editor;
     e->setWindowTitle(k.newCaption);
@@ -227,8 +227,8 @@ void ProtocolsWindow::NewProtocol(const Kind& k)
     createProtocolFolder(ProtocolDir, *k.tables);
     const QString dir = ProtocolDir;
     try {
-        e->ResetHeader(conclusion);
-        e->ResetScope();
+        e->resetHeader(conclusion);
+        e->resetScope();
         if (const QStringList problems = openTables(k); !problems.isEmpty())
             throw TableError(problems.join(QLatin1Char('\n')));
     } catch (...) {
@@ -255,7 +255,7 @@ void ProtocolsWindow::NewProtocol(const Kind& k)
             ui().error(errorText(ex));
         }
     };
-    e->OnAccept = [&] {
+    e->onAccept = [&] {
         if (stored >= 0) {
             storedRowShown();
             k.reg->writeRow(false, [&] { e->Binding.store(*k.reg); });
@@ -272,7 +272,7 @@ void ProtocolsWindow::NewProtocol(const Kind& k)
             if (Dataset* ds = k.editor->table(t.file); ds && ds->active())
                 ds->table().syncToDisk();
     };
-    e->StoreOnLeaving = [&] {
+    e->storeOnLeaving = [&] {
         // What goes out is on the disk first, whole: the points, then the row, then the counter.
         if (stored >= 0) {  // stored when it went out before: the row takes what goes out now
             syncPoints();
@@ -302,8 +302,8 @@ void ProtocolsWindow::NewProtocol(const Kind& k)
     const int result = ui().showModal(e);
     const bool left = e->Left;
     e->endNewProtocol();
-    e->OnAccept = nullptr;
-    e->StoreOnLeaving = nullptr;
+    e->onAccept = nullptr;
+    e->storeOnLeaving = nullptr;
     if (result == mrOK)
         return;
     if (stored >= 0 && left) {
@@ -330,7 +330,7 @@ void ProtocolsWindow::takeBackStoredRow(Dataset& reg, Dataset::Bookmark row, con
     reg.erase(row);
 }
 
-void ProtocolsWindow::OpenProtocol(const Kind& k)
+void ProtocolsWindow::openProtocol(const Kind& k)
 {
     if (!k.reg->active() || k.reg->isEmpty())
         return;
@@ -340,7 +340,7 @@ void ProtocolsWindow::OpenProtocol(const Kind& k)
     e->setNumber(number);
     const bool isNumber = parseProtocolNumber(number).has_value();
     ProtocolDir = isNumber ? programDir() + k.folder + QLatin1Char('/') + number : QString();
-    e->ResetScope();
+    e->resetScope();
     const QStringList notDates = e->Binding.load(*k.reg);
     closeTables(k);
     if (isNumber) {
@@ -351,7 +351,7 @@ void ProtocolsWindow::OpenProtocol(const Kind& k)
     const Dataset::Bookmark row = k.reg->bookmark();
     e->RegisterTable = k.reg;
     e->Binding.limitTo(*k.reg);
-    e->OnAccept = [&k, e, row] {
+    e->onAccept = [&k, e, row] {
         if (!k.reg->gotoBookmark(row))
             throw AppError(QStringLiteral("Protokół został usunięty z rejestru."));
         k.reg->writeRow(false, [&] { e->Binding.store(*k.reg); });
@@ -359,10 +359,10 @@ void ProtocolsWindow::OpenProtocol(const Kind& k)
     if (!notDates.isEmpty())
         ui().message(notDates.join(QLatin1Char('\n')));
     ui().showModal(e);
-    e->OnAccept = nullptr;
+    e->onAccept = nullptr;
 }
 
-void ProtocolsWindow::DeleteProtocol(const Kind& k)
+void ProtocolsWindow::deleteProtocol(const Kind& k)
 {
     if (!k.reg->active() || k.reg->isEmpty())
         return;
@@ -377,14 +377,14 @@ void ProtocolsWindow::DeleteProtocol(const Kind& k)
         removeProtocolFiles(ProtocolDir, k.files);
 }
 
-void ProtocolsWindow::newHouseProtocol() { NewProtocol(house()); }
-void ProtocolsWindow::deleteHouseProtocol() { DeleteProtocol(house()); }
-void ProtocolsWindow::openHouseProtocol() { EditProtocol(); }
-void ProtocolsWindow::newPvProtocol() { NewProtocol(pv()); }
-void ProtocolsWindow::deletePvProtocol() { DeleteProtocol(pv()); }
-void ProtocolsWindow::openPvProtocol() { EditPvProtocol(); }
-void ProtocolsWindow::EditProtocol() { OpenProtocol(house()); }
-void ProtocolsWindow::EditPvProtocol() { OpenProtocol(pv()); }
+void ProtocolsWindow::newHouseProtocol() { newProtocol(house()); }
+void ProtocolsWindow::deleteHouseProtocol() { deleteProtocol(house()); }
+void ProtocolsWindow::openHouseProtocol() { editProtocol(); }
+void ProtocolsWindow::newPvProtocol() { newProtocol(pv()); }
+void ProtocolsWindow::deletePvProtocol() { deleteProtocol(pv()); }
+void ProtocolsWindow::openPvProtocol() { editPvProtocol(); }
+void ProtocolsWindow::editProtocol() { openProtocol(house()); }
+void ProtocolsWindow::editPvProtocol() { openProtocol(pv()); }
 
 void ProtocolsWindow::updateHouseButtons()
 {

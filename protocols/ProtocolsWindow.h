@@ -57,15 +57,15 @@ public:
     QPushButton *okButton = nullptr, *cancelButton = nullptr;
     QString ProtocolDir;
 
-    void FormCreate();
+    void openRegisters();
     void newHouseProtocol();
     void deleteHouseProtocol();
     void openHouseProtocol();
     void newPvProtocol();  // new photovoltaic protocol
     void deletePvProtocol();
     void openPvProtocol();
-    void EditProtocol();
-    void EditPvProtocol();
+    void editProtocol();
+    void editPvProtocol();
     void updateHouseButtons();
     void updatePvButtons();
 
@@ -83,9 +83,9 @@ private:
     };
     Kind house() const;
     Kind pv() const;
-    void NewProtocol(const Kind& k);
-    void OpenProtocol(const Kind& k);
-    void DeleteProtocol(const Kind& k);
+    void newProtocol(const Kind& k);
+    void openProtocol(const Kind& k);
+    void deleteProtocol(const Kind& k);
     void closeTables(const Kind& k);
     // Takes back the row `row` stored for protocol `number` before it was to leave the program,
     // when nothing went out: blanked and deleted in one write (no row holds the number any more).

@@ -266,7 +266,7 @@ Dataset* PvProtocolEditor::table(const QString& file) const
     return nullptr;
 }
 
-void PvProtocolEditor::ResetScope()
+void PvProtocolEditor::resetScope()
 {
     for (const Visual& v : kVisual)
         (this->*v.check)->setChecked(false);

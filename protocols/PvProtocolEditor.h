@@ -36,9 +36,8 @@ public:
             *acShockProtectionTable = nullptr, *acRcdTable = nullptr, *acEarthingTable = nullptr;
 
     Dataset* table(const QString& file) const override;
-    void ResetScope() override;
-    void Print() override { printProtocol(); }
-    void printProtocol();
+    void resetScope() override;
+    void printProtocol() override;
     std::optional<QString> reportValue(const QString& name) const override;
 };
 

@@ -85,7 +85,7 @@ NotesWindow::NotesWindow(QWidget* parent) : QDialog(parent)
 
     setTabChain({titlesGrid, textMemo, okButton, cancelButton});
 
-    FormCreate();
+    openNotes();
 }
 
 NotesWindow::~NotesWindow()
@@ -94,7 +94,7 @@ NotesWindow::~NotesWindow()
         notesWindow = nullptr;
 }
 
-void NotesWindow::FormCreate()
+void NotesWindow::openNotes()
 {
     openWindowTable(*notesTable, tablePath(catalogue::Table::Notes), onlyThisWindowAffected(windowTitle()), ProblemLabel);
     titlesGrid->bind(notesTable, {{QStringLiteral("_nazwa"), QStringLiteral("Tytuł notatki"), Qt::AlignLeft | Qt::AlignVCenter,
@@ -139,7 +139,7 @@ void NotesWindow::deleteCurrentNote()
     notesTable->remove();
 }
 
-bool NotesWindow::SaveEdits()
+bool NotesWindow::saveEdits()
 {
     if (!titlesGrid->commitEditor())
         return false;
@@ -152,7 +152,7 @@ bool NotesWindow::SaveEdits()
 void NotesWindow::done(int r)
 {
     if (r == mrOK) {
-        if (SaveEdits())
+        if (saveEdits())
             QDialog::done(mrOK);
         return;
     }

@@ -43,12 +43,12 @@ public:
     QPushButton* okButton = nullptr;
     QPushButton* cancelButton = nullptr;
 
-    void FormCreate();
+    void openNotes();
     void addNote();
     void deleteCurrentNote();
     void updateCommands();
     // OK: the pending edits stored; false (window stays) when something was refused.
-    bool SaveEdits();
+    bool saveEdits();
 
     void done(int r) override;
     void reject() override;

@@ -76,9 +76,9 @@ SwitchboardEntryDialog::SwitchboardEntryDialog(QWidget* parent) : QDialog(parent
     setTabOrder(okButton, cancelButton);
 
     for (QLineEdit* e : {designationEdit, descriptionEdit, parametersEdit, circuitNumberEdit})
-        connect(e, &QLineEdit::textChanged, this, handler([this] { UpdateOk(); }));
-    connect(widthCombo, &QComboBox::currentIndexChanged, this, handler([this] { UpdateOk(); }));
-    // Only the user's choice of a type runs the type rule; Load() runs it itself.
+        connect(e, &QLineEdit::textChanged, this, handler([this] { updateOkButton(); }));
+    connect(widthCombo, &QComboBox::currentIndexChanged, this, handler([this] { updateOkButton(); }));
+    // Only the user's choice of a type runs the type rule; load() runs it itself.
     connect(typeCombo, &QComboBox::activated, this, handler([this] { typeChosen(); }));
 }
 
@@ -88,18 +88,18 @@ SwitchboardEntryDialog::~SwitchboardEntryDialog()
         switchboardEntryDialog = nullptr;
 }
 
-void SwitchboardEntryDialog::Clear()
+void SwitchboardEntryDialog::clear()
 {
     for (QLineEdit* e : {designationEdit, circuitNumberEdit, descriptionEdit, parametersEdit})
         e->clear();
     typeCombo->setCurrentIndex(-1);
     widthCombo->setCurrentIndex(-1);
     widthCombo->setEnabled(false);
-    UpdateOk();
+    updateOkButton();
     designationEdit->setFocus();
 }
 
-void SwitchboardEntryDialog::Load(const switchboard::Entry& e)
+void SwitchboardEntryDialog::load(const switchboard::Entry& e)
 {
     designationEdit->setText(e.fields[0]);
     circuitNumberEdit->setText(e.fields[1]);
@@ -112,14 +112,14 @@ void SwitchboardEntryDialog::Load(const switchboard::Entry& e)
     designationEdit->setFocus();
 }
 
-switchboard::Entry SwitchboardEntryDialog::Entry() const
+switchboard::Entry SwitchboardEntryDialog::entry() const
 {
     return switchboard::Entry{{designationEdit->text(), circuitNumberEdit->text(), descriptionEdit->text(), parametersEdit->text(),
                                typeCombo->currentIndex() >= 0 ? typeCombo->currentText() : QString(),
                                widthCombo->currentIndex() >= 0 ? widthCombo->currentText() : QString()}};
 }
 
-void SwitchboardEntryDialog::UpdateOk()
+void SwitchboardEntryDialog::updateOkButton()
 {
     const bool texts = !designationEdit->text().isEmpty() && !circuitNumberEdit->text().isEmpty() && !descriptionEdit->text().isEmpty() &&
                        !parametersEdit->text().isEmpty();
@@ -135,7 +135,7 @@ void SwitchboardEntryDialog::typeChosen()
         widthCombo->setCurrentIndex(-1);
         widthCombo->setEnabled(false);
     }
-    UpdateOk();
+    updateOkButton();
 }
 
 QString SwitchboardEntryDialog::captionOf(QWidget* w) const

@@ -1,6 +1,6 @@
 // "Rozdzielnica elektryczna": the entry dialog of a switchboard's layout. It holds values
-// only: the caller fills it (Clear() or Load()), shows it through ui().showModal(switchboardEntryDialog) and on
-// mrOK reads Entry().
+// only: the caller fills it (clear() or load()), shows it through ui().showModal(switchboardEntryDialog) and on
+// mrOK reads entry().
 //
 // Contract:
 // - OK is enabled exactly while Oznaczenie, Numer obwodu, Opis and Parametrty modułu all hold
@@ -34,16 +34,16 @@ public:
     QPushButton* cancelButton = nullptr;
 
     // Empty edits, no type, no width, the width list disabled.
-    void Clear();
+    void clear();
     // The entry's texts; each list selects the item equal to its text (none when no item is);
     // then the type rule runs (width list enabled for "Moduł", disabled and cleared for "ZUG").
-    void Load(const switchboard::Entry& e);
+    void load(const switchboard::Entry& e);
     // The six field texts: the edits, the chosen type's text and the chosen width's text
     // (empty when none is chosen).
-    switchboard::Entry Entry() const;
+    switchboard::Entry entry() const;
 
     // The OK rule.
-    void UpdateOk();
+    void updateOkButton();
     // Type chosen: the width list follows the type, then the OK rule.
     void typeChosen();
 

@@ -160,7 +160,7 @@ SwitchboardsWindow::SwitchboardsWindow(QWidget* parent) : DocumentRegisterForm(s
     layoutReport.bindDataset(QStringLiteral("frDBDataSet1"), linesTable);
     layoutReport.onGetValue = [this](const QString& name) -> std::optional<QString> {
         if (name == QLatin1String("TABLICA"))
-            return OpenRowValue(QStringLiteral("_tab_el"));
+            return openRowValue(QStringLiteral("_tab_el"));
         return std::nullopt;
     };
     for (int n = 0; n < switchboard::kWidthLists; ++n)
@@ -175,29 +175,29 @@ SwitchboardsWindow::SwitchboardsWindow(QWidget* parent) : DocumentRegisterForm(s
     connect(addEntryButton, &QToolButton::clicked, this, handler([this] { addLayoutEntry(); }));
     connect(deleteEntryButton, &QToolButton::clicked, this, handler([this] { deleteCurrentEntry(); }));
     connect(editEntryButton, &QToolButton::clicked, this, handler([this] { editCurrentEntry(); }));
-    connect(moveEntryUpButton, &QToolButton::clicked, this, handler([this] { MoveEntry(true); }));
-    connect(moveEntryDownButton, &QToolButton::clicked, this, handler([this] { MoveEntry(false); }));
+    connect(moveEntryUpButton, &QToolButton::clicked, this, handler([this] { moveEntry(true); }));
+    connect(moveEntryDownButton, &QToolButton::clicked, this, handler([this] { moveEntry(false); }));
     connect(testFormButton, &QToolButton::clicked, this, handler([this] { openTestForm(); }));
     // An opened (or new) switchboard's commands follow its tables.
     connect(Document, &OpenDocument::opened, this, handler([this] {
-                LayoutDataChange();
+                updateLayoutCommands();
                 for (int n = 1; n <= switchboard::kWidthLists; ++n)
-                    WidthDataChange(n);
+                    updateWidthCommands(n);
             }));
-    connect(linesTable, &Dataset::dataChange, this, handler([this] { LayoutDataChange(); }));
-    connect(linesTable, &Dataset::afterClose, this, handler([this] { LayoutDataChange(); }));
+    connect(linesTable, &Dataset::dataChange, this, handler([this] { updateLayoutCommands(); }));
+    connect(linesTable, &Dataset::afterClose, this, handler([this] { updateLayoutCommands(); }));
     for (int n = 1; n <= switchboard::kWidthLists; ++n) {
-        connect(widthTables[n - 1], &Dataset::dataChange, this, handler([this, n] { WidthDataChange(n); }));
-        connect(widthTables[n - 1], &Dataset::afterClose, this, handler([this, n] { WidthDataChange(n); }));
+        connect(widthTables[n - 1], &Dataset::dataChange, this, handler([this, n] { updateWidthCommands(n); }));
+        connect(widthTables[n - 1], &Dataset::afterClose, this, handler([this, n] { updateWidthCommands(n); }));
     }
 
     setRegisterCommands({deleteSwitchboardButton, editSwitchboardButton});
     resizeWithinScreen(this, QSize(1360, 760));
-    FormCreate();
+    openRegister();
     guarded([this] {
-        LayoutDataChange();
+        updateLayoutCommands();
         for (int n = 1; n <= switchboard::kWidthLists; ++n)
-            WidthDataChange(n);
+            updateWidthCommands(n);
     });
 }
 
@@ -365,9 +365,9 @@ void SwitchboardsWindow::buildMenus()
         g->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(g, &QWidget::customContextMenuRequested, this,
                 [m, g](const QPoint& p) { m->popup(g->viewport()->mapToGlobal(p)); });
-        connect(deleteWidthRowActions[i], &QAction::triggered, this, handler([this, n] { DeleteWidthRow(n); }));
-        connect(deleteAllWidthRowsActions[i], &QAction::triggered, this, handler([this, n] { DeleteAllWidthRows(n); }));
-        connect(rebuildWidthActions[i], &QAction::triggered, this, handler([this, n] { RebuildWidthList(n); }));
+        connect(deleteWidthRowActions[i], &QAction::triggered, this, handler([this, n] { deleteWidthRow(n); }));
+        connect(deleteAllWidthRowsActions[i], &QAction::triggered, this, handler([this, n] { deleteAllWidthRows(n); }));
+        connect(rebuildWidthActions[i], &QAction::triggered, this, handler([this, n] { rebuildWidthList(n); }));
     }
 
     // Register edits.
@@ -380,10 +380,10 @@ void SwitchboardsWindow::buildMenus()
     editSwitchboardButton->setMenu(registerEditMenu);
     editSwitchboardButton->setPopupMode(QToolButton::InstantPopup);
 
-    connect(moveUpAction, &QAction::triggered, this, handler([this] { MoveEntry(true); }));
-    connect(moveDownAction, &QAction::triggered, this, handler([this] { MoveEntry(false); }));
-    connect(splitLayoutAction, &QAction::triggered, this, handler([this] { SplitLayoutByWidth(); }));
-    connect(addSelectedAction, &QAction::triggered, this, handler([this] { AddSelectedToWidthList(); }));
+    connect(moveUpAction, &QAction::triggered, this, handler([this] { moveEntry(true); }));
+    connect(moveDownAction, &QAction::triggered, this, handler([this] { moveEntry(false); }));
+    connect(splitLayoutAction, &QAction::triggered, this, handler([this] { splitLayoutByWidth(); }));
+    connect(addSelectedAction, &QAction::triggered, this, handler([this] { addSelectedToWidthList(); }));
     connect(changeInvestorAction, &QAction::triggered, this, handler([this] { changeInvestor(); }));
     connect(changeSwitchboardNameAction, &QAction::triggered, this, handler([this] { changeSwitchboardName(); }));
     connect(changeJobNameAction, &QAction::triggered, this, handler([this] { changeJobName(); }));
@@ -393,17 +393,17 @@ void SwitchboardsWindow::buildMenus()
     }
 }
 
-void SwitchboardsWindow::FormCreate()
+void SwitchboardsWindow::openRegister()
 {
-    DocumentRegisterForm::FormCreate();
-    UpgradeRegisterTable();
+    DocumentRegisterForm::openRegister();
+    upgradeRegisterTable();
 }
 
 std::vector<DocumentTable> SwitchboardsWindow::documentTables(const QString& number) const
 {
     std::vector<DocumentTable> tables;
     for (const QString& file : switchboard::tableFiles(number))
-        tables.push_back({file, layouts::SwitchboardLayoutTable()});
+        tables.push_back({file, layouts::switchboardLayoutTable()});
     return tables;
 }
 
@@ -412,16 +412,16 @@ void SwitchboardsWindow::writeRow(bool append, const std::function<void()>& fill
     registerTable->writeRow(append, fill);
 }
 
-void SwitchboardsWindow::UpgradeRegisterTable()
+void SwitchboardsWindow::upgradeRegisterTable()
 {
-    UpgradeTableLayout(*registerTable, layouts::switchboards(), catalogue::table(catalogue::Table::Switchboards).upgradeTmp, false);
+    upgradeTableLayout(*registerTable, layouts::switchboards(), catalogue::table(catalogue::Table::Switchboards).upgradeTmp, false);
 }
 
-QString SwitchboardsWindow::OpenNumber() const { return Document->number(); }
+QString SwitchboardsWindow::openNumber() const { return Document->number(); }
 
-bool SwitchboardsWindow::SwitchboardOpen() const { return Document->isOpen(); }
+bool SwitchboardsWindow::switchboardOpen() const { return Document->isOpen(); }
 
-QString SwitchboardsWindow::OpenRowValue(const QString& field) const
+QString SwitchboardsWindow::openRowValue(const QString& field) const
 {
     return Document->value(field);
 }
@@ -432,7 +432,7 @@ std::optional<QString> SwitchboardsWindow::askRegisterText(const QString& title,
     const int width = fieldWidth(*registerTable, field);
     QString typed = text;
     for (;;) {
-        const std::optional<QString> name = AskName(title, typed, width);
+        const std::optional<QString> name = askName(title, typed, width);
         if (!name)
             return std::nullopt;
         const QString error = unstorableTextMessage(registerTable->table().codePage(), caption, *name, width);
@@ -450,7 +450,7 @@ void SwitchboardsWindow::newSwitchboard()
         ui().message(msg::kNoFolder.arg(QDir::toNativeSeparators(root)));
         return;
     }
-    if (!clientsWindow->Choose())
+    if (!clientsWindow->choose())
         return;
     const QString investor = clientsWindow->listTable->value(QStringLiteral("_naz_klien"));
     const QString mail = clientsWindow->listTable->value(QStringLiteral("_email"));
@@ -463,8 +463,8 @@ void SwitchboardsWindow::newSwitchboard()
         return;
 
     searchEdit->clear();
-    CloseSwitchboard();
-    Register->CreateDocument([&](Dataset& row) {
+    closeSwitchboard();
+    Register->createDocument([&](Dataset& row) {
         row.setValue(QStringLiteral("_nazwa_inw"), investor);
         row.setValue(QStringLiteral("_mail"), mail);
         row.setValue(QStringLiteral("_naz_rob"), *job);
@@ -473,21 +473,21 @@ void SwitchboardsWindow::newSwitchboard()
     });
 }
 
-bool SwitchboardsWindow::OpenCurrentSwitchboard()
+bool SwitchboardsWindow::openCurrentSwitchboard()
 {
-    CloseSwitchboard();
+    closeSwitchboard();
     try {
-        if (!Register->OpenCurrentDocument())
+        if (!Register->openCurrentDocument())
             return false;
     } catch (const std::exception& e) {
-        CloseSwitchboard();
+        closeSwitchboard();
         reportHandlerError(e);
         return false;
     }
     return true;
 }
 
-void SwitchboardsWindow::CloseSwitchboard()
+void SwitchboardsWindow::closeSwitchboard()
 {
     Document->close();
     // Tables left open by an opening that failed half-way.
@@ -498,7 +498,7 @@ void SwitchboardsWindow::CloseSwitchboard()
 
 void SwitchboardsWindow::openOnDoubleClick()
 {
-    OpenCurrentSwitchboard();
+    openCurrentSwitchboard();
 }
 
 void SwitchboardsWindow::openOnEnter()
@@ -518,8 +518,8 @@ void SwitchboardsWindow::deleteCurrentSwitchboard()
         return;
     // The switchboard's own known files go with its row; a number that is not one of ours
     // never becomes a path.
-    CloseSwitchboard();
-    Register->DeleteCurrentDocument();
+    closeSwitchboard();
+    Register->deleteCurrentDocument();
 }
 
 void SwitchboardsWindow::showRegisterEditMenu()
@@ -527,9 +527,9 @@ void SwitchboardsWindow::showRegisterEditMenu()
     editSwitchboardButton->showMenu();
 }
 
-void SwitchboardsWindow::UpdateControls()
+void SwitchboardsWindow::updateControls()
 {
-    DocumentRegisterForm::UpdateControls();
+    DocumentRegisterForm::updateControls();
     const bool rows = !registerEmpty();
     for (QAction* a : {changeInvestorAction, changeSwitchboardNameAction, changeJobNameAction})
         if (a)
@@ -539,7 +539,7 @@ void SwitchboardsWindow::UpdateControls()
 
 void SwitchboardsWindow::changeInvestor()
 {
-    if (registerEmpty() || !clientsWindow->Choose())
+    if (registerEmpty() || !clientsWindow->choose())
         return;
     const QString investor = clientsWindow->listTable->value(QStringLiteral("_naz_klien"));
     const QString mail = clientsWindow->listTable->value(QStringLiteral("_email"));
@@ -571,13 +571,13 @@ void SwitchboardsWindow::changeSwitchboardName()
 
 void SwitchboardsWindow::openTestForm() {}
 
-std::optional<QStringList> SwitchboardsWindow::ChooseSwitchboardCircuits()
+std::optional<QStringList> SwitchboardsWindow::chooseSwitchboardCircuits()
 {
     choosing_ = true;
     const auto reset = qScopeGuard([this] { choosing_ = false; });
-    if (!Choose())
+    if (!choose())
         return std::nullopt;
-    if (!OpenCurrentSwitchboard())
+    if (!openCurrentSwitchboard())
         return std::nullopt;
     QStringList texts;
     const int f = linesTable->fieldIndex(QStringLiteral("_opis"));
@@ -621,10 +621,10 @@ void SwitchboardsWindow::addLayoutEntry()
 {
     if (!linesTable->active())
         return;
-    switchboardEntryDialog->Clear();
+    switchboardEntryDialog->clear();
     if (ui().showModal(switchboardEntryDialog) != mrOK)
         return;
-    writeEntry(*linesTable, true, switchboardEntryDialog->Entry());
+    writeEntry(*linesTable, true, switchboardEntryDialog->entry());
     linesTable->last();
 }
 
@@ -632,10 +632,10 @@ void SwitchboardsWindow::editCurrentEntry()
 {
     if (!linesTable->active() || linesTable->isEmpty())
         return;
-    switchboardEntryDialog->Load(currentEntry(*linesTable));
+    switchboardEntryDialog->load(currentEntry(*linesTable));
     if (ui().showModal(switchboardEntryDialog) != mrOK)
         return;
-    writeEntry(*linesTable, false, switchboardEntryDialog->Entry());
+    writeEntry(*linesTable, false, switchboardEntryDialog->entry());
 }
 
 void SwitchboardsWindow::lineDoubleClicked()
@@ -651,7 +651,7 @@ void SwitchboardsWindow::deleteCurrentEntry()
         linesTable->remove();
 }
 
-void SwitchboardsWindow::MoveEntry(bool up)
+void SwitchboardsWindow::moveEntry(bool up)
 {
     if (!linesTable->active() || linesTable->isEmpty())
         return;
@@ -677,26 +677,26 @@ void SwitchboardsWindow::fillWidthList(int n, const std::vector<switchboard::Ent
     ds.enableControls();
 }
 
-void SwitchboardsWindow::SplitLayoutByWidth()
+void SwitchboardsWindow::splitLayoutByWidth()
 {
-    if (!SwitchboardOpen())
+    if (!switchboardOpen())
         return;
     const auto lists = switchboard::splitByWidth(layoutEntries());
     for (int n = 1; n <= switchboard::kWidthLists; ++n)
         fillWidthList(n, lists[static_cast<size_t>(n - 1)]);
 }
 
-void SwitchboardsWindow::RebuildWidthList(int n)
+void SwitchboardsWindow::rebuildWidthList(int n)
 {
-    if (!SwitchboardOpen() || n < 1 || n > switchboard::kWidthLists)
+    if (!switchboardOpen() || n < 1 || n > switchboard::kWidthLists)
         return;
     widthTabs->setCurrentIndex(n - 1);
     fillWidthList(n, switchboard::entriesOfWidth(layoutEntries(), n));
 }
 
-void SwitchboardsWindow::AddSelectedToWidthList()
+void SwitchboardsWindow::addSelectedToWidthList()
 {
-    if (!SwitchboardOpen() || linesTable->isEmpty())
+    if (!switchboardOpen() || linesTable->isEmpty())
         return;
     const switchboard::Entry e = currentEntry(*linesTable);
     const auto w = switchboard::widthListOf(e);
@@ -706,20 +706,20 @@ void SwitchboardsWindow::AddSelectedToWidthList()
     writeEntry(*widthTables[static_cast<size_t>(*w - 1)], true, e);
 }
 
-void SwitchboardsWindow::DeleteWidthRow(int n)
+void SwitchboardsWindow::deleteWidthRow(int n)
 {
     Dataset& ds = *widthTables[static_cast<size_t>(n - 1)];
     if (ds.active() && !ds.isEmpty())
         ds.remove();
 }
 
-void SwitchboardsWindow::DeleteAllWidthRows(int n)
+void SwitchboardsWindow::deleteAllWidthRows(int n)
 {
     if (widthTables[static_cast<size_t>(n - 1)]->active())
         fillWidthList(n, {});
 }
 
-void SwitchboardsWindow::LayoutDataChange()
+void SwitchboardsWindow::updateLayoutCommands()
 {
     const bool open = linesTable->active();
     const bool rows = open && !linesTable->isEmpty();
@@ -738,7 +738,7 @@ void SwitchboardsWindow::LayoutDataChange()
     moveDownAction->setEnabled(!last);
 }
 
-void SwitchboardsWindow::WidthDataChange(int n)
+void SwitchboardsWindow::updateWidthCommands(int n)
 {
     const Dataset& ds = *widthTables[static_cast<size_t>(n - 1)];
     setWidthCommands(n, ds.active() && !ds.isEmpty());
@@ -756,7 +756,7 @@ void SwitchboardsWindow::setWidthCommands(int n, bool rows)
 void SwitchboardsWindow::printItemDocument(const QString& action)
 {
     const PrintItem* p = printItem(action);
-    if (!p || !SwitchboardOpen())
+    if (!p || !switchboardOpen())
         return;
     Report* report = &layoutReport;
     const Dataset* list = linesTable;
@@ -789,19 +789,19 @@ void SwitchboardsWindow::printItemDocument(const QString& action)
     // A text that does not fit its label is named by its entry, as the lists show it.
     const ReportRowName rowName = [list](int line) { return entryName(*list, line); };
     if (p->pdf)
-        ExportReportToPdf(*report, pdfSaveDialog, tpl, rowName);
+        exportReportToPdf(*report, pdfSaveDialog, tpl, rowName);
     else
         showReportPreview(*report, tpl, title, {}, rowName);
 }
 
 void SwitchboardsWindow::mailLayout()
 {
-    if (!SwitchboardOpen() || linesTable->isEmpty())
+    if (!switchboardOpen() || linesTable->isEmpty())
         return;
     // Recipient, name and status are the open switchboard's own row.
-    const QString address = OpenRowValue(QStringLiteral("_mail"));
-    const QString name = OpenRowValue(QStringLiteral("_tab_el"));
-    const bool sent = OpenRowValue(QStringLiteral("_status")) == QStringLiteral("Wysłane");
+    const QString address = openRowValue(QStringLiteral("_mail"));
+    const QString name = openRowValue(QStringLiteral("_tab_el"));
+    const bool sent = openRowValue(QStringLiteral("_status")) == QStringLiteral("Wysłane");
     auto memo = std::make_shared<QString>();
     DocumentMail mail;
     mail.recipient = address;
@@ -811,7 +811,7 @@ void SwitchboardsWindow::mailLayout()
                                   QStringLiteral("?")) != UiServices::Answer::Yes)
             return false;
         const std::optional<QString> text =
-            AskMemo(QStringLiteral("Treść wiadomości e-mail"),
+            askMemo(QStringLiteral("Treść wiadomości e-mail"),
                     QStringLiteral("W załączniku przesyłam rozpiskę rozdzielnicy elektrycznej ") + name + QStringLiteral(". Pozdrawiam."),
                     kMailTextLength);
         if (!text)
@@ -827,7 +827,7 @@ void SwitchboardsWindow::mailLayout()
         QStringList lines = mailBodyStart();
         lines << QStringLiteral("<p>") + htmlEscape(*memo).replace(QLatin1Char('\n'), QStringLiteral("<br>")) +
                      QStringLiteral("</p>");
-        AppendMailSignature(lines);
+        appendMailSignature(lines);
         return lines;
     };
     mail.makeAttachment = [this](const QString& path) {

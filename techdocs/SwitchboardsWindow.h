@@ -13,7 +13,7 @@
 //   opens a switchboard again; deleting its row closes it too.
 //
 // For other windows:
-// - ChooseSwitchboardCircuits(): shows the window as a chooser; on OK opens the chosen row's
+// - chooseSwitchboardCircuits(): shows the window as a chooser; on OK opens the chosen row's
 //   switchboard and returns the `_opis` texts of its layout in table order. Nothing on Anuluj,
 //   Esc, the close box, or when the chosen switchboard cannot be opened (error shown).
 #pragma once
@@ -42,7 +42,7 @@ public:
     ~SwitchboardsWindow() override;
 
     // The chooser call of the protocol editors ("Importuj").
-    std::optional<QStringList> ChooseSwitchboardCircuits();
+    std::optional<QStringList> chooseSwitchboardCircuits();
 
     // The lines table and grid of the base are the open layout.
     QToolButton* newSwitchboardButton = nullptr;
@@ -95,22 +95,22 @@ public:
     QAction* menuAction(const QString& objectName) const;
 
     // The open switchboard: its number ("TE3-2025"), empty when none is open.
-    QString OpenNumber() const;
-    bool SwitchboardOpen() const;
+    QString openNumber() const;
+    bool switchboardOpen() const;
     // The switchboard's tables: the layout, then the four width lists.
     std::vector<DocumentTable> documentTables(const QString& number) const override;
     // Its register row's field `field` (the row found again by bookmark); empty when none.
-    QString OpenRowValue(const QString& field) const;
+    QString openRowValue(const QString& field) const;
 
     // Handlers of the register.
-    void FormCreate();
-    void UpgradeRegisterTable();
+    void openRegister();
+    void upgradeRegisterTable();
     void newSwitchboard();
     void deleteCurrentSwitchboard();
     void showRegisterEditMenu();  // the drop-down of register edits
     void openOnDoubleClick() override;   // open the current row's switchboard
     void openOnEnter() override;  // the same; OK when shown as a chooser
-    void UpdateControls() override;
+    void updateControls() override;
     // Edits the current register row: `fill` sets fields of the register table, then it is posted.
     void writeRow(bool append, const std::function<void()>& fill);
     void changeInvestor();  // "Inwestor"
@@ -119,22 +119,22 @@ public:
     void openTestForm();
     // Opens the switchboard of the current register row (all five tables, closed first).
     // False when the list is empty or a table could not be opened (then nothing is open).
-    bool OpenCurrentSwitchboard();
-    void CloseSwitchboard();
+    bool openCurrentSwitchboard();
+    void closeSwitchboard();
 
     // Handlers of the layout editor.
     void addLayoutEntry();  // "Dodaj opis"
     void editCurrentEntry();  // "Edycja opisu"
     void lineDoubleClicked() override;
     void deleteCurrentEntry();  // "Usuń opis"
-    void MoveEntry(bool up);  // "Przesuń opis w górę/w dół", "Przenieś w górę/w dół"
-    void SplitLayoutByWidth();           // "Podziel rozpiskę…"
-    void RebuildWidthList(int n);        // "Dodaj N-modułowe"
-    void AddSelectedToWidthList();       // "Dodaj wybrany"
-    void DeleteWidthRow(int n);          // "Usuń" of list n
-    void DeleteAllWidthRows(int n);      // "Usuń wszystkie" of list n
-    void LayoutDataChange();
-    void WidthDataChange(int n);
+    void moveEntry(bool up);  // "Przesuń opis w górę/w dół", "Przenieś w górę/w dół"
+    void splitLayoutByWidth();           // "Podziel rozpiskę…"
+    void rebuildWidthList(int n);        // "Dodaj N-modułowe"
+    void addSelectedToWidthList();       // "Dodaj wybrany"
+    void deleteWidthRow(int n);          // "Usuń" of list n
+    void deleteAllWidthRows(int n);      // "Usuń wszystkie" of list n
+    void updateLayoutCommands();
+    void updateWidthCommands(int n);
 
     // Printing: the document of the menu item named `action` (preview or PDF, by the print table).
     void printItemDocument(const QString& action);
@@ -159,7 +159,7 @@ private:
     std::optional<QString> askRegisterText(const QString& title, const QString& caption, const QString& text,
                                            const QString& field);
 
-    bool choosing_ = false;  // shown by ChooseSwitchboardCircuits()
+    bool choosing_ = false;  // shown by chooseSwitchboardCircuits()
 };
 
 extern SwitchboardsWindow* switchboardsWindow;

@@ -35,7 +35,7 @@
 WorksDocumentationWindow* worksDocumentationWindow = nullptr;
 
 namespace layouts {
-TableLayout DocumentationFileTable()
+TableLayout documentationFileTable()
 {
     return {{QStringLiteral("_numer"), FieldType::Char, 100}, {QStringLiteral("_doc_name"), FieldType::Char, 100}};
 }
@@ -118,7 +118,7 @@ DocumentRegisterSetup documentationSetup()
     s.registerColumns = {{QStringLiteral("_nazwa_inw"), QStringLiteral("Nazwa (imię i nazwisko) inwestora"), left, 280},
                          {QStringLiteral("_naz_rob"), QStringLiteral("Nazwa roboty"), left, 250}};
     s.lineColumns = {{QStringLiteral("_doc_name"), QStringLiteral("Nazwa dokumentu"), left, 500}};
-    s.lineLayout = layouts::DocumentationFileTable();
+    s.lineLayout = layouts::documentationFileTable();
     s.search.columns = {{QStringLiteral("Nazwa inwestora"), QStringLiteral("_nazwa_inw")},
                         {QStringLiteral("Nazwa roboty"), QStringLiteral("_naz_rob")}};
     s.search.mode = 1;
@@ -137,12 +137,12 @@ struct BusyScope {
     explicit BusyScope(WorksDocumentationWindow* f) : form(f)
     {
         guard.emplace(form->busy_);
-        form->UpdateControls();
+        form->updateControls();
     }
     ~BusyScope()
     {
         guard.reset();
-        form->UpdateControls();
+        form->updateControls();
     }
     WorksDocumentationWindow* form;
     std::optional<BusyGuard> guard;
@@ -196,7 +196,7 @@ WorksDocumentationWindow::WorksDocumentationWindow(QWidget* parent) : DocumentRe
     // Ctrl+F in the full view brings the lists back with the search.
     connect(Search, &SearchPanel::showRequested, this, [this] {
         if (!listsPanel->isVisibleTo(this))
-            ToggleFullView();
+            toggleFullView();
     });
 
     connect(newDocumentationButton, &QToolButton::clicked, this, handler([this] { newDocumentation(); }));
@@ -210,7 +210,7 @@ WorksDocumentationWindow::WorksDocumentationWindow(QWidget* parent) : DocumentRe
     connect(zoomInButton, &QToolButton::clicked, this, handler([this] { zoomIn(); }));
     connect(zoomOutButton, &QToolButton::clicked, this, handler([this] { zoomOut(); }));
     connect(fullViewButton, &QToolButton::clicked, this, handler([this] { showFullView(); }));
-    connect(imageViewer, &ImageViewer::fullViewRequested, this, handler([this] { ToggleFullView(); }));
+    connect(imageViewer, &ImageViewer::fullViewRequested, this, handler([this] { toggleFullView(); }));
 
     setRegisterCommands({deleteDocumentationButton});
     setDocumentCommands({addDocumentButton, addFolderButton});
@@ -218,7 +218,7 @@ WorksDocumentationWindow::WorksDocumentationWindow(QWidget* parent) : DocumentRe
     // The image area beside the lists comes after them in the Tab order, the search last.
     setTabChain({linesGrid, imageViewer, searchColumnCombo, searchEdit});
     resizeWithinScreen(this, QSize(1372, 688));
-    FormCreate();
+    openRegister();
     DocumentationDir = moduleDir() + QLatin1Char('/');
 }
 
@@ -228,9 +228,9 @@ WorksDocumentationWindow::~WorksDocumentationWindow()
         worksDocumentationWindow = nullptr;
 }
 
-void WorksDocumentationWindow::UpdateControls()
+void WorksDocumentationWindow::updateControls()
 {
-    DocumentRegisterForm::UpdateControls();
+    DocumentRegisterForm::updateControls();
     if (busy_.busy()) {
         for (QToolButton* b : {newDocumentationButton, deleteDocumentationButton, addDocumentButton, addFolderButton, deleteDocumentButton, renameDocumentButton})
             if (b)
@@ -249,13 +249,13 @@ void WorksDocumentationWindow::reject()
 
 void WorksDocumentationWindow::newDocumentation()
 {
-    if (busy_.busy() || !ChooseJob)
+    if (busy_.busy() || !chooseJob)
         return;
-    const std::optional<Job> job = ChooseJob();
+    const std::optional<Job> job = chooseJob();
     if (!job)
         return;
     searchEdit->clear();  // the whole register: the new row is shown
-    const QString number = CreateDocument([&](Dataset& d) {
+    const QString number = createDocument([&](Dataset& d) {
         d.setValue(QStringLiteral("_nazwa_inw"), job->client);
         d.setValue(QStringLiteral("_naz_rob"), job->job);
     });
@@ -270,7 +270,7 @@ void WorksDocumentationWindow::deleteDocumentation()
                                                     registerTable->value(QStringLiteral("_naz_rob")));
     if (ui().question(q) != UiServices::Answer::Yes)
         return;
-    DeleteCurrentDocument();
+    deleteCurrentDocument();
     for (QToolButton* b : {printButton, printerSetupButton, zoomInButton, zoomOutButton})
         b->setEnabled(false);
     imageViewer->clear();
@@ -281,7 +281,7 @@ void WorksDocumentationWindow::openOnDoubleClick()
     if (busy_.busy())
         return;
     DocumentationDir = moduleDir() + QLatin1Char('/');
-    OpenCurrentDocument();
+    openCurrentDocument();
 }
 
 void WorksDocumentationWindow::addDocument()
@@ -291,7 +291,7 @@ void WorksDocumentationWindow::addDocument()
     const QString source = ui().openPicture(QStringLiteral("Wybierz plik JPG"), QString(), QStringLiteral("JPG (*.jpg *.JPG)"));
     if (source.isEmpty())
         return;
-    const std::optional<QString> name = AskName(msg::kNameCaption, QString(), kDocNameWidth);
+    const std::optional<QString> name = askName(msg::kNameCaption, QString(), kDocNameWidth);
     if (!name)
         return;
     if (const QString e = documentNameError(*name, linesTable->table().codePage()); !e.isEmpty()) {
@@ -305,18 +305,18 @@ void WorksDocumentationWindow::addDocument()
     }
     BusyScope busy(this);
     const QString number = Document->number();
-    CopyFileWithProgress(source, CopyTarget);
+    copyFileWithProgress(source, CopyTarget);
     try {
         writeLine(true, [&](Dataset& d) {
             d.setValue(QStringLiteral("_numer"), number);
             d.setValue(QStringLiteral("_doc_name"), *name);
         });
     } catch (...) {
-        copyProgressWindow->Finish();
+        copyProgressWindow->finish();
         undo([&] { fileops::removeFile(CopyTarget); });
         throw;
     }
-    copyProgressWindow->Finish();
+    copyProgressWindow->finish();
     ui().message(msg::kCopied);
 }
 
@@ -327,19 +327,19 @@ void WorksDocumentationWindow::addFolderDocuments()
     folderChooser->folderEdit->clear();
     if (ui().showModal(folderChooser) != mrOK)
         return;
-    const QString sourceDir = folderChooser->Folder();
+    const QString sourceDir = folderChooser->folder();
     const QString folder = Document->folder();
     const QString number = Document->number();
     BusyScope busy(this);
     const QFileInfoList files = jpgFiles(sourceDir);
-    copyProgressWindow->Start();
+    copyProgressWindow->start();
     struct Progress {
-        ~Progress() { copyProgressWindow->Finish(); }
+        ~Progress() { copyProgressWindow->finish(); }
     } progress;
-    copyProgressWindow->SetText(msg::kCopying);
-    copyProgressWindow->SetMaximum(static_cast<int>(files.size()));
-    copyProgressWindow->SetPosition(0);
-    CopyProgressWindow::ProcessPendingEvents();
+    copyProgressWindow->setText(msg::kCopying);
+    copyProgressWindow->setMaximum(static_cast<int>(files.size()));
+    copyProgressWindow->setPosition(0);
+    CopyProgressWindow::processPendingEvents();
     int copied = 0;
     for (const QFileInfo& fi : files) {
         const QString name = fi.completeBaseName();
@@ -362,10 +362,10 @@ void WorksDocumentationWindow::addFolderDocuments()
             undo([&] { fileops::removeFile(CopyTarget); });
             throw;
         }
-        copyProgressWindow->SetPosition(++copied);
-        CopyProgressWindow::ProcessPendingEvents();
+        copyProgressWindow->setPosition(++copied);
+        CopyProgressWindow::processPendingEvents();
     }
-    copyProgressWindow->Finish();
+    copyProgressWindow->finish();
     ui().message(msg::kImported);
 }
 
@@ -390,7 +390,7 @@ void WorksDocumentationWindow::renameDocument()
         ui().message(problem);
         return;
     }
-    const std::optional<QString> name = AskName(msg::kNameCaption, old, kDocNameWidth);
+    const std::optional<QString> name = askName(msg::kNameCaption, old, kDocNameWidth);
     if (!name)
         return;
     if (const QString e = documentNameError(*name, linesTable->table().codePage()); !e.isEmpty()) {
@@ -483,7 +483,7 @@ void WorksDocumentationWindow::showFullView()
     setWindowTitle(msg::kFullCaption);
 }
 
-void WorksDocumentationWindow::ToggleFullView()
+void WorksDocumentationWindow::toggleFullView()
 {
     setWindowTitle(switchPanels() ? msg::kCaption : msg::kFullCaption);
 }
@@ -492,7 +492,7 @@ void WorksDocumentationWindow::keyPressEvent(QKeyEvent* e)
 {
     // Esc in the full view brings the lists back; the window stays.
     if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier && !listsPanel->isVisibleTo(this)) {
-        ToggleFullView();
+        toggleFullView();
         e->accept();
         return;
     }

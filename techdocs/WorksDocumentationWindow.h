@@ -33,7 +33,7 @@ class QLineEdit;
 class QSplitter;
 
 namespace layouts {
-TableLayout DocumentationFileTable();
+TableLayout documentationFileTable();
 }
 
 class WorksDocumentationWindow : public DocumentRegisterForm {
@@ -47,7 +47,7 @@ public:
     struct Job {
         QString client, job;
     };
-    std::function<std::optional<Job>()> ChooseJob;
+    std::function<std::optional<Job>()> chooseJob;
 
     QToolButton *newDocumentationButton = nullptr, *deleteDocumentationButton = nullptr, *addDocumentButton = nullptr, *addFolderButton = nullptr,
                 *deleteDocumentButton = nullptr, *renameDocumentButton = nullptr, *printButton = nullptr, *printerSetupButton = nullptr,
@@ -62,7 +62,7 @@ public:
 
     QString RenameSource, CopyTarget, DocumentationDir;
 
-    bool Busy() const { return busy_.busy(); }
+    bool busy() const { return busy_.busy(); }
 
     void newDocumentation();
     void deleteDocumentation();
@@ -77,8 +77,8 @@ public:
     void printImage();
     void setUpPrinter();
     void showFullView();
-    void ToggleFullView();     // double clicks and the popup item
-    void UpdateControls() override;
+    void toggleFullView();     // double clicks and the popup item
+    void updateControls() override;
 
     void reject() override;
 

@@ -69,7 +69,7 @@ InvoiceEditor::InvoiceEditor(QWidget* parent) : QDialog(parent)
     openWindowTable(*linesTable, tablePath(catalogue::Table::InvoiceLines),
                     QStringLiteral("Okno faktury pokaże tylko ten komunikat; pozostałe okna działają."), ProblemLabel);
     // Tables of the older layout (numbers of 12 characters) are widened, every row kept.
-    UpgradeTableLayout(*linesTable, layouts::invoiceLines(), catalogue::table(catalogue::Table::InvoiceLines).upgradeTmp, false);
+    upgradeTableLayout(*linesTable, layouts::invoiceLines(), catalogue::table(catalogue::Table::InvoiceLines).upgradeTmp, false);
     linesGrid->bind(linesTable, {{QStringLiteral("_naz_tow"), QStringLiteral("Nazwa towaru lub usługi"), Qt::AlignLeft | Qt::AlignVCenter, 260},
                          {QStringLiteral("_jm"), QStringLiteral("J.m."), Qt::AlignLeft | Qt::AlignVCenter, 50},
                          {QStringLiteral("_ilosc"), QStringLiteral("Ilość"), Qt::AlignRight | Qt::AlignVCenter, 60},
@@ -554,7 +554,7 @@ void InvoiceEditor::chooseBuyer()
     if (!clientsWindow)
         return;
     clientsWindow->setWindowTitle(QStringLiteral("Klienci"));
-    if (!clientsWindow->Choose())
+    if (!clientsWindow->choose())
         return;
     const Dataset& c = *clientsWindow->listTable;
     buyerNipEdit->setText(c.value(QStringLiteral("_nip")));
@@ -601,10 +601,10 @@ void InvoiceEditor::writeLineChange(const QString& operation, const std::functio
 
 void InvoiceEditor::addLine()
 {
-    lineItemDialog->PrepareAdd(QStringLiteral("Dodaj usługę do faktury"), LineItemDialog::InvoiceCaller, kLineNameWidth);
+    lineItemDialog->prepareAdd(QStringLiteral("Dodaj usługę do faktury"), LineItemDialog::Caller::Invoice, kLineNameWidth);
     if (ui().showModal(lineItemDialog) != mrOK)
         return;
-    const LineItem line = lineItemDialog->Line();
+    const LineItem line = lineItemDialog->line();
     FieldValues values = {{QStringLiteral("_type"), kindCode()}, {QStringLiteral("_no_fakt"), numberEdit->text()}};
     for (auto& v : lineValues(line))
         values.push_back(std::move(v));
@@ -618,12 +618,12 @@ void InvoiceEditor::EditInvoiceLine()
         return;
     const LineItem stored = storedLineItem(*linesTable);
     const Dataset::Bookmark row = linesTable->bookmark();
-    lineItemDialog->PrepareEdit(QStringLiteral("Edytuj usługę na fakturze"), LineItemDialog::InvoiceCaller, kLineNameWidth, stored);
+    lineItemDialog->prepareEdit(QStringLiteral("Edytuj usługę na fakturze"), LineItemDialog::Caller::Invoice, kLineNameWidth, stored);
     if (ui().showModal(lineItemDialog) != mrOK)
         return;
     if (!linesTable->gotoBookmark(row))
         return;
-    const LineItem line = lineItemDialog->Line();
+    const LineItem line = lineItemDialog->line();
     FieldValues values = {{QStringLiteral("_no_fakt"), numberEdit->text()}};
     for (auto& v : lineValues(line))
         values.push_back(std::move(v));

@@ -26,7 +26,7 @@ void InvoiceEditor::wireMail()
 
 bool InvoiceEditor::AskInvoiceMailText()
 {
-    const std::optional<QString> typed = AskMemo(kMemoCaption, kMemoPreset, kMailTextLength);
+    const std::optional<QString> typed = askMemo(kMemoCaption, kMemoPreset, kMailTextLength);
     if (typed)
         MailText = *typed;
     return typed.has_value();
@@ -38,7 +38,7 @@ QStringList InvoiceEditor::BuildInvoiceMailBody() const
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\n'), QStringLiteral("<br>"));
     QStringList lines = mailBodyStart();
     lines << QStringLiteral("<p>") + text + QStringLiteral("</p>");
-    AppendMailSignature(lines);
+    appendMailSignature(lines);
     return lines;
 }
 

@@ -47,7 +47,7 @@ public:
         try {
             if (QFileInfo::exists(path_))
                 fileops::removeFile(path_);
-            CreateTableFile(dir, kSummaryFile, summaryLayout());
+            createTableFile(dir, kSummaryFile, summaryLayout());
             f_.rateSummaryTable->setFilePath(path_);
             f_.rateSummaryTable->open();
             f_.RecalcInvoiceTotals();
@@ -195,7 +195,7 @@ std::optional<QString> InvoiceEditor::reportValue(const QString& name) const
     const SellerData& s = printSeller_;
     const int k = kind();
     const bool vat = isVatKind(k);
-    auto words = [](const QString& total) { return AmountInWords(readDecimal(total)); };
+    auto words = [](const QString& total) { return amountInWords(readDecimal(total)); };
     if (name == QLatin1String("MIEJSCE"))
         return issuePlaceEdit->text();
     if (name == QLatin1String("DATA"))

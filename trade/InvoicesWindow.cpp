@@ -96,7 +96,7 @@ void InvoicesWindow::FormCreate()
 {
     openTable(tablePath(catalogue::Table::InvoiceHeads));
     // Tables of the older layout (numbers of 12 characters) are widened, every row kept.
-    UpgradeTableLayout(*listTable, layouts::invoiceHeads(), catalogue::table(catalogue::Table::InvoiceHeads).upgradeTmp, false);
+    upgradeTableLayout(*listTable, layouts::invoiceHeads(), catalogue::table(catalogue::Table::InvoiceHeads).upgradeTmp, false);
     NewInvoiceMode = false;
     SearchMode = 0;
     guarded([this] {
@@ -241,7 +241,7 @@ void InvoicesWindow::storeLeavingInvoice()
     // Every row shown, so that the stored invoice's row is there for each change that follows.
     if (!searchEdit->text().isEmpty()) {
         searchEdit->clear();
-        ApplySearchFilter();
+        applySearchFilter();
     }
     // The lines are in their table already; the header, written whole in one row, makes the
     // invoice. An error here goes on to the caller: nothing leaves the program then.
@@ -349,7 +349,7 @@ void InvoicesWindow::addRow()
     const bool stored = invoiceEditor->StoredWhenLeft;
     if (result == mrOK) {
         searchEdit->clear();
-        ApplySearchFilter();
+        applySearchFilter();
         if (!stored || !listTable->gotoBookmark(storedRow_))
             listTable->last();
     } else if (stored && invoiceEditor->NumberUsed) {
@@ -402,7 +402,7 @@ void InvoicesWindow::ShowInvoiceDetails()
         });
     }
     if (!searchEdit->text().isEmpty())
-        ApplySearchFilter();
+        applySearchFilter();
     searchEdit->setCursorPosition(searchEdit->text().size());
     for (QLabel* l : {invoiceEditor->totalNetLabel, invoiceEditor->totalVatLabel, invoiceEditor->totalGrossLabel})
         l->setText(QStringLiteral("0,00"));

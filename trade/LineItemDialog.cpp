@@ -147,41 +147,41 @@ LineItemDialog::LineItemDialog(QWidget* parent) : QDialog(parent)
     for (QLineEdit* e : {quantityEdit, unitNetEdit, vatRateEdit, grossValueEdit})
         e->installEventFilter(this);
 
-    connect(nameEdit, &QLineEdit::textChanged, this, handler([this] { UpdateOkButton(); }));
-    connect(unitCombo, &QComboBox::currentTextChanged, this, handler([this] { UpdateOkButton(); }));
+    connect(nameEdit, &QLineEdit::textChanged, this, handler([this] { updateOkButton(); }));
+    connect(unitCombo, &QComboBox::currentTextChanged, this, handler([this] { updateOkButton(); }));
     connect(NumberField::of(quantityEdit), &NumberField::changed, this, handler([this] {
-                UpdateOkButton();
+                updateOkButton();
                 if (filling_)
                     return;
                 if (NetEntryActive)
-                    ComputeLineFromNet();
+                    computeLineFromNet();
                 else
-                    GrossUnitRule();
+                    grossUnitRule();
             }));
     connect(NumberField::of(unitNetEdit), &NumberField::changed, this, handler([this] {
-                UpdateOkButton();
+                updateOkButton();
                 if (!filling_ && NetEntryActive)
-                    ComputeLineFromNet();
+                    computeLineFromNet();
             }));
     connect(NumberField::of(vatRateEdit), &NumberField::changed, this, handler([this] {
-                UpdateOkButton();
+                updateOkButton();
                 if (filling_)
                     return;
                 if (NetEntryActive)
-                    ComputeLineFromNet();
+                    computeLineFromNet();
                 else if (rateRefused())
                     showNoGross();
             }));
     connect(NumberField::of(grossValueEdit), &NumberField::changed, this, handler([this] {
-                UpdateOkButton();
+                updateOkButton();
                 if (!filling_ && GrossEntryActive)
-                    ComputeLineFromGross();
+                    computeLineFromGross();
             }));
-    connect(NumberField::of(netValueEdit), &NumberField::changed, this, handler([this] { UpdateOkButton(); }));
+    connect(NumberField::of(netValueEdit), &NumberField::changed, this, handler([this] { updateOkButton(); }));
     connect(NumberField::of(unitGrossEdit), &NumberField::changed, this, handler([this] {
-                UpdateOkButton();
+                updateOkButton();
                 if (!filling_)
-                    GrossUnitRule();
+                    grossUnitRule();
             }));
     connect(chooseServiceButton, &QToolButton::clicked, this, handler([this] { chooseService(); }));
 }
@@ -192,10 +192,10 @@ LineItemDialog::~LineItemDialog()
         lineItemDialog = nullptr;
 }
 
-void LineItemDialog::prepare(const QString& caption, int callerCode, int nameWidth)
+void LineItemDialog::prepare(const QString& caption, Caller from, int nameWidth)
 {
     setWindowTitle(caption);
-    CallerCode = callerCode;
+    caller = from;
     amounts_.reset();
     nameEdit->setMaxLength(nameWidth);
     unitGrossEdit->setEnabled(false);
@@ -204,9 +204,9 @@ void LineItemDialog::prepare(const QString& caption, int callerCode, int nameWid
     grossValueEdit->setEnabled(true);
 }
 
-void LineItemDialog::PrepareAdd(const QString& caption, int callerCode, int nameWidth)
+void LineItemDialog::prepareAdd(const QString& caption, Caller from, int nameWidth)
 {
-    prepare(caption, callerCode, nameWidth);
+    prepare(caption, from, nameWidth);
     filling_ = true;
     nameEdit->clear();
     unitCombo->setCurrentIndex(-1);
@@ -219,12 +219,12 @@ void LineItemDialog::PrepareAdd(const QString& caption, int callerCode, int name
     grossValueEdit->setText(kZero);
     VatAmount = kZero;
     filling_ = false;
-    UpdateOkButton();
+    updateOkButton();
 }
 
-void LineItemDialog::PrepareEdit(const QString& caption, int callerCode, int nameWidth, const LineItem& stored)
+void LineItemDialog::prepareEdit(const QString& caption, Caller from, int nameWidth, const LineItem& stored)
 {
-    prepare(caption, callerCode, nameWidth);
+    prepare(caption, from, nameWidth);
     filling_ = true;
     nameEdit->setText(stored.name);
     const int unitIndex = unitCombo->findText(stored.unit);
@@ -240,16 +240,16 @@ void LineItemDialog::PrepareEdit(const QString& caption, int callerCode, int nam
     if (rateRefused())
         showNoGross();  // a gross stored for a rate the dialog refuses is not shown as one
     filling_ = false;
-    UpdateOkButton();
+    updateOkButton();
 }
 
-LineItem LineItemDialog::Line() const
+LineItem LineItemDialog::line() const
 {
     return {nameEdit->text(), unitCombo->currentText(), quantityEdit->text(), unitNetEdit->text(), unitGrossEdit->text(),
             netValueEdit->text(),  vatRateEdit->text(),            VatAmount,     grossValueEdit->text()};
 }
 
-void LineItemDialog::ComputeLineFromNet()
+void LineItemDialog::computeLineFromNet()
 {
     amounts_.update(
         {quantityEdit, unitNetEdit},
@@ -271,7 +271,7 @@ void LineItemDialog::ComputeLineFromNet()
         [this] { showNoAmounts({netValueEdit, grossValueEdit}); });
 }
 
-void LineItemDialog::ComputeLineFromGross()
+void LineItemDialog::computeLineFromGross()
 {
     if (rateRefused())
         return;
@@ -287,7 +287,7 @@ void LineItemDialog::ComputeLineFromGross()
         [this] { showNoAmounts({netValueEdit, unitNetEdit}); });
 }
 
-void LineItemDialog::GrossUnitRule()
+void LineItemDialog::grossUnitRule()
 {
     amounts_.update(
         {unitGrossEdit, quantityEdit},
@@ -303,7 +303,7 @@ void LineItemDialog::GrossUnitRule()
             // line adds up.
             if (!GrossEntryActive) {
                 const QScopedValueRollback<bool> quiet(filling_, true);  // no net-side recompute in turn
-                ComputeLineFromGross();
+                computeLineFromGross();
             }
         },
         [this] { showNoAmounts({netValueEdit, grossValueEdit}); });
@@ -326,7 +326,7 @@ void LineItemDialog::showNoAmounts(std::initializer_list<QLineEdit*> fields)
         NumberField::of(e)->showEmpty();
 }
 
-void LineItemDialog::UpdateOkButton()
+void LineItemDialog::updateOkButton()
 {
     if (!okButton)
         return;
@@ -340,16 +340,16 @@ void LineItemDialog::chooseService()
 {
     if (!servicesWindow)
         return;
-    const auto service = servicesWindow->ChooseService();
+    const auto service = servicesWindow->chooseService();
     if (!service)
         return;
-    if (CallerCode == InvoiceCaller || (CallerCode == OfferCaller && OfferKind == 1)) {
+    if (caller == Caller::Invoice || (caller == Caller::Offer && OfferKind == 1)) {
         NetEntryActive = true;
         GrossEntryActive = false;
         nameEdit->setText(service->name);
         vatRateEdit->setText(service->vat);
         unitNetEdit->setText(service->net);
-    } else if (CallerCode == OfferCaller) {
+    } else if (caller == Caller::Offer) {
         nameEdit->setText(service->name);
         vatRateEdit->setText(service->vat);
         unitGrossEdit->setText(service->gross);

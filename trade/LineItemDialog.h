@@ -1,10 +1,10 @@
-// The line-item dialog of invoices (InvoiceCaller) and offers (OfferCaller): one priced line
+// The line-item dialog of invoices and offers (its Caller): one priced line
 // with its name, unit, quantity, net unit price, net value, VAT rate, VAT amount and gross
 // value, kept consistent in exact money (core/LineAmounts.h). It writes no table: the caller
-// prepares it, shows it through ui().showModal(lineItemDialog) and on mrOK reads Line().
+// prepares it, shows it through ui().showModal(lineItemDialog) and on mrOK reads line().
 //
 // Contract:
-// - PrepareAdd/PrepareEdit set the caption, the caller (invoice or offer), the name's width (255 for invoice
+// - prepareAdd/prepareEdit set the caption, the caller (invoice or offer), the name's width (255 for invoice
 //   lines, 100 for offer lines) and every field, without computing anything: an edited line
 //   shows exactly what is stored, and VatAmount starts as the stored VAT ("0,00" for a new
 //   line). The gross unit price (unitGrossEdit) is "0,00" and disabled; the net unit price,
@@ -75,7 +75,8 @@ public:
     explicit LineItemDialog(QWidget* parent = nullptr);
     ~LineItemDialog() override;
 
-    enum { InvoiceCaller = 8, OfferCaller = 32 };
+    // Who shows the dialog: the invoice editor or the offers window.
+    enum class Caller { Invoice, Offer };
 
     QLineEdit* nameEdit = nullptr;
     QComboBox* unitCombo = nullptr;
@@ -89,20 +90,20 @@ public:
     QPushButton* okButton = nullptr;
     QPushButton* cancelButton = nullptr;
 
-    int CallerCode = InvoiceCaller;
+    Caller caller = Caller::Invoice;
     int OfferKind = 1;  // set by the offers window before an offer's line: 0 net offer, 1 gross offer
     QString VatAmount;
     bool NetEntryActive = false;
     bool GrossEntryActive = false;
 
-    void PrepareAdd(const QString& caption, int callerCode, int nameWidth);
-    void PrepareEdit(const QString& caption, int callerCode, int nameWidth, const LineItem& stored);
-    LineItem Line() const;
+    void prepareAdd(const QString& caption, Caller from, int nameWidth);
+    void prepareEdit(const QString& caption, Caller from, int nameWidth, const LineItem& stored);
+    LineItem line() const;
 
-    void ComputeLineFromNet();
-    void ComputeLineFromGross();
-    void GrossUnitRule();  // grossValueEdit := unitGrossEdit x quantityEdit
-    void UpdateOkButton();
+    void computeLineFromNet();
+    void computeLineFromGross();
+    void grossUnitRule();  // grossValueEdit := unitGrossEdit x quantityEdit
+    void updateOkButton();
     void chooseService();
 
     void done(int r) override;
@@ -113,7 +114,7 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    void prepare(const QString& caption, int callerCode, int nameWidth);
+    void prepare(const QString& caption, Caller from, int nameWidth);
     // True while the rate field holds no rate the dialog takes (older data: "150").
     bool rateRefused() const;
     // The gross value and the VAT amount emptied: nothing computed from a refused rate shows.

@@ -66,7 +66,7 @@ DocumentRegisterSetup offersSetup()
                      {QStringLiteral("_st_podat"), QStringLiteral("VAT %"), Qt::AlignCenter, 60},
                      {QStringLiteral("_wart_pod"), QStringLiteral("Wartość podatku"), right, 120},
                      {QStringLiteral("_wart_brut"), QStringLiteral("Wartość brutto"), right, 110}};
-    s.lineLayout = layouts::OfferLineTable();
+    s.lineLayout = layouts::offerLineTable();
     return s;
 }
 
@@ -75,7 +75,7 @@ DocumentRegisterSetup offersSetup()
 std::optional<QString> askOfferName(const QString& caption, QString text)
 {
     for (;;) {
-        const std::optional<QString> name = AskName(caption, text, kOfferNameWidth);
+        const std::optional<QString> name = askName(caption, text, kOfferNameWidth);
         if (!name || checkStorableText(QStringLiteral("Nazwa wyceny"), *name))
             return name;
         text = *name;
@@ -95,7 +95,7 @@ OffersWindow::OffersWindow(QWidget* parent) : DocumentRegisterForm(offersSetup()
     buildOfferWindow();
     report.bindDataset(QStringLiteral("frDBDataSet1"), linesTable);
     report.onGetValue = [this](const QString& name) { return reportValue(name); };
-    FormCreate();
+    openRegister();
 }
 
 OffersWindow::~OffersWindow()
@@ -171,9 +171,9 @@ void OffersWindow::buildOfferWindow()
     setLineCommands({removeLineButton, editLineButton, printButton});
 }
 
-void OffersWindow::UpdateControls()
+void OffersWindow::updateControls()
 {
-    DocumentRegisterForm::UpdateControls();
+    DocumentRegisterForm::updateControls();
     if (sendButton)
         sendButton->setEnabled(documentHasLines() && !documentValue(QStringLiteral("_mail_kli")).isEmpty());
 }
@@ -185,17 +185,17 @@ void OffersWindow::setTotals(const QString& net, const QString& vat, const QStri
     totalGrossLabel->setText(gross);
 }
 
-void OffersWindow::DocumentOpened()
+void OffersWindow::documentOpened()
 {
-    RecalcOfferTotals();
+    recalcOfferTotals();
 }
 
-void OffersWindow::DocumentClosed()
+void OffersWindow::documentClosed()
 {
     setTotals(kZero, kZero, kZero);
 }
 
-void OffersWindow::RecalcOfferTotals()
+void OffersWindow::recalcOfferTotals()
 {
     if (!documentOpen()) {
         setTotals(kZero, kZero, kZero);
@@ -208,18 +208,18 @@ void OffersWindow::RecalcOfferTotals()
         ui().message(totals.notCountedMessage(QStringLiteral("wyceny")));
 }
 
-bool OffersWindow::TotalsComplete(const QString& refused) const
+bool OffersWindow::totalsComplete(const QString& refused) const
 {
     return linesCountable(*linesTable, refused);
 }
 
-void OffersWindow::NewOffer(int kind)
+void OffersWindow::newOffer(int kind)
 {
     OfferKind = kind;
     const std::optional<QString> name = askOfferName(QStringLiteral("Nazwa wyceny"), QString());
     if (!name)
         return;
-    if (!clientsWindow->Choose())
+    if (!clientsWindow->choose())
         return;
     Dataset* c = clientsWindow->listTable;
     const QStringList clientFields = {QStringLiteral("_naz_klien"), QStringLiteral("_adres"), QStringLiteral("_kod"),
@@ -228,7 +228,7 @@ void OffersWindow::NewOffer(int kind)
     for (const QString& f : clientFields)
         client << c->value(f);
     const QString mail = c->value(QStringLiteral("_email"));
-    CreateDocument([&](Dataset& r) {
+    createDocument([&](Dataset& r) {
         r.setValue(QStringLiteral("_date"), QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
         for (int i = 0; i < clientFields.size(); ++i)
             r.setValue(clientFields[i], client[i]);
@@ -243,7 +243,7 @@ void OffersWindow::NewOffer(int kind)
 // the price and rate are read and the amounts computed before anything is written.
 bool OffersWindow::writeMaterialLine(bool append)
 {
-    const std::optional<Decimal> asked = AskQuantity(QStringLiteral("Podaj ilość"));
+    const std::optional<Decimal> asked = askQuantity(QStringLiteral("Podaj ilość"));
     if (!asked)
         return false;
     const Decimal quantity = *asked;
@@ -275,10 +275,10 @@ void OffersWindow::addMaterialLine()
 {
     if (!documentOpen())
         return;
-    if (!stockWindow->ChooseMaterial())
+    if (!stockWindow->chooseMaterial())
         return;
     if (writeMaterialLine(true))
-        RecalcOfferTotals();
+        recalcOfferTotals();
 }
 
 void OffersWindow::addServiceLine()
@@ -293,12 +293,12 @@ void OffersWindow::writeServiceLine(bool append)
     OfferKind = documentValue(QStringLiteral("_oferta")).toInt();
     lineItemDialog->OfferKind = OfferKind;
     if (append)
-        lineItemDialog->PrepareAdd(QStringLiteral("Dodaj usługę do wyceny"), LineItemDialog::OfferCaller, kLineNameWidth);
+        lineItemDialog->prepareAdd(QStringLiteral("Dodaj usługę do wyceny"), LineItemDialog::Caller::Offer, kLineNameWidth);
     else
-        lineItemDialog->PrepareEdit(QStringLiteral("Edytuj usługę do wyceny"), LineItemDialog::OfferCaller, kLineNameWidth, storedService(*linesTable));
+        lineItemDialog->prepareEdit(QStringLiteral("Edytuj usługę do wyceny"), LineItemDialog::Caller::Offer, kLineNameWidth, storedService(*linesTable));
     if (ui().showModal(lineItemDialog) != mrOK)
         return;
-    const LineItem li = lineItemDialog->Line();
+    const LineItem li = lineItemDialog->line();
     const QString number = Document->number();
     writeLine(append, [&](Dataset& line) {
         line.setValue(QStringLiteral("_ofk_numer"), number);
@@ -306,7 +306,7 @@ void OffersWindow::writeServiceLine(bool append)
             line.setValue(QStringLiteral("_rodzaj"), kService);
         writeLineItem(line, li);
     });
-    RecalcOfferTotals();
+    recalcOfferTotals();
 }
 
 void OffersWindow::editLine()
@@ -315,10 +315,10 @@ void OffersWindow::editLine()
         return;
     const QString kind = linesTable->value(QStringLiteral("_rodzaj"));
     if (kind == kMaterial) {
-        if (!stockWindow->ChooseMaterial(linesTable->value(QStringLiteral("_klucz"))))
+        if (!stockWindow->chooseMaterial(linesTable->value(QStringLiteral("_klucz"))))
             return;
         if (writeMaterialLine(false))
-            RecalcOfferTotals();
+            recalcOfferTotals();
         return;
     }
     if (kind == kService)
@@ -339,7 +339,7 @@ void OffersWindow::removeLine()
     if (ui().question(q) != UiServices::Answer::Yes)
         return;
     linesTable->remove();
-    RecalcOfferTotals();
+    recalcOfferTotals();
 }
 
 void OffersWindow::changeNameAndClient()
@@ -349,7 +349,7 @@ void OffersWindow::changeNameAndClient()
     const std::optional<QString> name = askOfferName(QStringLiteral("Edycja wyceny"), registerTable->value(QStringLiteral("_naz_ofer")));
     if (!name)
         return;
-    if (!clientsWindow->Choose())
+    if (!clientsWindow->choose())
         return;
     Dataset* c = clientsWindow->listTable;
     const QStringList fields = {QStringLiteral("_naz_klien"), QStringLiteral("_adres"), QStringLiteral("_kod"),
@@ -374,7 +374,7 @@ void OffersWindow::deleteOffer()
                       QStringLiteral(" z listy wycen? \r\rUsunięta zostanie również cała jej zawartość.");
     if (ui().question(q) != UiServices::Answer::Yes)
         return;
-    DeleteCurrentDocument();
+    deleteCurrentDocument();
     setTotals(kZero, kZero, kZero);
 }
 
@@ -385,7 +385,7 @@ void OffersWindow::editRemarks()
     QString text = registerTable->value(QStringLiteral("_remarks"));
     // A character a table cannot store is refused and the memo shown again with the text.
     for (;;) {
-        const std::optional<QString> typed = AskMemo(QStringLiteral("Uwagi do wyceny"), text, kRemarksWidth);
+        const std::optional<QString> typed = askMemo(QStringLiteral("Uwagi do wyceny"), text, kRemarksWidth);
         if (!typed)
             return;
         text = *typed;
@@ -400,7 +400,7 @@ void OffersWindow::printOffer()
 {
     if (!documentHasLines())
         return;
-    if (!TotalsComplete(QStringLiteral("Wyceny nie można wydrukować")))
+    if (!totalsComplete(QStringLiteral("Wyceny nie można wydrukować")))
         return;
     showReportPreview(report, QStringLiteral("lrfs/oferta.lrf"), QStringLiteral("Wycena usługowa"));
 }
@@ -431,7 +431,7 @@ std::optional<QString> OffersWindow::reportValue(const QString& name) const
     return std::nullopt;
 }
 
-QStringList OffersWindow::BuildOfferMailBody() const
+QStringList OffersWindow::buildOfferMailBody() const
 {
     const QString right = QStringLiteral("<td align=\"right\">");
     const QString centre = QStringLiteral("<td align=\"center\">");
@@ -452,7 +452,7 @@ QStringList OffersWindow::BuildOfferMailBody() const
                      QStringLiteral("</p>")};
     QStringList lines = mailBodyStart();
     lines << buildMailDocumentPart(part, *linesTable);
-    AppendMailSignature(lines);
+    appendMailSignature(lines);
     return lines;
 }
 
@@ -460,7 +460,7 @@ void OffersWindow::sendOffer()
 {
     if (!documentHasLines())
         return;
-    if (!TotalsComplete(QStringLiteral("Wyceny nie można wysłać")))
+    if (!totalsComplete(QStringLiteral("Wyceny nie można wysłać")))
         return;
     const QString number = Document->number();
     const QString address = documentValue(QStringLiteral("_mail_kli"));
@@ -476,7 +476,7 @@ void OffersWindow::sendOffer()
         return ui().question(q) == UiServices::Answer::Yes;
     };
     mail.subject = QStringLiteral("Wycena na ") + documentValue(QStringLiteral("_naz_ofer"));
-    mail.body = [this] { return BuildOfferMailBody(); };
+    mail.body = [this] { return buildOfferMailBody(); };
     mail.status = statusInRow(*registerTable, Document->row(), QStringLiteral("_status"), QStringLiteral("Wysyłanie wyceny..."));
     mail.successMessage =
         QStringLiteral("Wycena została wysłana. Można powiadomić odbiorcę, że wycena może być w folderze SPAM.");

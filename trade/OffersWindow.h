@@ -43,10 +43,10 @@ public:
 
     int OfferKind = 1;
 
-    void NewOffer(int kind);
-    void addOffer() { NewOffer(1); }
-    void addGrossOffer() { NewOffer(1); }
-    void addNetOffer() { NewOffer(0); }
+    void newOffer(int kind);
+    void addOffer() { newOffer(1); }
+    void addGrossOffer() { newOffer(1); }
+    void addNetOffer() { newOffer(0); }
     void addMaterialLine();  // a material line from the stock
     void addServiceLine();  // a service line through the line-item dialog
     void editLine();
@@ -57,20 +57,20 @@ public:
     void printOffer();
     void sendOffer();  // mails the open offer to its client
     // The mail body: the open offer's heading, its lines, the totals row and the remarks.
-    QStringList BuildOfferMailBody() const;
+    QStringList buildOfferMailBody() const;
     std::optional<QString> reportValue(const QString& name) const;
     // The totals of the open offer's lines into totalNetLabel, totalVatLabel, totalGrossLabel;
     // a line whose rate or amounts do not read is left out with a message naming it. While such
     // a line is on the offer, printing and mail are refused with a message naming it
-    // (TotalsComplete): nothing goes out with totals that are not the sums of its lines.
-    void RecalcOfferTotals();
+    // (totalsComplete): nothing goes out with totals that are not the sums of its lines.
+    void recalcOfferTotals();
     // True when every line of the open offer reads; otherwise "<refused>: pozycja „…” …" is shown.
-    bool TotalsComplete(const QString& refused) const;
+    bool totalsComplete(const QString& refused) const;
 
     void lineDoubleClicked() override;
-    void UpdateControls() override;
-    void DocumentOpened() override;
-    void DocumentClosed() override;
+    void updateControls() override;
+    void documentOpened() override;
+    void documentClosed() override;
 
 private:
     void buildOfferWindow();

@@ -30,7 +30,7 @@ DocumentRegisterSetup ordersSetup()
     s.registerHeading = QStringLiteral("&Lista zamówień");
     s.linesHeading = QStringLiteral("&Zawartość zamówienia");
     setWholesalerColumns(s, QStringLiteral("Nr. zamówienia"));
-    s.lineLayout = layouts::OrderLineTable();
+    s.lineLayout = layouts::orderLineTable();
     return s;
 }
 
@@ -73,7 +73,7 @@ OrdersWindow::OrdersWindow(QWidget* parent) : WholesalerDocumentForm(ordersSetup
     setLineCommands({removeLineButton, editLineButton, addToStockButton, printButton});
     report.bindDataset(QStringLiteral("frDBDataSet1"), linesTable);
     report.onGetValue = [this](const QString& name) { return reportValue(name); };
-    FormCreate();
+    openRegister();
 }
 
 OrdersWindow::~OrdersWindow()
@@ -146,7 +146,7 @@ bool OrdersWindow::mayBook() const
 bool OrdersWindow::bookCurrentLine()
 {
     // The whole stock is searched, whatever the stock window's search shows.
-    if (!stockWindow->FindMaterial(linesTable->value(QStringLiteral("_klucz"))))
+    if (!stockWindow->findMaterial(linesTable->value(QStringLiteral("_klucz"))))
         return false;
     const Decimal added = readDecimal(linesTable->value(QStringLiteral("_ilosc")));
     // The stock row is written before the line goes, as one journalled move: when the line

@@ -5,16 +5,16 @@ FieldSpec C(const char* n, int w) { return {QString::fromLatin1(n), FieldType::C
 }  // namespace
 
 namespace layouts {
-TableLayout OrderLineTable()
+TableLayout orderLineTable()
 {
     return {C("_klucz", 50), C("_zam_numer", 20), C("_nr_kat", 50), C("_naz_tow", 200), C("_jm", 20), C("_ilosc", 20)};
 }
-TableLayout ValuationRequestLineTable()
+TableLayout valuationRequestLineTable()
 {
     return {C("_klucz", 50), C("_wyc_numer", 20), C("_nr_kat", 50), C("_naz_tow", 200), C("_jm", 20), C("_ilosc", 20),
             C("_status", 50)};
 }
-TableLayout OfferLineTable()
+TableLayout offerLineTable()
 {
     return {C("_klucz", 50),    C("_ofk_numer", 20), C("_rodzaj", 20),    C("_naz_tow", 200),
             C("_jm", 20),       C("_ilosc", 20),     C("_jm_netto", 20),  C("_jm_brutto", 20),

@@ -6,11 +6,11 @@
 
 namespace layouts {
 // An order's lines: _klucz, _zam_numer, _nr_kat (50), _naz_tow (200), _jm, _ilosc.
-TableLayout OrderLineTable();
+TableLayout orderLineTable();
 // A valuation request's lines: as an order's, with _wyc_numer, and a last field _status that
 // nothing writes.
-TableLayout ValuationRequestLineTable();
+TableLayout valuationRequestLineTable();
 // An offer's lines: _klucz, _ofk_numer, _rodzaj, _naz_tow (200), _jm, _ilosc, _jm_netto,
 // _jm_brutto (never written), _wart_nett, _st_podat, _wart_pod, _wart_brut.
-TableLayout OfferLineTable();
+TableLayout offerLineTable();
 }  // namespace layouts

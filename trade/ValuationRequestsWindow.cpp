@@ -19,7 +19,7 @@ DocumentRegisterSetup requestsSetup()
     s.registerHeading = QStringLiteral("&Lista wycen");
     s.linesHeading = QStringLiteral("&Zawartość wyceny");
     setWholesalerColumns(s, QStringLiteral("Nr. wyceny"));
-    s.lineLayout = layouts::ValuationRequestLineTable();
+    s.lineLayout = layouts::valuationRequestLineTable();
     return s;
 }
 
@@ -55,7 +55,7 @@ WholesalerDocumentTexts requestsTexts()
 ValuationRequestsWindow::ValuationRequestsWindow(QWidget* parent) : WholesalerDocumentForm(requestsSetup(), requestsTexts(), parent)
 {
     buildToolBar();
-    FormCreate();
+    openRegister();
 }
 
 ValuationRequestsWindow::~ValuationRequestsWindow()

@@ -64,9 +64,9 @@ void WholesalerDocumentForm::buildToolBar()
     setLineCommands({removeLineButton, editLineButton});
 }
 
-void WholesalerDocumentForm::UpdateControls()
+void WholesalerDocumentForm::updateControls()
 {
-    DocumentRegisterForm::UpdateControls();
+    DocumentRegisterForm::updateControls();
     // The recipient is the open document's own: an edit that gives its row an address
     // enables the button at once.
     if (sendButton)
@@ -75,12 +75,12 @@ void WholesalerDocumentForm::UpdateControls()
 
 void WholesalerDocumentForm::newDocument()
 {
-    if (!wholesalersWindow->Choose())
+    if (!wholesalersWindow->choose())
         return;
     const QString wholesaler = wholesalersWindow->listTable->value(QStringLiteral("_naz_hurt"));
     const QString representative = wholesalersWindow->listTable->value(QStringLiteral("_naz_hand"));
     const QString mail = wholesalersWindow->listTable->value(QStringLiteral("_mail_hand"));
-    CreateDocument([&](Dataset& r) {
+    createDocument([&](Dataset& r) {
         r.setValue(QStringLiteral("_date"), QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
         r.setValue(QStringLiteral("_naz_hurt"), wholesaler);
         r.setValue(QStringLiteral("_naz_hand"), representative);
@@ -96,7 +96,7 @@ void WholesalerDocumentForm::deleteDocument()
     const QString number = registerTable->value(kind().numberField);
     if (ui().question(texts_.deleteQuestion.arg(number)) != UiServices::Answer::Yes)
         return;
-    DeleteCurrentDocument();
+    deleteCurrentDocument();
 }
 
 void WholesalerDocumentForm::addLine()
@@ -104,9 +104,9 @@ void WholesalerDocumentForm::addLine()
     if (!documentOpen())
         return;
     // The stock window is shown with its search as the user left it.
-    if (!stockWindow->Choose())
+    if (!stockWindow->choose())
         return;
-    const std::optional<QString> quantity = AskQuantityText(kQuantityCaption);
+    const std::optional<QString> quantity = askQuantityText(kQuantityCaption);
     if (!quantity)
         return;
     const QString number = Document->number();
@@ -125,14 +125,14 @@ void WholesalerDocumentForm::editLine()
     const QString key = linesTable->value(QStringLiteral("_klucz"));
     bool chosen = false;
     if (texts_.editLineResetsSearch) {
-        chosen = stockWindow->ChooseMaterial(key);
+        chosen = stockWindow->chooseMaterial(key);
     } else {
         stockWindow->listTable->locate(QStringLiteral("_klucz"), key);
-        chosen = stockWindow->Choose();
+        chosen = stockWindow->choose();
     }
     if (!chosen)
         return;
-    const std::optional<QString> quantity = AskQuantityText(kQuantityCaption, linesTable->value(QStringLiteral("_ilosc")));
+    const std::optional<QString> quantity = askQuantityText(kQuantityCaption, linesTable->value(QStringLiteral("_ilosc")));
     if (!quantity)
         return;
     writeLine(false, [&](Dataset& line) {
@@ -161,7 +161,7 @@ void WholesalerDocumentForm::changeWholesaler()
 {
     if (registerEmpty())
         return;
-    if (!wholesalersWindow->Choose())
+    if (!wholesalersWindow->choose())
         return;
     const QString wholesaler = wholesalersWindow->listTable->value(QStringLiteral("_naz_hurt"));
     const QString representative = wholesalersWindow->listTable->value(QStringLiteral("_naz_hand"));
@@ -173,7 +173,7 @@ void WholesalerDocumentForm::changeWholesaler()
     });
 }
 
-QStringList WholesalerDocumentForm::BuildMailBody() const
+QStringList WholesalerDocumentForm::buildMailBody() const
 {
     MailDocumentPart part;
     part.heading = texts_.mailHeading + documentValue(QStringLiteral("_date")) + QStringLiteral(" nr: ") + Document->number();
@@ -183,7 +183,7 @@ QStringList WholesalerDocumentForm::BuildMailBody() const
                     {QStringLiteral("Ilość"), QStringLiteral("_ilosc")}};
     QStringList lines = mailBodyStart();
     lines << buildMailDocumentPart(part, *linesTable);
-    AppendMailSignature(lines);
+    appendMailSignature(lines);
     return lines;
 }
 
@@ -199,7 +199,7 @@ void WholesalerDocumentForm::sendDocument()
         return ui().question(q.arg(number)) == UiServices::Answer::Yes;
     };
     mail.subject = texts_.mailSubject;
-    mail.body = [this] { return BuildMailBody(); };
+    mail.body = [this] { return buildMailBody(); };
     mail.status = statusInRow(*registerTable, Document->row(), QStringLiteral("_status"), texts_.sendingStatus);
     sendDocumentMail(mail);
 }

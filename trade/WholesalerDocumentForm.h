@@ -66,9 +66,9 @@ public:
     // send status in the document's own row; no message on success.
     void sendDocument();
     // The mail body: the open document's date and number, a table of its lines.
-    QStringList BuildMailBody() const;
+    QStringList buildMailBody() const;
     void lineDoubleClicked() override;
-    void UpdateControls() override;
+    void updateControls() override;
 
 protected:
     // Buttons between "Edytuj" and the send button (orders: "Drukuj").

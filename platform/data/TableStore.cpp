@@ -128,12 +128,12 @@ TableLayout switchboards()
 TableLayout documentation() { return {C("_numer", 100), C("_nazwa_inw", 100), C("_naz_rob", 100)}; }
 TableLayout documents() { return {C("_nazwa_dok", 100), C("_path", 300)}; }
 TableLayout notes() { return {C("_nazwa", 100), M("_notatka")}; }
-TableLayout JobMaterialTable()
+TableLayout jobMaterialTable()
 {
     return {C("_klucz", 50), C("_symbol", 50), C("_nr_kat", 50), C("_naz_tow", 100), C("_jm", 20),
             C("_ilosc", 20), C("_cena_nett", 20), C("_wart_nett", 20), C("_st_vat", 20), C("_wart_brut", 20)};
 }
-TableLayout SwitchboardLayoutTable()
+TableLayout switchboardLayoutTable()
 {
     return {C("_ozn", 100), C("_nr_obwodu", 100), C("_opis", 100), C("_parametry", 100), C("_type", 100),
             C("_ilosc_pol", 100)};
@@ -291,7 +291,7 @@ void openTableChecked(Dataset& ds, const TableLayout* layout)
     });
 }
 
-void CreateTableFile(const QString& folder, const QString& fileName, const TableLayout& layout)
+void createTableFile(const QString& folder, const QString& fileName, const TableLayout& layout)
 {
     QString dir = QDir::fromNativeSeparators(QDir(folder).absolutePath());
     DbfTable::create(dir + QLatin1Char('/') + fileName, layout);
@@ -366,7 +366,7 @@ bool tableNeedsUpgrade(const DbfTable& table, const TableLayout& layout)
     return false;
 }
 
-bool UpgradeTableLayout(Dataset& ds, const TableLayout& layout, const QString& tmpName, bool hasMemo)
+bool upgradeTableLayout(Dataset& ds, const TableLayout& layout, const QString& tmpName, bool hasMemo)
 {
     if (!ds.active())
         return false;
@@ -378,7 +378,7 @@ bool UpgradeTableLayout(Dataset& ds, const TableLayout& layout, const QString& t
     const UpgradeFiles f = upgradeFiles(path, tmpName);
     try {
         recoverTableUpgrade(path, tmpName);
-        CreateTableFile(QFileInfo(f.tmpDbf).path(), QFileInfo(f.tmpDbf).fileName(), layout);
+        createTableFile(QFileInfo(f.tmpDbf).path(), QFileInfo(f.tmpDbf).fileName(), layout);
         {
             DbfTable out;
             out.open(f.tmpDbf);

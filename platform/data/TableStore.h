@@ -26,8 +26,8 @@ TableLayout switchboards();   // tablice.dbf
 TableLayout documentation();  // dokumentacja.dbf
 TableLayout documents();      // dokumenty.dbf
 TableLayout notes();          // notatki.dbf
-TableLayout JobMaterialTable();
-TableLayout SwitchboardLayoutTable();  // a switchboard's layout and its four width lists
+TableLayout jobMaterialTable();
+TableLayout switchboardLayoutTable();  // a switchboard's layout and its four width lists
 }  // namespace layouts
 
 // A main table of core/Catalogue.h with its layouts.
@@ -66,11 +66,11 @@ LayoutCheck checkLayout(const DbfTable& t, const TableLayout& current, const std
 void openTableChecked(Dataset& ds, const TableLayout* layout = nullptr);
 
 // Creates one empty table `folder`/`fileName` (folder without a trailing separator).
-void CreateTableFile(const QString& folder, const QString& fileName, const TableLayout& layout);
+void createTableFile(const QString& folder, const QString& fileName, const TableLayout& layout);
 
 // True when the table has fewer fields than `layout` or a character field narrower than the
 // layout's (widths above 255 count as 255). Whether it is upgraded is decided by the known
-// older layouts (UpgradeTableLayout).
+// older layouts (upgradeTableLayout).
 bool tableNeedsUpgrade(const DbfTable& table, const TableLayout& layout);
 
 // Brings the open table of `ds` to `layout` when its layout is a known older one of the main
@@ -79,7 +79,7 @@ bool tableNeedsUpgrade(const DbfTable& table, const TableLayout& layout);
 // a complete new table `tmpName` beside it, which then takes the old one's place. At every
 // moment the folder holds the old table whole or the new one whole; a failure restores the old
 // table, reopens it and throws TableError. Returns true when the table was upgraded.
-bool UpgradeTableLayout(Dataset& ds, const TableLayout& layout, const QString& tmpName, bool hasMemo);
+bool upgradeTableLayout(Dataset& ds, const TableLayout& layout, const QString& tmpName, bool hasMemo);
 
 // Finishes or rolls back an upgrade that was cut short (the program died half-way): run
 // before the table is opened or created. `dbfPath` is the table, `tmpName` its temporary name.

@@ -159,7 +159,7 @@ SendStatus statusInRow(Dataset& table, Dataset::Bookmark row, const QString& fie
     return s;
 }
 
-MailResult SendHtmlMail(const HtmlMail& mail)
+MailResult sendHtmlMail(const HtmlMail& mail)
 {
     // A recipient that is not one address is the document's fault, not the settings'.
     if (!isSendableMailAddress(mail.recipient)) {
@@ -202,13 +202,13 @@ MailResult SendHtmlMail(const HtmlMail& mail)
     try {
         write(status.sending);
         if (window)
-            window->Begin(status.sending);
+            window->start(status.sending);
         QCoreApplication::processEvents();
         result = fromOutcome(smtp::send(smtpAccount, account.address, to, message, options).outcome);
         if (result == MailResult::Sent) {
             write(status.sent);
             if (window)
-                window->SetStatus(status.sent);
+                window->setStatus(status.sent);
         } else {
             write(status.failed);
         }
@@ -218,7 +218,7 @@ MailResult SendHtmlMail(const HtmlMail& mail)
         } catch (...) {
         }
         if (window)
-            window->Finish();
+            window->finish();
         throw;
     }
     if (result == MailResult::Sent) {
@@ -228,7 +228,7 @@ MailResult SendHtmlMail(const HtmlMail& mail)
         prompts().message(failureMessage(result));
     }
     if (window)
-        window->Finish();
+        window->finish();
     return result;
 }
 
@@ -254,7 +254,7 @@ QStringList mailBodyStart()
     };
 }
 
-void AppendMailSignature(QStringList& lines)
+void appendMailSignature(QStringList& lines)
 {
     const Settings& settings = liveSettings();
     const QString company = htmlEscape(settings.signatureCompany);

@@ -1,7 +1,7 @@
 // The one e-mail sender of the program and the skeleton every mail body shares.
 //
 // A sender builds its body lines (mailBodyStart(), its own heading and table with every field
-// text through htmlEscape(), then AppendMailSignature()) and hands them to SendHtmlMail()
+// text through htmlEscape(), then appendMailSignature()) and hands them to sendHtmlMail()
 // together with the subject, the recipient, an optional attachment and where the send status
 // is kept. The account is chosen at every send: the built-in account when the live settings'
 // "Użyj ustawień programu" is ticked, otherwise the own account as data.ini holds it with the
@@ -64,9 +64,9 @@ enum class MailResult { Sent, LoginFailed, AuthFailed, DataFailed, BadRecipient 
 // "Błąd autoryzacji. Sprawdź ustawienia." (the account was not authenticated) and
 // "Błąd. Sprawdź ustawienia." (sender, recipient or message refused). The server's reasons
 // are not shown. Lets pending window messages run once, right after the sending text.
-MailResult SendHtmlMail(const HtmlMail& mail);
+MailResult sendHtmlMail(const HtmlMail& mail);
 
-// The account of the next send, as SendHtmlMail() uses it.
+// The account of the next send, as sendHtmlMail() uses it.
 struct MailAccount {
     bool builtIn = true;
     QString displayName;  // [DC] Name of data.ini
@@ -88,7 +88,7 @@ QString htmlEscape(const QString& text);
 QStringList mailBodyStart();
 // Appends the signature table (from the settings' signature fields), the footer and the
 // closing tags.
-void AppendMailSignature(QStringList& lines);
+void appendMailSignature(QStringList& lines);
 
 // The public address in a reply of the public-address page: the first line's text after
 // "Current IP Address:" up to "<", when the status is 200 and it is a dotted IPv4 address;

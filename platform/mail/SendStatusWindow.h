@@ -7,9 +7,9 @@
 class SendStatusWindow {
 public:
     virtual ~SendStatusWindow() = default;
-    virtual void Begin(const QString& status) = 0;      // shown, "Zamknij" disabled
-    virtual void SetStatus(const QString& status) = 0;  // the line
-    virtual void Finish() = 0;                          // "Zamknij" enabled again
+    virtual void start(const QString& status) = 0;      // shown, "Zamknij" disabled
+    virtual void setStatus(const QString& status) = 0;  // the line
+    virtual void finish() = 0;                          // "Zamknij" enabled again
 };
 
 // The send-status window of the program now, or null.

@@ -33,12 +33,12 @@ CopyProgressWindow::~CopyProgressWindow()
         copyProgressWindow = nullptr;
 }
 
-void CopyProgressWindow::Start()
+void CopyProgressWindow::start()
 {
-    Start(QStringLiteral("Kopiowanie pliku"));
+    start(QStringLiteral("Kopiowanie pliku"));
 }
 
-void CopyProgressWindow::Start(const QString& caption)
+void CopyProgressWindow::start(const QString& caption)
 {
     setWindowTitle(caption);
     fileLabel->clear();
@@ -47,15 +47,15 @@ void CopyProgressWindow::Start(const QString& caption)
     raise();
 }
 
-void CopyProgressWindow::SetText(const QString& text) { fileLabel->setText(text); }
+void CopyProgressWindow::setText(const QString& text) { fileLabel->setText(text); }
 
-void CopyProgressWindow::SetMaximum(int maximum) { progressBar->setRange(0, std::max(0, maximum)); }
+void CopyProgressWindow::setMaximum(int maximum) { progressBar->setRange(0, std::max(0, maximum)); }
 
-void CopyProgressWindow::SetPosition(int position) { progressBar->setValue(position); }
+void CopyProgressWindow::setPosition(int position) { progressBar->setValue(position); }
 
-void CopyProgressWindow::Finish() { hide(); }
+void CopyProgressWindow::finish() { hide(); }
 
-void CopyProgressWindow::ProcessPendingEvents() { QApplication::processEvents(); }
+void CopyProgressWindow::processPendingEvents() { QApplication::processEvents(); }
 
 void CopyProgressWindow::reject() {}
 

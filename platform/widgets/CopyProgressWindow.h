@@ -1,11 +1,11 @@
 // The copy-progress window "Kopiowanie pliku": a line of text and a progress bar, shown without
 // being modal while a file copy runs (no close box, stays on top). The copy drives it:
-//   copyProgressWindow->Start();                       // caption "Kopiowanie pliku", text empty, bar at 0, shown
-//   copyProgressWindow->SetText("Plik " + source);     copyProgressWindow->SetMaximum(size / 1000);
-//   ... copyProgressWindow->SetPosition(copied / 1000); CopyProgressWindow::ProcessPendingEvents(); ...
-//   copyProgressWindow->Finish();                      // hides it
+//   copyProgressWindow->start();                       // caption "Kopiowanie pliku", text empty, bar at 0, shown
+//   copyProgressWindow->setText("Plik " + source);     copyProgressWindow->setMaximum(size / 1000);
+//   ... copyProgressWindow->setPosition(copied / 1000); CopyProgressWindow::processPendingEvents(); ...
+//   copyProgressWindow->finish();                      // hides it
 // Text, maximum and position stay as the last user left them. Esc and the window manager's
-// close request do not hide it while it runs; only Finish() does.
+// close request do not hide it while it runs; only finish() does.
 #pragma once
 #include <QDialog>
 
@@ -21,16 +21,16 @@ public:
     QLabel* fileLabel = nullptr;
     QProgressBar* progressBar = nullptr;
 
-    void Start();
+    void start();
     // The same window for other long work: `caption` as its title.
-    void Start(const QString& caption);
-    void SetText(const QString& text);
+    void start(const QString& caption);
+    void setText(const QString& text);
     // The bar's range is 0..maximum; a maximum of 0 is kept as such (Qt then shows a busy bar).
-    void SetMaximum(int maximum);
-    void SetPosition(int position);
-    void Finish();
+    void setMaximum(int maximum);
+    void setPosition(int position);
+    void finish();
     // Lets pending window messages run (painting, input) between the steps of a long task.
-    static void ProcessPendingEvents();
+    static void processPendingEvents();
 
     void reject() override;
 

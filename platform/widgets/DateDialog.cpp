@@ -33,7 +33,7 @@ DateDialog::DateDialog(QWidget* parent) : QDialog(parent)
 
     // The calendar takes Enter itself; it reports it (and a double click) as activated.
     connect(calendar, &QCalendarWidget::activated, this, handler([this] { done(mrOK); }));
-    FormCreate();
+    selectToday();
 }
 
 DateDialog::~DateDialog()
@@ -42,13 +42,13 @@ DateDialog::~DateDialog()
         dateDialog = nullptr;
 }
 
-void DateDialog::FormCreate()
+void DateDialog::selectToday()
 {
     calendar->setSelectedDate(QDate::currentDate());
 }
 
-QDate DateDialog::Date() const { return calendar->selectedDate(); }
+QDate DateDialog::date() const { return calendar->selectedDate(); }
 
-QString DateDialog::DateText() const { return Date().toString(QStringLiteral("dd.MM.yyyy")); }
+QString DateDialog::dateText() const { return date().toString(QStringLiteral("dd.MM.yyyy")); }
 
 void DateDialog::reject() { done(mrCancel); }

@@ -1,7 +1,7 @@
 // The date dialog with a month calendar (start and end dates of jobs). The calendar is set to
 // the current date once, at start-up, and never reset: each showing starts from the date the
 // last one left. Use: set the caption, show it through ui().showModal(dateDialog), and on mrOK read
-// DateText() ("dd.MM.yyyy"). Enter or a double click on a day is OK.
+// dateText() ("dd.MM.yyyy"). Enter or a double click on a day is OK.
 #pragma once
 #include <QDate>
 #include <QDialog>
@@ -21,10 +21,10 @@ public:
     QPushButton* okButton = nullptr;
     QPushButton* cancelButton = nullptr;
 
-    QDate Date() const;
-    QString DateText() const;  // short-date text "dd.MM.yyyy"
+    QDate date() const;
+    QString dateText() const;  // short-date text "dd.MM.yyyy"
 
-    void FormCreate();
+    void selectToday();
 
     void reject() override;  // Esc and the close box: modal result 2
 };

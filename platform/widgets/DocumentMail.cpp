@@ -29,7 +29,7 @@ QString temporaryPath(const QString& name)
 
 DocumentMailResult sendHtmlMailResult(const HtmlMail& m)
 {
-    return SendHtmlMail(m) == MailResult::Sent ? DocumentMailResult::Sent : DocumentMailResult::Failed;
+    return sendHtmlMail(m) == MailResult::Sent ? DocumentMailResult::Sent : DocumentMailResult::Failed;
 }
 }  // namespace
 

@@ -8,7 +8,7 @@
 //  3. Only then, when `makeAttachment` is set, the attachment is made by it into a temporary
 //     file (a fresh path in the system's temporary folder, given to the callback). When no
 //     file is there afterwards, `noAttachmentMessage` is shown and nothing is sent.
-//  4. `body` builds the lines and SendHtmlMail sends them; the status goes through `status`,
+//  4. `body` builds the lines and sendHtmlMail sends them; the status goes through `status`,
 //     which writes it to the document's own row (statusInRow) or wherever the sender keeps it.
 //  5. The temporary file is removed on every path after 3: sent, refused, cancelled, or an
 //     error thrown by the callback, the send or the status write (the error then goes on to
@@ -23,7 +23,7 @@
 #include <QStringList>
 #include <functional>
 
-// The longest message text a sender's memo dialog takes (AskMemo).
+// The longest message text a sender's memo dialog takes (askMemo).
 constexpr int kMailTextLength = 500;
 
 struct DocumentMail {

@@ -65,7 +65,7 @@ bool DocumentRegister::isNumber(const QString& text) const
     return parseYearlyNumber(kind_.prefix, text).has_value();
 }
 
-QString DocumentRegister::NextNumber(const QDate& today) const
+QString DocumentRegister::nextNumber(const QDate& today) const
 {
     const int year = today.year();
     std::vector<qint64> taken = takenYearlyNumbers(reg_->table(), kind_.numberField, kind_.prefix, year);
@@ -75,15 +75,15 @@ QString DocumentRegister::NextNumber(const QDate& today) const
     return yearlyNumber(kind_.prefix, n, year);
 }
 
-void DocumentRegister::WriteCounter(const QString& number) const
+void DocumentRegister::markNumberUsed(const QString& number) const
 {
     const ParsedNumber parsed = *parseYearlyNumber(kind_.prefix, number);
     writeCounter(counterPath(), kind_.counterSection, usedCounter(parsed.n, parsed.year, 0), NumberRestart::Yearly);
 }
 
-QString DocumentRegister::CreateDocument(const std::function<void(Dataset&)>& fill, const QDate& today)
+QString DocumentRegister::createDocument(const std::function<void(Dataset&)>& fill, const QDate& today)
 {
-    const QString number = NextNumber(today);
+    const QString number = nextNumber(today);
     const QString dir = documentDir(number);
     const std::vector<DocumentTable> tables = documentTables(number);
     const QStringList files = fileNames(tables);
@@ -101,7 +101,7 @@ QString DocumentRegister::CreateDocument(const std::function<void(Dataset&)>& fi
     }
     const Dataset::Bookmark row = reg_->bookmark();
     try {
-        WriteCounter(number);
+        markNumberUsed(number);
     } catch (const std::exception& e) {
         // The document is undone whole: its row (kept as a deleted row, so its number stays
         // used) and its files.
@@ -116,7 +116,7 @@ QString DocumentRegister::CreateDocument(const std::function<void(Dataset&)>& fi
     return number;
 }
 
-bool DocumentRegister::OpenCurrentDocument()
+bool DocumentRegister::openCurrentDocument()
 {
     if (!reg_->active() || reg_->isEmpty())
         return false;
@@ -130,7 +130,7 @@ bool DocumentRegister::OpenCurrentDocument()
     return true;
 }
 
-void DocumentRegister::DeleteCurrentDocument()
+void DocumentRegister::deleteCurrentDocument()
 {
     if (!reg_->active() || reg_->isEmpty())
         return;

@@ -4,17 +4,17 @@
 // its folder and tables.
 //
 // Contract:
-// - Numbers: NextNumber() is the first n above the counter file (restarting every year), above
+// - Numbers: nextNumber() is the first n above the counter file (restarting every year), above
 //   every number of the kind and year in the register (deleted rows included) and above every
 //   folder of the kind and year; a folder left over never blocks.
-// - CreateDocument(): folder, then the document's tables, then the register row, then the
+// - createDocument(): folder, then the document's tables, then the register row, then the
 //   counter; a failure undoes what this attempt made (its own files only; a row already written
 //   stays as a deleted row, so its number stays used) and the error goes on to the handler's
 //   error box; a counter that cannot be written says the document was not created, and why
 //   (docmsg::kCounterNotWritten). On success the new document is the register's current row and open.
-// - OpenCurrentDocument(): the document of the register's current row; a stored number that is
+// - openCurrentDocument(): the document of the register's current row; a stored number that is
 //   not of the kind's pattern is refused with the kind's message and never becomes a path.
-// - DeleteCurrentDocument(): the row first, then the document's own known files and its folder
+// - deleteCurrentDocument(): the row first, then the document's own known files and its folder
 //   when empty; a stored number that is not of the kind's pattern removes the row only.
 #pragma once
 #include "platform/data/Dataset.h"
@@ -71,18 +71,18 @@ public:
     bool isNumber(const QString& text) const;
 
     // The number the next document gets on `today`, as the contract says.
-    QString NextNumber(const QDate& today = QDate::currentDate()) const;
+    QString nextNumber(const QDate& today = QDate::currentDate()) const;
     // Writes the counter after `number` was used: its n and its own year.
-    void WriteCounter(const QString& number) const;
+    void markNumberUsed(const QString& number) const;
     // Creates a document: its folder and tables, then a register row with its number (set
     // before `fill`, which sets the rest), then the counter; the new row becomes current and
     // the document open. Returns its number; the error goes on after the undo.
-    QString CreateDocument(const std::function<void(Dataset&)>& fill, const QDate& today = QDate::currentDate());
+    QString createDocument(const std::function<void(Dataset&)>& fill, const QDate& today = QDate::currentDate());
     // Opens the document of the register's current row; false when the register has no row or
     // its number is not of the kind (message). A table that cannot be opened throws.
-    bool OpenCurrentDocument();
+    bool openCurrentDocument();
     // Removes the current register row, then its document's files (see the contract).
-    void DeleteCurrentDocument();
+    void deleteCurrentDocument();
 
 private:
     DocumentKind kind_;

@@ -64,13 +64,13 @@ DocumentRegisterForm::DocumentRegisterForm(DocumentRegisterSetup setup, QWidget*
                                                   [this](const QString& number) { return documentTables(number); });
     buildWindow();
 
-    auto update = handler([this] { UpdateControls(); });
+    auto update = handler([this] { updateControls(); });
     connect(registerTable, &Dataset::dataChange, this, update);
     connect(registerTable, &Dataset::afterClose, this, update);
-    connect(linesTable, &Dataset::dataChange, this, handler([this] { thenUpdateControls([this] { LinesChanged(); }); }));
+    connect(linesTable, &Dataset::dataChange, this, handler([this] { thenUpdateControls([this] { linesChanged(); }); }));
     connect(linesTable, &Dataset::afterClose, this, update);
-    connect(Document, &OpenDocument::opened, this, handler([this] { thenUpdateControls([this] { DocumentOpened(); }); }));
-    connect(Document, &OpenDocument::closed, this, handler([this] { thenUpdateControls([this] { DocumentClosed(); }); }));
+    connect(Document, &OpenDocument::opened, this, handler([this] { thenUpdateControls([this] { documentOpened(); }); }));
+    connect(Document, &OpenDocument::closed, this, handler([this] { thenUpdateControls([this] { documentClosed(); }); }));
 }
 
 void DocumentRegisterForm::thenUpdateControls(const std::function<void()>& step)
@@ -80,10 +80,10 @@ void DocumentRegisterForm::thenUpdateControls(const std::function<void()>& step)
     try {
         step();
     } catch (...) {
-        guarded([this] { UpdateControls(); });
+        guarded([this] { updateControls(); });
         throw;
     }
-    UpdateControls();
+    updateControls();
 }
 
 DocumentRegisterForm::~DocumentRegisterForm() = default;
@@ -143,17 +143,17 @@ void DocumentRegisterForm::addSeparator()
 void DocumentRegisterForm::setRegisterCommands(std::vector<QWidget*> commands)
 {
     registerCommands_ = std::move(commands);
-    UpdateControls();
+    updateControls();
 }
 void DocumentRegisterForm::setDocumentCommands(std::vector<QWidget*> commands)
 {
     documentCommands_ = std::move(commands);
-    UpdateControls();
+    updateControls();
 }
 void DocumentRegisterForm::setLineCommands(std::vector<QWidget*> commands)
 {
     lineCommands_ = std::move(commands);
-    UpdateControls();
+    updateControls();
 }
 
 QString DocumentRegisterForm::moduleDir() const
@@ -195,25 +195,25 @@ void DocumentRegisterForm::writeDocumentRow(const std::function<void(Dataset&)>&
     Document->writeRow(fill);
 }
 
-void DocumentRegisterForm::FormCreate()
+void DocumentRegisterForm::openRegister()
 {
     openWindowTable(*registerTable, registerPath(), onlyThisWindowAffected(setup_.caption), ProblemLabel);
-    UpdateControls();
+    updateControls();
 }
 
-QString DocumentRegisterForm::CreateDocument(const std::function<void(Dataset&)>& fill)
+QString DocumentRegisterForm::createDocument(const std::function<void(Dataset&)>& fill)
 {
-    return Register->CreateDocument(fill);
+    return Register->createDocument(fill);
 }
 
-bool DocumentRegisterForm::OpenCurrentDocument()
+bool DocumentRegisterForm::openCurrentDocument()
 {
-    return Register->OpenCurrentDocument();
+    return Register->openCurrentDocument();
 }
 
-void DocumentRegisterForm::DeleteCurrentDocument()
+void DocumentRegisterForm::deleteCurrentDocument()
 {
-    Register->DeleteCurrentDocument();
+    Register->deleteCurrentDocument();
 }
 
 void DocumentRegisterForm::writeLine(bool append, const std::function<void(Dataset&)>& fill)
@@ -225,10 +225,10 @@ void DocumentRegisterForm::writeLine(bool append, const std::function<void(Datas
 
 void DocumentRegisterForm::openOnDoubleClick()
 {
-    OpenCurrentDocument();
+    openCurrentDocument();
 }
 
-void DocumentRegisterForm::UpdateControls()
+void DocumentRegisterForm::updateControls()
 {
     // Without its register the window offers nothing but the message of what is wrong.
     toolBar->setEnabled(registerTable->active());
@@ -247,7 +247,7 @@ void DocumentRegisterForm::UpdateControls()
         okButton->setEnabled(rows);
 }
 
-bool DocumentRegisterForm::Choose()
+bool DocumentRegisterForm::choose()
 {
     return ui().showModal(this) == mrOK && !registerEmpty();
 }

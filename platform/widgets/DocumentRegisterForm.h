@@ -17,11 +17,11 @@
 // - Chooser (DocumentRegisterSetup::chooser): only a modal result of 1 means a choice, and it is
 //   given only while the register has a row (OK, Enter outside the grids); the caller then reads
 //   the current row of registerTable. Anuluj, Esc and the close box give 2.
-// - Control states (UpdateControls, after every change of the register, the lines or the open
-//   document, also when the window's own DocumentOpened/DocumentClosed/LinesChanged fails):
+// - Control states (updateControls, after every change of the register, the lines or the open
+//   document, also when the window's own documentOpened/documentClosed/linesChanged fails):
 //   register commands while the register has a row; document commands while a document is
 //   open; line commands while the open document has a line. A window adds its own
-//   conditions by overriding UpdateControls() and calling the base first.
+//   conditions by overriding updateControls() and calling the base first.
 #pragma once
 #include "platform/data/Dataset.h"
 #include "platform/widgets/DbGrid.h"
@@ -117,12 +117,12 @@ public:
 
     // Opens the register table; one that cannot be opened is reported once and shown in
     // ProblemLabel, and the window then offers no command.
-    void FormCreate();
+    void openRegister();
 
     // Register's rules (see platform/widgets/DocumentRegister.h).
-    QString CreateDocument(const std::function<void(Dataset&)>& fill);
-    bool OpenCurrentDocument();
-    void DeleteCurrentDocument();
+    QString createDocument(const std::function<void(Dataset&)>& fill);
+    bool openCurrentDocument();
+    void deleteCurrentDocument();
 
     // Appends a line to the open document (or edits its current line), lets `fill` set the
     // fields and posts; the new line becomes current. Throws when no document is open.
@@ -130,16 +130,16 @@ public:
 
     // Shows the window modally as a chooser; true only for a choice (modal result 1 with a
     // current row).
-    bool Choose();
+    bool choose();
 
     // Handlers; windows override those they do differently.
-    virtual void openOnDoubleClick();  // OpenCurrentDocument()
+    virtual void openOnDoubleClick();  // openCurrentDocument()
     virtual void openOnEnter() { openOnDoubleClick(); }
     virtual void lineDoubleClicked() {}
-    virtual void UpdateControls();
-    virtual void DocumentOpened() {}  // after a document was opened (totals)
-    virtual void DocumentClosed() {}  // after it was closed
-    virtual void LinesChanged() {}    // after the lines changed, were scrolled or opened
+    virtual void updateControls();
+    virtual void documentOpened() {}  // after a document was opened (totals)
+    virtual void documentClosed() {}  // after it was closed
+    virtual void linesChanged() {}    // after the lines changed, were scrolled or opened
 
     void done(int r) override;
     void reject() override;
@@ -150,7 +150,7 @@ protected:
 
 private:
     void buildWindow();
-    // Runs `step` (a window's handler), then UpdateControls(), also when `step` throws.
+    // Runs `step` (a window's handler), then updateControls(), also when `step` throws.
     void thenUpdateControls(const std::function<void()>& step);
     DocumentRegisterSetup setup_;
     ToolButtons buttons_;

@@ -8,7 +8,7 @@
 
 #include <QLineEdit>
 
-std::optional<QString> AskName(const QString& caption, const QString& preset, int maxLength)
+std::optional<QString> askName(const QString& caption, const QString& preset, int maxLength)
 {
     const int before = nameDialog->nameEdit->maxLength();
     if (maxLength > 0)
@@ -23,7 +23,7 @@ std::optional<QString> AskName(const QString& caption, const QString& preset, in
     return text;
 }
 
-std::optional<QString> AskQuantityText(const QString& caption, const QString& preset)
+std::optional<QString> askQuantityText(const QString& caption, const QString& preset)
 {
     quantityDialog->setWindowTitle(caption);
     quantityDialog->quantityEdit->setText(preset);
@@ -32,27 +32,27 @@ std::optional<QString> AskQuantityText(const QString& caption, const QString& pr
     return quantityDialog->quantityEdit->text();
 }
 
-std::optional<Decimal> AskQuantity(const QString& caption, const QString& preset)
+std::optional<Decimal> askQuantity(const QString& caption, const QString& preset)
 {
-    if (!AskQuantityText(caption, preset))
+    if (!askQuantityText(caption, preset))
         return std::nullopt;
-    return quantityDialog->Quantity();
+    return quantityDialog->quantity();
 }
 
-std::optional<QString> AskDate(const QString& caption)
+std::optional<QString> askDate(const QString& caption)
 {
     dateDialog->setWindowTitle(caption);
     if (ui().showModal(dateDialog) != mrOK)
         return std::nullopt;
-    return dateDialog->DateText();
+    return dateDialog->dateText();
 }
 
-std::optional<QString> AskMemo(const QString& caption, const QString& preset, int maxLength)
+std::optional<QString> askMemo(const QString& caption, const QString& preset, int maxLength)
 {
     memoDialog->setWindowTitle(caption);
     memoDialog->MaxLength = maxLength;
-    memoDialog->SetText(preset);
+    memoDialog->setText(preset);
     if (ui().showModal(memoDialog) != mrOK)
         return std::nullopt;
-    return memoDialog->Text();
+    return memoDialog->text();
 }

@@ -43,7 +43,7 @@ FieldEditor::FieldEditor(const QString& objectName, const QString& caption, std:
         edit->setMinimumWidth(320);
         if (f.upperCase)
             forceUpperCase(edit);
-        connect(edit, &QLineEdit::textChanged, this, handler([this] { UpdateOkButton(); }));
+        connect(edit, &QLineEdit::textChanged, this, handler([this] { updateOkButton(); }));
         edits_.push_back(edit);
         QLabel* label = captionFor(edit, f.caption, this);
         if (f.suffix.isEmpty()) {
@@ -101,7 +101,7 @@ void FieldEditor::limitTo(const Dataset& ds)
     }
 }
 
-void FieldEditor::UpdateOkButton()
+void FieldEditor::updateOkButton()
 {
     bool any = false;
     for (QLineEdit* e : edits_)
@@ -109,7 +109,7 @@ void FieldEditor::UpdateOkButton()
     okButton->setEnabled(any);
 }
 
-void FieldEditor::FormShow()
+void FieldEditor::focusFirstField()
 {
     if (!edits_.empty())
         edits_.front()->setFocus();
@@ -118,7 +118,7 @@ void FieldEditor::FormShow()
 void FieldEditor::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    guarded([this] { FormShow(); });
+    guarded([this] { focusFirstField(); });
 }
 
 void FieldEditor::done(int r)

@@ -3,13 +3,13 @@
 //
 // Contract:
 // - The edits are named "edit" + their field ("edit_naz_klien"), edit(1)..edit(N) in the order
-//   of the field list; okButton "&OK" (default, result 1, disabled until UpdateOkButton enables
+//   of the field list; okButton "&OK" (default, result 1, disabled until updateOkButton enables
 //   it) and cancelButton "&Anuluj" (Esc, close box: result 2).
 // - limitTo() limits every edit to the width of its character field in the given table, so a
 //   text typed here always fits the field whole, and takes the table's code page for OK's check.
 // - OK with a text holding a character the table cannot store shows a message and keeps the
 //   dialog open; nothing is lost.
-// - Changing any edit (also from code) runs UpdateOkButton().
+// - Changing any edit (also from code) runs updateOkButton().
 // - Key rules of number fields (app/NumberField.h) are attached by the subclass to edit(n).
 #pragma once
 #include "platform/data/CodePage.h"
@@ -54,8 +54,8 @@ public:
     void limitTo(const Dataset& ds);
 
     // OK is enabled exactly while at least one edit holds text.
-    virtual void UpdateOkButton();
-    virtual void FormShow();
+    virtual void updateOkButton();
+    virtual void focusFirstField();
 
     void done(int r) override;
     void reject() override;

@@ -37,7 +37,7 @@ int progressUnits(qint64 bytes)
 }
 }  // namespace
 
-void CopyFileWithProgress(const QString& source, const QString& target)
+void copyFileWithProgress(const QString& source, const QString& target)
 {
     if (copying())
         throw AppError(QStringLiteral("Trwa kopiowanie innego pliku. Poczekaj na jego zakończenie."));
@@ -46,17 +46,17 @@ void CopyFileWithProgress(const QString& source, const QString& target)
         ~Running() { copying() = false; }
     } running;
 
-    copyProgressWindow->Start();
+    copyProgressWindow->start();
     QString transit;
     QFile out;
     try {
-        copyProgressWindow->SetText(QStringLiteral("Plik ") + QDir::toNativeSeparators(source));
-        CopyProgressWindow::ProcessPendingEvents();
+        copyProgressWindow->setText(QStringLiteral("Plik ") + QDir::toNativeSeparators(source));
+        CopyProgressWindow::processPendingEvents();
 
         QFile in(source);
         if (!in.open(QIODevice::ReadOnly))
             fail(QStringLiteral("Nie można otworzyć pliku"), source);
-        copyProgressWindow->SetMaximum(progressUnits(in.size()));
+        copyProgressWindow->setMaximum(progressUnits(in.size()));
 
         transit = transitPath(target);
         out.setFileName(transit);
@@ -67,7 +67,7 @@ void CopyFileWithProgress(const QString& source, const QString& target)
 
         qint64 copied = 0;
         for (;;) {
-            CopyProgressWindow::ProcessPendingEvents();
+            CopyProgressWindow::processPendingEvents();
             const QByteArray block = in.read(kCopyBlockSize);
             if (block.isEmpty()) {
                 if (in.error() != QFileDevice::NoError)
@@ -76,7 +76,7 @@ void CopyFileWithProgress(const QString& source, const QString& target)
             }
             fileops::writeAt(out, copied, block, target);
             copied += block.size();
-            copyProgressWindow->SetPosition(progressUnits(copied));
+            copyProgressWindow->setPosition(progressUnits(copied));
         }
         fileops::syncFile(out, target);
         out.close();
@@ -86,7 +86,7 @@ void CopyFileWithProgress(const QString& source, const QString& target)
             out.close();
         if (!transit.isEmpty())
             QFile::remove(transit);
-        copyProgressWindow->Finish();
+        copyProgressWindow->finish();
         throw;
     }
 }

@@ -16,4 +16,4 @@ constexpr int kCopyProgressUnit = 1000;
 // nothing is left behind (no new or partial file, the old target untouched, the progress
 // window closed) and FileError is thrown. A copy started while another runs is refused with
 // AppError.
-void CopyFileWithProgress(const QString& source, const QString& target);
+void copyFileWithProgress(const QString& source, const QString& target);

@@ -69,9 +69,9 @@ FolderChooser::~FolderChooser()
         folderChooser = nullptr;
 }
 
-QString FolderChooser::Folder() const { return folderEdit->text(); }
+QString FolderChooser::folder() const { return folderEdit->text(); }
 
-QStringList FolderChooser::Files() const
+QStringList FolderChooser::files() const
 {
     QStringList names;
     for (int i = 0; i < filesList->count(); ++i)

@@ -1,7 +1,7 @@
 // The folder chooser "Wybierz folder do skopiowania" of the works documentation import: a folder
 // field with a browse button and the list of the folder's "*.jpg" files (any letter case).
 // Use: clear folderEdit (the list empties with it) or leave the last folder, show it through
-// ui().showModal(folderChooser), and on mrOK read Folder(). OK is enabled exactly while the field names
+// ui().showModal(folderChooser), and on mrOK read folder(). OK is enabled exactly while the field names
 // an existing folder given by its full path. Before a folder is chosen the list is empty.
 #pragma once
 #include <QDialog>
@@ -27,8 +27,8 @@ public:
     QPushButton* okButton = nullptr;
     QPushButton* cancelButton = nullptr;
 
-    QString Folder() const;
-    QStringList Files() const;  // the names listed, in order
+    QString folder() const;
+    QStringList files() const;  // the names listed, in order
 
     void listPictures();
     void browseForFolder();

@@ -41,9 +41,9 @@ MemoDialog::~MemoDialog()
         memoDialog = nullptr;
 }
 
-QString MemoDialog::Text() const { return textEdit->toPlainText(); }
+QString MemoDialog::text() const { return textEdit->toPlainText(); }
 
-void MemoDialog::SetText(const QString& text) { textEdit->setPlainText(text); }
+void MemoDialog::setText(const QString& text) { textEdit->setPlainText(text); }
 
 void MemoDialog::cutToMaxLength()
 {

@@ -1,5 +1,5 @@
 // The memo dialog: a multi-line text of at most MaxLength characters under a caption the caller
-// sets ("Uwagi do oferty" at first). Callers use AskMemo (platform/widgets/EntryDialogs.h), which sets
+// sets ("Uwagi do oferty" at first). Callers use askMemo (platform/widgets/EntryDialogs.h), which sets
 // the caption, the caller's own limit and the text, shows it and gives the text on OK. Caption
 // and text stay as the last caller left them. Typing, pasting or setting more than MaxLength
 // characters keeps only the first MaxLength of them.
@@ -23,8 +23,8 @@ public:
 
     int MaxLength = 500;
 
-    QString Text() const;
-    void SetText(const QString& text);
+    QString text() const;
+    void setText(const QString& text);
 
     void cutToMaxLength();
 

@@ -34,7 +34,7 @@ NameDialog::~NameDialog()
         nameDialog = nullptr;
 }
 
-void NameDialog::FormShow()
+void NameDialog::focusFirstField()
 {
     nameEdit->setFocus();
 }
@@ -49,5 +49,5 @@ void NameDialog::reject() { done(mrCancel); }
 void NameDialog::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    guarded([this] { FormShow(); });
+    guarded([this] { focusFirstField(); });
 }

@@ -22,7 +22,7 @@ public:
     QPushButton* okButton = nullptr;
     QPushButton* cancelButton = nullptr;
 
-    void FormShow();
+    void focusFirstField();
     void updateOkButton();
 
     void reject() override;  // Esc and the close box: modal result 2

@@ -58,10 +58,10 @@ void PointDialog::bindControls(std::vector<PointControl> controls)
     controls_ = std::move(controls);
     for (const PointControl& c : controls_) {
         if (auto* e = qobject_cast<QLineEdit*>(c.control))
-            connect(e, &QLineEdit::textChanged, this, [this] { UpdateOkButton(); });
+            connect(e, &QLineEdit::textChanged, this, [this] { updateOkButton(); });
         else if (auto* cb = qobject_cast<QComboBox*>(c.control)) {
-            connect(cb, &QComboBox::currentTextChanged, this, [this] { UpdateOkButton(); });
-            connect(cb, &QComboBox::currentIndexChanged, this, [this] { UpdateOkButton(); });
+            connect(cb, &QComboBox::currentTextChanged, this, [this] { updateOkButton(); });
+            connect(cb, &QComboBox::currentIndexChanged, this, [this] { updateOkButton(); });
         }
         watchEntering(c.control);
     }
@@ -140,14 +140,14 @@ void PointDialog::clearFields()
 {
     for (const PointControl& c : controls_)
         setControlText(c.control, QString());
-    UpdateOkButton();
+    updateOkButton();
 }
 
 void PointDialog::loadFrom(const Dataset& ds)
 {
     for (const PointControl& c : controls_)
         setControlText(c.control, ds.value(c.field));
-    UpdateOkButton();
+    updateOkButton();
 }
 
 void PointDialog::saveTo(Dataset& ds) const
@@ -156,7 +156,7 @@ void PointDialog::saveTo(Dataset& ds) const
         ds.setValue(c.field, textOf(c.control));
 }
 
-void PointDialog::UpdateOkButton()
+void PointDialog::updateOkButton()
 {
     if (!okButton)
         return;

@@ -9,7 +9,7 @@
 //   its signals blocked. A stored text that is no item of a drop-down list is kept: the list
 //   shows it greyed and without a selection, and saveTo() writes it back unchanged unless the
 //   user chose an item.
-// - UpdateOkButton(): okButton is enabled while at least one control holds text.
+// - updateOkButton(): okButton is enabled while at least one control holds text.
 // - OK (done(1)) first checks every text against its field: not wider than the field, and
 //   every character storable in Windows-1250; a number field (NumberField) that is not empty
 //   must read as a number ("1,2,3" does not). A refused text gives a message naming the
@@ -55,7 +55,7 @@ public:
     virtual void clearFields();
     virtual void loadFrom(const Dataset& ds);
     virtual void saveTo(Dataset& ds) const;
-    virtual void UpdateOkButton();
+    virtual void updateOkButton();
 
     // The text a control stands for (an edit's text; a list's chosen item, or the stored text
     // it keeps).
@@ -71,7 +71,7 @@ public:
     void reject() override;
 
 protected:
-    // Call once the controls exist: remembers them, wires their change to UpdateOkButton and
+    // Call once the controls exist: remembers them, wires their change to updateOkButton and
     // watches their focus.
     void bindControls(std::vector<PointControl> controls);
     // Also watches `w` for the user's moves into it (a control outside the field table).

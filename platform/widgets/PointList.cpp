@@ -68,14 +68,14 @@ PointList::PointList(PointListSetup setup, Dataset* ds, QWidget* parent)
     box->addWidget(toolBar_);
     box->addWidget(grid_, 1);
 
-    connect(button(PointCommand::Add), &QToolButton::clicked, this, handler([this] { AddPoint(); }));
-    connect(button(PointCommand::Delete), &QToolButton::clicked, this, handler([this] { DeletePoint(); }));
-    connect(button(PointCommand::Edit), &QToolButton::clicked, this, handler([this] { EditPoint(); }));
-    connect(button(PointCommand::Up), &QToolButton::clicked, this, handler([this] { MoveUp(); }));
-    connect(button(PointCommand::Down), &QToolButton::clicked, this, handler([this] { MoveDown(); }));
+    connect(button(PointCommand::Add), &QToolButton::clicked, this, handler([this] { addPoint(); }));
+    connect(button(PointCommand::Delete), &QToolButton::clicked, this, handler([this] { deletePoint(); }));
+    connect(button(PointCommand::Edit), &QToolButton::clicked, this, handler([this] { editPoint(); }));
+    connect(button(PointCommand::Up), &QToolButton::clicked, this, handler([this] { moveUp(); }));
+    connect(button(PointCommand::Down), &QToolButton::clicked, this, handler([this] { moveDown(); }));
     auto editIfAny = [this] {
         if (ds_->active() && !ds_->isEmpty())
-            EditPoint();
+            editPoint();
     };
     connect(grid_, &DbGrid::rowDoubleClicked, this, handler(editIfAny));
     connect(grid_, &DbGrid::enterPressed, this, handler(editIfAny));
@@ -84,18 +84,18 @@ PointList::PointList(PointListSetup setup, Dataset* ds, QWidget* parent)
         s->setContext(Qt::WidgetShortcut);
         connect(s, &QShortcut::activated, this, handler(std::move(f)));
     };
-    key(QKeySequence(Qt::Key_Insert), [this] { AddPoint(); });
+    key(QKeySequence(Qt::Key_Insert), [this] { addPoint(); });
     key(QKeySequence(Qt::Key_Delete), [this] {
         if (button(PointCommand::Delete)->isEnabled())
-            DeletePoint();
+            deletePoint();
     });
-    key(QKeySequence(Qt::CTRL | Qt::Key_Up), [this] { MoveUp(); });
-    key(QKeySequence(Qt::CTRL | Qt::Key_Down), [this] { MoveDown(); });
+    key(QKeySequence(Qt::CTRL | Qt::Key_Up), [this] { moveUp(); });
+    key(QKeySequence(Qt::CTRL | Qt::Key_Down), [this] { moveDown(); });
 
-    connect(ds_, &Dataset::dataChange, this, [this] { DataChange(); });
-    connect(ds_, &Dataset::afterClose, this, [this] { DataChange(); });
-    connect(ds_, &Dataset::currentRowChanged, this, [this] { DataChange(); });
-    DataChange();
+    connect(ds_, &Dataset::dataChange, this, [this] { updateButtons(); });
+    connect(ds_, &Dataset::afterClose, this, [this] { updateButtons(); });
+    connect(ds_, &Dataset::currentRowChanged, this, [this] { updateButtons(); });
+    updateButtons();
 }
 
 QToolButton* PointList::addButton(const QString& objectName, const QString& caption, const QString& hint)
@@ -104,7 +104,7 @@ QToolButton* PointList::addButton(const QString& objectName, const QString& capt
     return addTextButton(toolBar_, objectName, caption, hint, caption);
 }
 
-void PointList::DataChange()
+void PointList::updateButtons()
 {
     // A table that could not be opened takes no point, nor anything else from the tool bar.
     toolBar_->setEnabled(ds_->active());
@@ -119,7 +119,7 @@ void PointList::DataChange()
     }
 }
 
-void PointList::AddPoint()
+void PointList::addPoint()
 {
     if (!button(PointCommand::Add)->isEnabled())
         return;
@@ -129,7 +129,7 @@ void PointList::AddPoint()
     d->clearFields();
     if (setup_.prepareNew)
         setup_.prepareNew(d);
-    d->UpdateOkButton();
+    d->updateOkButton();
     showAndStore(d, true);
 }
 
@@ -142,7 +142,7 @@ void PointList::showAndStore(PointDialog* d, bool append)
     d->setStore(nullptr);
 }
 
-void PointList::EditPoint()
+void PointList::editPoint()
 {
     if (!ds_->active() || ds_->isEmpty())
         return;
@@ -152,11 +152,11 @@ void PointList::EditPoint()
     d->loadFrom(*ds_);
     if (setup_.prepareEdit)
         setup_.prepareEdit(d);
-    d->UpdateOkButton();
+    d->updateOkButton();
     showAndStore(d, false);
 }
 
-void PointList::DeletePoint()
+void PointList::deletePoint()
 {
     if (!ds_->active() || ds_->isEmpty())
         return;
@@ -168,8 +168,8 @@ void PointList::DeletePoint()
 void PointList::move(int step)
 {
     swapWithNeighbour(*ds_, step);
-    DataChange();
+    updateButtons();
 }
 
-void PointList::MoveUp() { move(-1); }
-void PointList::MoveDown() { move(+1); }
+void PointList::moveUp() { move(-1); }
+void PointList::moveDown() { move(+1); }

@@ -78,12 +78,12 @@ public:
     // Adds another button (object name `objectName`) after the five.
     QToolButton* addButton(const QString& objectName, const QString& caption, const QString& hint);
 
-    void AddPoint();
-    void EditPoint();
-    void DeletePoint();
-    void MoveUp();
-    void MoveDown();
-    void DataChange();  // button states
+    void addPoint();
+    void editPoint();
+    void deletePoint();
+    void moveUp();
+    void moveDown();
+    void updateButtons();  // button states
 
 private:
     void move(int step);

@@ -36,9 +36,9 @@ QuantityDialog::~QuantityDialog()
         quantityDialog = nullptr;
 }
 
-Decimal QuantityDialog::Quantity() const { return readDecimal(quantityEdit->text()); }
+Decimal QuantityDialog::quantity() const { return readDecimal(quantityEdit->text()); }
 
-void QuantityDialog::FormShow()
+void QuantityDialog::focusFirstField()
 {
     quantityEdit->setFocus();
     quantityEdit->selectAll();
@@ -54,6 +54,6 @@ void QuantityDialog::reject() { done(mrCancel); }
 void QuantityDialog::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    guarded([this] { FormShow(); });
+    guarded([this] { focusFirstField(); });
 }
 

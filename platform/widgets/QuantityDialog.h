@@ -1,7 +1,7 @@
 // The quantity dialog "Podaj ilość" shared by the job materials, the stock, the material
 // editor, orders, valuation requests and offers. Use: optionally set the caption
 // (setWindowTitle; callers that set none get the last caller's caption) and quantityEdit's text, show
-// it through ui().showModal(quantityDialog), and on mrOK read Quantity(). quantityEdit takes digits and the
+// it through ui().showModal(quantityDialog), and on mrOK read quantity(). quantityEdit takes digits and the
 // comma only; OK is enabled exactly while quantityEdit holds a number ("", "," or "1,2,3" keep it
 // disabled, without a message).
 #pragma once
@@ -26,9 +26,9 @@ public:
     QPushButton* cancelButton = nullptr;
 
     // quantityEdit as a number; MoneyError when it holds none (never after OK).
-    Decimal Quantity() const;
+    Decimal quantity() const;
 
-    void FormShow();
+    void focusFirstField();
     void updateOkButton();
 
     void reject() override;  // Esc and the close box: modal result 2

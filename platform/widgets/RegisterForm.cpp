@@ -30,7 +30,7 @@ RegisterForm::RegisterForm(RegisterSetup setup, QWidget* parent) : QDialog(paren
     listTable = new Dataset(this);
     listTable->setObjectName(QStringLiteral("listTable"));
     listTable->setOnFilterRecord([this](const RecordView& r) { return rowPassesFilter(r); });
-    listTable->setColumnSearch([this] { return SearchColumnFilter(); });
+    listTable->setColumnSearch([this] { return searchColumnFilter(); });
     buildWindow();
     connect(listTable, &Dataset::dataChange, this, handler([this] { updateControls(); }));
     connect(listTable, &Dataset::afterClose, this, handler([this] { updateControls(); }));
@@ -107,12 +107,12 @@ void RegisterForm::openTable(const QString& path)
     guarded([this] { updateControls(); });
 }
 
-QString RegisterForm::TableProblem() const
+QString RegisterForm::listTableProblem() const
 {
     return tableProblem(*listTable);
 }
 
-bool RegisterForm::Choose()
+bool RegisterForm::choose()
 {
     return ui().showModal(this) == mrOK && !listEmpty();
 }
@@ -146,14 +146,14 @@ bool RegisterForm::rowPassesFilter(const RecordView& row) const
     return searchAccepts(row, searchField(), SearchText);
 }
 
-std::optional<Dataset::ColumnSearch> RegisterForm::SearchColumnFilter() const
+std::optional<Dataset::ColumnSearch> RegisterForm::searchColumnFilter() const
 {
     if (setup_.search.empty())
         return std::nullopt;
     return searchColumnOf(*listTable, searchField(), SearchText);
 }
 
-void RegisterForm::ApplySearchFilter()
+void RegisterForm::applySearchFilter()
 {
     // One pass over the table per keystroke: on with the text, off when the box is empty.
     SearchText = searchEdit ? searchEdit->text() : QString();
@@ -162,30 +162,30 @@ void RegisterForm::ApplySearchFilter()
 
 void RegisterForm::searchTextChanged()
 {
-    ApplySearchFilter();
+    applySearchFilter();
 }
 
 void RegisterForm::searchColumnChanged()
 {
     if (searchColumnCombo)
         SearchMode = searchColumnCombo->currentIndex();
-    ApplySearchFilter();
+    applySearchFilter();
 }
 
 void RegisterForm::addRow()
 {
-    AddRecord();
+    addRecord();
 }
 
 void RegisterForm::deleteCurrentRow()
 {
-    if (AskDelete())
+    if (askDelete())
         listTable->remove();
 }
 
 void RegisterForm::editCurrentRow()
 {
-    EditRecord();
+    editRecord();
 }
 
 void RegisterForm::editOnDoubleClick()
@@ -200,7 +200,7 @@ void RegisterForm::chooseOnEnter()
         okButton->click();
 }
 
-bool RegisterForm::AddRecord()
+bool RegisterForm::addRecord()
 {
     FieldEditor* e = setup_.editor ? setup_.editor() : nullptr;
     if (!e)
@@ -219,7 +219,7 @@ bool RegisterForm::AddRecord()
     return false;
 }
 
-bool RegisterForm::EditRecord()
+bool RegisterForm::editRecord()
 {
     FieldEditor* e = setup_.editor ? setup_.editor() : nullptr;
     if (!e || listEmpty())
@@ -230,19 +230,19 @@ bool RegisterForm::EditRecord()
     int r = mrCancel;
     while ((r = ui().showModal(e)) == mrOK && !writeFromEditor(false, [&] { e->saveTo(*listTable); })) {
     }
-    AfterEdit(r);
+    afterEdit(r);
     return r == mrOK;
 }
 
-void RegisterForm::AfterEdit(int modalResult)
+void RegisterForm::afterEdit(int modalResult)
 {
     if (modalResult != mrOK || !setup_.refilterAfterEdit || !searchEdit || searchEdit->text().isEmpty())
         return;
-    ApplySearchFilter();
+    applySearchFilter();
     searchEdit->setCursorPosition(static_cast<int>(searchEdit->text().size()));
 }
 
-bool RegisterForm::AskDelete()
+bool RegisterForm::askDelete()
 {
     if (listEmpty())
         return false;
@@ -269,10 +269,10 @@ bool RegisterForm::writeFromEditor(bool append, const std::function<void()>& fil
 void RegisterForm::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    if (!TableProblem().isEmpty())
-        QMetaObject::invokeMethod(this, [this] { ui().error(TableProblem()); }, Qt::QueuedConnection);
+    if (!listTableProblem().isEmpty())
+        QMetaObject::invokeMethod(this, [this] { ui().error(listTableProblem()); }, Qt::QueuedConnection);
     listGrid->setFocus();  // the list takes the keys first: arrows, Enter to choose, Tab onwards
-    guarded([this] { FormShow(); });
+    guarded([this] { refreshOnShow(); });
 }
 
 void RegisterForm::done(int r)

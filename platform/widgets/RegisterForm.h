@@ -101,41 +101,41 @@ public:
     // add, edit or delete; the rest of the program goes on.
     void openTable(const QString& path);
     // Why the window's table is not open (naming the file); empty while it is.
-    QString TableProblem() const;
+    QString listTableProblem() const;
     QLabel* ProblemLabel = nullptr;
     // Adds tool button `objectName` with `caption` and `hint` after the existing ones (also in Tab
     // order).
     QToolButton* addToolButton(const QString& objectName, const QString& caption, const QString& hint);
 
     // Shows the window modally; true only for a choice (modal result 1 with a current row).
-    bool Choose();
+    bool choose();
 
     // Handlers; windows override those they do differently and may call the base.
     virtual void updateControls();
-    virtual void FormShow() {}  // runs each time the window is shown
+    virtual void refreshOnShow() {}  // runs each time the window is shown
     virtual bool rowPassesFilter(const RecordView& row) const;
     // The same filter as a column search (Dataset::setColumnSearch): the chosen search column and
     // SearchText, or nothing when the column is not a character field. A window whose
     // rowPassesFilter does something else returns nothing.
-    virtual std::optional<Dataset::ColumnSearch> SearchColumnFilter() const;
+    virtual std::optional<Dataset::ColumnSearch> searchColumnFilter() const;
     void searchTextChanged();
     void searchColumnChanged();
-    void ApplySearchFilter();
-    virtual void addRow();  // AddRecord()
-    virtual void deleteCurrentRow();  // AskDelete(), then remove the row
-    virtual void editCurrentRow();  // EditRecord()
+    void applySearchFilter();
+    virtual void addRow();  // addRecord()
+    virtual void deleteCurrentRow();  // askDelete(), then remove the row
+    virtual void editCurrentRow();  // editRecord()
     virtual void editOnDoubleClick();   // editCurrentRow() unless the list is empty
     virtual void chooseOnEnter();  // OK when enabled
 
     // Default add: editor caption := addCaption, fields cleared, the preset field := the search
     // box text; shown modally; on OK a new row gets every editor field. True when a row was added.
-    bool AddRecord();
+    bool addRecord();
     // Default edit of the current row: caption := editCaption, fields loaded; on OK written
-    // back; then AfterEdit(result). True when the row was changed.
-    virtual bool EditRecord();
-    virtual void AfterEdit(int modalResult);
+    // back; then afterEdit(result). True when the row was changed.
+    virtual bool editRecord();
+    virtual void afterEdit(int modalResult);
     // Asks the delete question for the current row; true only on Yes with a row.
-    bool AskDelete();
+    bool askDelete();
     // Appends (or edits) a row, lets `fill` set its fields and posts; cancels on failure.
     void writeRow(bool append, const std::function<void()>& fill);
     // writeRow() for an editor's OK: a failure is shown in the error box and false returned,

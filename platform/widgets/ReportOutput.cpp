@@ -85,7 +85,7 @@ void writeReportPdf(Report& report, const QString& templateFile, const QString& 
     report.exportToPdf(pdfPath);
 }
 
-bool ExportReportToPdf(Report& report, SaveDialog& dialog, const QString& templateFile,
+bool exportReportToPdf(Report& report, SaveDialog& dialog, const QString& templateFile,
                        const ReportRowName& rowName)
 {
     if (!dialog.execute())

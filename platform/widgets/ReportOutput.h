@@ -48,7 +48,7 @@ void writeReportPdf(Report& report, const QString& templateFile, const QString& 
 // the name exactly as entered and the message "Plik PDF został utworzony". True when the file
 // was written. Errors of the template or the file throw (the handler's error box) and show no
 // final message.
-bool ExportReportToPdf(Report& report, SaveDialog& dialog, const QString& templateFile,
+bool exportReportToPdf(Report& report, SaveDialog& dialog, const QString& templateFile,
                        const ReportRowName& rowName = {});
 
 // The logo rule of the enter-rectangle handlers: when logo.jpg exists in the program folder and

@@ -50,7 +50,7 @@ SendStatusDialog::~SendStatusDialog()
         sendStatusDialog = nullptr;
 }
 
-void SendStatusDialog::Begin(const QString& status)
+void SendStatusDialog::start(const QString& status)
 {
     QWidget* sender = QApplication::activeModalWidget();
     if (!sender || sender == this)
@@ -74,13 +74,13 @@ void SendStatusDialog::Begin(const QString& status)
     QApplication::processEvents();
 }
 
-void SendStatusDialog::SetStatus(const QString& status)
+void SendStatusDialog::setStatus(const QString& status)
 {
     statusLabel->setText(QStringLiteral("Status wysyłania: ") + status);
     QApplication::processEvents();
 }
 
-void SendStatusDialog::Finish()
+void SendStatusDialog::finish()
 {
     closeButton->setEnabled(true);
     if (!isVisible())

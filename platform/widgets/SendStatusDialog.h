@@ -1,9 +1,9 @@
 // The send-status window of document mail: a borderless window that stays on top, with the
 // line "Status wysyłania:" and the button "Zamknij". Shown by the sender without waiting:
-//   sendStatusDialog->Begin("Wysyłanie faktury...");  // shown, "Zamknij" disabled, events processed
-//   sendStatusDialog->SetStatus("Wysłana");             // the line, events processed
-//   sendStatusDialog->Finish();                         // "Zamknij" enabled again and focused; the window stays
-// Begin makes the window the sending window's own (the active modal window, else the active
+//   sendStatusDialog->start("Wysyłanie faktury...");  // shown, "Zamknij" disabled, events processed
+//   sendStatusDialog->setStatus("Wysłana");             // the line, events processed
+//   sendStatusDialog->finish();                         // "Zamknij" enabled again and focused; the window stays
+// start makes the window the sending window's own (the active modal window, else the active
 // window): a child window above it, modal to it, so it takes clicks and keys even over a modal
 // window. The user closes it at once with "Zamknij" (click, Enter) or Esc while "Zamknij" is
 // enabled (modal result 1); the focus then goes back to the sending window and the control
@@ -26,9 +26,9 @@ public:
     QLabel* statusLabel = nullptr;
     QPushButton* closeButton = nullptr;  // "Zamknij"
 
-    void Begin(const QString& status) override;
-    void SetStatus(const QString& status) override;
-    void Finish() override;
+    void start(const QString& status) override;
+    void setStatus(const QString& status) override;
+    void finish() override;
 
     void closeDialog();
 

@@ -277,11 +277,11 @@ void UiServices::progress(const QString& title, const QString& text, int done, i
         return;
     if (!s.shown) {
         s.shown = true;
-        copyProgressWindow->Start(title);
+        copyProgressWindow->start(title);
     }
-    copyProgressWindow->SetText(text);
-    copyProgressWindow->SetMaximum(total);
-    copyProgressWindow->SetPosition(std::clamp(done, 0, std::max(0, total)));
+    copyProgressWindow->setText(text);
+    copyProgressWindow->setMaximum(total);
+    copyProgressWindow->setPosition(std::clamp(done, 0, std::max(0, total)));
     if (s.lastPaint.isValid() && s.lastPaint.elapsed() < 50)
         return;  // painted a moment ago
     // The window paints; clicks and keys for other windows wait until the work is done.
@@ -293,7 +293,7 @@ void UiServices::progressEnd()
 {
     ProgressState& s = progressState();
     if (s.shown && copyProgressWindow)
-        copyProgressWindow->Finish();
+        copyProgressWindow->finish();
     s.running = false;
     s.shown = false;
     s.lastPaint.invalidate();

@@ -25,7 +25,7 @@ TEST_F(AboutTest, AboutBoxShowsTheVersionAndOpensTheMakersAddress)
         f->closeButton->click();
         return -1;
     });
-    script.expectUrl(AboutBox::MakerAddress());
+    script.expectUrl(makerAddress());
     mainWindow->aboutAction->trigger();
     EXPECT_TRUE(script.done());
     EXPECT_EQ(splashWindow->versionLabel->text(), "Wersja 2.1.0");

@@ -117,7 +117,7 @@ TEST(DamagedTable, TheProgramStartsTheOwnerSaysSoOtherWindowsWorkAndTheFileStays
             l.erase(l.begin() + 2);  // _nr_kat
             QFile::remove(table);
             QFile::remove(DbfTable::memoPathFor(table));
-            CreateTableFile(QFileInfo(table).path(), QFileInfo(table).fileName(), l);
+            createTableFile(QFileInfo(table).path(), QFileInfo(table).fileName(), l);
             writeTwoRows(table);
             bytes = fileBytes(table);
         } else {
@@ -170,7 +170,7 @@ TEST(DamagedTable, KnownOlderLayoutsAreStillUpgraded)
     QDir().mkpath(folder.path("datafile"));
     TableLayout old = layouts::clients();
     old.pop_back();  // without _email
-    CreateTableFile(folder.path("datafile"), "klienci.dbf", old);
+    createTableFile(folder.path("datafile"), "klienci.dbf", old);
     startProgram();
     EXPECT_EQ(clientsWindow->listTable->fieldCount(), 7);
     EXPECT_TRUE(clientsWindow->ProblemLabel->isHidden());
@@ -252,7 +252,7 @@ TEST(DamagedTable, EveryMainTableDamagedOrForeignLeavesTheRestOfTheProgramWorkin
         ProgramFolder folder;
         for (const MainTable& t : mainTables()) {
             QDir().mkpath(folder.path(t.folder));
-            CreateTableFile(folder.path(t.folder), t.file, t.layout);
+            createTableFile(folder.path(t.folder), t.file, t.layout);
         }
         const QString table = folder.path(main.folder + "/" + main.file);
         const QString memo = DbfTable::memoPathFor(table);

@@ -416,7 +416,7 @@ TEST_F(DocumentsTest, CopyFailedHalfWayLeavesNoRowNoFileAndNoProgressWindow)
         EXPECT_TRUE(documentFiles().isEmpty()) << c.error << ": " << documentFiles().join(", ").toStdString();
         EXPECT_FALSE(copyProgressWindow->isVisible()) << c.error;
         EXPECT_TRUE(settingsWindow->isEnabled());
-        EXPECT_FALSE(settingsWindow->DocumentsBusy());
+        EXPECT_FALSE(settingsWindow->documentsBusy());
     }
     // The next attempt works.
     add(file, "SEP");
@@ -436,7 +436,7 @@ TEST_F(DocumentsTest, WhileACopyRunsTheWindowStartsNothingElse)
                 return false;
             checked = true;
             EXPECT_FALSE(settingsWindow->isEnabled());
-            EXPECT_TRUE(settingsWindow->DocumentsBusy());
+            EXPECT_TRUE(settingsWindow->documentsBusy());
             EXPECT_FALSE(settingsWindow->addDocumentButton->isEnabled());
             // Any of these would raise a prompt the script does not expect.
             settingsWindow->addDocument();
@@ -445,7 +445,7 @@ TEST_F(DocumentsTest, WhileACopyRunsTheWindowStartsNothingElse)
             settingsWindow->viewDocument();
             settingsWindow->reject();
             settingsWindow->saveAndClose();
-            EXPECT_THROW(CopyFileWithProgress(second, path("dokumenty/X.pdf")), AppError);
+            EXPECT_THROW(copyFileWithProgress(second, path("dokumenty/X.pdf")), AppError);
             return false;
         });
         add(second, "DRUGI");
@@ -471,16 +471,16 @@ TEST_F(DocumentsTest, CopyOntoAnExistingFileKeepsItWholeUntilTheCopyIsWhole)
     {
         int writes = 0;
         HookScope hook([&](fileops::Step step, const QString&) { return step == fileops::Step::Write && ++writes == 7; });
-        EXPECT_THROW(CopyFileWithProgress(file, target), FileError);
+        EXPECT_THROW(copyFileWithProgress(file, target), FileError);
     }
     EXPECT_EQ(fileBytes("dokumenty/stary.jpg"), old);
     EXPECT_EQ(documentFiles().join("|").toStdString(), "stary.jpg");
     EXPECT_FALSE(copyProgressWindow->isVisible());
 
-    CopyFileWithProgress(file, target);
+    copyFileWithProgress(file, target);
     EXPECT_TRUE(copyProgressWindow->isVisible());  // the caller closes it
-    copyProgressWindow->Finish();
+    copyProgressWindow->finish();
     EXPECT_EQ(fileBytes("dokumenty/stary.jpg"), fresh);
-    EXPECT_THROW(CopyFileWithProgress(path("brak.pdf"), target), FileError);
+    EXPECT_THROW(copyFileWithProgress(path("brak.pdf"), target), FileError);
     EXPECT_EQ(fileBytes("dokumenty/stary.jpg"), fresh);
 }

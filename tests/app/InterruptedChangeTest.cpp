@@ -103,7 +103,7 @@ void prepareJob(const QString& dir)
         jobsWindow->listTable->setValue("_naz_rob", "KUCHNIA");
         jobsWindow->listTable->setValue("_mail_kli", "alfa@example.pl");
     });
-    CreateTableFile(dir + "/data", "ALFA KUCHNIA.dbf", layouts::JobMaterialTable());
+    createTableFile(dir + "/data", "ALFA KUCHNIA.dbf", layouts::jobMaterialTable());
     Dataset job;
     job.setFilePath(dir + "/data/ALFA KUCHNIA.dbf");
     job.open();
@@ -165,7 +165,7 @@ void renamePicture()
 {
     ScriptedUi s;
     worksDocumentationWindow->registerTable->first();
-    ASSERT_TRUE(worksDocumentationWindow->OpenCurrentDocument());
+    ASSERT_TRUE(worksDocumentationWindow->openCurrentDocument());
     ASSERT_TRUE(worksDocumentationWindow->linesTable->locate("_doc_name", "FOTO"));
     s.answerName("PLAN", "Nazwa dokumentu");
     worksDocumentationWindow->renameDocumentButton->click();
@@ -262,7 +262,7 @@ void prepareSwitchboard(const QString&)
 void moveEntry()
 {
     switchboardsWindow->registerTable->first();
-    ASSERT_TRUE(switchboardsWindow->OpenCurrentDocument());
+    ASSERT_TRUE(switchboardsWindow->openCurrentDocument());
     switchboardsWindow->linesTable->last();
     switchboardsWindow->moveEntryUpButton->click();
 }
@@ -283,11 +283,11 @@ void prepareTake(const QString& dir)
         stockWindow->listTable->setValue("_cena_nett", "10,00");
         stockWindow->listTable->setValue("_st_vat", "23");
     });
-    CreateTableFile(dir + "/data", "ALFA KUCHNIA.dbf", layouts::JobMaterialTable());
+    createTableFile(dir + "/data", "ALFA KUCHNIA.dbf", layouts::jobMaterialTable());
 }
 void take()
 {
-    mainWindow->ReopenJob(programPath("data/ALFA KUCHNIA.dbf"), "ALFA", "KUCHNIA");
+    mainWindow->reopenJob(programPath("data/ALFA KUCHNIA.dbf"), "ALFA", "KUCHNIA");
     mainWindow->JobEditable = true;
     ScriptedUi s;
     s.expectModal("StockWindow", [](QDialog*) {

@@ -31,8 +31,8 @@ protected:
         s->setValue("_cena_nett", "10,00");
         s->setValue("_st_vat", "23");
         s->post();
-        CreateTableFile(path("data"), "ALFA KUCHNIA.dbf", layouts::JobMaterialTable());
-        mainWindow->ReopenJob(path("data/ALFA KUCHNIA.dbf"), "ALFA", "KUCHNIA");
+        createTableFile(path("data"), "ALFA KUCHNIA.dbf", layouts::jobMaterialTable());
+        mainWindow->reopenJob(path("data/ALFA KUCHNIA.dbf"), "ALFA", "KUCHNIA");
         mainWindow->JobEditable = true;
     }
     void scriptTake(ScriptedUi& s, const QString& qty)
@@ -72,15 +72,15 @@ TEST_F(JobFileMovedTest, ATakeIntoAJobFileDeletedOrRenamedIsRefusedAndTheStockSt
             mainWindow->addMaterialAction->trigger();
         }
         EXPECT_EQ(stockQty(), "10");
-        EXPECT_EQ(stockWindow->Quantity(), Decimal::fromInt(10));
+        EXPECT_EQ(stockWindow->quantity(), Decimal::fromInt(10));
         EXPECT_EQ(fileBytes(moved), movedBefore);  // the renamed file got nothing
         EXPECT_FALSE(QFile::exists(job));          // and nothing made a new one
         // Back in place, the same take works.
         if (deleted)
-            CreateTableFile(path("data"), "ALFA KUCHNIA.dbf", layouts::JobMaterialTable());
+            createTableFile(path("data"), "ALFA KUCHNIA.dbf", layouts::jobMaterialTable());
         else
             ASSERT_TRUE(QFile::rename(moved, job));
-        mainWindow->ReopenJob(job, "ALFA", "KUCHNIA");
+        mainWindow->reopenJob(job, "ALFA", "KUCHNIA");
         mainWindow->JobEditable = true;
         {
             ScriptedUi s;
@@ -88,10 +88,10 @@ TEST_F(JobFileMovedTest, ATakeIntoAJobFileDeletedOrRenamedIsRefusedAndTheStockSt
             mainWindow->addMaterialAction->trigger();
         }
         EXPECT_EQ(stockQty(), "8");
-        stockWindow->SetQuantity(Decimal::fromInt(10));
+        stockWindow->setQuantity(Decimal::fromInt(10));
         ASSERT_TRUE(QFile::remove(job));
-        CreateTableFile(path("data"), "ALFA KUCHNIA.dbf", layouts::JobMaterialTable());
-        mainWindow->ReopenJob(job, "ALFA", "KUCHNIA");
+        createTableFile(path("data"), "ALFA KUCHNIA.dbf", layouts::jobMaterialTable());
+        mainWindow->reopenJob(job, "ALFA", "KUCHNIA");
         mainWindow->JobEditable = true;
     }
 }

@@ -43,7 +43,7 @@ void prepare(const QString& dir)
         s->setValue(QStringLiteral("_st_vat"), QStringLiteral("23"));
         s->post();
     }
-    CreateTableFile(dir + QStringLiteral("/data"), kJobFile, layouts::JobMaterialTable());
+    createTableFile(dir + QStringLiteral("/data"), kJobFile, layouts::jobMaterialTable());
     destroyAllForms();
 }
 
@@ -51,7 +51,7 @@ void openJob(const QString& dir)
 {
     setProgramDir(dir);
     startProgram();
-    mainWindow->ReopenJob(dir + QStringLiteral("/data/") + kJobFile, QStringLiteral("ALFA"), QStringLiteral("KUCHNIA"));
+    mainWindow->reopenJob(dir + QStringLiteral("/data/") + kJobFile, QStringLiteral("ALFA"), QStringLiteral("KUCHNIA"));
     mainWindow->JobEditable = true;
 }
 

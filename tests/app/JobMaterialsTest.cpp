@@ -29,8 +29,8 @@ protected:
         addStock("MAG-1-MAG", "SKRZYNKA NATYNKOWA", "10", "10,00", "23");
         addStock("MAG-2-MAG", "PRZEWÓD YDY 3x2,5", "5,5", "2,50", "8");
         addStock("MAG-3-MAG", "KOŁEK", "0,8", "0,10", "23");
-        CreateTableFile(path("data"), "ALFA KUCHNIA.dbf", layouts::JobMaterialTable());
-        mainWindow->ReopenJob(path("data/ALFA KUCHNIA.dbf"), "ALFA", "KUCHNIA");
+        createTableFile(path("data"), "ALFA KUCHNIA.dbf", layouts::jobMaterialTable());
+        mainWindow->reopenJob(path("data/ALFA KUCHNIA.dbf"), "ALFA", "KUCHNIA");
         mainWindow->JobEditable = true;
     }
 
@@ -111,7 +111,7 @@ TEST_F(JobMaterialsTest, TakingChangingAndReturningMaterialsKeepsStockAndJobInSt
     // The same material twice makes one row valued at the current stock price.
     scriptTake(s, "MAG-2-MAG", "2");
     mainWindow->addMaterialAction->trigger();
-    ASSERT_TRUE(stockWindow->FindMaterial("MAG-2-MAG"));
+    ASSERT_TRUE(stockWindow->findMaterial("MAG-2-MAG"));
     stockWindow->listTable->edit();
     stockWindow->listTable->setValue("_cena_nett", "3,00");
     stockWindow->listTable->post();
@@ -125,12 +125,12 @@ TEST_F(JobMaterialsTest, TakingChangingAndReturningMaterialsKeepsStockAndJobInSt
     EXPECT_EQ(r["_wart_nett"].toString(), "9,00");
     EXPECT_EQ(r["_wart_brut"].toString(), "9,72");
     EXPECT_EQ(stockQty("MAG-2-MAG"), "2,5");
-    EXPECT_EQ(mainWindow->panelText(3), "109,00zł");
-    EXPECT_EQ(mainWindow->panelText(5), "132,72zł");
+    EXPECT_EQ(mainWindow->panelText(MainWindow::StatusPanel::NetTotal), "109,00zł");
+    EXPECT_EQ(mainWindow->panelText(MainWindow::StatusPanel::GrossTotal), "132,72zł");
 
     // Changing 3 to 5 with 1 in stock is refused; 3 to 4 is accepted and the stock is 0.
-    ASSERT_TRUE(stockWindow->FindMaterial("MAG-2-MAG"));
-    stockWindow->SetQuantity(readDecimal("1"));
+    ASSERT_TRUE(stockWindow->findMaterial("MAG-2-MAG"));
+    stockWindow->setQuantity(readDecimal("1"));
     ASSERT_TRUE(mainWindow->materialsTable->locate("_klucz", "MAG-2-MAG"));
     scriptQuantity(s, "3", "5");
     s.expectMessage("Nie ma takiej ilości w magazynie");
@@ -172,10 +172,10 @@ TEST_F(JobMaterialsTest, TakingChangingAndReturningMaterialsKeepsStockAndJobInSt
     mainWindow->deleteMaterialAction->trigger();
     EXPECT_EQ(stockQty("MAG-1-MAG"), "0");
     ASSERT_EQ(jobRows().size(), 1);
-    EXPECT_EQ(mainWindow->panelText(3), "0,08zł");
+    EXPECT_EQ(mainWindow->panelText(MainWindow::StatusPanel::NetTotal), "0,08zł");
 
     // A row whose material left the stock cannot be changed.
-    ASSERT_TRUE(stockWindow->FindMaterial("MAG-3-MAG"));
+    ASSERT_TRUE(stockWindow->findMaterial("MAG-3-MAG"));
     stockWindow->listTable->remove();
     mainWindow->materialsTable->first();
     s.expectMessage("Brak możliwości edycji ilości. Nie ma w magazynie materiału o takim samym kluczu identyfikacyjnym.");
@@ -197,7 +197,7 @@ TEST_F(JobMaterialsTest, ChangingAQuantityKeepsTheRowsNameAddingTakesTheStocksNa
     EXPECT_EQ(jobRows()[0].toObject()["_naz_tow"].toString(), longName.left(100));
 
     // The stock renames the material and changes its price and rate since.
-    ASSERT_TRUE(stockWindow->FindMaterial("MAG-4-MAG"));
+    ASSERT_TRUE(stockWindow->findMaterial("MAG-4-MAG"));
     stockWindow->listTable->edit();
     stockWindow->listTable->setValue("_naz_tow", "KORYTKO NOWE");
     stockWindow->listTable->setValue("_symbol", "K-2");
@@ -246,13 +246,13 @@ TEST_F(JobMaterialsTest, SearchFiltersTheListAndEmptiesTheTotals)
     QTest::keyClicks(mainWindow->searchEdit, "skrzynka");  // typed letters become upper case
     EXPECT_EQ(mainWindow->searchEdit->text(), "SKRZYNKA");
     EXPECT_EQ(mainWindow->materialsGrid->model()->rowCount(), 1);
-    EXPECT_EQ(mainWindow->panelText(1), "Tablica przefiltrowana... Naciśnij Esc.");
-    EXPECT_EQ(mainWindow->panelText(3), "");
+    EXPECT_EQ(mainWindow->panelText(MainWindow::StatusPanel::Message), "Tablica przefiltrowana... Naciśnij Esc.");
+    EXPECT_EQ(mainWindow->panelText(MainWindow::StatusPanel::NetTotal), "");
     // Adding the same material under the search keeps one row and the totals empty.
     scriptTake(s, "MAG-2-MAG", "1");
     mainWindow->addMaterialAction->trigger();
     EXPECT_EQ(jobRows().size(), 2);
-    EXPECT_EQ(mainWindow->panelText(5), "");
+    EXPECT_EQ(mainWindow->panelText(MainWindow::StatusPanel::GrossTotal), "");
     // Another column.
     mainWindow->searchColumnCombo->setCurrentIndex(2);
     EXPECT_EQ(mainWindow->SearchMode, 2);
@@ -260,8 +260,8 @@ TEST_F(JobMaterialsTest, SearchFiltersTheListAndEmptiesTheTotals)
     QTest::keyClick(mainWindow->searchEdit, Qt::Key_Escape);
     EXPECT_EQ(mainWindow->searchEdit->text(), "");
     EXPECT_EQ(mainWindow->materialsGrid->model()->rowCount(), 2);
-    EXPECT_EQ(mainWindow->panelText(1), "");
-    EXPECT_EQ(mainWindow->panelText(3), "27,50zł");
+    EXPECT_EQ(mainWindow->panelText(MainWindow::StatusPanel::Message), "");
+    EXPECT_EQ(mainWindow->panelText(MainWindow::StatusPanel::NetTotal), "27,50zł");
 }
 
 TEST_F(JobMaterialsTest, MaterialListPdfCarriesTheRowsAndTotals)
@@ -304,8 +304,8 @@ TEST_F(JobMaterialsTest, LongMaterialListWrapsLongNamesAndNumbersEveryPage)
     installTemplate("zestawienie.lrf");
     const QString client = QString("KLIENT <<< ŻÓŁTA ŁĄKA; A=B & C ") + QString(60, 'K');
     const QString job = QString("ROBOTA ") + QString(60, 'R');
-    CreateTableFile(path("data"), "DLUGA.dbf", layouts::JobMaterialTable());
-    mainWindow->ReopenJob(path("data/DLUGA.dbf"), client, job);
+    createTableFile(path("data"), "DLUGA.dbf", layouts::jobMaterialTable());
+    mainWindow->reopenJob(path("data/DLUGA.dbf"), client, job);
     mainWindow->JobEditable = true;
     QStringList names;
     ScriptedUi s;
@@ -332,8 +332,8 @@ TEST_F(JobMaterialsTest, LongMaterialListWrapsLongNamesAndNumbersEveryPage)
     for (const QString& n : names)
         EXPECT_TRUE(joined.contains(flat(n))) << n.toStdString();
     EXPECT_TRUE(joined.contains("1234567,00"));
-    EXPECT_TRUE(joined.contains(flat(mainWindow->panelText(3))));
-    EXPECT_TRUE(joined.contains(flat(mainWindow->panelText(5))));
+    EXPECT_TRUE(joined.contains(flat(mainWindow->panelText(MainWindow::StatusPanel::NetTotal))));
+    EXPECT_TRUE(joined.contains(flat(mainWindow->panelText(MainWindow::StatusPanel::GrossTotal))));
     EXPECT_FALSE(joined.contains("Tworzenie"));
 }
 
@@ -343,7 +343,7 @@ TEST_F(JobMaterialsTest, SavingTheListAsPdfLeavesTheGridOnItsRow)
 {
     installTemplate("zestawienie.lrf");
     constexpr int kRows = 300;
-    CreateTableFile(path("data"), "DUZA.dbf", layouts::JobMaterialTable());
+    createTableFile(path("data"), "DUZA.dbf", layouts::jobMaterialTable());
     {
         Dataset ds;
         ds.setFilePath(path("data/DUZA.dbf"));
@@ -361,7 +361,7 @@ TEST_F(JobMaterialsTest, SavingTheListAsPdfLeavesTheGridOnItsRow)
             ds.post();
         }
     }
-    mainWindow->ReopenJob(path("data/DUZA.dbf"), "ALFA", "DUŻA");
+    mainWindow->reopenJob(path("data/DUZA.dbf"), "ALFA", "DUŻA");
     mainWindow->show();
     QApplication::setActiveWindow(mainWindow);
     DbGrid* grid = mainWindow->materialsGrid;
@@ -416,7 +416,7 @@ TEST_F(JobMaterialsTest, AStockValueThatDoesNotReadNamesTheMaterial)
          "100. Popraw ją w magazynie."},
     };
     for (const Case& c : cases) {
-        ASSERT_TRUE(stockWindow->FindMaterial("MAG-2-MAG"));
+        ASSERT_TRUE(stockWindow->findMaterial("MAG-2-MAG"));
         stockWindow->listTable->edit();
         stockWindow->listTable->setValue(c.field, c.value);
         stockWindow->listTable->post();
@@ -427,7 +427,7 @@ TEST_F(JobMaterialsTest, AStockValueThatDoesNotReadNamesTheMaterial)
             mainWindow->addMaterialAction->trigger();
         }
         EXPECT_TRUE(jobRows().isEmpty()) << c.field;
-        ASSERT_TRUE(stockWindow->FindMaterial("MAG-2-MAG"));
+        ASSERT_TRUE(stockWindow->findMaterial("MAG-2-MAG"));
         stockWindow->listTable->edit();
         stockWindow->listTable->setValue(c.field, c.good);
         stockWindow->listTable->post();

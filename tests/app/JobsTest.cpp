@@ -97,8 +97,8 @@ TEST_F(JobsTest, NewOpenCloseRenameFinishDelete)
     EXPECT_EQ(mainWindow->JobName, "ALFA KUCHNIA");
     EXPECT_TRUE(mainWindow->JobEditable);
     EXPECT_TRUE(mainWindow->materialsTable->active());
-    EXPECT_EQ(mainWindow->panelText(3), "0,00zł");
-    EXPECT_EQ(mainWindow->panelText(5), "0,00zł");
+    EXPECT_EQ(mainWindow->panelText(MainWindow::StatusPanel::NetTotal), "0,00zł");
+    EXPECT_EQ(mainWindow->panelText(MainWindow::StatusPanel::GrossTotal), "0,00zł");
     EXPECT_TRUE(mainWindow->toolButton("addMaterialButton")->isEnabled());
     // The search of the new, empty list waits for its first change.
     EXPECT_FALSE(mainWindow->searchEdit->isEnabled());
@@ -240,7 +240,7 @@ TEST_F(JobsTest, CancelAnywhereWritesNothingAndClosingClearsTheSearch)
     mainWindow->toolButton("closeJobButton")->click();
     EXPECT_TRUE(mainWindow->searchEdit->text().isEmpty());
     EXPECT_FALSE(mainWindow->materialsTable->filtered());
-    EXPECT_EQ(mainWindow->panelText(5), "0,00zł");
+    EXPECT_EQ(mainWindow->panelText(MainWindow::StatusPanel::GrossTotal), "0,00zł");
 
     // Opening a job whose table is missing reports it and leaves no job open.
     QFile::remove(path("data/ALFA KUCHNIA.dbf"));

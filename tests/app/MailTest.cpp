@@ -72,7 +72,7 @@ protected:
     {
         job.close();
         const QString file = jobFileName(client, name);
-        CreateTableFile(path("data"), file, layouts::JobMaterialTable());
+        createTableFile(path("data"), file, layouts::jobMaterialTable());
         job.setFilePath(path("data/") + file);
         job.open();
         for (const QStringList& r : rows) {
@@ -119,7 +119,7 @@ protected:
         const auto doc = QJsonDocument::fromJson(dbfreadJson(path("datafile/roboty.dbf")).toUtf8()).object();
         return doc["rows"].toArray()[row].toObject()["_stat_send"].toString();
     }
-    void send() { SendMaterialListMail(jobs, job, "40,00zł", "49,20zł"); }
+    void send() { sendMaterialListMail(jobs, job, "40,00zł", "49,20zł"); }
 
     Dataset jobs;
     Dataset job;
@@ -345,7 +345,7 @@ TEST_F(MailTest, AddressChecksAndNoSendNothing)
     for (const Case& c : cases) {
         jobs.close();
         QFile::remove(path("datafile/roboty.dbf"));
-        CreateTableFile(path("datafile"), "roboty.dbf", layouts::jobs());
+        createTableFile(path("datafile"), "roboty.dbf", layouts::jobs());
         jobs.open();
         addJob("ALFA", "KUCHNIA", c.address);
         openJob("ALFA", "KUCHNIA", {});
@@ -370,7 +370,7 @@ TEST_F(MailTest, BodyListsOnlyTheRowsShownAndKeepsTheCurrentRow)
     job.setOnFilterRecord([](const RecordView& r) { return r.value(QStringLiteral("_naz_tow")).contains("GNIAZDO", Qt::CaseInsensitive); });
     job.setFiltered(true);
     job.last();
-    const QStringList body = BuildMaterialListMailBody(job, "KUCHNIA", "", "");
+    const QStringList body = buildMaterialListMailBody(job, "KUCHNIA", "", "");
     EXPECT_TRUE(body.contains("<td>A1</td>"));
     EXPECT_TRUE(body.contains("<td>C3</td>"));
     EXPECT_FALSE(body.contains("<td>B2</td>"));
@@ -393,7 +393,7 @@ TEST_F(MailTest, SendStatusWindowFollowsTheSend)
     mail.subject = "Faktura";
     mail.recipient = "KLIENT@FIRMA.TEST";
     mail.bodyLines = mailBodyStart() << "<p>W załączniku przesyłam fakturę.</p>";
-    AppendMailSignature(mail.bodyLines);
+    appendMailSignature(mail.bodyLines);
     mail.attachmentPath = path("faktura.pdf");
     mail.status.write = [&](const QString& s) { status = s; };
     mail.status.sending = "Wysyłanie faktury...";
@@ -402,7 +402,7 @@ TEST_F(MailTest, SendStatusWindowFollowsTheSend)
     mail.status.statusWindow = true;
     {
         ScriptedUi script;
-        EXPECT_EQ(SendHtmlMail(mail), MailResult::Sent);
+        EXPECT_EQ(sendHtmlMail(mail), MailResult::Sent);
     }
     EXPECT_EQ(status, "Wysłana");
     EXPECT_EQ(sendStatusDialog->statusLabel->text(), "Status wysyłania: Wysłana");
@@ -416,7 +416,7 @@ TEST_F(MailTest, SendStatusWindowFollowsTheSend)
     settingsWindow->saveAndClose();
     ScriptedUi script;
     script.expectMessage(kAuthFailed);
-    EXPECT_EQ(SendHtmlMail(mail), MailResult::AuthFailed);
+    EXPECT_EQ(sendHtmlMail(mail), MailResult::AuthFailed);
     EXPECT_EQ(status, "Nie wysłana");
     EXPECT_EQ(sendStatusDialog->statusLabel->text(), "Status wysyłania: Wysyłanie faktury...");
     EXPECT_TRUE(sendStatusDialog->closeButton->isEnabled());
@@ -427,7 +427,7 @@ TEST_F(MailTest, SendStatusWindowFollowsTheSend)
     status.clear();
     mail.recipient = "klient@firma.test\r\nBcc: x@y.test";
     script.expectMessage("Brak adresu e-mail lub jest niepoprawny.");
-    EXPECT_EQ(SendHtmlMail(mail), MailResult::BadRecipient);
+    EXPECT_EQ(sendHtmlMail(mail), MailResult::BadRecipient);
     EXPECT_EQ(status, "");
     EXPECT_EQ(server.mailCommandCount(), 1);  // only the message that was sent
 }
@@ -463,7 +463,7 @@ TEST_F(MailTest, PublicAddressComesFromTheConfiguredPage)
 {
     LocalHttpServer ip(200, "<html><body>Current IP Address: 192.0.2.44</body></html>");
     writeBuiltInFile({"", "", "", ip.url()});
-    EXPECT_EQ(mainWindow->GetPublicIP(), "192.0.2.44");
+    EXPECT_EQ(publicIpAddress(), "192.0.2.44");
     writeBuiltInFile({"", "", "", QStringLiteral("http://127.0.0.1:%1/").arg(closedLocalPort())});
-    EXPECT_EQ(mainWindow->GetPublicIP(), "");
+    EXPECT_EQ(publicIpAddress(), "");
 }

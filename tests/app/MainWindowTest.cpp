@@ -23,7 +23,7 @@ protected:
     // A job table opened in the main window by the test itself.
     void openJob(int rows)
     {
-        CreateTableFile(path("data"), "ALFA KUCHNIA.dbf", layouts::JobMaterialTable());
+        createTableFile(path("data"), "ALFA KUCHNIA.dbf", layouts::jobMaterialTable());
         Dataset ds;
         ds.setFilePath(path("data/ALFA KUCHNIA.dbf"));
         ds.open();
@@ -55,8 +55,8 @@ TEST_F(MainWindowTest, AfterStartNoJobIsOpenAndJobControlsAreDisabled)
     for (QAction* a : {mainWindow->savePdfAction, mainWindow->closeJobAction, mainWindow->firstAction, mainWindow->addMaterialAction, mainWindow->searchAction,
                        mainWindow->printAction})
         EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
-    EXPECT_EQ(mainWindow->panelText(3), "0,00zł");
-    EXPECT_EQ(mainWindow->panelText(4), "Wartość brutto:");
+    EXPECT_EQ(mainWindow->panelText(MainWindow::StatusPanel::NetTotal), "0,00zł");
+    EXPECT_EQ(mainWindow->panelText(MainWindow::StatusPanel::GrossCaption), "Wartość brutto:");
     EXPECT_EQ(mainWindow->searchColumnCombo->currentText(), "Nazwa towaru");
     EXPECT_EQ(mainWindow->toolButton("openJobButton")->toolTip(), "Wykaz robót - otwórz robotę (CTRL+O)");
     // The grid's columns: title, and L(eft), C(entre) or R(ight).
@@ -161,7 +161,7 @@ TEST_F(MainWindowTest, ShortCutsReachTheirCommandsInTheMainWindow)
 {
     installTemplate("zestawienie.lrf");
     openJob(2);
-    mainWindow->ReopenJob(path("data/ALFA KUCHNIA.dbf"), "ALFA", "KUCHNIA");
+    mainWindow->reopenJob(path("data/ALFA KUCHNIA.dbf"), "ALFA", "KUCHNIA");
     mainWindow->JobEditable = false;  // a finished job: the row commands answer with their refusals
     mainWindow->show();
     QApplication::setActiveWindow(mainWindow);
@@ -200,7 +200,7 @@ TEST_F(MainWindowTest, ShortCutsReachTheirCommandsInTheMainWindow)
     QTest::keyClick(grid, Qt::Key_Escape);
     EXPECT_EQ(mainWindow->searchEdit->text(), "");
     EXPECT_EQ(mainWindow->materialsGrid->model()->rowCount(), 2);
-    EXPECT_EQ(mainWindow->panelText(3), "2,00zł");
+    EXPECT_EQ(mainWindow->panelText(MainWindow::StatusPanel::NetTotal), "2,00zł");
     QTest::keyClick(grid, Qt::Key_F, Qt::ControlModifier);
     EXPECT_FALSE(mainWindow->searchPanel->isVisible());
     EXPECT_FALSE(mainWindow->toolButton("searchButton")->isChecked());

@@ -15,8 +15,8 @@ TEST(OpenJob, RowEditabilityAndFileFollowTheRegister)
     setProgramDir(dir.path());
     QDir(dir.path()).mkpath(QStringLiteral("datafile"));
     QDir(dir.path()).mkpath(QStringLiteral("data"));
-    CreateTableFile(dir.filePath(QStringLiteral("datafile")), QStringLiteral("roboty.dbf"), layouts::jobs());
-    CreateTableFile(dir.filePath(QStringLiteral("data")), QStringLiteral("ALFA KUCHNIA.dbf"), layouts::JobMaterialTable());
+    createTableFile(dir.filePath(QStringLiteral("datafile")), QStringLiteral("roboty.dbf"), layouts::jobs());
+    createTableFile(dir.filePath(QStringLiteral("data")), QStringLiteral("ALFA KUCHNIA.dbf"), layouts::jobMaterialTable());
     Dataset jobs;
     jobs.setFilePath(tablePath(catalogue::Table::Jobs));
     jobs.open();

@@ -109,8 +109,8 @@ protected:
     {
         static int n = 0;
         const QString file = QStringLiteral("ROBOTA%1.dbf").arg(++n);
-        CreateTableFile(path("data"), file, layouts::JobMaterialTable());
-        mainWindow->ReopenJob(path("data/" + file), "ALFA", "KUCHNIA");
+        createTableFile(path("data"), file, layouts::jobMaterialTable());
+        mainWindow->reopenJob(path("data/" + file), "ALFA", "KUCHNIA");
         for (const Line& l : lines) {
             Dataset* d = mainWindow->materialsTable;
             d->append();
@@ -123,7 +123,7 @@ protected:
             d->setValue("_wart_brut", l.gross);
             d->post();
         }
-        mainWindow->ShowTotals();
+        mainWindow->showTotals();
         return preview("ALFA KUCHNIA", [] { mainWindow->toolButton("printButton")->click(); });
     }
 
@@ -147,7 +147,7 @@ protected:
                 ordersWindow->linesTable->setValue("_jm", "szt.");
                 ordersWindow->linesTable->setValue("_ilosc", l.qty);
             });
-        ordersWindow->UpdateControls();
+        ordersWindow->updateControls();
         return preview("Zamówienie do hurtowni elektrycznej", [] { ordersWindow->printButton->click(); });
     }
 
@@ -175,8 +175,8 @@ protected:
                 offersWindow->linesTable->setValue("_wart_pod", l.vat);
                 offersWindow->linesTable->setValue("_wart_brut", l.gross);
             });
-        offersWindow->RecalcOfferTotals();
-        offersWindow->UpdateControls();
+        offersWindow->recalcOfferTotals();
+        offersWindow->updateControls();
         return preview("Wycena usługowa", [] { offersWindow->printButton->click(); });
     }
 

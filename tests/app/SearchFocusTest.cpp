@@ -36,8 +36,8 @@ TEST_F(SearchFocusTest, TextTypedStraightAfterCtrlFFilters)
 {
     for (const char* number : {"KN-100", "YDY-3"})  // the stock searches catalogue numbers first
         stockWindow->listTable->writeRow(true, [&] { stockWindow->listTable->setValue("_nr_kat", number); });
-    CreateTableFile(path("data"), "ALFA KUCHNIA.dbf", layouts::JobMaterialTable());
-    mainWindow->ReopenJob(path("data/ALFA KUCHNIA.dbf"), "ALFA", "KUCHNIA");
+    createTableFile(path("data"), "ALFA KUCHNIA.dbf", layouts::jobMaterialTable());
+    mainWindow->reopenJob(path("data/ALFA KUCHNIA.dbf"), "ALFA", "KUCHNIA");
     for (const char* name : {"SKRZYNKA NATYNKOWA", "PRZEWÓD YDY 3x2,5"})
         mainWindow->materialsTable->writeRow(true, [&] { mainWindow->materialsTable->setValue("_naz_tow", name); });
     for (const char* job : {"KUCHNIA", "SALON"})

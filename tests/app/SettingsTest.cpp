@@ -295,7 +295,7 @@ TEST_F(SettingsTest, TheLiveSettingsAreWhatTheControlsHold)
     EXPECT_FALSE(liveSettings().builtInAccount);
     EXPECT_EQ(liveSettings().security, kSecurityNone);
     EXPECT_EQ(readSettings(path("data.ini")).firmName, "ZAPISANA");
-    EXPECT_EQ(liveSettings(), settingsWindow->Values());
+    EXPECT_EQ(liveSettings(), settingsWindow->values());
     restart();
     EXPECT_EQ(liveSettings().firmName, "ZAPISANA");
     EXPECT_TRUE(liveSettings().builtInAccount);

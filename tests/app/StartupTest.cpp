@@ -70,7 +70,7 @@ TEST(StartupPartial, OnlyMissingTablesAreCreatedAndOldOnesStayAsTheyAre)
     // older layout the program knows, is refused by its window with a message).
     TableLayout old = layouts::wholesalers();
     old.pop_back();
-    CreateTableFile(folder.path("datafile"), "hurtownie.dbf", old);
+    createTableFile(folder.path("datafile"), "hurtownie.dbf", old);
     QFile f(folder.path("datafile/hurtownie.dbf"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray oldBytes = f.readAll();

@@ -82,7 +82,7 @@ QByteArray pictureFor(int row)
 void makeOldTable(const UpgradeCase& c, const QString& dir)
 {
     QDir().mkpath(dir);
-    CreateTableFile(dir, c.file, c.oldLayout);
+    createTableFile(dir, c.file, c.oldLayout);
     Dataset ds;
     ds.setFilePath(dir + QLatin1Char('/') + c.file);
     ds.open();
@@ -178,7 +178,7 @@ QStringList leftovers(const QString& dir, const UpgradeCase& c)
 
 bool upgrade(const UpgradeCase& c, Dataset& ds)
 {
-    return UpgradeTableLayout(ds, c.newLayout, c.tmp, std::any_of(c.newLayout.begin(), c.newLayout.end(), isMemo));
+    return upgradeTableLayout(ds, c.newLayout, c.tmp, std::any_of(c.newLayout.begin(), c.newLayout.end(), isMemo));
 }
 
 int countSteps(const UpgradeCase& c)
@@ -312,7 +312,7 @@ TEST(CrashChild, StockUpgrade)
     ds.setFilePath(dir + QStringLiteral("/datafile/materiały.dbf"));
     ds.open();
     faults::crashAtParentsStep();
-    UpgradeTableLayout(ds, layouts::stock(), QStringLiteral("convert_tmp.dbf"), true);
+    upgradeTableLayout(ds, layouts::stock(), QStringLiteral("convert_tmp.dbf"), true);
     fileops::setFaultHook({});
 }
 

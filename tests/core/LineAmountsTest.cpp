@@ -227,10 +227,10 @@ TEST(AmountInWords, PolishWordsForEveryGroup)
          "dziewięćdziesiąt dziewięć groszy"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(s(AmountInWords(d(c[0]))), c[1]) << c[0];
-    EXPECT_THROW(AmountInWords(d("1000000000000,00")), MoneyError);
-    EXPECT_THROW(AmountInWords(d("999999999999,996")), MoneyError);
-    EXPECT_THROW(AmountInWords(d("-1,00")), MoneyError);
+        EXPECT_EQ(s(amountInWords(d(c[0]))), c[1]) << c[0];
+    EXPECT_THROW(amountInWords(d("1000000000000,00")), MoneyError);
+    EXPECT_THROW(amountInWords(d("999999999999,996")), MoneyError);
+    EXPECT_THROW(amountInWords(d("-1,00")), MoneyError);
 }
 
 // A VAT rate that is not one is told in the same words wherever it is met.

@@ -35,7 +35,7 @@ TEST(GrossFromNet, TableOfNetAndRate)
         {"99999999,99", "23", "122999999,99"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(s(GrossFromNet(QString::fromUtf8(c.net), QString::fromUtf8(c.vat))), c.gross)
+        EXPECT_EQ(s(grossFromNet(QString::fromUtf8(c.net), QString::fromUtf8(c.vat))), c.gross)
             << c.net << " @ " << c.vat;
 }
 
@@ -43,7 +43,7 @@ TEST(GrossFromNet, RefusesRatesOutsideZeroToHundredAndNetsThatAreNotNumbers)
 {
     for (const char* vat : {"101", "1000", "-5", "", " ", "5,5", "23%"}) {
         try {
-            GrossFromNet(QStringLiteral("10,00"), QString::fromUtf8(vat));
+            grossFromNet(QStringLiteral("10,00"), QString::fromUtf8(vat));
             ADD_FAILURE() << "accepted rate " << vat;
         } catch (const MoneyError& e) {
             EXPECT_TRUE(e.message().contains(kBadVatMessage)) << s(e.message());
@@ -51,7 +51,7 @@ TEST(GrossFromNet, RefusesRatesOutsideZeroToHundredAndNetsThatAreNotNumbers)
     }
     for (const char* net : {"", ",", "1,2,3", "1.5", "1e3", "abc", "12 zł"}) {
         try {
-            GrossFromNet(QString::fromUtf8(net), QStringLiteral("23"));
+            grossFromNet(QString::fromUtf8(net), QStringLiteral("23"));
             ADD_FAILURE() << "accepted net " << net;
         } catch (const MoneyError& e) {
             EXPECT_EQ(s(e.message()), "\"" + std::string(net) + "\" nie jest poprawną liczbą.");
@@ -195,8 +195,8 @@ TEST(Money, OverflowIsRefusedNotWrapped)
     EXPECT_EQ(mulTrunc(max, d("1")), max);
     EXPECT_EQ(mulTrunc(d("12345678,9012"), d("12345,6789")).units(), 1524157875167200);
     EXPECT_EQ(grossAmount(d("900000000000000"), 0), d("900000000000000"));
-    EXPECT_EQ(s(GrossFromNet(QStringLiteral("700000000000000"), QStringLiteral("23"))), "861000000000000,00");
-    EXPECT_THROW(GrossFromNet(QStringLiteral("800000000000000"), QStringLiteral("23")), MoneyError);
+    EXPECT_EQ(s(grossFromNet(QStringLiteral("700000000000000"), QStringLiteral("23"))), "861000000000000,00");
+    EXPECT_THROW(grossFromNet(QStringLiteral("800000000000000"), QStringLiteral("23")), MoneyError);
 }
 
 TEST(VatPercent, WholeNumbersFromZeroToHundred)

@@ -225,7 +225,7 @@ TEST_F(ClientsTest, RenamedClientLeavesTheListFilteredByTheOldName)
         editOf(d, 2)->setText("ZIELIŃSKA ANNA");
         return pressOk(d);
     });
-    clientsWindow->EditClient();
+    clientsWindow->editClient();
     EXPECT_EQ(gridColumn(clientsWindow->listGrid, 1), QStringList({"NOWAK JAN"}));
     EXPECT_EQ(clientsWindow->searchEdit->cursorPosition(), 5);
     EXPECT_EQ(rowNamed(tableRows(table()), "ZIELIŃSKA ANNA")["_nip"].toString(), "1");
@@ -242,7 +242,7 @@ TEST_F(ClientsTest, ChooserGivesTheSelectedRowOnlyOnOk)
             clientsWindow->listGrid->selectRow(1);
             return pressOk(clientsWindow);
         });
-        ASSERT_TRUE(clientsWindow->Choose());
+        ASSERT_TRUE(clientsWindow->choose());
         EXPECT_EQ(clientsWindow->listTable->value("_naz_klien"), "NOWAK ANNA");
         EXPECT_EQ(clientsWindow->listTable->value("_email"), "ANNA@N.PL");
     }
@@ -260,7 +260,7 @@ TEST_F(ClientsTest, ChooserGivesTheSelectedRowOnlyOnOk)
             EXPECT_EQ(editOf(d, 2)->text(), "KOWALSKI JAN");
             return cancelDialog(d);
         });
-        EXPECT_FALSE(clientsWindow->Choose());
+        EXPECT_FALSE(clientsWindow->choose());
         EXPECT_EQ(clientsWindow->result(), 2);
     }
 }
@@ -278,7 +278,7 @@ TEST_F(ClientsTest, EmptyListOffersNoChoice)
         emit clientsWindow->listGrid->rowDoubleClicked();  // nothing to edit: no editor opens
         return -1;
     });
-    EXPECT_FALSE(clientsWindow->Choose());
+    EXPECT_FALSE(clientsWindow->choose());
     EXPECT_NE(clientsWindow->result(), 1);
 }
 
@@ -394,7 +394,7 @@ TEST(ClientsUpgrade, SixFieldTableComesBackWithSevenFieldsEveryRowKept)
     QDir().mkpath(folder.path("datafile"));
     TableLayout old = layouts::clients();
     old.pop_back();  // the layout before e-mail addresses
-    CreateTableFile(folder.path("datafile"), "klienci.dbf", old);
+    createTableFile(folder.path("datafile"), "klienci.dbf", old);
     const QString table = folder.path("datafile/klienci.dbf");
     {
         Dataset ds;
@@ -441,7 +441,7 @@ TEST(ClientsUpgrade, SixFieldTableComesBackWithSevenFieldsEveryRowKept)
             QTest::keyClicks(editOf(d, 7), "jan@kowalski.pl");
             return pressOk(d);
         });
-        clientsWindow->EditClient();
+        clientsWindow->editClient();
     }
     destroyAllForms();
     EXPECT_EQ(tableRows(table)[0].toObject()["_email"].toString(), "JAN@KOWALSKI.PL");

@@ -169,7 +169,7 @@ TEST_F(MaterialEditorKeysTest, EveryWayToOkStoresTheSameNormalisedTexts)
         EXPECT_EQ(r["_ce_zak_ne"].toString(), "1,50");
         EXPECT_EQ(r["_cena_nett"].toString(), "2,50");
         EXPECT_EQ(r["_st_vat"].toString(), "5");
-        EXPECT_EQ(r["_cena_brut"].toString(), GrossFromNet("2,50", "5"));
+        EXPECT_EQ(r["_cena_brut"].toString(), grossFromNet("2,50", "5"));
     }
     EXPECT_EQ(tableRows(table()).size(), 3);
 }
@@ -182,7 +182,7 @@ TEST_F(MaterialEditorKeysTest, ANetPriceTooLargeForItsGrossDisablesOk)
     ui.expectModal("MaterialEditor", [&ui](QDialog* d) {
         typeNetPriceOfANewMaterial(d, "90000000000000");
         EXPECT_TRUE(materialEditor->okButton->isEnabled());
-        EXPECT_EQ(materialEditor->grossPriceEdit->text(), GrossFromNet("90000000000000", "23"));
+        EXPECT_EQ(materialEditor->grossPriceEdit->text(), grossFromNet("90000000000000", "23"));
         oneDigitMoreIsTooLarge(ui);
         typeKeys("0");  // not a number any more: no second message
         EXPECT_FALSE(materialEditor->okButton->isEnabled());
@@ -191,7 +191,7 @@ TEST_F(MaterialEditorKeysTest, ANetPriceTooLargeForItsGrossDisablesOk)
         QTest::keyClick(materialEditor->netPriceEdit, Qt::Key_Backspace);
         QTest::keyClick(materialEditor->netPriceEdit, Qt::Key_Backspace);
         EXPECT_TRUE(materialEditor->okButton->isEnabled());
-        EXPECT_EQ(materialEditor->grossPriceEdit->text(), GrossFromNet("90000000000000", "23"));
+        EXPECT_EQ(materialEditor->grossPriceEdit->text(), grossFromNet("90000000000000", "23"));
         QTest::keyClick(materialEditor->netPriceEdit, Qt::Key_Return);
         EXPECT_FALSE(d->isVisible());
         return -1;
@@ -199,7 +199,7 @@ TEST_F(MaterialEditorKeysTest, ANetPriceTooLargeForItsGrossDisablesOk)
     stockWindow->addRow();
     const QJsonObject r = lastRow();
     EXPECT_EQ(r["_cena_nett"].toString(), "90000000000000,00");
-    EXPECT_EQ(r["_cena_brut"].toString(), GrossFromNet("90000000000000,00", "23"));
+    EXPECT_EQ(r["_cena_brut"].toString(), grossFromNet("90000000000000,00", "23"));
 }
 
 // A net price too long to hold (16 digits): no gross is shown, never the gross of the shorter

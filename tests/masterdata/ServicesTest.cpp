@@ -276,7 +276,7 @@ TEST_F(ServicesTest, EveryShowingEmptiesTheSearchBox)
     ASSERT_EQ(servicesWindow->listTable->recordCount(), 1);
     ScriptedUi ui;
     ui.expectModal("ServicesWindow", [](QDialog*) {
-        servicesWindow->FormShow();  // what showing the window runs
+        servicesWindow->refreshOnShow();  // what showing the window runs
         EXPECT_TRUE(servicesWindow->searchEdit->text().isEmpty());
         EXPECT_FALSE(servicesWindow->listTable->filtered());
         EXPECT_EQ(servicesWindow->listTable->recordCount(), 2);
@@ -395,12 +395,12 @@ TEST_F(ServicesTest, ChooserGivesTheChosenServiceOnlyOnOk)
         ScriptedUi ui;
         ui.expectModal("ServicesWindow", [](QDialog* d) {
             EXPECT_EQ(d->windowTitle(), "Usługi");
-            servicesWindow->FormShow();
+            servicesWindow->refreshOnShow();
             EXPECT_EQ(servicesWindow->listTable->recordCount(), 2);
             servicesWindow->listGrid->selectRow(1);
             return pressOk(d);
         });
-        const auto chosen = servicesWindow->ChooseService();
+        const auto chosen = servicesWindow->chooseService();
         ASSERT_TRUE(chosen.has_value());
         EXPECT_EQ(chosen->name, "POMIAR RCD");
         EXPECT_EQ(chosen->net, "30,00");
@@ -422,7 +422,7 @@ TEST_F(ServicesTest, ChooserGivesTheChosenServiceOnlyOnOk)
             EXPECT_EQ(serviceEditor->nameEdit->text(), "MONTAŻ OPRAWY");
             return cancelDialog(d);
         });
-        EXPECT_FALSE(servicesWindow->ChooseService().has_value());
+        EXPECT_FALSE(servicesWindow->chooseService().has_value());
     }
     {
         // Enter in the grid chooses.
@@ -432,7 +432,7 @@ TEST_F(ServicesTest, ChooserGivesTheChosenServiceOnlyOnOk)
             QTest::keyClick(servicesWindow->listGrid, Qt::Key_Return);
             return -1;
         });
-        const auto chosen = servicesWindow->ChooseService();
+        const auto chosen = servicesWindow->chooseService();
         ASSERT_TRUE(chosen.has_value());
         EXPECT_EQ(chosen->name, "MONTAŻ OPRAWY");
     }
@@ -445,7 +445,7 @@ TEST_F(ServicesTest, ChooserGivesTheChosenServiceOnlyOnOk)
             servicesWindow->done(1);
             return -1;
         });
-        EXPECT_FALSE(servicesWindow->ChooseService().has_value());
+        EXPECT_FALSE(servicesWindow->chooseService().has_value());
     }
 }
 
@@ -497,7 +497,7 @@ TEST_F(ServicesTest, KeyboardAloneChoosesAServiceWithTabLeavingTheGrid)
         d->hide();
         return -1;
     });
-    const auto chosen = servicesWindow->ChooseService();
+    const auto chosen = servicesWindow->chooseService();
     ASSERT_TRUE(chosen.has_value());
     EXPECT_EQ(chosen->name, "POMIAR RCD");
 }

@@ -24,8 +24,8 @@ public:
         setProgramDir(root_);
         QDir().mkpath(root_ + QStringLiteral("/datafile"));
         QDir().mkpath(root_ + QStringLiteral("/data"));
-        CreateTableFile(root_ + QStringLiteral("/datafile"), QStringLiteral("materiały.dbf"), layouts::stock());
-        CreateTableFile(root_ + QStringLiteral("/data"), QStringLiteral("JOB.dbf"), layouts::JobMaterialTable());
+        createTableFile(root_ + QStringLiteral("/datafile"), QStringLiteral("materiały.dbf"), layouts::stock());
+        createTableFile(root_ + QStringLiteral("/data"), QStringLiteral("JOB.dbf"), layouts::jobMaterialTable());
         stock.setFilePath(stockPath());
         stock.open();
         for (const auto& [key, qty] : {std::pair{"MAG-1-MAG", "10"}, std::pair{"MAG-2-MAG", "5,5"}})

@@ -28,8 +28,8 @@ protected:
         setProgramDir(dir.path());
         QDir().mkpath(dir.filePath("datafile"));
         QDir().mkpath(dir.filePath("data"));
-        CreateTableFile(dir.filePath("datafile"), QStringLiteral("materiały.dbf"), layouts::stock());
-        CreateTableFile(dir.filePath("data"), QStringLiteral("JOB.dbf"), layouts::JobMaterialTable());
+        createTableFile(dir.filePath("datafile"), QStringLiteral("materiały.dbf"), layouts::stock());
+        createTableFile(dir.filePath("data"), QStringLiteral("JOB.dbf"), layouts::jobMaterialTable());
         Dataset stock;
         stock.setFilePath(stockPath());
         stock.open();
@@ -96,7 +96,7 @@ TEST_F(StockMoveTest, AMissingTableKeepsTheJournalForTheNextStart)
     EXPECT_TRUE(QFileInfo::exists(journal()));
     {
         // A change meanwhile is refused, naming the table the journal waits for.
-        CreateTableFile(dir.filePath("data"), QStringLiteral("JOB2.dbf"), layouts::JobMaterialTable());
+        createTableFile(dir.filePath("data"), QStringLiteral("JOB2.dbf"), layouts::jobMaterialTable());
         Dataset other;
         other.setFilePath(dir.filePath("data/JOB2.dbf"));
         other.open();
@@ -152,8 +152,8 @@ TEST_F(StockMoveTest, AJournalOfAnotherFolderChangesNothingHereAndSaysSo)
         setProgramDir(other.path());
         QDir().mkpath(other.filePath("datafile"));
         QDir().mkpath(other.filePath("data"));
-        CreateTableFile(other.filePath("datafile"), QStringLiteral("materiały.dbf"), layouts::stock());
-        CreateTableFile(other.filePath("data"), QStringLiteral("JOB.dbf"), layouts::JobMaterialTable());
+        createTableFile(other.filePath("datafile"), QStringLiteral("materiały.dbf"), layouts::stock());
+        createTableFile(other.filePath("data"), QStringLiteral("JOB.dbf"), layouts::jobMaterialTable());
         Dataset stock, job;
         stock.setFilePath(other.filePath("datafile/materiały.dbf"));
         stock.open();

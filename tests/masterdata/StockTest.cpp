@@ -148,15 +148,15 @@ TEST_F(StockTest, AddGivesKeysOneAndTwoAndACancelledAddLeavesTheCounter)
             EXPECT_EQ(d->windowTitle(), "Dodawanie nowego materiału");
             // The add's starting values.
             for (const char* f : {"_symbol", "_nr_kat", "_kod", "_producent", "_naz_tow", "_opis"})
-                EXPECT_EQ(materialEditor->FieldText(f), "") << f;
-            EXPECT_EQ(materialEditor->FieldText("_jm"), "SZT.");
-            EXPECT_EQ(materialEditor->FieldText("_ilosc"), "0");
-            EXPECT_EQ(materialEditor->FieldText("_ce_zak_ne"), "0,00");
-            EXPECT_EQ(materialEditor->FieldText("_cena_nett"), "0,00");
-            EXPECT_EQ(materialEditor->FieldText("_cena_brut"), "0,00");
-            EXPECT_EQ(materialEditor->FieldText("_st_vat"), "23");
-            EXPECT_EQ(materialEditor->FieldText("_cenazdnia"), today);
-            EXPECT_TRUE(materialEditor->Picture().isNull());
+                EXPECT_EQ(materialEditor->fieldText(f), "") << f;
+            EXPECT_EQ(materialEditor->fieldText("_jm"), "SZT.");
+            EXPECT_EQ(materialEditor->fieldText("_ilosc"), "0");
+            EXPECT_EQ(materialEditor->fieldText("_ce_zak_ne"), "0,00");
+            EXPECT_EQ(materialEditor->fieldText("_cena_nett"), "0,00");
+            EXPECT_EQ(materialEditor->fieldText("_cena_brut"), "0,00");
+            EXPECT_EQ(materialEditor->fieldText("_st_vat"), "23");
+            EXPECT_EQ(materialEditor->fieldText("_cenazdnia"), today);
+            EXPECT_TRUE(materialEditor->picture().isNull());
             EXPECT_FALSE(materialEditor->okButton->isEnabled());
             QTest::keyClicks(materialEditor->symbolEdit, "s-100");
             QTest::keyClicks(materialEditor->catalogueNumberEdit, "ydy315");
@@ -191,7 +191,7 @@ TEST_F(StockTest, AddGivesKeysOneAndTwoAndACancelledAddLeavesTheCounter)
     {
         ScriptedUi ui;
         ui.expectModal("MaterialEditor", [](QDialog* d) {
-            EXPECT_EQ(materialEditor->FieldText("_st_vat"), "8");
+            EXPECT_EQ(materialEditor->fieldText("_st_vat"), "8");
             materialEditor->nameEdit->setText("PUSZKA");
             return cancelDialog(d);
         });
@@ -274,8 +274,8 @@ TEST_F(StockTest, EditLoadsTheRowShowsTheStoredGrossAndWritesBackCancelWritesNot
             EXPECT_EQ(d->windowTitle(), "Edycja istniejącego materiału");
             const QStringList want = {"W-16", "S301B16", "590", "EATON", "WYŁĄCZNIK B16", "1-biegunowy", "SZT.",
                                       "4", "9,00", "12,00", "23", "15,00", "01.02.2024"};
-            for (qsizetype i = 0; i < MaterialEditor::Fields().size(); ++i)
-                EXPECT_EQ(materialEditor->FieldText(MaterialEditor::Fields()[i]), want[i]) << i;
+            for (qsizetype i = 0; i < MaterialEditor::fields().size(); ++i)
+                EXPECT_EQ(materialEditor->fieldText(MaterialEditor::fields()[i]), want[i]) << i;
             materialEditor->nameEdit->setText("WYŁĄCZNIK B20");
             return cancelDialog(d);
         });
@@ -432,7 +432,7 @@ TEST_F(StockTest, AfterTheEditorClosesTheListFollowsTheSearchBoxHoweverItClosed)
                 materialEditor->nameEdit->setText("KABEL YDYP 3X4");
                 return c.close(d);
             });
-            stockWindow->EditStockMaterial();
+            stockWindow->editStockMaterial();
         }
         EXPECT_EQ(stockWindow->searchEdit->text(), "KAB");
         EXPECT_EQ(stockWindow->searchEdit->cursorPosition(), 3);
@@ -532,7 +532,7 @@ TEST_F(StockTest, AnEmptyListOffersNothingToChooseOrChange)
         stockWindow->done(mrOK);
         return -1;
     });
-    EXPECT_FALSE(stockWindow->ChooseMaterial());
+    EXPECT_FALSE(stockWindow->chooseMaterial());
 }
 
 TEST_F(StockTest, ControlStatesFollowTheCurrentRow)
@@ -729,7 +729,7 @@ TEST_F(StockTest, EditorQuantityMenuChangesOnlyTheEditorUntilOk)
         EXPECT_EQ(materialEditor->netPriceEdit->text(), "0,00");  // an empty stored price is shown as 0,00
         return pressOk(d);
     });
-    stockWindow->EditStockMaterial();
+    stockWindow->editStockMaterial();
     EXPECT_EQ(rowWithKey(stockRows(table()), "MAG-2-MAG")["_ilosc"].toString(), "7");
 }
 
@@ -748,7 +748,7 @@ TEST_F(StockTest, PngAndJpegPicturesAreStoredWithTheirExtensionAndReadBack)
             materialEditor->nameEdit->setText(name);
             ui.expectOpenPicture(path(file));
             materialEditor->loadPictureButton->click();
-            EXPECT_FALSE(materialEditor->Picture().isNull());
+            EXPECT_FALSE(materialEditor->picture().isNull());
             EXPECT_FALSE(materialEditor->pictureLabel->pixmap().isNull());
             return pressOk(d);
         });
@@ -763,7 +763,7 @@ TEST_F(StockTest, PngAndJpegPicturesAreStoredWithTheirExtensionAndReadBack)
 
     // The register shows the current row's picture and reads it back whole.
     ASSERT_TRUE(stockWindow->listTable->locate("_klucz", "MAG-1-MAG"));
-    EXPECT_EQ(stockWindow->CurrentPicture(), (StockPicture{png, "png"}));
+    EXPECT_EQ(stockWindow->currentPicture(), (StockPicture{png, "png"}));
     EXPECT_FALSE(stockWindow->pictureLabel->pixmap().isNull());
     EXPECT_TRUE(stockWindow->savePictureButton->isEnabled());
 
@@ -771,11 +771,11 @@ TEST_F(StockTest, PngAndJpegPicturesAreStoredWithTheirExtensionAndReadBack)
     {
         ScriptedUi ui;
         ui.expectModal("MaterialEditor", [&](QDialog* d) {
-            EXPECT_EQ(materialEditor->Picture(), (StockPicture{png, "png"}));
+            EXPECT_EQ(materialEditor->picture(), (StockPicture{png, "png"}));
             materialEditor->descriptionEdit->setText("opis");
             return pressOk(d);
         });
-        stockWindow->EditStockMaterial();
+        stockWindow->editStockMaterial();
     }
     EXPECT_EQ(pictureBlobs(table())["MAG-1-MAG"], blobOf("png", png));
     {
@@ -785,7 +785,7 @@ TEST_F(StockTest, PngAndJpegPicturesAreStoredWithTheirExtensionAndReadBack)
             materialEditor->loadPicture();
             return pressOk(d);
         });
-        stockWindow->EditStockMaterial();
+        stockWindow->editStockMaterial();
     }
     blobs = pictureBlobs(table());
     EXPECT_EQ(blobs["MAG-1-MAG"], blobOf("jpeg", jpeg));
@@ -794,7 +794,7 @@ TEST_F(StockTest, PngAndJpegPicturesAreStoredWithTheirExtensionAndReadBack)
     {
         ScriptedUi ui;
         ui.expectModal("MaterialEditor", [](QDialog* d) {
-            EXPECT_TRUE(materialEditor->Picture().isNull());
+            EXPECT_TRUE(materialEditor->picture().isNull());
             materialEditor->nameEdit->setText("BEZ ZDJĘCIA");
             return pressOk(d);
         });
@@ -817,27 +817,27 @@ TEST_F(StockTest, PictureFilesOverTheLimitOrNotImagesAreRefused)
     ui.expectModal("MaterialEditor", [&](QDialog* d) {
         ui.expectOpenPicture(path("mały.jpg"));
         materialEditor->loadPicture();
-        const StockPicture first = materialEditor->Picture();
+        const StockPicture first = materialEditor->picture();
         EXPECT_EQ(first.format, "jpeg");
 
         ui.expectOpenPicture(path("20000.png"));
         ui.expectMessage("Plik graficzny *.jpg nie może przekraczać 20KB. Wybrany plik jest większy.");
         materialEditor->loadPicture();
-        EXPECT_EQ(materialEditor->Picture(), first);
+        EXPECT_EQ(materialEditor->picture(), first);
 
         ui.expectOpenPicture(path("tekst.jpg"));
         ui.expectMessage("Nie można wczytać obrazka z pliku tekst.jpg. Wybierz plik JPEG albo PNG.");
         materialEditor->loadPicture();
-        EXPECT_EQ(materialEditor->Picture(), first);
+        EXPECT_EQ(materialEditor->picture(), first);
 
         ui.expectOpenPicture("");  // cancelled
         materialEditor->loadPicture();
-        EXPECT_EQ(materialEditor->Picture(), first);
+        EXPECT_EQ(materialEditor->picture(), first);
 
         ui.expectOpenPicture(path("19999.png"));
         materialEditor->loadPicture();
-        EXPECT_EQ(materialEditor->Picture().bytes.size(), 19999);
-        EXPECT_EQ(materialEditor->Picture().format, "png");
+        EXPECT_EQ(materialEditor->picture().bytes.size(), 19999);
+        EXPECT_EQ(materialEditor->picture().format, "png");
         return cancelDialog(d);
     });
     stockWindow->addRow();
@@ -1013,11 +1013,11 @@ TEST_F(StockTest, TheChooserOffersTheWholeStockAndGivesTheChosenRow)
             stockWindow->listGrid->selectRow(1);
             return pressOk(stockWindow);
         });
-        ASSERT_TRUE(stockWindow->ChooseMaterial());
+        ASSERT_TRUE(stockWindow->chooseMaterial());
     }
     EXPECT_EQ(stockWindow->listTable->value("_klucz"), "MAG-2-MAG");
-    EXPECT_EQ(stockWindow->Quantity(), readDecimal("10"));
-    stockWindow->SetQuantity(stockWindow->Quantity() - readDecimal("2,5"));
+    EXPECT_EQ(stockWindow->quantity(), readDecimal("10"));
+    stockWindow->setQuantity(stockWindow->quantity() - readDecimal("2,5"));
     EXPECT_EQ(rowWithKey(stockRows(table()), "MAG-2-MAG")["_ilosc"].toString(), "7,5");
 
     // Opening on a given key; Anuluj and Esc give no choice.
@@ -1031,8 +1031,8 @@ TEST_F(StockTest, TheChooserOffersTheWholeStockAndGivesTheChosenRow)
             QTest::keyClick(stockWindow->listGrid, Qt::Key_Escape);
             return -1;
         });
-        EXPECT_FALSE(stockWindow->ChooseMaterial("MAG-3-MAG"));
-        EXPECT_FALSE(stockWindow->ChooseMaterial());
+        EXPECT_FALSE(stockWindow->chooseMaterial("MAG-3-MAG"));
+        EXPECT_FALSE(stockWindow->chooseMaterial());
     }
     // Enter in the grid chooses.
     {
@@ -1041,13 +1041,13 @@ TEST_F(StockTest, TheChooserOffersTheWholeStockAndGivesTheChosenRow)
             QTest::keyClick(stockWindow->listGrid, Qt::Key_Return);
             return -1;
         });
-        EXPECT_TRUE(stockWindow->ChooseMaterial("MAG-1-MAG"));
+        EXPECT_TRUE(stockWindow->chooseMaterial("MAG-1-MAG"));
         EXPECT_EQ(stockWindow->listTable->value("_naz_tow"), "KABEL YDY 3X1,5");
     }
     // Finding a row without showing the window resets the search too.
     stockWindow->searchEdit->setText("GNI");
-    EXPECT_TRUE(stockWindow->FindMaterial("MAG-1-MAG"));
-    EXPECT_FALSE(stockWindow->FindMaterial("MAG-99-MAG"));
+    EXPECT_TRUE(stockWindow->findMaterial("MAG-1-MAG"));
+    EXPECT_FALSE(stockWindow->findMaterial("MAG-99-MAG"));
 
     // The main window's "Magazyn" opens the whole stock.
     stockWindow->searchEdit->setText("GNI");
@@ -1073,7 +1073,7 @@ TEST_F(StockTest, ProducersAreKeptInTheirFileInTheOrderAdded)
             materialEditor->producerCombo->setEditText(QString::fromUtf8(typed).toUpper());
             materialEditor->addProducerOnLeave();
         }
-        EXPECT_EQ(materialEditor->Producers(), QStringList({"LEGRAND", "ŚWIATŁOTECH", "HAGER"}));
+        EXPECT_EQ(materialEditor->producers(), QStringList({"LEGRAND", "ŚWIATŁOTECH", "HAGER"}));
         EXPECT_EQ(fileBytes(file), QString("LEGRAND\r\nŚWIATŁOTECH\r\nHAGER\r\n").toUtf8());
         materialEditor->producerCombo->setEditText("ŚWIATŁOTECH");
         EXPECT_TRUE(materialEditor->removeProducerAction->isEnabled());
@@ -1089,7 +1089,7 @@ TEST_F(StockTest, ProducersAreKeptInTheirFileInTheOrderAdded)
     // Loaded again at the next start.
     destroyAllForms();
     startProgram();
-    EXPECT_EQ(materialEditor->Producers(), QStringList({"LEGRAND", "HAGER"}));
+    EXPECT_EQ(materialEditor->producers(), QStringList({"LEGRAND", "HAGER"}));
 }
 
 TEST_F(StockTest, TextTheTableCannotHoldKeepsTheEditorOpen)
@@ -1125,7 +1125,7 @@ TEST(StockUpgrade, FourteenFieldTableWithItsMemoFileComesBackWithFifteenEveryRow
         old.pop_back();
         if (c.opisAsMemo)
             old[6] = {"_opis", FieldType::Memo, 0};
-        CreateTableFile(folder.path("datafile"), "materiały.dbf", old);
+        createTableFile(folder.path("datafile"), "materiały.dbf", old);
         const QString table = folder.path("datafile/materiały.dbf");
         const QString memo = folder.path("datafile/materiały.dbt");
         if (!QFile::exists(memo)) {
@@ -1246,7 +1246,7 @@ TEST_F(StockTest, TabFollowsTheLayoutAndEnterPressesTheFocusedButton)
             EXPECT_FALSE(d->isVisible());
             return -1;
         });
-        EXPECT_FALSE(stockWindow->ChooseMaterial());
+        EXPECT_FALSE(stockWindow->chooseMaterial());
     }
     stockWindow->hide();
 
@@ -1324,7 +1324,7 @@ TEST_F(StockTest, APictureRunningPastTheEndOfTheMemoFileShowsAsNoneAndTheStockTa
     EXPECT_EQ(stockWindow->listTable->value("_klucz"), "MAG-3-MAG");
     EXPECT_FALSE(stockWindow->pictureLabel->pixmap().isNull());
     ASSERT_TRUE(stockWindow->listTable->locate("_klucz", "MAG-2-MAG"));
-    EXPECT_TRUE(stockWindow->CurrentPicture().isNull());
+    EXPECT_TRUE(stockWindow->currentPicture().isNull());
     EXPECT_TRUE(stockWindow->pictureLabel->pixmap().isNull());
     EXPECT_FALSE(stockWindow->savePictureButton->isEnabled());
     {
@@ -1333,7 +1333,7 @@ TEST_F(StockTest, APictureRunningPastTheEndOfTheMemoFileShowsAsNoneAndTheStockTa
         const QString problem = "Plik notatek " + QDir::toNativeSeparators(memo) + " jest obcięty";
         ScriptedUi ui;
         ui.expectModal("MaterialEditor", [](QDialog* d) {
-            EXPECT_TRUE(materialEditor->Picture().isNull());
+            EXPECT_TRUE(materialEditor->picture().isNull());
             materialEditor->descriptionEdit->setText("opis");
             return pressOk(d);
         });

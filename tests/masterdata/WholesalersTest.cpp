@@ -57,7 +57,7 @@ TEST_F(WholesalersTest, AddEditDeleteThroughTheWindow)
             QTest::keyClicks(editOf(d, 9), "zamowienia@elektro.pl");
             return pressOk(d);
         });
-        wholesalersWindow->EditWholesaler();
+        wholesalersWindow->editWholesaler();
     }
     rows = tableRows(table());
     ASSERT_EQ(rows.size(), 1);
@@ -99,7 +99,7 @@ TEST_F(WholesalersTest, EnterInTheGridChoosesEscCancels)
             QTest::keyClick(wholesalersWindow->listGrid, Qt::Key_Return);
             return -1;
         });
-        ASSERT_TRUE(wholesalersWindow->Choose());
+        ASSERT_TRUE(wholesalersWindow->choose());
         EXPECT_EQ(wholesalersWindow->listTable->value("_mail_hand"), "B@B.PL");
     }
     {
@@ -109,7 +109,7 @@ TEST_F(WholesalersTest, EnterInTheGridChoosesEscCancels)
             QTest::keyClick(wholesalersWindow->listGrid, Qt::Key_Escape);
             return -1;
         });
-        EXPECT_FALSE(wholesalersWindow->Choose());
+        EXPECT_FALSE(wholesalersWindow->choose());
         EXPECT_EQ(wholesalersWindow->result(), 2);
     }
 }

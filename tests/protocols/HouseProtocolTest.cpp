@@ -90,7 +90,7 @@ TEST_F(HouseProtocolTest, InsulationPointsAddEditMoveDelete)
     list->button(PointCommand::Up)->click();
     EXPECT_EQ(column(rows("rio.dbf"), "_point"), QStringList({"SALON", "KUCHNIA", "ŁAZIENKA"}));
     EXPECT_FALSE(list->button(PointCommand::Up)->isEnabled());
-    list->MoveUp();  // at the top: nothing
+    list->moveUp();  // at the top: nothing
     EXPECT_EQ(column(rows("rio.dbf"), "_point"), QStringList({"SALON", "KUCHNIA", "ŁAZIENKA"}));
     list->button(PointCommand::Down)->click();
     EXPECT_EQ(column(rows("rio.dbf"), "_point"), QStringList({"KUCHNIA", "SALON", "ŁAZIENKA"}));
@@ -106,7 +106,7 @@ TEST_F(HouseProtocolTest, InsulationPointsAddEditMoveDelete)
         insulationPointDialog->l2l3Edit->setText("200");
         return pressOk(d);
     });
-    list->EditPoint();
+    list->editPoint();
     QJsonObject r = rows("rio.dbf")[1].toObject();
     EXPECT_EQ(r["_L2L3"].toString(), "200");
     EXPECT_EQ(r["_ocena"].toString(), "DOBRA");
@@ -116,7 +116,7 @@ TEST_F(HouseProtocolTest, InsulationPointsAddEditMoveDelete)
         insulationPointDialog->pointNameEdit->setText("INNE");
         return cancelDialog(d);
     });
-    list->EditPoint();
+    list->editPoint();
     EXPECT_EQ(fileBytes(dir_ + "rio.dbf"), before);
 
     // Delete: the question without "?" handling: No keeps, Yes removes.
@@ -141,7 +141,7 @@ TEST_F(HouseProtocolTest, ShockRcdAndEarthingPoints)
         loopImpedancePointDialog->verdictCombo->setCurrentIndex(0);
         return pressOk(d);
     });
-    houseProtocolEditor->shockProtectionList->AddPoint();
+    houseProtocolEditor->shockProtectionList->addPoint();
     QJsonObject sp = rows("sp.dbf")[0].toObject();
     EXPECT_EQ(sp["_wyl"].toString(), "S 301");
     EXPECT_EQ(sp["_typ"].toString(), "B");
@@ -169,7 +169,7 @@ TEST_F(HouseProtocolTest, ShockRcdAndEarthingPoints)
         loopImpedancePointDialog->pointNameEdit->setText("OŚWIETLENIE");
         return pressOk(d);
     });
-    houseProtocolEditor->shockProtectionList->EditPoint();
+    houseProtocolEditor->shockProtectionList->editPoint();
     sp = rows("sp.dbf")[1].toObject();
     EXPECT_EQ(sp["_typ"].toString(), "D");
     EXPECT_EQ(sp["_In"].toString(), "63");
@@ -185,7 +185,7 @@ TEST_F(HouseProtocolTest, ShockRcdAndEarthingPoints)
         rcdPointDialog->verdictCombo->setCurrentIndex(0);
         return pressOk(d);
     });
-    houseProtocolEditor->rcdList->AddPoint();
+    houseProtocolEditor->rcdList->addPoint();
     const QJsonObject dwr = rows("dwr.dbf")[0].toObject();
     EXPECT_EQ(dwr["_rcd"].toString(), "P302 25A");
     EXPECT_EQ(dwr["_typ"].toString(), "[A]");
@@ -197,12 +197,12 @@ TEST_F(HouseProtocolTest, ShockRcdAndEarthingPoints)
         earthingPointDialog->pointNameEdit->setText("UZIOM OTOKOWY");
         earthingPointDialog->rsEdit->setText("8,45");
         earthingPointDialog->kgEdit->setText("1,1");
-        earthingPointDialog->ComputeRsCorrected();
+        earthingPointDialog->computeRsCorrected();
         earthingPointDialog->raEdit->setText("10");
         earthingPointDialog->continuityCombo->setCurrentIndex(0);
         return pressOk(d);
     });
-    houseProtocolEditor->earthingList->AddPoint();
+    houseProtocolEditor->earthingList->addPoint();
     const QJsonObject ru = rows("ru.dbf")[0].toObject();
     EXPECT_EQ(ru["_RsP"].toString(), "9,29");
     EXPECT_EQ(ru["_cont"].toString(), "Tak");
@@ -231,7 +231,7 @@ TEST_F(HouseProtocolTest, SwapRestoresTheFirstRowWhenTheSecondWriteFails)
         houseProtocolEditor->insulationTable->last();
         ScriptedUi ui;
         ui.expectError("");
-        guarded([] { houseProtocolEditor->insulationList->MoveUp(); });
+        guarded([] { houseProtocolEditor->insulationList->moveUp(); });
         EXPECT_TRUE(fail.fired());
         EXPECT_EQ(column(rows("rio.dbf"), "_point"), QStringList({"A", "B", "C"})) << n;
         EXPECT_EQ(column(rows("rio.dbf"), "_ra"), QStringList({"A1", "B1", "C1"})) << n;
@@ -271,7 +271,7 @@ TEST_F(HouseProtocolTest, PrintedProtocolLooksLikeOne)
         insulationPointDialog->verdictCombo->setCurrentIndex(0);
         return pressOk(d);
     });
-    houseProtocolEditor->insulationList->AddPoint();
+    houseProtocolEditor->insulationList->addPoint();
     houseProtocolEditor->shockProtectionTable->writeRow(true, [] {
         houseProtocolEditor->shockProtectionTable->setValue("_point", "GNIAZDA SALON");
         houseProtocolEditor->shockProtectionTable->setValue("_Zs", "0,81");
@@ -372,7 +372,7 @@ TEST_F(HouseProtocolTest, UnmeasuredLoopImpedancePrintsEmpty)
                 loopImpedancePointDialog->loopImpedanceEdit->setText("0,81");
             return pressOk(d);
         });
-        houseProtocolEditor->shockProtectionList->AddPoint();
+        houseProtocolEditor->shockProtectionList->addPoint();
     }
     ASSERT_TRUE(ui.done());
     EXPECT_EQ(rows("sp.dbf")[0].toObject()["_Zs"].toString(), "0,00");

@@ -58,7 +58,7 @@ TEST_F(PointDialogTabOrderTest, FieldsThenListsThenButtons)
     for (const auto& c : cases) {
         c.dialog->clearFields();
         if (c.dialog == loopImpedancePointDialog)
-            loopImpedancePointDialog->PrepareNew();
+            loopImpedancePointDialog->prepareNew();
         if (c.dialog == earthingPointDialog) {
             earthingPointDialog->rsEdit->setText("10");
             earthingPointDialog->kgEdit->setText("1,2");
@@ -81,7 +81,7 @@ TEST_F(PointDialogTabOrderTest, SideButtonsAnswerTheirShortCuts)
     earthingPointDialog->hide();
 
     loopImpedancePointDialog->clearFields();
-    loopImpedancePointDialog->PrepareNew();
+    loopImpedancePointDialog->prepareNew();
     loopImpedancePointDialog->LastPoint = "KUCHNIA";
     showActive(loopImpedancePointDialog);
     loopImpedancePointDialog->pointNameEdit->setFocus(Qt::MouseFocusReason);

@@ -114,7 +114,7 @@ TEST_F(PointDialogsTest, FireSwitchPreparedEmptyHasOkDisabled)
 TEST_F(PointDialogsTest, LoopImpedanceTypeAndCurrentRulesWarnWhenZsAboveZa)
 {
     loopImpedancePointDialog->clearFields();
-    loopImpedancePointDialog->PrepareNew();
+    loopImpedancePointDialog->prepareNew();
     EXPECT_EQ(loopImpedancePointDialog->loopImpedanceEdit->text(), "0,00");
     EXPECT_EQ(loopImpedancePointDialog->limitEdit->text(), "0,00");
     ScriptedUi ui;
@@ -147,8 +147,8 @@ TEST_F(PointDialogsTest, LoopImpedanceTypeAndCurrentRulesWarnWhenZsAboveZa)
 TEST_F(PointDialogsTest, RandomZsOnlyForANewUnmeasuredPointAndOnlyOnTheUsersMove)
 {
     loopImpedancePointDialog->clearFields();
-    loopImpedancePointDialog->PrepareNew();
-    loopImpedancePointDialog->SeedRandom(42);
+    loopImpedancePointDialog->prepareNew();
+    loopImpedancePointDialog->seedRandom(42);
     loopImpedancePointDialog->randomCheck->setChecked(true);
     EXPECT_TRUE(loopImpedancePointDialog->randomRangeButton->isEnabled());
     showActive(loopImpedancePointDialog);
@@ -174,7 +174,7 @@ TEST_F(PointDialogsTest, RandomZsOnlyForANewUnmeasuredPointAndOnlyOnTheUsersMove
 
     // With C 40 chosen (Za 0,57), a fill above the limit warns at once.
     loopImpedancePointDialog->clearFields();
-    loopImpedancePointDialog->PrepareNew();
+    loopImpedancePointDialog->prepareNew();
     ScriptedUi ui;
     loopImpedancePointDialog->typeCombo->setCurrentIndex(1);  // Ia 0, Za "0,00" kept; Zs "0,00" is not above it
     loopImpedancePointDialog->ratedCurrentCombo->setCurrentText("40");
@@ -186,7 +186,7 @@ TEST_F(PointDialogsTest, RandomZsOnlyForANewUnmeasuredPointAndOnlyOnTheUsersMove
 
     // An existing point keeps its Zs.
     loopImpedancePointDialog->loopImpedanceEdit->setText("1,23");
-    loopImpedancePointDialog->PrepareEdit();
+    loopImpedancePointDialog->prepareEdit();
     loopImpedancePointDialog->tripCurrentEdit->setFocus(Qt::OtherFocusReason);
     tab();
     EXPECT_EQ(loopImpedancePointDialog->loopImpedanceEdit->text(), "1,23");
@@ -198,8 +198,8 @@ TEST_F(PointDialogsTest, RandomRangeBoundsFromTheRangeWindow)
     zsRangeDialog->rangeStartEdit->setText("0,92");
     zsRangeDialog->rangeEndEdit->setText("0,65");
     loopImpedancePointDialog->clearFields();
-    loopImpedancePointDialog->PrepareNew();
-    loopImpedancePointDialog->SeedRandom(7);
+    loopImpedancePointDialog->prepareNew();
+    loopImpedancePointDialog->seedRandom(7);
     loopImpedancePointDialog->randomCheck->setChecked(true);
     showActive(loopImpedancePointDialog);
     loopImpedancePointDialog->tripCurrentEdit->setFocus(Qt::OtherFocusReason);

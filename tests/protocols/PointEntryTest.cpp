@@ -165,7 +165,7 @@ TEST_F(PointEntryTest, LoopImpedanceRefusesASecondCommaAndZaFollowsTheShownIa)
         EXPECT_EQ(loopImpedancePointDialog->limitEdit->text(), "191,67");
         return pressOk(d);
     });
-    houseProtocolEditor->shockProtectionList->EditPoint();
+    houseProtocolEditor->shockProtectionList->editPoint();
     EXPECT_TRUE(ui.done());
     r = row("sp.dbf");
     EXPECT_EQ(r["_Ia"].toString(), "1,2");
@@ -257,7 +257,7 @@ TEST_F(PointEntryTest, TypedCorrectedResistanceFollowsRsAndKgOnceTheyChange)
         EXPECT_EQ(earthingPointDialog->rsCorrectedEdit->text(), "24,00");
         return pressOk(d);
     });
-    houseProtocolEditor->earthingList->EditPoint();
+    houseProtocolEditor->earthingList->editPoint();
     EXPECT_TRUE(ui.done());
     r = row("ru.dbf");
     EXPECT_EQ(r["_Rs"].toString(), "20");

@@ -53,7 +53,7 @@ TEST_F(PvProtocolTest, FillEveryListAndPrint)
             inverterPointDialog->verdictCombo->setCurrentIndex(0);
             return pressOk(p);
         });
-        pvProtocolEditor->invertersList->AddPoint();
+        pvProtocolEditor->invertersList->addPoint();
         inner.expectModal("DcCircuitPointDialog", [](QDialog* p) {
             EXPECT_EQ(p->windowTitle(), "Badanie rezystancji izolacji obwodów DC");
             dcCircuitPointDialog->circuitNameEdit->setText("STRING 1");
@@ -63,7 +63,7 @@ TEST_F(PvProtocolTest, FillEveryListAndPrint)
             dcCircuitPointDialog->verdictCombo->setCurrentIndex(0);
             return pressOk(p);
         });
-        pvProtocolEditor->dcInsulationList->AddPoint();
+        pvProtocolEditor->dcInsulationList->addPoint();
         inner.expectModal("FireSwitchPointDialog", [](QDialog* p) {
             EXPECT_EQ(p->windowTitle(), "Wyłącznik P.Poż. DC");
             EXPECT_FALSE(fireSwitchPointDialog->okButton->isEnabled());
@@ -72,14 +72,14 @@ TEST_F(PvProtocolTest, FillEveryListAndPrint)
             fireSwitchPointDialog->verdictCombo->setCurrentIndex(0);
             return pressOk(p);
         });
-        pvProtocolEditor->dcFireSwitchesList->AddPoint();
+        pvProtocolEditor->dcFireSwitchesList->addPoint();
         inner.expectModal("InsulationPointDialog", [](QDialog* p) {
             EXPECT_EQ(p->windowTitle(), "Badanie rezystancji izolacji obwodów AC");
             insulationPointDialog->pointNameEdit->setText("OBWÓD AC FALOWNIKA");
             insulationPointDialog->l1peEdit->setText(">100");
             return pressOk(p);
         });
-        pvProtocolEditor->acInsulationList->AddPoint();
+        pvProtocolEditor->acInsulationList->addPoint();
         inner.expectModal("LoopImpedancePointDialog", [](QDialog* p) {
             EXPECT_EQ(p->windowTitle(), "Badanie skuteczności przeciwporażeniowej");
             loopImpedancePointDialog->pointNameEdit->setText("ZASILANIE FALOWNIKA");
@@ -88,30 +88,30 @@ TEST_F(PvProtocolTest, FillEveryListAndPrint)
             loopImpedancePointDialog->loopImpedanceEdit->setText("0,42");
             return pressOk(p);
         });
-        pvProtocolEditor->acShockProtectionList->AddPoint();
+        pvProtocolEditor->acShockProtectionList->addPoint();
         inner.expectModal("RcdPointDialog", [](QDialog* p) {
             EXPECT_EQ(p->windowTitle(), "Badanie działania wyłączników różnicowoprądowych");
             rcdPointDialog->pointNameEdit->setText("RCD FALOWNIKA");
             rcdPointDialog->typeCombo->setCurrentIndex(2);
             return pressOk(p);
         });
-        pvProtocolEditor->acRcdList->AddPoint();
+        pvProtocolEditor->acRcdList->addPoint();
         inner.expectModal("EarthingPointDialog", [](QDialog* p) {
             EXPECT_EQ(p->windowTitle(), "Badanie rezystancji uziemienia");
             earthingPointDialog->pointNameEdit->setText("UZIOM PV");
             earthingPointDialog->rsEdit->setText("3,3333");
             earthingPointDialog->kgEdit->setText("1,3");
-            earthingPointDialog->ComputeRsCorrected();
+            earthingPointDialog->computeRsCorrected();
             return pressOk(p);
         });
-        pvProtocolEditor->acEarthingList->AddPoint();
+        pvProtocolEditor->acEarthingList->addPoint();
 
         // The inverter delete question, answered No.
         inner.expectQuestion("Czy chcesz usunąć inwerter FRONIUS SYMO 10.0-3-M z listy protokołu?",
                              UiServices::Answer::No);
-        pvProtocolEditor->invertersList->DeletePoint();
+        pvProtocolEditor->invertersList->deletePoint();
         inner.expectQuestion("Czy chcesz usunąć sprawdzany wyłącznik PPOŻ DC-1 z listy?", UiServices::Answer::No);
-        pvProtocolEditor->dcFireSwitchesList->DeletePoint();
+        pvProtocolEditor->dcFireSwitchesList->deletePoint();
 
         // Print before OK: the header as typed.
         inner.expectPreview("Protokół z przeprowadzonych pomiarów ochronnych instalacji fotowoltaicznej",
@@ -160,7 +160,7 @@ TEST_F(PvProtocolTest, UntickedListsEmptyTheirPagesAndKeepTheirRows)
             inverterPointDialog->producerEdit->setText("HUAWEI");
             return pressOk(p);
         });
-        pvProtocolEditor->invertersList->AddPoint();
+        pvProtocolEditor->invertersList->addPoint();
         pvProtocolEditor->invertersCheck->setChecked(false);
         EXPECT_EQ(pvProtocolEditor->invertersTable->recordCount(), 1);
         inner.expectPreview("Protokół z przeprowadzonych pomiarów ochronnych instalacji fotowoltaicznej",
@@ -191,7 +191,7 @@ TEST_F(PvProtocolTest, LongTextsInPointFieldsAreRefusedNotCut)
             EXPECT_EQ(fireSwitchPointDialog->switchNameEdit->maxLength(), 100);
             return pressOk(p);
         });
-        pvProtocolEditor->dcFireSwitchesList->AddPoint();
+        pvProtocolEditor->dcFireSwitchesList->addPoint();
         // A stored fire-switch text that is no item stays unless the user chooses an item.
         pvProtocolEditor->dcFireSwitchesTable->writeRow(false, [] { pvProtocolEditor->dcFireSwitchesTable->setValue("_correct", "Częściowo"); });
         inner.expectModal("FireSwitchPointDialog", [](QDialog* p) {
@@ -200,7 +200,7 @@ TEST_F(PvProtocolTest, LongTextsInPointFieldsAreRefusedNotCut)
             EXPECT_TRUE(fireSwitchPointDialog->okButton->isEnabled());
             return pressOk(p);
         });
-        pvProtocolEditor->dcFireSwitchesList->EditPoint();
+        pvProtocolEditor->dcFireSwitchesList->editPoint();
         EXPECT_EQ(pvProtocolEditor->dcFireSwitchesTable->value("_correct"), "Częściowo");
         EXPECT_TRUE(inner.done());
         return pressOk(d);

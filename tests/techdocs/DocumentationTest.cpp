@@ -279,7 +279,7 @@ TEST_F(DocumentationTest, NoOtherCommandStartsWhileACopyRuns)
     fileops::setFaultHook([&](fileops::Step, const QString&) {
         if (!checked) {
             checked = true;
-            EXPECT_TRUE(worksDocumentationWindow->Busy());
+            EXPECT_TRUE(worksDocumentationWindow->busy());
             for (QToolButton* b : {worksDocumentationWindow->newDocumentationButton, worksDocumentationWindow->deleteDocumentationButton, worksDocumentationWindow->addDocumentButton, worksDocumentationWindow->addFolderButton})
                 EXPECT_FALSE(b->isEnabled());
             // Nothing starts: no question, no dialog.
@@ -292,7 +292,7 @@ TEST_F(DocumentationTest, NoOtherCommandStartsWhileACopyRuns)
     worksDocumentationWindow->addFolderButton->click();
     fileops::setFaultHook({});
     EXPECT_TRUE(checked);
-    EXPECT_FALSE(worksDocumentationWindow->Busy());
+    EXPECT_FALSE(worksDocumentationWindow->busy());
     EXPECT_TRUE(worksDocumentationWindow->deleteDocumentationButton->isEnabled());
     EXPECT_EQ(docNames(listFile(1)), QStringList({"a"}));
 }

@@ -154,19 +154,19 @@ TEST_F(SwitchboardsTest, NumberFromCounterRowsAndFolders)
         QFile::remove(root + "/tn.ini");
         if (c.ini)
             writeBytes(root + "/tn.ini", c.ini);
-        EXPECT_EQ(switchboardsWindow->Register->NextNumber(QDate(2025, 6, 1)), c.expected) << (c.ini ? c.ini : "-");
+        EXPECT_EQ(switchboardsWindow->Register->nextNumber(QDate(2025, 6, 1)), c.expected) << (c.ini ? c.ini : "-");
     }
     // A folder left behind and a deleted row of the year count; other years and foreign names do not.
     writeBytes(root + "/tn.ini", "[TN]\nNo=2\nNoY=2025\n");
     QDir().mkpath(root + "/TE5-2025");
     QDir().mkpath(root + "/TE9-2024");
     QDir().mkpath(root + "/TE77-2025x");
-    EXPECT_EQ(switchboardsWindow->Register->NextNumber(QDate(2025, 6, 1)), "TE6-2025");
+    EXPECT_EQ(switchboardsWindow->Register->nextNumber(QDate(2025, 6, 1)), "TE6-2025");
     switchboardsWindow->writeRow(true, [] { switchboardsWindow->registerTable->setValue("_numer", "TE8-2025"); });
     switchboardsWindow->registerTable->remove();
-    EXPECT_EQ(switchboardsWindow->Register->NextNumber(QDate(2025, 6, 1)), "TE9-2025");
+    EXPECT_EQ(switchboardsWindow->Register->nextNumber(QDate(2025, 6, 1)), "TE9-2025");
     // The counter after a creation: the number used and its own year.
-    switchboardsWindow->Register->WriteCounter(switchboardsWindow->Register->NextNumber(QDate(2025, 6, 1)));
+    switchboardsWindow->Register->markNumberUsed(switchboardsWindow->Register->nextNumber(QDate(2025, 6, 1)));
     IniFile ini(root + "/tn.ini");
     EXPECT_EQ(ini.readString("TN", "No"), "9");
     EXPECT_EQ(ini.readString("TN", "NoY"), "2025");
@@ -206,7 +206,7 @@ TEST_F(SwitchboardsTest, WholeUserPath)
     EXPECT_EQ(ini.readString("TN", "NoY"), year());
 
     // The new switchboard is open: its commands enabled as far as its empty layout allows.
-    EXPECT_EQ(switchboardsWindow->OpenNumber(), num(1));
+    EXPECT_EQ(switchboardsWindow->openNumber(), num(1));
     EXPECT_TRUE(switchboardsWindow->addEntryButton->isEnabled());
     EXPECT_FALSE(switchboardsWindow->printButton->isEnabled());
     EXPECT_FALSE(switchboardsWindow->sendButton->isEnabled());
@@ -230,7 +230,7 @@ TEST_F(SwitchboardsTest, WholeUserPath)
     EXPECT_EQ(switchboardsWindow->linesTable->value("_opis"), "SALON");
     switchboardsWindow->linesTable->first();
     EXPECT_FALSE(switchboardsWindow->moveEntryUpButton->isEnabled());
-    switchboardsWindow->MoveEntry(true);
+    switchboardsWindow->moveEntry(true);
     EXPECT_EQ(layoutOpis(1), (QStringList{"KUCHNIA", "ZŁĄCZE", "SALON", "ŁAZIENKA"}));
     // A move whose second write fails puts the first row back and tells the user.
     switchboardsWindow->linesTable->moveTo(2);
@@ -278,10 +278,10 @@ TEST_F(SwitchboardsTest, WholeUserPath)
 
     // A second switchboard; then the register row of the first selected: nothing is open.
     create("NOWAK ANNA", "GARAŻ", "RG-2");
-    EXPECT_EQ(switchboardsWindow->OpenNumber(), num(2));
+    EXPECT_EQ(switchboardsWindow->openNumber(), num(2));
     EXPECT_EQ(switchboardsWindow->linesGrid->model()->rowCount(), 0);
     ASSERT_TRUE(switchboardsWindow->registerTable->locate("_tab_el", "RG-1"));
-    EXPECT_FALSE(switchboardsWindow->SwitchboardOpen());
+    EXPECT_FALSE(switchboardsWindow->switchboardOpen());
     EXPECT_EQ(switchboardsWindow->linesGrid->model()->rowCount(), 0);
     for (QToolButton* b : {switchboardsWindow->sendButton, switchboardsWindow->addEntryButton, switchboardsWindow->deleteEntryButton, switchboardsWindow->editEntryButton,
                            switchboardsWindow->printButton, switchboardsWindow->moveEntryUpButton, switchboardsWindow->moveEntryDownButton})
@@ -291,7 +291,7 @@ TEST_F(SwitchboardsTest, WholeUserPath)
 
     // Reopened by a double click.
     switchboardsWindow->openOnDoubleClick();
-    EXPECT_EQ(switchboardsWindow->OpenNumber(), num(1));
+    EXPECT_EQ(switchboardsWindow->openNumber(), num(1));
     EXPECT_EQ(gridColumn(switchboardsWindow->linesGrid, 2), (QStringList{"KUCHNIA", "ZŁĄCZE", "ŁAZIENKA", "SALON"}));
     EXPECT_EQ(gridColumn(switchboardsWindow->widthGrids[0], 0), (QStringList{"M1", "M3"}));
 
@@ -302,10 +302,10 @@ TEST_F(SwitchboardsTest, WholeUserPath)
             EXPECT_TRUE(switchboardsWindow->registerTable->locate("_tab_el", "RG-2"));
             return pressOk(d);
         });
-        const auto texts = switchboardsWindow->ChooseSwitchboardCircuits();
+        const auto texts = switchboardsWindow->chooseSwitchboardCircuits();
         ASSERT_TRUE(texts);
         EXPECT_TRUE(texts->isEmpty());
-        EXPECT_EQ(switchboardsWindow->OpenNumber(), num(2));
+        EXPECT_EQ(switchboardsWindow->openNumber(), num(2));
     }
     {
         ScriptedUi ui;
@@ -319,7 +319,7 @@ TEST_F(SwitchboardsTest, WholeUserPath)
     {
         ScriptedUi ui;
         ui.expectModal("SwitchboardsWindow", [](QDialog* d) { return cancelDialog(d); });
-        EXPECT_FALSE(switchboardsWindow->ChooseSwitchboardCircuits());
+        EXPECT_FALSE(switchboardsWindow->chooseSwitchboardCircuits());
     }
 }
 
@@ -524,11 +524,11 @@ TEST_F(SwitchboardsTest, CounterThatCannotBeWrittenUndoesTheNewSwitchboard)
     }
     EXPECT_EQ(column(tableRows(reg()), "_tab_el"), QStringList{"RG-0"});
     EXPECT_FALSE(QFileInfo::exists(dir(2)));
-    EXPECT_FALSE(switchboardsWindow->SwitchboardOpen());
+    EXPECT_FALSE(switchboardsWindow->switchboardOpen());
     EXPECT_EQ(IniFile(path("tablice/tn.ini")).readString("TN", "No"), "1");
 
     create("KOWALSKI JAN", "DOM", "RG-2");
-    EXPECT_EQ(switchboardsWindow->OpenNumber(), num(3));
+    EXPECT_EQ(switchboardsWindow->openNumber(), num(3));
     EXPECT_EQ(column(tableRows(reg()), "_tab_el"), (QStringList{"RG-0", "RG-2"}));
 }
 
@@ -541,7 +541,7 @@ TEST_F(SwitchboardsTest, SearchFilterCreationAndMissingFolder)
     create("KOWALSKI JAN", "biuro", "RG-2");
     EXPECT_TRUE(switchboardsWindow->searchEdit->text().isEmpty());
     EXPECT_EQ(gridColumn(switchboardsWindow->registerGrid, 2), (QStringList{"RG-1", "RG-2"}));
-    EXPECT_EQ(switchboardsWindow->OpenNumber(), num(2));
+    EXPECT_EQ(switchboardsWindow->openNumber(), num(2));
     // Exact comparison: the box is upper case, the stored job is not.
     switchboardsWindow->writeRow(false, [] { switchboardsWindow->registerTable->setValue("_naz_rob", "biuro"); });
     switchboardsWindow->searchEdit->setText("BIURO");
@@ -564,7 +564,7 @@ TEST_F(SwitchboardsTest, OldRegisterIsUpgradedWithEveryRow)
     QFile::remove(reg());
     TableLayout five = layouts::switchboards();
     five.pop_back();  // no _status
-    CreateTableFile(path("tablice"), "tablice.dbf", five);
+    createTableFile(path("tablice"), "tablice.dbf", five);
     {
         Dataset ds;
         ds.setFilePath(reg());
@@ -575,7 +575,7 @@ TEST_F(SwitchboardsTest, OldRegisterIsUpgradedWithEveryRow)
                 ds.setValue("_tab_el", QStringLiteral("RG ŻÓŁTA ") + n);
             });
     }
-    switchboardsWindow->FormCreate();
+    switchboardsWindow->openRegister();
     const QJsonObject t = QJsonDocument::fromJson(dbfreadJson(reg()).toUtf8()).object();
     EXPECT_EQ(t["fields"].toArray().size(), 6);
     EXPECT_EQ(column(t["rows"].toArray(), "_tab_el"), (QStringList{"RG ŻÓŁTA TE1-2024", "RG ŻÓŁTA TE2-2024"}));
@@ -625,14 +625,14 @@ TEST_F(SwitchboardsTest, EachFailedFileStepLeavesNothingBehindThatBlocks)
         numbers = liveNumbers();
         EXPECT_EQ(numbers.size(), before + 1) << i;
         EXPECT_EQ(QSet<QString>(numbers.begin(), numbers.end()).size(), numbers.size()) << "a number twice at " << i;
-        EXPECT_EQ(switchboardsWindow->OpenNumber(), numbers.last());
+        EXPECT_EQ(switchboardsWindow->openNumber(), numbers.last());
     }
     EXPECT_EQ(column(tableRows(reg()), "_numer"), liveNumbers());
 }
 
 TEST_F(SwitchboardsTest, EntryDialogRules)
 {
-    switchboardEntryDialog->Clear();
+    switchboardEntryDialog->clear();
     switchboardEntryDialog->designationEdit->setText("Q1");
     switchboardEntryDialog->circuitNumberEdit->setText("1");
     switchboardEntryDialog->descriptionEdit->setText("KUCHNIA");
@@ -647,22 +647,22 @@ TEST_F(SwitchboardsTest, EntryDialogRules)
     emit switchboardEntryDialog->typeCombo->activated(1);
     EXPECT_FALSE(switchboardEntryDialog->widthCombo->isEnabled());
     EXPECT_EQ(switchboardEntryDialog->widthCombo->currentIndex(), -1);
-    EXPECT_EQ(switchboardEntryDialog->Entry().fields[5], "");
+    EXPECT_EQ(switchboardEntryDialog->entry().fields[5], "");
     switchboardEntryDialog->parametersEdit->clear();
     EXPECT_FALSE(switchboardEntryDialog->okButton->isEnabled());
 
     // Loading a stored entry selects by text; an unknown type selects nothing.
-    switchboardEntryDialog->Load(switchboard::Entry{{"A", "2", "B", "C", "Moduł", "3"}});
+    switchboardEntryDialog->load(switchboard::Entry{{"A", "2", "B", "C", "Moduł", "3"}});
     EXPECT_EQ(switchboardEntryDialog->typeCombo->currentIndex(), 0);
     EXPECT_EQ(switchboardEntryDialog->widthCombo->currentText(), "3");
     EXPECT_TRUE(switchboardEntryDialog->widthCombo->isEnabled());
-    switchboardEntryDialog->Load(switchboard::Entry{{"A", "2", "B", "C", "Inny", ""}});
+    switchboardEntryDialog->load(switchboard::Entry{{"A", "2", "B", "C", "Inny", ""}});
     EXPECT_EQ(switchboardEntryDialog->typeCombo->currentIndex(), -1);
     EXPECT_FALSE(switchboardEntryDialog->okButton->isEnabled());
 
     // A character the table cannot store keeps the dialog open with the text.
     EXPECT_EQ(switchboardEntryDialog->designationEdit->maxLength(), 100);
-    switchboardEntryDialog->Load(switchboard::Entry{{"A", "2", "PIEC 🔥", "C", "ZUG", ""}});
+    switchboardEntryDialog->load(switchboard::Entry{{"A", "2", "PIEC 🔥", "C", "ZUG", ""}});
     switchboardEntryDialog->setResult(0);
     ScriptedUi ui;
     ui.expectMessage("Pole „Opis” zawiera znak „🔥”, którego nie można zapisać. Usuń go lub zamień.");
@@ -764,12 +764,12 @@ TEST_F(SwitchboardsTest, MailChecksTheAddressThenAsksAndMakesNothingOnNo)
         });
         switchboardsWindow->changeInvestorAction->trigger();
     }
-    EXPECT_EQ(switchboardsWindow->OpenNumber(), num(1));
+    EXPECT_EQ(switchboardsWindow->openNumber(), num(1));
     {
         ScriptedUi ui;
         ui.expectModal("MemoDialog", [](QDialog* d) {
             EXPECT_EQ(d->windowTitle(), "Treść wiadomości e-mail");
-            EXPECT_EQ(memoDialog->Text(), "W załączniku przesyłam rozpiskę rozdzielnicy elektrycznej RG-1. Pozdrawiam.");
+            EXPECT_EQ(memoDialog->text(), "W załączniku przesyłam rozpiskę rozdzielnicy elektrycznej RG-1. Pozdrawiam.");
             return acceptDialog(d);
         });
         ui.expectQuestion("Czy chcesz wysłać rozpiskę rozdzielnicy na aders: Anna@X.pl?", UiServices::Answer::No);
@@ -789,8 +789,8 @@ TEST_F(SwitchboardsTest, TheMailTextTakesItsOwnLimitAfterTheOfferRemarks)
         ScriptedUi ui;
         ui.expectModal("MemoDialog", [&](QDialog* d) {
             EXPECT_EQ(d->windowTitle(), "Uwagi do wyceny");
-            memoDialog->SetText(pasted);
-            EXPECT_EQ(memoDialog->Text(), QString(255, 'x'));
+            memoDialog->setText(pasted);
+            EXPECT_EQ(memoDialog->text(), QString(255, 'x'));
             return cancelDialog(d);
         });
         offersWindow->remarksButton->click();
@@ -801,8 +801,8 @@ TEST_F(SwitchboardsTest, TheMailTextTakesItsOwnLimitAfterTheOfferRemarks)
     ScriptedUi ui;
     ui.expectModal("MemoDialog", [&](QDialog* d) {
         EXPECT_EQ(d->windowTitle(), "Treść wiadomości e-mail");
-        memoDialog->SetText(pasted);
-        EXPECT_EQ(memoDialog->Text(), QString(300, 'x') + QString(200, 'y'));
+        memoDialog->setText(pasted);
+        EXPECT_EQ(memoDialog->text(), QString(300, 'x') + QString(200, 'y'));
         return cancelDialog(d);
     });
     switchboardsWindow->sendButton->click();
@@ -848,15 +848,15 @@ TEST_F(SwitchboardsTest, MailSendsTheOpenLayoutAndKeepsTheStatusInItsRow)
     create("KOWALSKI JAN", "DOM", "A/B");
     addEntry("Q1", "KUCHNIA", 0, "1");
     addEntry("Q2", "ŁAZIENKA", 0, "2");
-    ASSERT_EQ(switchboardsWindow->OpenNumber(), num(2));
+    ASSERT_EQ(switchboardsWindow->openNumber(), num(2));
     ASSERT_TRUE(switchboardsWindow->sendButton->isEnabled());
     const QString sent = "Rozpiska rozdzielnicy elektrycznej A/B została wysłana. Można powiadomić odbiorcę, że "
                          "wiadomość może być w folderze SPAM.";
     {
         ScriptedUi ui;
         ui.expectModal("MemoDialog", [](QDialog* d) {
-            EXPECT_EQ(memoDialog->Text(), "W załączniku przesyłam rozpiskę rozdzielnicy elektrycznej A/B. Pozdrawiam.");
-            memoDialog->SetText("Rozpiska <A/B> & \"inne\"\nPozdrawiam");
+            EXPECT_EQ(memoDialog->text(), "W załączniku przesyłam rozpiskę rozdzielnicy elektrycznej A/B. Pozdrawiam.");
+            memoDialog->setText("Rozpiska <A/B> & \"inne\"\nPozdrawiam");
             return acceptDialog(d);
         });
         ui.expectQuestion("Czy chcesz wysłać rozpiskę rozdzielnicy na aders: Jan.Kowalski@Example.TEST?",
@@ -968,9 +968,9 @@ TEST_F(SwitchboardsTest, TheRegisterWindowWithTheKeyboard)
     ASSERT_TRUE(switchboardsWindow->registerTable->locate("_tab_el", "RG-2"));
     QTest::keyClick(switchboardsWindow->registerGrid, Qt::Key_Up);
     EXPECT_EQ(switchboardsWindow->registerTable->value("_tab_el"), "RG-1");
-    EXPECT_FALSE(switchboardsWindow->SwitchboardOpen());
+    EXPECT_FALSE(switchboardsWindow->switchboardOpen());
     QTest::keyClick(switchboardsWindow->registerGrid, Qt::Key_Return);
-    EXPECT_EQ(switchboardsWindow->OpenNumber(), num(1));
+    EXPECT_EQ(switchboardsWindow->openNumber(), num(1));
     EXPECT_TRUE(switchboardsWindow->isVisible());
     EXPECT_EQ(switchboardsWindow->linesGrid->model()->rowCount(), 1);
 
@@ -1019,7 +1019,7 @@ TEST_F(SwitchboardsTest, TheRegisterWindowWithTheKeyboard)
         QTest::keyClick(switchboardsWindow->registerGrid, Qt::Key_Return);
         return d->result();
     });
-    EXPECT_EQ(switchboardsWindow->ChooseSwitchboardCircuits(), QStringList{"KUCHNIA"});
+    EXPECT_EQ(switchboardsWindow->chooseSwitchboardCircuits(), QStringList{"KUCHNIA"});
 }
 
 // The entry dialog's short-cuts are unique: Alt+O is OK (not also the first box), Alt+Z the
@@ -1109,7 +1109,7 @@ TEST_F(SwitchboardsTest, ProtocolImportsTheDescriptionsOfTheSwitchboardChosenInT
     EXPECT_EQ(column(tableRows(rio), "_point"), (QStringList{"KUCHNIA <<< ŻÓŁW; A=B", "ZŁĄCZE", "ŁAZIENKA"}));
     EXPECT_EQ(houseProtocolEditor->insulationTable->recordCount(), 3);
     // The chosen row is the one opened in the register.
-    EXPECT_EQ(switchboardsWindow->OpenNumber(), num(1));
+    EXPECT_EQ(switchboardsWindow->openNumber(), num(1));
 }
 
 // Every label and marker document prints each entry whole inside its own label: the words of

@@ -391,7 +391,7 @@ TEST_F(InvoiceEditorTest, OfferCallerWithNetOfferTakesTheGrossUnitPriceOfAServic
     addService("MONTAZ", "100,00", "23", "123,00");
     ScriptedUi ui;
     ui.expectModal("ServicesWindow", [](QDialog* d) { return pressOk(d); });
-    lineItemDialog->PrepareAdd("Dodaj usługę do wyceny", LineItemDialog::OfferCaller, 100);
+    lineItemDialog->prepareAdd("Dodaj usługę do wyceny", LineItemDialog::Caller::Offer, 100);
     lineItemDialog->OfferKind = 0;
     lineItemDialog->quantityEdit->setText("2");
     lineItemDialog->chooseService();
@@ -417,7 +417,7 @@ TEST_F(InvoiceEditorTest, AServicesGrossUnitPriceGivesALineThatAddsUp)
                 EXPECT_TRUE(servicesWindow->listTable->locate("_service", service));
                 return pressOk(d);
             });
-            lineItemDialog->PrepareAdd("Dodaj usługę do wyceny", LineItemDialog::OfferCaller, 100);
+            lineItemDialog->prepareAdd("Dodaj usługę do wyceny", LineItemDialog::Caller::Offer, 100);
             lineItemDialog->OfferKind = 0;
             lineItemDialog->NetEntryActive = netSideActive;
             lineItemDialog->GrossEntryActive = false;

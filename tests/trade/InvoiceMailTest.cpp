@@ -75,8 +75,8 @@ protected:
     {
         ui.expectModal("MemoDialog", [text](QDialog* d) {
             EXPECT_EQ(d->windowTitle(), "Treść wiadomości e-mail");
-            EXPECT_EQ(memoDialog->Text(), "W załączniku przesyłam fakturę. Pozdrawiam.");
-            memoDialog->SetText(text);
+            EXPECT_EQ(memoDialog->text(), "W załączniku przesyłam fakturę. Pozdrawiam.");
+            memoDialog->setText(text);
             return pressOk(d);
         });
     }

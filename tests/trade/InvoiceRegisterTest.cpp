@@ -698,8 +698,8 @@ TEST(InvoiceTablesUpgrade, TwelveCharacterNumbersAreWidenedEveryRowKept)
         }
         return l;
     };
-    CreateTableFile(folder.path("datafile"), "faktury_m.dbf", narrow(layouts::invoiceHeads()));
-    CreateTableFile(folder.path("datafile"), "faktury_d.dbf", narrow(layouts::invoiceLines()));
+    createTableFile(folder.path("datafile"), "faktury_m.dbf", narrow(layouts::invoiceHeads()));
+    createTableFile(folder.path("datafile"), "faktury_d.dbf", narrow(layouts::invoiceLines()));
     {
         Dataset h;
         h.setFilePath(folder.path("datafile/faktury_m.dbf"));

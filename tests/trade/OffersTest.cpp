@@ -142,7 +142,7 @@ TEST_F(OffersTest, OfferWithMaterialAndServiceLinesTotalsAndPrint)
     // The service from the gross side: 100,00 @ 8.
     s.expectModal("LineItemDialog", [](QDialog* d) {
         EXPECT_EQ(d->windowTitle(), "Dodaj usługę do wyceny");
-        EXPECT_EQ(lineItemDialog->CallerCode, 32);
+        EXPECT_EQ(lineItemDialog->caller, LineItemDialog::Caller::Offer);
         EXPECT_EQ(lineItemDialog->OfferKind, 1);
         showActive(lineItemDialog);
         QTest::keyClicks(lineItemDialog->nameEdit, "MONTAZ <ROZDZIELNICY> & TEST");
@@ -169,9 +169,9 @@ TEST_F(OffersTest, OfferWithMaterialAndServiceLinesTotalsAndPrint)
     // Remarks, limited where they are typed.
     s.expectModal("MemoDialog", [](QDialog* d) {
         EXPECT_EQ(d->windowTitle(), "Uwagi do wyceny");
-        memoDialog->SetText("Termin realizacji: 2 tygodnie.\nCeny ważne 30 dni." + QString(300, 'x'));
-        EXPECT_EQ(memoDialog->Text().size(), 255);
-        memoDialog->SetText("Termin realizacji: 2 tygodnie.\nCeny ważne 30 dni.");
+        memoDialog->setText("Termin realizacji: 2 tygodnie.\nCeny ważne 30 dni." + QString(300, 'x'));
+        EXPECT_EQ(memoDialog->text().size(), 255);
+        memoDialog->setText("Termin realizacji: 2 tygodnie.\nCeny ważne 30 dni.");
         return pressOk(d);
     });
     offersWindow->remarksButton->click();
@@ -310,13 +310,13 @@ TEST_F(OffersTest, HostileRemarksRoundTripOrAreRefused)
     offersWindow->newButton->click();
     const QString hostile = QString::fromUtf8("<<<FIRMA; a=b \"c\" & 'd' [x] %1 ") + QString(200, 'z');
     s.expectModal("MemoDialog", [&](QDialog* d) {
-        memoDialog->SetText(hostile + QString::fromUtf8(" 😀"));
+        memoDialog->setText(hostile + QString::fromUtf8(" 😀"));
         return pressOk(d);
     });
     s.expectMessage(QString::fromUtf8("Pole „Uwagi” zawiera znak „😀”, którego nie można zapisać. Usuń go lub zamień."));
     s.expectModal("MemoDialog", [&](QDialog* d) {
-        EXPECT_TRUE(memoDialog->Text().endsWith(QString::fromUtf8("😀")));
-        memoDialog->SetText(hostile);
+        EXPECT_TRUE(memoDialog->text().endsWith(QString::fromUtf8("😀")));
+        memoDialog->setText(hostile);
         return pressOk(d);
     });
     offersWindow->remarksButton->click();
@@ -324,7 +324,7 @@ TEST_F(OffersTest, HostileRemarksRoundTripOrAreRefused)
     EXPECT_EQ(row["_remarks"].toString(), hostile);
     EXPECT_EQ(row["_naz_ofer"].toString(), "<<<;=KUCHNIA");
     // The program reads back what it wrote.
-    offersWindow->FormCreate();
+    offersWindow->openRegister();
     EXPECT_EQ(offersWindow->registerTable->value("_remarks"), hostile);
 }
 
@@ -443,14 +443,14 @@ TEST_F(OffersTest, ControlsFollowTheOpenedDocumentEvenWhenTheWindowsOwnStepFails
     class FailingOffers : public OffersWindow {
     public:
         bool fail = false;
-        void DocumentOpened() override
+        void documentOpened() override
         {
-            OffersWindow::DocumentOpened();
+            OffersWindow::documentOpened();
             if (fail)
                 throw TableError(QStringLiteral("Tabela pozycji jest uszkodzona."));
         }
     } w;
-    w.FormCreate();
+    w.openRegister();
     ScriptedUi s;
     newOffer(s, "KUCHNIA", "JAN KOWALSKI");
     w.newButton->click();
@@ -516,13 +516,13 @@ TEST_F(OffersTest, AMaterialWhosePriceOrRateDoesNotReadIsNamed)
          "100. Popraw ją w magazynie."},
     };
     for (const Case& c : cases) {
-        ASSERT_TRUE(stockWindow->FindMaterial("MAG-2-MAG"));
+        ASSERT_TRUE(stockWindow->findMaterial("MAG-2-MAG"));
         stockWindow->writeRow(false, [&] { stockWindow->listTable->setValue(c.field, c.value); });
         material(s, "MAG-2-MAG", "1");
         s.expectError(c.said);
         offersWindow->addMaterialAction->trigger();
         EXPECT_TRUE(lines(num(1)).isEmpty()) << c.field;
-        ASSERT_TRUE(stockWindow->FindMaterial("MAG-2-MAG"));
+        ASSERT_TRUE(stockWindow->findMaterial("MAG-2-MAG"));
         stockWindow->writeRow(false, [&] { stockWindow->listTable->setValue(c.field, c.good); });
     }
     material(s, "MAG-2-MAG", "1");

@@ -268,7 +268,7 @@ TEST_F(OrdersTest, OrderFromWholesalerToBookingIntoTheStock)
     addLine("MAG-2-MAG", "0,25");
     addLine("MAG-1-MAG", "1");
     stockWindow->searchEdit->clear();
-    ASSERT_TRUE(stockWindow->FindMaterial("MAG-3-MAG"));
+    ASSERT_TRUE(stockWindow->findMaterial("MAG-3-MAG"));
     stockWindow->listTable->remove();
     {
         ScriptedUi s;
@@ -337,7 +337,7 @@ TEST_F(OrdersTest, MessagesSayWhatHappened)
     EXPECT_EQ(n, num(2));  // the undone order's deleted row keeps its number used
     addLine("MAG-1-MAG", "1");
     addLine("MAG-2-MAG", "1");
-    ASSERT_TRUE(stockWindow->FindMaterial("MAG-2-MAG"));
+    ASSERT_TRUE(stockWindow->findMaterial("MAG-2-MAG"));
     stockWindow->listTable->writeRow(false, [] { stockWindow->listTable->setValue("_ilosc", "abc"); });
     ordersWindow->writeDocumentRow([](Dataset& r) { r.setValue("_status", "Wysłane"); });
     {
@@ -598,7 +598,7 @@ const QString kBookQuestion = QStringLiteral("Czy chcesz dodać do magazynu PUSZ
 void bookFirstLine()
 {
     ordersWindow->registerTable->first();
-    ASSERT_TRUE(ordersWindow->OpenCurrentDocument());
+    ASSERT_TRUE(ordersWindow->openCurrentDocument());
     ordersWindow->linesTable->first();
     ScriptedUi s;
     s.expectQuestion(kBookQuestion, UiServices::Answer::Yes);
@@ -616,7 +616,7 @@ TEST(CrashChild, OrderBook)
     setProgramDir(dir);
     startProgram();
     ordersWindow->registerTable->first();
-    ASSERT_TRUE(ordersWindow->OpenCurrentDocument());
+    ASSERT_TRUE(ordersWindow->openCurrentDocument());
     ordersWindow->linesTable->first();
     ScriptedUi s;
     s.expectQuestion(kBookQuestion, UiServices::Answer::Yes);

@@ -210,7 +210,7 @@ TEST_F(TradeMailTest, OfferMailHasEscapedRowsTotalsAndRemarks)
     makeOffer("Jan@Kowalski.PL");
     ScriptedUi s;
     s.expectModal("MemoDialog", [](QDialog* d) {
-        memoDialog->SetText("Termin: 2 tygodnie\nCeny <netto> & brutto");
+        memoDialog->setText("Termin: 2 tygodnie\nCeny <netto> & brutto");
         return pressOk(d);
     });
     offersWindow->remarksButton->click();

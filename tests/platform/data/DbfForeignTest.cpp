@@ -317,7 +317,7 @@ TEST_F(DbfForeignTest, NumberFullOfStarsReadsAsEmpty)
 // main table is checked against its layouts, a document's table against the fields it needs.
 TEST_F(DbfForeignTest, AForeignLayoutWithRowsIsRefusedBeforeAnyHandlerRuns)
 {
-    const TableLayout needs = layouts::JobMaterialTable();
+    const TableLayout needs = layouts::jobMaterialTable();
     const struct {
         const char* name;
         QString file;

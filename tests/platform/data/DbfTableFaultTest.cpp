@@ -38,7 +38,7 @@ void setRow(Dataset& ds, int key, const QString& name)
 void makeTable(const QString& dir)
 {
     QDir().mkpath(dir);
-    CreateTableFile(dir, kTable, layouts::stock());
+    createTableFile(dir, kTable, layouts::stock());
     Dataset ds;
     ds.setFilePath(dir + QLatin1Char('/') + kTable);
     ds.open();
@@ -135,7 +135,7 @@ TEST(DbfTableOpen, AMissingTableOrMemoFileIsRefusedAndNothingIsCreated)
     QTemporaryDir dir;
     DbfTable t;
     EXPECT_THROW(t.open(dir.path() + QStringLiteral("/brak.dbf")), TableError);
-    CreateTableFile(dir.path(), QStringLiteral("notatki.dbf"), layouts::notes());
+    createTableFile(dir.path(), QStringLiteral("notatki.dbf"), layouts::notes());
     QFile::remove(dir.path() + QStringLiteral("/notatki.dbt"));
     EXPECT_THROW(t.open(dir.path() + QStringLiteral("/notatki.dbf")), TableError);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("notatki.dbf")});

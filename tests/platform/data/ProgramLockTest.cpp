@@ -87,7 +87,7 @@ void makeProgramFolder(const QString& dir)
     ASSERT_TRUE(QDir().mkpath(dir + catalogue::jobsFolder()));
     for (const MainTable& t : mainTables()) {
         ASSERT_TRUE(QDir().mkpath(dir + t.folder));
-        CreateTableFile(dir + t.folder, t.file, t.layout);
+        createTableFile(dir + t.folder, t.file, t.layout);
     }
 }
 }  // namespace

@@ -18,7 +18,7 @@ QString makeOldStock(const QString& dir)
 {
     TableLayout old = layouts::stock();
     old.pop_back();
-    CreateTableFile(dir, "materiały.dbf", old);
+    createTableFile(dir, "materiały.dbf", old);
     Dataset ds;
     ds.setFilePath(dir + "/materiały.dbf");
     ds.open();
@@ -61,7 +61,7 @@ TEST(UpgradeTest, OldStockGetsThePictureFieldAndKeepsEveryRow)
     Dataset ds;
     ds.setFilePath(makeOldStock(dir.path()));
     ds.open();
-    EXPECT_TRUE(UpgradeTableLayout(ds, layouts::stock(), "convert_tmp.dbf", true));
+    EXPECT_TRUE(upgradeTableLayout(ds, layouts::stock(), "convert_tmp.dbf", true));
     EXPECT_TRUE(ds.active());
     EXPECT_EQ(ds.fieldCount(), 15);
     EXPECT_EQ(ds.recordCount(), 4);
@@ -71,7 +71,7 @@ TEST(UpgradeTest, OldStockGetsThePictureFieldAndKeepsEveryRow)
     EXPECT_EQ(s.keys, kKeys);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"materiały.dbf", "materiały.dbt"}));
     // A table with the current layout is left alone.
-    EXPECT_FALSE(UpgradeTableLayout(ds, layouts::stock(), "convert_tmp.dbf", true));
+    EXPECT_FALSE(upgradeTableLayout(ds, layouts::stock(), "convert_tmp.dbf", true));
 }
 
 TEST(UpgradeTest, EmptyOldTableBecomesEmptyNewTable)
@@ -79,11 +79,11 @@ TEST(UpgradeTest, EmptyOldTableBecomesEmptyNewTable)
     QTemporaryDir dir;
     TableLayout old = layouts::clients();
     old.pop_back();
-    CreateTableFile(dir.path(), "klienci.dbf", old);
+    createTableFile(dir.path(), "klienci.dbf", old);
     Dataset ds;
     ds.setFilePath(dir.path() + "/klienci.dbf");
     ds.open();
-    EXPECT_TRUE(UpgradeTableLayout(ds, layouts::clients(), "convert_klienci_tmp.dbf", false));
+    EXPECT_TRUE(upgradeTableLayout(ds, layouts::clients(), "convert_klienci_tmp.dbf", false));
     EXPECT_EQ(ds.fieldCount(), 7);
     EXPECT_TRUE(ds.isEmpty());
 }
@@ -99,7 +99,7 @@ TEST(UpgradeTest, AFailureAtAnyFileStepNeverLosesTheTable)
         ds.setFilePath(makeOldStock(dir.path()));
         ds.open();
         fileops::setFaultHook([&](fileops::Step, const QString&) { ++steps; return false; });
-        UpgradeTableLayout(ds, layouts::stock(), "convert_tmp.dbf", true);
+        upgradeTableLayout(ds, layouts::stock(), "convert_tmp.dbf", true);
         fileops::setFaultHook({});
     }
     ASSERT_GT(steps, 8);
@@ -114,7 +114,7 @@ TEST(UpgradeTest, AFailureAtAnyFileStepNeverLosesTheTable)
         fileops::setFaultHook([&](fileops::Step, const QString&) { return ++n == failAt; });
         bool upgraded = false;
         try {
-            upgraded = UpgradeTableLayout(ds, layouts::stock(), "convert_tmp.dbf", true);
+            upgraded = upgradeTableLayout(ds, layouts::stock(), "convert_tmp.dbf", true);
         } catch (const TableError& e) {
             EXPECT_TRUE(e.message().contains("Tabela pozostała bez zmian")) << e.message().toStdString();
         }
@@ -139,7 +139,7 @@ TEST(UpgradeTest, RecoveryAfterACrashInTheSwap)
     QTemporaryDir dir;
     const QString path = makeOldStock(dir.path());
     // Simulate: the new table complete as convert_tmp, the old one already stepped aside.
-    CreateTableFile(dir.path(), "convert_tmp.dbf", layouts::stock());
+    createTableFile(dir.path(), "convert_tmp.dbf", layouts::stock());
     QFile::rename(path, dir.path() + "/convert_tmp_old.dbf");
     recoverTableUpgrade(path, "convert_tmp.dbf");
     EXPECT_EQ(readStock(path).keys, kKeys);
@@ -159,7 +159,7 @@ TEST(UpgradeTest, AMemoPastTheEndOfItsFileIsNotCarriedOverAsEmpty)
     for (FieldSpec& f : old)
         if (f.name == "_opis")
             f = {"_opis", FieldType::Memo, 0};
-    CreateTableFile(dir.path(), "materiały.dbf", old);
+    createTableFile(dir.path(), "materiały.dbf", old);
     const QString path = dir.path() + "/materiały.dbf";
     const QString memo = dir.path() + "/materiały.dbt";
     {
@@ -182,7 +182,7 @@ TEST(UpgradeTest, AMemoPastTheEndOfItsFileIsNotCarriedOverAsEmpty)
     ds.setFilePath(path);
     ds.open();
     try {
-        UpgradeTableLayout(ds, layouts::stock(), "convert_tmp.dbf", true);
+        upgradeTableLayout(ds, layouts::stock(), "convert_tmp.dbf", true);
         ADD_FAILURE() << "upgraded";
     } catch (const TableError& e) {
         EXPECT_TRUE(e.message().contains("Plik notatek " + QDir::toNativeSeparators(memo) + " jest obcięty"))

@@ -26,7 +26,7 @@ TEST(MailBody, EveryTextIsEscapedAndLineBreaksBecomeBr)
 TEST(MailBody, TableOfTheShownRowsWithAndWithoutTotals)
 {
     QTemporaryDir dir;
-    CreateTableFile(dir.path(), "t.dbf", {{"_a", FieldType::Char, 20}, {"_b", FieldType::Char, 20}});
+    createTableFile(dir.path(), "t.dbf", {{"_a", FieldType::Char, 20}, {"_b", FieldType::Char, 20}});
     Dataset ds;
     ds.setFilePath(dir.path() + "/t.dbf");
     ds.open();

@@ -39,7 +39,7 @@ protected:
         m.subject = "Faktura";
         m.body = [] {
             QStringList l = mailBodyStart() << "<p>W załączniku przesyłam fakturę.</p>";
-            AppendMailSignature(l);
+            appendMailSignature(l);
             return l;
         };
         m.attachmentName = "Faktura F1/3\\2026.pdf";

@@ -38,14 +38,14 @@ TEST(EntryDialogs, NameWithALengthLimitTakesNoMoreThanItAndTheLimitEndsWithTheCa
         nameDialog->okButton->click();
         return -1;
     });
-    EXPECT_EQ(AskName(QStringLiteral("Nazwa wyceny"), QStringLiteral("OFER"), 5), QStringLiteral("ABCDE"));
+    EXPECT_EQ(askName(QStringLiteral("Nazwa wyceny"), QStringLiteral("OFER"), 5), QStringLiteral("ABCDE"));
     EXPECT_EQ(nameDialog->nameEdit->maxLength(), unlimited);
 
     s.answerName(QStringLiteral("<<<;= ŻÓŁW ") + QString(300, QLatin1Char('X')), QStringLiteral("Nowa robota"));
-    EXPECT_EQ(AskName(QStringLiteral("Nowa robota")), QStringLiteral("<<<;= ŻÓŁW ") + QString(300, QLatin1Char('X')));
+    EXPECT_EQ(askName(QStringLiteral("Nowa robota")), QStringLiteral("<<<;= ŻÓŁW ") + QString(300, QLatin1Char('X')));
 
     s.expectModal(QStringLiteral("NameDialog"), cancelDialog);
-    EXPECT_EQ(AskName(QStringLiteral("Nowa robota"), QStringLiteral("X"), 3), std::nullopt);
+    EXPECT_EQ(askName(QStringLiteral("Nowa robota"), QStringLiteral("X"), 3), std::nullopt);
     EXPECT_EQ(nameDialog->nameEdit->maxLength(), unlimited);
 }
 
@@ -54,16 +54,16 @@ TEST(EntryDialogs, QuantityAsANumberOrAsTyped)
     Dialogs d;
     ScriptedUi s;
     s.answerQuantity(QStringLiteral("2,50"), QStringLiteral("Podaj ilość"));
-    EXPECT_EQ(AskQuantity(QStringLiteral("Podaj ilość"), QStringLiteral("1")), readDecimal("2,5"));
+    EXPECT_EQ(askQuantity(QStringLiteral("Podaj ilość"), QStringLiteral("1")), readDecimal("2,5"));
     s.answerQuantity(QStringLiteral("2,50"));
-    EXPECT_EQ(AskQuantityText(QStringLiteral("Ilość")), QStringLiteral("2,50"));
+    EXPECT_EQ(askQuantityText(QStringLiteral("Ilość")), QStringLiteral("2,50"));
     // OK stays disabled without a number: the dialog is left by Anuluj only.
     s.expectModal(QStringLiteral("QuantityDialog"), [](QDialog* w) {
         quantityDialog->quantityEdit->setText(QStringLiteral(","));
         EXPECT_FALSE(quantityDialog->okButton->isEnabled());
         return cancelDialog(w);
     });
-    EXPECT_EQ(AskQuantity(QStringLiteral("Podaj ilość")), std::nullopt);
+    EXPECT_EQ(askQuantity(QStringLiteral("Podaj ilość")), std::nullopt);
 }
 
 TEST(EntryDialogs, DateAsShortDateText)
@@ -71,7 +71,7 @@ TEST(EntryDialogs, DateAsShortDateText)
     Dialogs d;
     ScriptedUi s;
     s.answerDate(QDate(2026, 12, 10), QStringLiteral("Data zakończenia roboty"));
-    EXPECT_EQ(AskDate(QStringLiteral("Data zakończenia roboty")), QStringLiteral("10.12.2026"));
+    EXPECT_EQ(askDate(QStringLiteral("Data zakończenia roboty")), QStringLiteral("10.12.2026"));
     s.expectModal(QStringLiteral("DateDialog"), cancelDialog);
-    EXPECT_EQ(AskDate(QStringLiteral("Data rozpoczęcia roboty")), std::nullopt);
+    EXPECT_EQ(askDate(QStringLiteral("Data rozpoczęcia roboty")), std::nullopt);
 }

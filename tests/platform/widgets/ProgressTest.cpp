@@ -146,9 +146,9 @@ TEST(ProgressWindow, ShownOnlyForWorkLongerThanTheDelayAndHiddenAtItsEnd)
     }
     EXPECT_FALSE(window.isVisible());
     // The copy window keeps its own caption.
-    window.Start();
+    window.start();
     EXPECT_EQ(window.windowTitle(), "Kopiowanie pliku");
-    window.Finish();
+    window.finish();
     setProgressDelay(delay);
     copyProgressWindow = keep;
 }

@@ -63,7 +63,7 @@ TEST_F(ReportOutputTest, ExportWritesTheNameExactlyAsEnteredAndSaysSo)
     {
         ScriptedUi ui;
         ui.expectSaveFile(pdf).expectMessage(kCreated);
-        EXPECT_TRUE(ExportReportToPdf(report, pdfSaveDialog, QStringLiteral("lrfs\\zestawienie.lrf")));
+        EXPECT_TRUE(exportReportToPdf(report, pdfSaveDialog, QStringLiteral("lrfs\\zestawienie.lrf")));
     }
     EXPECT_TRUE(QFile::exists(pdf));
     EXPECT_FALSE(QFile::exists(pdf + QStringLiteral(".pdf")));
@@ -93,13 +93,13 @@ TEST_F(ReportOutputTest, ExistingFileIsReplacedOnlyAfterYes)
         writeBytes(pdf, old);
         ScriptedUi ui;
         ui.expectSaveFile(pdf).expectQuestion(kReplace, answer);
-        EXPECT_FALSE(ExportReportToPdf(report, pdfSaveDialog, QStringLiteral("lrfs/zestawienie.lrf")));
+        EXPECT_FALSE(exportReportToPdf(report, pdfSaveDialog, QStringLiteral("lrfs/zestawienie.lrf")));
         EXPECT_EQ(fileBytes(pdf), old);
     }
     {
         ScriptedUi ui;
         ui.expectSaveFile(pdf).expectQuestion(kReplace, UiServices::Answer::Yes).expectMessage(kCreated);
-        EXPECT_TRUE(ExportReportToPdf(report, pdfSaveDialog, QStringLiteral("lrfs/zestawienie.lrf")));
+        EXPECT_TRUE(exportReportToPdf(report, pdfSaveDialog, QStringLiteral("lrfs/zestawienie.lrf")));
     }
     EXPECT_TRUE(fileBytes(pdf).startsWith("%PDF-"));
 }
@@ -109,7 +109,7 @@ TEST_F(ReportOutputTest, CancelledDialogDoesNothing)
     const QStringList before = QDir(path(QStringLiteral("dokumenty"))).entryList(QDir::Files);
     ScriptedUi ui;
     ui.expectSaveFile(QString());
-    EXPECT_FALSE(ExportReportToPdf(report, pdfSaveDialog, QStringLiteral("lrfs/zestawienie.lrf")));
+    EXPECT_FALSE(exportReportToPdf(report, pdfSaveDialog, QStringLiteral("lrfs/zestawienie.lrf")));
     EXPECT_FALSE(report.loaded());
     EXPECT_EQ(QDir(path(QStringLiteral("dokumenty"))).entryList(QDir::Files), before);
 }
@@ -136,7 +136,7 @@ TEST_F(ReportOutputTest, FailuresEndInTheErrorBoxWithoutAFile)
         SCOPED_TRACE(c.templateFile.toStdString());
         ScriptedUi ui;
         ui.expectSaveFile(c.pdf).expectError(c.error);
-        const bool finished = guarded([&] { ExportReportToPdf(report, pdfSaveDialog, c.templateFile); });
+        const bool finished = guarded([&] { exportReportToPdf(report, pdfSaveDialog, c.templateFile); });
         EXPECT_FALSE(finished);
         EXPECT_FALSE(QFile::exists(c.pdf));
     }
@@ -147,7 +147,7 @@ TEST_F(ReportOutputTest, FailuresEndInTheErrorBoxWithoutAFile)
     {
         ScriptedUi ui;
         ui.expectSaveFile(pdf).expectQuestion(kReplace, UiServices::Answer::Yes).expectError(QStringLiteral("Błąd zapisu pliku"));
-        guarded([&] { ExportReportToPdf(report, pdfSaveDialog, QStringLiteral("lrfs/zestawienie.lrf")); });
+        guarded([&] { exportReportToPdf(report, pdfSaveDialog, QStringLiteral("lrfs/zestawienie.lrf")); });
     }
     fileops::setFaultHook({});
     EXPECT_EQ(fileBytes(pdf), QByteArray("poprzedni"));

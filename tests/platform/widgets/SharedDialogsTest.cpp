@@ -80,7 +80,7 @@ TEST_F(SharedDialogs, NameDialogOkFollowsTheTextAndCaptionStays)
     script.expectModal("NameDialog", [](QDialog* d) {
         return drive<NameDialog>(d, [](NameDialog* f) {
             f->show();
-            EXPECT_EQ(f->focusWidget(), f->nameEdit);  // FormShow
+            EXPECT_EQ(f->focusWidget(), f->nameEdit);  // focusFirstField
             QTest::keyClick(f->nameEdit, Qt::Key_Return);
         });
     });
@@ -111,7 +111,7 @@ TEST_F(SharedDialogs, QuantityDialogTakesOnlyNumbersAndKeepsTheLastCaption)
     quantityDialog->setWindowTitle("Ilość usuwanego materiału z magazynu");
     quantityDialog->quantityEdit->setText("0");
     ASSERT_EQ(ui().showModal(quantityDialog), mrOK);
-    EXPECT_EQ(quantityDialog->Quantity(), readDecimal("2,5"));
+    EXPECT_EQ(quantityDialog->quantity(), readDecimal("2,5"));
 
     // An order sets no caption: it shows the one the stock left.
     script.expectModal("QuantityDialog", [](QDialog* d) {
@@ -124,7 +124,7 @@ TEST_F(SharedDialogs, QuantityDialogTakesOnlyNumbersAndKeepsTheLastCaption)
 
 TEST_F(SharedDialogs, DateDialogStartsTodayAndRemembersTheLastDate)
 {
-    const QDate start = dateDialog->Date();
+    const QDate start = dateDialog->date();
     EXPECT_TRUE(start == QDate::currentDate() || start == QDate::currentDate().addDays(-1));
     EXPECT_EQ(s(dateDialog->windowTitle()), "Data rozpoczęcia roboty");
 
@@ -132,7 +132,7 @@ TEST_F(SharedDialogs, DateDialogStartsTodayAndRemembersTheLastDate)
     // Used twice without a change: the same date.
     script.expectModal("DateDialog", acceptDialog);
     ASSERT_EQ(ui().showModal(dateDialog), mrOK);
-    EXPECT_EQ(dateDialog->DateText(), start.toString("dd.MM.yyyy"));
+    EXPECT_EQ(dateDialog->dateText(), start.toString("dd.MM.yyyy"));
 
     script.expectModal("DateDialog", [](QDialog* d) {
         return drive<DateDialog>(d, [](DateDialog* f) {
@@ -142,12 +142,12 @@ TEST_F(SharedDialogs, DateDialogStartsTodayAndRemembersTheLastDate)
     });
     dateDialog->setWindowTitle("Data zakończenia roboty");
     ASSERT_EQ(ui().showModal(dateDialog), mrOK);
-    EXPECT_EQ(s(dateDialog->DateText()), "05.03.2024");
+    EXPECT_EQ(s(dateDialog->dateText()), "05.03.2024");
 
     // The next use starts from that date; Enter in the calendar is OK.
     script.expectModal("DateDialog", [](QDialog* d) {
         return drive<DateDialog>(d, [](DateDialog* f) {
-            EXPECT_EQ(f->Date(), QDate(2024, 3, 5));
+            EXPECT_EQ(f->date(), QDate(2024, 3, 5));
             EXPECT_EQ(s(f->windowTitle()), "Data zakończenia roboty");
             auto* view = f->calendar->findChild<QTableView*>();
             ASSERT_NE(view, nullptr);
@@ -156,7 +156,7 @@ TEST_F(SharedDialogs, DateDialogStartsTodayAndRemembersTheLastDate)
         });
     });
     ASSERT_EQ(ui().showModal(dateDialog), mrOK);
-    EXPECT_EQ(s(dateDialog->DateText()), "06.03.2024");
+    EXPECT_EQ(s(dateDialog->dateText()), "06.03.2024");
 
     script.expectModal("DateDialog", [](QDialog* d) {
         QTest::keyClick(d, Qt::Key_Escape);
@@ -170,7 +170,7 @@ TEST_F(SharedDialogs, CopyProgressWindowIsDrivenByTheCopyAndOnlyFinishHidesIt)
     EXPECT_FALSE(copyProgressWindow->isVisible());
     copyProgressWindow->setWindowTitle("Kopiowanie plików");
     copyProgressWindow->fileLabel->setText("Kopiowanie pliku...");
-    copyProgressWindow->Start();
+    copyProgressWindow->start();
     EXPECT_TRUE(copyProgressWindow->isVisible());
     EXPECT_FALSE(copyProgressWindow->isModal());
     EXPECT_EQ(s(copyProgressWindow->windowTitle()), "Kopiowanie pliku");
@@ -179,22 +179,22 @@ TEST_F(SharedDialogs, CopyProgressWindowIsDrivenByTheCopyAndOnlyFinishHidesIt)
     EXPECT_TRUE(copyProgressWindow->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_FALSE(copyProgressWindow->windowFlags() & Qt::WindowCloseButtonHint);
 
-    copyProgressWindow->SetText("Plik /tmp/a.pdf");
-    copyProgressWindow->SetMaximum(2);
+    copyProgressWindow->setText("Plik /tmp/a.pdf");
+    copyProgressWindow->setMaximum(2);
     for (int pos : {0, 1, 2}) {
-        copyProgressWindow->SetPosition(pos);
-        CopyProgressWindow::ProcessPendingEvents();
+        copyProgressWindow->setPosition(pos);
+        CopyProgressWindow::processPendingEvents();
         EXPECT_EQ(copyProgressWindow->progressBar->value(), pos);
     }
     QTest::keyClick(copyProgressWindow, Qt::Key_Escape);
     copyProgressWindow->close();
     EXPECT_TRUE(copyProgressWindow->isVisible());
-    copyProgressWindow->Finish();
+    copyProgressWindow->finish();
     EXPECT_FALSE(copyProgressWindow->isVisible());
     // What the copy left stays for the next user.
     EXPECT_EQ(s(copyProgressWindow->fileLabel->text()), "Plik /tmp/a.pdf");
     EXPECT_EQ(copyProgressWindow->progressBar->maximum(), 2);
-    copyProgressWindow->SetMaximum(0);  // a file under 1000 bytes
+    copyProgressWindow->setMaximum(0);  // a file under 1000 bytes
     EXPECT_EQ(copyProgressWindow->progressBar->maximum(), 0);
 }
 
@@ -206,7 +206,7 @@ TEST_F(SharedDialogs, FolderChooserListsJpgFilesAndOkNeedsAnExistingFolder)
         QFile f(src + "/" + QString::fromUtf8(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
-    EXPECT_TRUE(folderChooser->Files().isEmpty());
+    EXPECT_TRUE(folderChooser->files().isEmpty());
     EXPECT_FALSE(folderChooser->okButton->isEnabled());
 
     ScriptedUi script;
@@ -214,42 +214,42 @@ TEST_F(SharedDialogs, FolderChooserListsJpgFilesAndOkNeedsAnExistingFolder)
         return drive<FolderChooser>(d, [&](FolderChooser* f) {
             f->folderEdit->setText(path("nie ma"));
             EXPECT_FALSE(f->okButton->isEnabled());
-            EXPECT_TRUE(f->Files().isEmpty());
+            EXPECT_TRUE(f->files().isEmpty());
             f->folderEdit->setText("zdjęcia");  // not a full path
             EXPECT_FALSE(f->okButton->isEnabled());
             f->folderEdit->setText(src + "/b.jpg");  // a file, not a folder
             EXPECT_FALSE(f->okButton->isEnabled());
             script.expectFolder(src);
             f->browseButton->click();
-            EXPECT_EQ(QDir::fromNativeSeparators(f->Folder()), src);
+            EXPECT_EQ(QDir::fromNativeSeparators(f->folder()), src);
             EXPECT_TRUE(f->okButton->isEnabled());
-            EXPECT_EQ(f->Files(), (QStringList{"A.JPG", "b.jpg", QString::fromUtf8("ą.jpg")}));
+            EXPECT_EQ(f->files(), (QStringList{"A.JPG", "b.jpg", QString::fromUtf8("ą.jpg")}));
             f->okButton->click();
         });
     });
     ASSERT_EQ(ui().showModal(folderChooser), mrOK);
-    EXPECT_EQ(QDir::fromNativeSeparators(folderChooser->Folder()), src);
+    EXPECT_EQ(QDir::fromNativeSeparators(folderChooser->folder()), src);
 
     // A cancelled browse changes nothing; the caller empties the field, and the list with it.
     script.expectModal("FolderChooser", [&](QDialog* d) {
         return drive<FolderChooser>(d, [&](FolderChooser* f) {
-            EXPECT_EQ(f->Files().size(), 3);
+            EXPECT_EQ(f->files().size(), 3);
             script.expectFolder("");
             f->browseButton->click();
-            EXPECT_EQ(QDir::fromNativeSeparators(f->Folder()), src);
+            EXPECT_EQ(QDir::fromNativeSeparators(f->folder()), src);
             f->cancelButton->click();
         });
     });
     EXPECT_EQ(ui().showModal(folderChooser), mrCancel);
     folderChooser->folderEdit->clear();
-    EXPECT_TRUE(folderChooser->Files().isEmpty());
+    EXPECT_TRUE(folderChooser->files().isEmpty());
     EXPECT_FALSE(folderChooser->okButton->isEnabled());
 }
 
 TEST_F(SharedDialogs, SendStatusWindowShowsTheSendingAndClosesOnlyWhenDone)
 {
     EXPECT_EQ(s(sendStatusDialog->statusLabel->text()), "Status wysyłania:");
-    sendStatusDialog->Begin("Wysyłanie faktury...");
+    sendStatusDialog->start("Wysyłanie faktury...");
     EXPECT_TRUE(sendStatusDialog->isVisible());
     EXPECT_TRUE(sendStatusDialog->isModal());  // modal to the window that sends
     EXPECT_TRUE(sendStatusDialog->windowFlags() & Qt::FramelessWindowHint);
@@ -259,8 +259,8 @@ TEST_F(SharedDialogs, SendStatusWindowShowsTheSendingAndClosesOnlyWhenDone)
     QTest::keyClick(sendStatusDialog, Qt::Key_Escape);
     EXPECT_TRUE(sendStatusDialog->isVisible());
 
-    sendStatusDialog->SetStatus("Wysłana");
-    sendStatusDialog->Finish();
+    sendStatusDialog->setStatus("Wysłana");
+    sendStatusDialog->finish();
     EXPECT_EQ(s(sendStatusDialog->statusLabel->text()), "Status wysyłania: Wysłana");
     EXPECT_TRUE(sendStatusDialog->closeButton->isEnabled());
     EXPECT_TRUE(sendStatusDialog->isVisible());  // stays until the user closes it
@@ -275,35 +275,35 @@ TEST_F(SharedDialogs, MemoDialogKeepsItsTextAndTakesAtMost500Characters)
     ScriptedUi script;
     script.expectModal("MemoDialog", [](QDialog* d) {
         return drive<MemoDialog>(d, [](MemoDialog* f) {
-            EXPECT_EQ(s(f->Text()), "W załączniku przesyłam fakturę. Pozdrawiam.");
+            EXPECT_EQ(s(f->text()), "W załączniku przesyłam fakturę. Pozdrawiam.");
             f->textEdit->moveCursor(QTextCursor::End);
             QTest::keyClicks(f->textEdit, " Jan");
             f->okButton->click();
         });
     });
     memoDialog->setWindowTitle("Treść wiadomości e-mail");
-    memoDialog->SetText("W załączniku przesyłam fakturę. Pozdrawiam.");
+    memoDialog->setText("W załączniku przesyłam fakturę. Pozdrawiam.");
     ASSERT_EQ(ui().showModal(memoDialog), mrOK);
-    EXPECT_EQ(s(memoDialog->Text()), "W załączniku przesyłam fakturę. Pozdrawiam. Jan");
+    EXPECT_EQ(s(memoDialog->text()), "W załączniku przesyłam fakturę. Pozdrawiam. Jan");
 
     // A text of 500 characters takes no more typing; a longer preset or paste is cut to 500.
     script.expectModal("MemoDialog", [](QDialog* d) {
         return drive<MemoDialog>(d, [](MemoDialog* f) {
             EXPECT_EQ(s(f->windowTitle()), "Treść wiadomości e-mail");
-            f->SetText(QString(499, 'a'));
+            f->setText(QString(499, 'a'));
             f->textEdit->moveCursor(QTextCursor::End);
             QTest::keyClicks(f->textEdit, "bcd");
-            EXPECT_EQ(f->Text(), QString(499, 'a') + "b");
+            EXPECT_EQ(f->text(), QString(499, 'a') + "b");
             f->textEdit->moveCursor(QTextCursor::Start);
             QTest::keyClicks(f->textEdit, "x");
-            EXPECT_EQ(f->Text(), QString(499, 'a') + "b");
-            f->SetText(QString(300, 'x') + QString(300, 'y'));
-            EXPECT_EQ(f->Text(), QString(300, 'x') + QString(200, 'y'));
-            f->SetText(QString(10, 'z'));
+            EXPECT_EQ(f->text(), QString(499, 'a') + "b");
+            f->setText(QString(300, 'x') + QString(300, 'y'));
+            EXPECT_EQ(f->text(), QString(300, 'x') + QString(200, 'y'));
+            f->setText(QString(10, 'z'));
             f->textEdit->moveCursor(QTextCursor::Start);
             QGuiApplication::clipboard()->setText(QString(600, 'p'));
             f->textEdit->paste();
-            EXPECT_EQ(f->Text(), QString(490, 'p') + QString(10, 'z'));
+            EXPECT_EQ(f->text(), QString(490, 'p') + QString(10, 'z'));
             f->cancelButton->click();
         });
     });
