@@ -85,6 +85,8 @@ struct Invoice {
     Decimal net, vat, gross;  // the totals of its lines
     QString paymentStatus;
     QString sendStatus;
+
+    friend bool operator==(const Invoice&, const Invoice&) = default;
 };
 
 // The current row of `heads`; totals that do not read as amounts read as zero.

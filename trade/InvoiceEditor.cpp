@@ -61,7 +61,7 @@ InvoiceEditor::InvoiceEditor(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Nowa faktura"));
     linesTable = new Dataset(this);
     buildWindow();
-    // FormCreate: the lines table, open until exit.
+    // The lines table, open until exit.
     linesTable->setOnFilterRecord([this](const RecordView& row) {
         return !lineFilter_.isEmpty() && row.value(QStringLiteral("_no_fakt")) == lineFilter_;
     });
@@ -658,5 +658,5 @@ void InvoiceEditor::reject() { done(mrCancel); }
 void InvoiceEditor::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    applyPaymentMethod();  // FormShow: the payment rule
+    applyPaymentMethod();  // the payment rule, each time it is shown
 }

@@ -71,7 +71,7 @@ InvoicesWindow::InvoicesWindow(QWidget* parent) : RegisterForm(invoicesSetup(), 
     connect(unpaidAction, &QAction::triggered, this, handler([this] { setPaymentStatus(QStringLiteral("Nie zapłacona")); }));
     connect(paidAction, &QAction::triggered, this, handler([this] { setPaymentStatus(QStringLiteral("Zapłacona")); }));
     resizeWithinScreen(this, QSize(1300, 600));
-    FormCreate();
+    openInvoices();
 }
 
 InvoicesWindow::~InvoicesWindow()
@@ -80,7 +80,7 @@ InvoicesWindow::~InvoicesWindow()
         invoicesWindow = nullptr;
 }
 
-void InvoicesWindow::FormCreate()
+void InvoicesWindow::openInvoices()
 {
     openTable(tablePath(catalogue::Table::InvoiceHeads));
     // Tables of the older layout (numbers of 12 characters) are widened, every row kept.

@@ -47,7 +47,6 @@ public:
     // Today's date for numbering and a new invoice's dates (tests set a fixed day).
     std::function<QDate()> today = [] { return QDate::currentDate(); };
 
-    void FormCreate();
     void updateControls() override;
     // The register's second and third buttons are "Szczegóły" and "Usuń" here.
     QToolButton* const& detailsButton = editRowButton;
@@ -62,6 +61,9 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    // Opens the heads table (widened from the older layout), makes the book over it and the
+    // editor's lines, and removes the lines a crash left without a header, telling the user.
+    void openInvoices();
     // Removes the lines without a header but those of the invoice the open editor shows.
     std::vector<std::pair<QString, int>> removeHeaderlessLines();
     void listEveryRow();
