@@ -430,11 +430,13 @@ void InvoiceEditor::updateOkButton()
 
 void InvoiceEditor::storeBeforeLeaving()
 {
-    if (invoiceBook->isNew() || invoiceBook->storedWhenLeft())
+    const bool isNew = invoiceBook->isNew();
+    if (isNew || invoiceBook->storedWhenLeft())
         if (const QString refused = unstorableHeaderText(); !refused.isEmpty())
             throw AppError(refused);
     const QString counterProblem = invoiceBook->storeBeforeLeaving(invoice());  // throws when it cannot be stored
-    updateLineCommands();  // a new invoice stored from now on: its kind and number stay
+    if (isNew)
+        updateLineCommands();  // a stored invoice from now on: its kind and number stay
     if (!counterProblem.isEmpty())
         ui().error(counterProblem);
 }
@@ -621,7 +623,7 @@ void InvoiceEditor::deleteCurrentLine()
 
 void InvoiceEditor::done(int r)
 {
-    if (r != mrOK && invoiceBook->storedWhenLeft() && invoiceBook->hasLeft()) {
+    if (r != mrOK && invoiceBook && invoiceBook->storedWhenLeft() && invoiceBook->hasLeft()) {
         // The invoice left the program: it is never dropped without the user's word.
         const UiServices::Answer a = ui().question(keepLeftInvoiceQuestion(numberEdit->text()), UiServices::Answer::Yes);
         if (a == UiServices::Answer::Closed)
@@ -642,7 +644,8 @@ void InvoiceEditor::done(int r)
                 return;
         QString counterProblem;
         try {
-            counterProblem = invoiceBook->accept(invoice());
+            if (invoiceBook)
+                counterProblem = invoiceBook->accept(invoice());
         } catch (const std::exception& e) {
             reportHandlerError(e);
             return;  // the editor stays open with everything typed
