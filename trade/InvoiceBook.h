@@ -12,8 +12,9 @@
 //   from the numbers of the day it was opened (openNew), and its counter is written with that
 //   number, month and year.
 // - One invoice is open at a time: a new one (openNew) until it is stored, then a stored one;
-//   or a stored one (openStored); close() ends it. With none open nothing but its lines is
-//   written.
+//   or a stored one (openStored); close() ends it. With none open, accept, keepTotals and
+//   writeSendStatus write nothing, storeBeforeLeaving only syncs the lines, and a line change
+//   goes without header totals.
 // - accept() is OK: a new invoice's header is written whole, then its counter; a stored one's
 //   header gets every field but the number, in its row (found again by its number when a
 //   filter hides it). A header that cannot be written throws and nothing is changed. A counter
