@@ -13,7 +13,7 @@
 #include "platform/data/FileOps.h"
 #include "platform/data/ProgramDir.h"
 #include "platform/data/TableStore.h"
-#include "trade/InvoicesWindow.h"
+#include "trade/InvoiceBook.h"
 #include "trade/OrdersWindow.h"
 
 #include <QDate>
@@ -113,8 +113,7 @@ void NewInvoiceNumber(benchmark::State& state)
     InvoiceProgram program(invoices);
     const QDate today = QDate::currentDate();
     for (auto _ : state) {
-        invoicesWindow->ComputeNextNumbers(today);
-        benchmark::DoNotOptimize(invoicesWindow->NextInvoiceNo);
+        benchmark::DoNotOptimize(invoiceBook->nextNumbers(today).invoice);
     }
     state.counters["invoices"] = invoices;
 }

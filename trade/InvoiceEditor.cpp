@@ -18,6 +18,7 @@
 #include "platform/data/TableStore.h"
 #include "platform/widgets/UiServices.h"
 #include "platform/widgets/Widgets.h"
+#include "trade/InvoiceBook.h"
 #include "trade/InvoiceKinds.h"
 #include "trade/SellerData.h"
 #include "trade/TradeTexts.h"
@@ -60,14 +61,14 @@ InvoiceEditor::InvoiceEditor(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Nowa faktura"));
     linesTable = new Dataset(this);
     buildWindow();
-    // FormCreate: the lines table, open until exit.
+    // The lines table, open until exit.
     linesTable->setOnFilterRecord([this](const RecordView& row) {
-        return !InvoiceLineFilter.isEmpty() && row.value(QStringLiteral("_no_fakt")) == InvoiceLineFilter;
+        return !lineFilter_.isEmpty() && row.value(QStringLiteral("_no_fakt")) == lineFilter_;
     });
     linesTable->setFiltered(true);
     connect(linesTable, &Dataset::dataChange, this, handler([this] { updateLineCommands(); }));
     openWindowTable(*linesTable, tablePath(catalogue::Table::InvoiceLines),
-                    QStringLiteral("Okno faktury pokaże tylko ten komunikat; pozostałe okna działają."), ProblemLabel);
+                    QStringLiteral("Okno faktury pokaże tylko ten komunikat; pozostałe okna działają."), problemLabel);
     // Tables of the older layout (numbers of 12 characters) are widened, every row kept.
     upgradeTableLayout(*linesTable, layouts::invoiceLines(), catalogue::table(catalogue::Table::InvoiceLines).upgradeTmp, false);
     linesGrid->bind(linesTable, {{QStringLiteral("_naz_tow"), QStringLiteral("Nazwa towaru lub usługi"), Qt::AlignLeft | Qt::AlignVCenter, 260},
@@ -98,7 +99,7 @@ void InvoiceEditor::buildWindow()
         e->setMaxLength(width);
         if (upper)
             forceUpperCase(e);
-        connect(e, &QLineEdit::textChanged, this, handler([this] { UpdateOkButton(); }));
+        connect(e, &QLineEdit::textChanged, this, handler([this] { updateOkButton(); }));
         return e;
     };
     auto makeDate = [this](const char* name) {
@@ -242,8 +243,8 @@ void InvoiceEditor::buildWindow()
     QHBoxLayout* buttons = okCancelRow(this, okButton, cancelButton, false);
     auto* main = new QVBoxLayout(this);
     // Shown only while the lines table cannot be opened: what is wrong with it.
-    ProblemLabel = tableProblemLabel(this);
-    main->addWidget(ProblemLabel);
+    problemLabel = tableProblemLabel(this);
+    main->addWidget(problemLabel);
     main->addLayout(top);
     main->addWidget(linesBox, 1);
     main->addLayout(buttons);
@@ -257,37 +258,33 @@ void InvoiceEditor::buildWindow()
     connect(kindCombo, &QComboBox::activated, this, handler([this] { renumberForKind(); }));
     connect(paymentMethodCombo, &QComboBox::activated, this, handler([this] { applyPaymentMethod(); }));
     connect(numberEdit, &QLineEdit::textChanged, this, handler([this] {
-                FilterInvoiceLines();
-                UpdateOkButton();
+                filterLines();
+                updateOkButton();
             }));
-    connect(saleDateEdit, &QDateEdit::dateChanged, this, handler([this] { UpdateOkButton(); }));
+    connect(saleDateEdit, &QDateEdit::dateChanged, this, handler([this] { updateOkButton(); }));
     connect(issueDateEdit, &QDateEdit::dateChanged, this, handler([this] {
-                UpdateOkButton();
-                if (EditorReady)
-                    CheckPaymentTerm();
+                updateOkButton();
+                if (editorReady)
+                    checkPaymentTerm();
             }));
     connect(dueDateEdit, &QDateEdit::dateChanged, this, handler([this] {
-                if (EditorReady)
-                    CheckPaymentTerm();
+                if (editorReady)
+                    checkPaymentTerm();
             }));
     connect(termDaysEdit, &QLineEdit::textChanged, this, handler([this] { applyPaymentTerm(); }));
     connect(chooseBuyerButton, &QToolButton::clicked, this, handler([this] { chooseBuyer(); }));
     connect(addLineButton, &QToolButton::clicked, this, handler([this] { addLine(); }));
     connect(deleteLineButton, &QToolButton::clicked, this, handler([this] { deleteCurrentLine(); }));
     connect(editLineButton, &QToolButton::clicked, this, handler([this] { editCurrentLine(); }));
-    connect(linesGrid, &DbGrid::rowDoubleClicked, this, handler([this] { editLineOnDoubleClick(); }));
+    connect(linesGrid, &DbGrid::rowDoubleClicked, this, handler([this] { editCurrentLine(); }));
 }
 
 int InvoiceEditor::kind() const { return kindCombo->currentIndex(); }
 QString InvoiceEditor::kindCode() const { return invoiceKindCode(kind()); }
 
-void InvoiceEditor::PrepareNewInvoice(const SellerData& seller, const QDate& today)
+void InvoiceEditor::prepareNewInvoice(const SellerData& seller, const QDate& today)
 {
-    EditorReady = false;
-    NewInvoiceMode = true;
-    LinesChanged = false;
-    NumberUsed = false;
-    StoredWhenLeft = false;
+    editorReady = false;
     setWindowTitle(QStringLiteral("Nowa faktura"));
     kindCombo->setCurrentIndex(KindInvoice);
     kindCombo->setEnabled(true);
@@ -300,104 +297,99 @@ void InvoiceEditor::PrepareNewInvoice(const SellerData& seller, const QDate& tod
     bankAccountEdit->setText(seller.account);
     bankNameEdit->setEnabled(false);
     bankAccountEdit->setEnabled(false);
-    for (QLabel* l : {totalNetLabel, totalVatLabel, totalGrossLabel})
-        l->setText(kZero);
+    clearTotals();
     saleDateEdit->setDate(today);
     issueDateEdit->setDate(today);
     dueDateEdit->setDate(today);
-    BuyerEmail.clear();
-    InvoiceSendStatus.clear();
+    buyerEmail.clear();
+    sendStatus.clear();
     paymentStatusCombo->setCurrentIndex(0);
-    numberEdit->setText(invoiceNumberText(KindInvoice));
-    RecalcInvoiceTotals();
+    numberEdit->setText(invoiceBook->numbers().number(KindInvoice));
+    recalcTotals();
+    editorReady = true;
 }
 
-QStringList InvoiceEditor::LoadInvoice(const Dataset& head, const QDate& today)
+QStringList InvoiceEditor::loadInvoice(const Invoice& stored, const QDate& today)
 {
     const QString ofInvoice = QStringLiteral("faktury");
     QStringList notDates;
-    auto showDate = [&](DateEdit* box, const char* field, const QString& caption) {
-        if (const QString m = showStoredDate(*box, head.value(QString::fromLatin1(field)), caption, ofInvoice, today);
-            !m.isEmpty())
+    auto showDate = [&](DateEdit* box, const QString& text, const QString& caption) {
+        if (const QString m = showStoredDate(*box, text, caption, ofInvoice, today); !m.isEmpty())
             notDates << m;
     };
-    EditorReady = false;
-    NewInvoiceMode = false;
-    LinesChanged = false;
-    NumberUsed = false;
-    StoredWhenLeft = false;
+    editorReady = false;
     setWindowTitle(QStringLiteral("Szczegóły faktury"));
-    const int k = invoiceKindFromCode(head.value(QStringLiteral("_type")));
-    if (k >= 0)
-        kindCombo->setCurrentIndex(k);
+    if (stored.kind >= 0)
+        kindCombo->setCurrentIndex(stored.kind);
     kindCombo->setEnabled(false);
-    numberEdit->setText(head.value(QStringLiteral("_no_fakt")));
-    buyerNameEdit->setText(head.value(QStringLiteral("_naz_klien")));
-    buyerAddressEdit->setText(head.value(QStringLiteral("_adres")));
-    buyerPostcodeEdit->setText(head.value(QStringLiteral("_kod")));
-    buyerTownEdit->setText(head.value(QStringLiteral("_poczta")));
-    buyerNipEdit->setText(head.value(QStringLiteral("_nip")));
-    issuePlaceEdit->setText(head.value(QStringLiteral("_m_wyst")));
-    showDate(saleDateEdit, "_data_sprz", QStringLiteral("Data sprzedaży"));
-    showDate(issueDateEdit, "_data_wyst", QStringLiteral("Data wystawienia"));
-    const QString pay = head.value(QStringLiteral("_sp_zap"));
-    if (pay == cashText())
+    numberEdit->setText(stored.number);
+    buyerNameEdit->setText(stored.buyerName);
+    buyerAddressEdit->setText(stored.buyerAddress);
+    buyerPostcodeEdit->setText(stored.buyerPostcode);
+    buyerTownEdit->setText(stored.buyerTown);
+    buyerNipEdit->setText(stored.buyerNip);
+    issuePlaceEdit->setText(stored.issuePlace);
+    showDate(saleDateEdit, stored.saleDate, QStringLiteral("Data sprzedaży"));
+    showDate(issueDateEdit, stored.issueDate, QStringLiteral("Data wystawienia"));
+    if (stored.paymentMethod == cashText())
         paymentMethodCombo->setCurrentIndex(0);
-    else if (pay == transferText())
+    else if (stored.paymentMethod == transferText())
         paymentMethodCombo->setCurrentIndex(1);
-    showDate(dueDateEdit, "_data_term", QStringLiteral("Termin płatności"));
-    const QString term = head.value(QStringLiteral("_termin"));
-    termDaysEdit->setText(parsePaymentTerm(term) ? term : QStringLiteral("0"));
-    bankNameEdit->setText(head.value(QStringLiteral("_naz_banku")));
-    bankAccountEdit->setText(head.value(QStringLiteral("_nr_konta")));
+    showDate(dueDateEdit, stored.dueDate, QStringLiteral("Termin płatności"));
+    termDaysEdit->setText(parsePaymentTerm(stored.termDays) ? stored.termDays : QStringLiteral("0"));
+    bankNameEdit->setText(stored.bankName);
+    bankAccountEdit->setText(stored.bankAccount);
     bankNameEdit->setEnabled(false);
     bankAccountEdit->setEnabled(false);
-    const int status = paymentStatusCombo->findText(head.value(QStringLiteral("_status")));
+    const int status = paymentStatusCombo->findText(stored.paymentStatus);
     if (status >= 0)
         paymentStatusCombo->setCurrentIndex(status);
-    BuyerEmail = head.value(QStringLiteral("_email"));
-    InvoiceSendStatus = head.value(QStringLiteral("_stat_send"));
-    RecalcInvoiceTotals();
+    buyerEmail = stored.buyerEmail;
+    sendStatus = stored.sendStatus;
+    recalcTotals();
+    editorReady = true;
     return notDates;
 }
 
-void InvoiceEditor::SaveHeader(Dataset& head, bool withNumber) const
+Invoice InvoiceEditor::invoice() const
 {
-    head.setValue(QStringLiteral("_type"), kindCode());
-    if (withNumber)
-        head.setValue(QStringLiteral("_no_fakt"), numberEdit->text());
-    head.setValue(QStringLiteral("_data_sprz"), saleDateEdit->dateText());
-    head.setValue(QStringLiteral("_data_wyst"), issueDateEdit->dateText());
-    head.setValue(QStringLiteral("_m_wyst"), issuePlaceEdit->text());
-    head.setValue(QStringLiteral("_naz_klien"), buyerNameEdit->text());
-    head.setValue(QStringLiteral("_adres"), buyerAddressEdit->text());
-    head.setValue(QStringLiteral("_kod"), buyerPostcodeEdit->text());
-    head.setValue(QStringLiteral("_poczta"), buyerTownEdit->text());
-    head.setValue(QStringLiteral("_nip"), buyerNipEdit->text());
-    head.setValue(QStringLiteral("_sp_zap"), paymentMethodCombo->currentIndex() == 1 ? transferText() : cashText());
-    head.setValue(QStringLiteral("_termin"), termDaysEdit->text());
-    head.setValue(QStringLiteral("_data_term"), dueDateEdit->dateText());
-    head.setValue(QStringLiteral("_naz_banku"), bankNameEdit->text());
-    head.setValue(QStringLiteral("_nr_konta"), bankAccountEdit->text());
-    head.setValue(QStringLiteral("_netto"), totalNetLabel->text());
-    head.setValue(QStringLiteral("_vat"), totalVatLabel->text());
-    head.setValue(QStringLiteral("_brutto"), totalGrossLabel->text());
-    head.setValue(QStringLiteral("_status"), paymentStatusCombo->currentText());
-    head.setValue(QStringLiteral("_email"), BuyerEmail);
-    head.setValue(QStringLiteral("_stat_send"), InvoiceSendStatus);
+    Invoice i;
+    i.kind = kind();
+    i.number = numberEdit->text();
+    i.saleDate = saleDateEdit->dateText();
+    i.issueDate = issueDateEdit->dateText();
+    i.issuePlace = issuePlaceEdit->text();
+    i.buyerName = buyerNameEdit->text();
+    i.buyerAddress = buyerAddressEdit->text();
+    i.buyerPostcode = buyerPostcodeEdit->text();
+    i.buyerTown = buyerTownEdit->text();
+    i.buyerNip = buyerNipEdit->text();
+    i.paymentMethod = paymentMethodCombo->currentIndex() == 1 ? transferText() : cashText();
+    i.termDays = termDaysEdit->text();
+    i.dueDate = dueDateEdit->dateText();
+    i.bankName = bankNameEdit->text();
+    i.bankAccount = bankAccountEdit->text();
+    const RateSum t = rateSums.total();
+    i.net = t.net;
+    i.vat = t.vat;
+    i.gross = t.gross;
+    i.paymentStatus = paymentStatusCombo->currentText();
+    i.buyerEmail = buyerEmail;
+    i.sendStatus = sendStatus;
+    return i;
 }
 
-QString InvoiceEditor::invoiceNumberText(int k) const
+void InvoiceEditor::clearTotals()
 {
-    const qint64 n = isProformaKind(k) ? NextProformaNo : NextInvoiceNo;
-    return invoiceNumberOfKind(k, n, NumberMonth, NumberYear);
+    for (QLabel* l : {totalNetLabel, totalVatLabel, totalGrossLabel})
+        l->setText(kZero);
 }
 
-void InvoiceEditor::RecalcInvoiceTotals()
+void InvoiceEditor::recalcTotals()
 {
     const DocumentTotals totals = storedLineTotals(*linesTable);
-    RateSums = totals.sums();
-    const RateSum t = RateSums.total();
+    rateSums = totals.sums();
+    const RateSum t = rateSums.total();
     totalNetLabel->setText(formatMoney(t.net));
     totalVatLabel->setText(formatMoney(t.vat));
     totalGrossLabel->setText(formatMoney(t.gross));
@@ -405,14 +397,14 @@ void InvoiceEditor::RecalcInvoiceTotals()
         ui().message(totals.notCountedMessage(QStringLiteral("faktury")));
 }
 
-bool InvoiceEditor::TotalsComplete(const QString& refused) const
+bool InvoiceEditor::totalsComplete(const QString& refused) const
 {
     return linesCountable(*linesTable, refused);
 }
 
-void InvoiceEditor::FilterInvoiceLines()
+void InvoiceEditor::filterLines()
 {
-    InvoiceLineFilter = numberEdit->text();
+    lineFilter_ = numberEdit->text();
     linesTable->refresh();
 }
 
@@ -429,40 +421,30 @@ QStringList InvoiceEditor::missingForOk() const
     return missing;
 }
 
-void InvoiceEditor::UpdateOkButton()
+void InvoiceEditor::updateOkButton()
 {
     if (!okButton)
         return;
     okButton->setEnabled(!linesTable->isEmpty() && missingForOk().isEmpty());
 }
 
-void InvoiceEditor::StoreBeforeLeaving()
+void InvoiceEditor::storeBeforeLeaving()
 {
-    // The lines first: a power cut after them and before the header leaves lines without a
-    // header, which the next start removes; never a header without its lines.
-    if (linesTable->active())
-        linesTable->table().sync();
-    if (NewInvoiceMode && StoreOnLeaving) {
+    const bool isNew = invoiceBook->isNew();
+    if (isNew || invoiceBook->storedWhenLeft())
         if (const QString refused = unstorableHeaderText(); !refused.isEmpty())
             throw AppError(refused);
-        StoreOnLeaving();  // throws when it cannot be stored: nothing leaves the program
-        NewInvoiceMode = false;  // a stored invoice from now on: its kind and number stay
-        StoredWhenLeft = true;
-        updateLineCommands();
-    } else if (StoredWhenLeft && RestoreOnLeaving) {
-        // What goes out again is what is stored: its header as shown now.
-        if (const QString refused = unstorableHeaderText(); !refused.isEmpty())
-            throw AppError(refused);
-        RestoreOnLeaving();
-    }
-    if (SyncHeader)
-        SyncHeader();
+    const QString counterProblem = invoiceBook->storeBeforeLeaving(invoice());  // throws when it cannot be stored
+    if (isNew)
+        updateLineCommands();  // a stored invoice from now on: its kind and number stay
+    if (!counterProblem.isEmpty())
+        ui().error(counterProblem);
 }
 
-void InvoiceEditor::MarkNumberUsed()
+void InvoiceEditor::markLeft()
 {
-    StoreBeforeLeaving();
-    NumberUsed = true;
+    storeBeforeLeaving();
+    invoiceBook->markLeft();
 }
 
 std::vector<std::pair<QString, QLineEdit*>> InvoiceEditor::storedTexts() const
@@ -488,16 +470,16 @@ void InvoiceEditor::updateLineCommands()
     toolBar->setEnabled(linesTable->active());
     for (QToolButton* b : {deleteLineButton, editLineButton, printButton, sendButton, pdfButton})
         b->setEnabled(lines);
-    kindCombo->setEnabled(lines ? false : NewInvoiceMode);
-    UpdateOkButton();
+    kindCombo->setEnabled(lines ? false : invoiceBook && invoiceBook->isNew());
+    updateOkButton();
 }
 
 void InvoiceEditor::renumberForKind()
 {
-    if (!NewInvoiceMode || !linesTable->isEmpty())
+    if (!invoiceBook->isNew() || !linesTable->isEmpty())
         return;
-    numberEdit->setText(invoiceNumberText(kind()));
-    RecalcInvoiceTotals();
+    numberEdit->setText(invoiceBook->numbers().number(kind()));
+    recalcTotals();
 }
 
 void InvoiceEditor::applyPaymentMethod()
@@ -525,17 +507,17 @@ void InvoiceEditor::applyPaymentTerm()
     if (!days)
         return;
     dueDateEdit->setDate(dueDateFor(issueDateEdit->date(), *days));
-    if (EditorReady)
-        CheckPaymentTerm();
+    if (editorReady)
+        checkPaymentTerm();
 }
 
-void InvoiceEditor::CheckPaymentTerm()
+void InvoiceEditor::checkPaymentTerm()
 {
     if (checking_)
         return;
     checking_ = true;
     try {
-        const PaymentTermCheck c = checkPaymentTerm(issueDateEdit->date(), dueDateEdit->date());
+        const PaymentTermCheck c = ::checkPaymentTerm(issueDateEdit->date(), dueDateEdit->date());
         if (c.swapped) {
             ui().message(kPaymentTermMessage);
             issueDateEdit->setDate(c.issue);
@@ -562,7 +544,7 @@ void InvoiceEditor::chooseBuyer()
     buyerAddressEdit->setText(c.value(QStringLiteral("_adres")));
     buyerPostcodeEdit->setText(c.value(QStringLiteral("_kod")));
     buyerTownEdit->setText(c.value(QStringLiteral("_poczta")));
-    BuyerEmail = c.value(QStringLiteral("_email"));
+    buyerEmail = c.value(QStringLiteral("_email"));
 }
 
 namespace {
@@ -590,13 +572,8 @@ RateSum totalsAfter(const Dataset& lines, int replaced, const LineItem* added)
 void InvoiceEditor::writeLineChange(const QString& operation, const std::function<void(TwoStepChange&)>& lineStep,
                                     const RateSum& totals)
 {
-    TwoStepChange change(operation, journalmsg::invoiceLineUndone());
-    lineStep(change);
-    if (LineChangeWithTotals)
-        LineChangeWithTotals(change, totals);  // the stored header's totals in the same change
-    change.run();
-    LinesChanged = true;
-    RecalcInvoiceTotals();
+    invoiceBook->changeLines(operation, lineStep, totals);
+    recalcTotals();
 }
 
 void InvoiceEditor::addLine()
@@ -612,7 +589,7 @@ void InvoiceEditor::addLine()
                     [&](TwoStepChange& c) { c.appendRow(*linesTable, values); }, totalsAfter(*linesTable, -1, &line));
 }
 
-void InvoiceEditor::EditInvoiceLine()
+void InvoiceEditor::editCurrentLine()
 {
     if (linesTable->isEmpty())
         return;
@@ -644,15 +621,9 @@ void InvoiceEditor::deleteCurrentLine()
                     [&](TwoStepChange& c) { c.removeRow(*linesTable, row); }, totalsAfter(*linesTable, linesTable->recNo(), nullptr));
 }
 
-void InvoiceEditor::editLineOnDoubleClick()
-{
-    if (!linesTable->isEmpty())
-        EditInvoiceLine();
-}
-
 void InvoiceEditor::done(int r)
 {
-    if (r != mrOK && StoredWhenLeft && NumberUsed) {
+    if (r != mrOK && invoiceBook && invoiceBook->storedWhenLeft() && invoiceBook->hasLeft()) {
         // The invoice left the program: it is never dropped without the user's word.
         const UiServices::Answer a = ui().question(keepLeftInvoiceQuestion(numberEdit->text()), UiServices::Answer::Yes);
         if (a == UiServices::Answer::Closed)
@@ -671,8 +642,16 @@ void InvoiceEditor::done(int r)
         for (const auto& [caption, edit] : storedTexts())
             if (!checkStorableText(caption, edit->text()))
                 return;
-        if (AcceptHeader && !AcceptHeader())
-            return;
+        QString counterProblem;
+        try {
+            if (invoiceBook)
+                counterProblem = invoiceBook->accept(invoice());
+        } catch (const std::exception& e) {
+            reportHandlerError(e);
+            return;  // the editor stays open with everything typed
+        }
+        if (!counterProblem.isEmpty())
+            ui().error(counterProblem);
     }
     QDialog::done(r);
 }
@@ -682,5 +661,5 @@ void InvoiceEditor::reject() { done(mrCancel); }
 void InvoiceEditor::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    applyPaymentMethod();  // FormShow: the payment rule
+    applyPaymentMethod();  // the payment rule, each time it is shown
 }

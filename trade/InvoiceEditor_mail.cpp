@@ -1,11 +1,13 @@
 // The invoice editor's "Wyślij": the invoice as faktura.pdf to the buyer, through the one
 // document mail path (platform/widgets/DocumentMail.h): the address is checked first, then the
 // questions and the message text, and only then the PDF is made; it is removed on every path.
-// The invoice is stored before the attachment is made (StoreBeforeLeaving); it has left the
+// The invoice is stored before the attachment is made (storeBeforeLeaving); it has left the
 // program only when the server accepted the mail.
-// The send status is held in the editor (InvoiceSendStatus, stored with the header on OK) and,
-// while the invoice has a stored row, written to that row as the mail goes.
+// The send status is held in the editor (sendStatus, stored with the header on OK) and,
+// while the invoice has a stored row, written to that row by the book as the mail goes.
 #include "trade/InvoiceEditor.h"
+
+#include "trade/InvoiceBook.h"
 
 #include "platform/widgets/DocumentMail.h"
 #include "platform/widgets/EntryDialogs.h"
@@ -24,17 +26,17 @@ void InvoiceEditor::wireMail()
     connect(sendButton, &QToolButton::clicked, this, handler([this] { sendInvoice(); }));
 }
 
-bool InvoiceEditor::AskInvoiceMailText()
+bool InvoiceEditor::askMailText()
 {
     const std::optional<QString> typed = askMemo(kMemoCaption, kMemoPreset, kMailTextLength);
     if (typed)
-        MailText = *typed;
+        mailText = *typed;
     return typed.has_value();
 }
 
-QStringList InvoiceEditor::BuildInvoiceMailBody() const
+QStringList InvoiceEditor::mailBody() const
 {
-    QString text = htmlEscape(MailText);
+    QString text = htmlEscape(mailText);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\n'), QStringLiteral("<br>"));
     QStringList lines = mailBodyStart();
     lines << QStringLiteral("<p>") + text + QStringLiteral("</p>");
@@ -46,36 +48,35 @@ void InvoiceEditor::sendInvoice()
 {
     if (linesTable->isEmpty())
         return;
-    if (!TotalsComplete(QStringLiteral("Faktury nie można wysłać")))
+    if (!totalsComplete(QStringLiteral("Faktury nie można wysłać")))
         return;
-    const QString to = BuyerEmail;
+    const QString to = buyerEmail;
     DocumentMail m;
     m.recipient = to;
     m.confirm = [this, to] {
-        if (InvoiceSendStatus == QStringLiteral("Wysłana")) {
+        if (sendStatus == QStringLiteral("Wysłana")) {
             if (ui().question(QStringLiteral("Faktura została już wysłana na adres ") + to +
                               QStringLiteral(" Czy chcesz wysłać ją ponownie na: ") + to + QStringLiteral("?")) !=
                 UiServices::Answer::Yes)
                 return false;
-            return AskInvoiceMailText();
+            return askMailText();
         }
-        if (!AskInvoiceMailText())
+        if (!askMailText())
             return false;
         return ui().question(QStringLiteral("Czy chcesz wysłać fakturę na aders: ") + to + QStringLiteral("?")) ==
                UiServices::Answer::Yes;
     };
     m.subject = QStringLiteral("Faktura");
-    m.body = [this] { return BuildInvoiceMailBody(); };
-    m.makeAttachment = [this](const QString& path) { CreateInvoicePdfForMail(path); };
+    m.body = [this] { return mailBody(); };
+    m.makeAttachment = [this](const QString& path) { createPdfForMail(path); };
     m.attachmentName = QStringLiteral("faktura.pdf");
     m.noAttachmentMessage = QStringLiteral("Brak pliku \"Faktura.pdf\" do wysłania");
     const QString sent = QStringLiteral("Wysłana");
     m.status.write = [this, sent](const QString& s) {
         if (s == sent)
-            NumberUsed = true;  // the server accepted the mail: the invoice has left the program
-        InvoiceSendStatus = s;
-        if (SendStatusToRow)
-            SendStatusToRow(s);  // a stored invoice keeps its status in its own row as it goes
+            invoiceBook->markLeft();  // the server accepted the mail: the invoice has left the program
+        sendStatus = s;
+        invoiceBook->writeSendStatus(s);  // a stored invoice keeps its status in its own row as it goes
     };
     m.status.sending = QStringLiteral("Wysyłanie faktury...");
     m.status.sent = sent;

@@ -11,6 +11,7 @@
 #include "platform/data/ProgramDir.h"
 #include "platform/widgets/ReportOutput.h"
 #include "platform/data/TableStore.h"
+#include "trade/InvoiceBook.h"
 #include "trade/InvoiceKinds.h"
 
 #include <QAction>
@@ -50,8 +51,8 @@ public:
             createTableFile(dir, kSummaryFile, summaryLayout());
             f_.rateSummaryTable->setFilePath(path_);
             f_.rateSummaryTable->open();
-            f_.RecalcInvoiceTotals();
-            for (const RateSum& r : f_.RateSums.rows())
+            f_.recalcTotals();
+            for (const RateSum& r : f_.rateSums.rows())
                 f_.rateSummaryTable->writeRow(true, [&] {
                     f_.rateSummaryTable->setValue(QStringLiteral("_wn"), formatMoney(r.net));
                     f_.rateSummaryTable->setValue(QStringLiteral("_sp"), QString::number(r.rate));
@@ -123,13 +124,13 @@ void InvoiceEditor::wirePrinting()
     connect(pdfCopyAction, &QAction::triggered, this, handler([this] { saveCopyPdf(); }));
 }
 
-QString InvoiceEditor::TemplateFile(int kind, Copy copy)
+QString InvoiceEditor::templateFile(int kind, Copy copy)
 {
     const QString suffix = copy == Copy::Original ? QStringLiteral("org") : copy == Copy::Kopia ? QStringLiteral("kop") : QString();
     return QStringLiteral("lrfs/") + QString::fromLatin1(kindTexts(kind).base) + suffix + QStringLiteral(".lrf");
 }
 
-QString InvoiceEditor::ProposedPdfName() const
+QString InvoiceEditor::proposedPdfName() const
 {
     return cleanProposedFileName(QString::fromLatin1(kindTexts(kind()).pdfPrefix) + buyerNameEdit->text());
 }
@@ -138,7 +139,7 @@ void InvoiceEditor::runReport(Copy copy, const QString& pdfPath, bool leaves)
 {
     if (linesTable->isEmpty())
         return;  // nothing is printed without a line
-    if (!TotalsComplete(pdfPath.isEmpty() ? QStringLiteral("Faktury nie można wydrukować")
+    if (!totalsComplete(pdfPath.isEmpty() ? QStringLiteral("Faktury nie można wydrukować")
                                           : kNoPdf))
         return;
     printSeller_ = sellerData();
@@ -146,21 +147,21 @@ void InvoiceEditor::runReport(Copy copy, const QString& pdfPath, bool leaves)
     {
         RateSummary summary(*this);
         if (!isVatKind(kind()))
-            RecalcInvoiceTotals();
+            recalcTotals();
         // Stored (and on the disk) before anything goes out; it has left only once it went out:
         // a preview closed without printing, a print, PDF or report that failed is no leaving.
         if (pdfPath.isEmpty()) {
-            if (showReportPreview(report, TemplateFile(kind(), copy), QString::fromLatin1(kindTexts(kind()).title),
+            if (showReportPreview(report, templateFile(kind(), copy), QString::fromLatin1(kindTexts(kind()).title),
                                   [this] {
-                                      StoreBeforeLeaving();
+                                      storeBeforeLeaving();
                                       return true;
                                   }))
-                NumberUsed = true;
+                invoiceBook->markLeft();
         } else {
-            StoreBeforeLeaving();
-            writeReportPdf(report, TemplateFile(kind(), copy), pdfPath);
+            storeBeforeLeaving();
+            writeReportPdf(report, templateFile(kind(), copy), pdfPath);
             if (leaves)
-                NumberUsed = true;
+                invoiceBook->markLeft();
         }
     }
     linesTable->gotoBookmark(current);
@@ -170,25 +171,25 @@ void InvoiceEditor::printInvoice() { runReport(Copy::Print, {}); }
 
 void InvoiceEditor::saveOriginalPdf()
 {
-    if (linesTable->isEmpty() || !TotalsComplete(kNoPdf))
+    if (linesTable->isEmpty() || !totalsComplete(kNoPdf))
         return;
-    pdfSaveDialog.fileName = ProposedPdfName();
+    pdfSaveDialog.fileName = proposedPdfName();
     if (pdfSaveDialog.execute())
-        SaveInvoicePdfOriginal(pdfSaveDialog.fileName);
+        saveOriginalPdf(pdfSaveDialog.fileName);
 }
 
 void InvoiceEditor::saveCopyPdf()
 {
-    if (linesTable->isEmpty() || !TotalsComplete(kNoPdf))
+    if (linesTable->isEmpty() || !totalsComplete(kNoPdf))
         return;
-    pdfSaveDialog.fileName = ProposedPdfName();
+    pdfSaveDialog.fileName = proposedPdfName();
     if (pdfSaveDialog.execute())
-        SaveInvoicePdfCopy(pdfSaveDialog.fileName);
+        saveCopyPdf(pdfSaveDialog.fileName);
 }
 
-void InvoiceEditor::SaveInvoicePdfOriginal(const QString& path) { runReport(Copy::Original, path); }
-void InvoiceEditor::SaveInvoicePdfCopy(const QString& path) { runReport(Copy::Kopia, path); }
-void InvoiceEditor::CreateInvoicePdfForMail(const QString& path) { runReport(Copy::Original, path, false); }
+void InvoiceEditor::saveOriginalPdf(const QString& path) { runReport(Copy::Original, path); }
+void InvoiceEditor::saveCopyPdf(const QString& path) { runReport(Copy::Kopia, path); }
+void InvoiceEditor::createPdfForMail(const QString& path) { runReport(Copy::Original, path, false); }
 
 std::optional<QString> InvoiceEditor::reportValue(const QString& name) const
 {

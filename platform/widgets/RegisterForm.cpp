@@ -48,8 +48,15 @@ void RegisterForm::buildWindow()
     toolBar = textToolBar(this);
     layout->addWidget(toolBar);
     addRowButton = addToolButton(QStringLiteral("addRowButton"), QStringLiteral("Dodaj"), setup_.addHint);
-    deleteRowButton = addToolButton(QStringLiteral("deleteRowButton"), QStringLiteral("Usuń"), setup_.deleteHint);
-    editRowButton = addToolButton(QStringLiteral("editRowButton"), QStringLiteral("Edytuj"), setup_.editHint);
+    auto addDelete = [this] { deleteRowButton = addToolButton(QStringLiteral("deleteRowButton"), QStringLiteral("Usuń"), setup_.deleteHint); };
+    auto addEdit = [this] { editRowButton = addToolButton(QStringLiteral("editRowButton"), QStringLiteral("Edytuj"), setup_.editHint); };
+    if (setup_.editBeforeDelete) {
+        addEdit();
+        addDelete();
+    } else {
+        addDelete();
+        addEdit();
+    }
     connect(addRowButton, &QToolButton::clicked, this, handler([this] { addRow(); }));
     connect(deleteRowButton, &QToolButton::clicked, this, handler([this] { deleteCurrentRow(); }));
     connect(editRowButton, &QToolButton::clicked, this, handler([this] { editCurrentRow(); }));

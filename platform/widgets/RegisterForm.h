@@ -48,6 +48,8 @@ struct RegisterSetup {
     std::vector<GridColumn> columns;
     // Hints of "Dodaj", "Usuń" and "Edytuj".
     QString addHint, deleteHint, editHint;
+    // "Edytuj" before "Usuń" (a register whose second button opens the row).
+    bool editBeforeDelete = false;
     // Search columns: none = no search panel; one = search box only; more = with the column
     // choice searchColumnCombo whose item index is SearchMode.
     std::vector<SearchColumn> search;

@@ -8,6 +8,7 @@
 #include "support/report/PdfWords.h"
 #include "support/ScriptedUi.h"
 #include "trade/InvoiceTestUtil.h"
+#include "trade/InvoiceBook.h"
 #include "trade/SellerData.h"
 #include "trade/OrdersWindow.h"
 #include "trade/OffersWindow.h"
@@ -183,14 +184,11 @@ protected:
     // A new invoice of kind `kind` (0 F, 1 FV, 2 FP, 3 FPV) numbered `number`, holding `lines`.
     void invoice(int kind, const QString& number, const std::vector<Line>& lines)
     {
-        invoiceEditor->NextInvoiceNo = 7;
-        invoiceEditor->NextProformaNo = 3;
-        invoiceEditor->NumberMonth = 3;
-        invoiceEditor->NumberYear = 2026;
+        invoiceBook->openNew({7, 3, 3, 2026});
         SellerData seller;
         seller.name = "ELEKTRO-MONT JAN KOWALSKI";
-        invoiceEditor->PrepareNewInvoice(seller, QDate(2026, 3, 12));
-        invoiceEditor->EditorReady = true;
+        invoiceEditor->prepareNewInvoice(seller, QDate(2026, 3, 12));
+        invoiceEditor->editorReady = true;
         invoiceEditor->kindCombo->setCurrentIndex(kind);
         invoiceEditor->renumberForKind();
         invoiceEditor->numberEdit->setText(number);
@@ -214,8 +212,8 @@ protected:
                 invoiceEditor->linesTable->setValue("_wart_pod", l.vat);
                 invoiceEditor->linesTable->setValue("_wart_brut", l.gross);
             });
-        invoiceEditor->FilterInvoiceLines();
-        invoiceEditor->RecalcInvoiceTotals();
+        invoiceEditor->filterLines();
+        invoiceEditor->recalcTotals();
     }
 
     // Runs `print`, which must show the preview titled `title`; the previewed pages as a PDF.
@@ -298,9 +296,9 @@ TEST_F(PrintoutsTest, EveryNumberIsOneWholeWordInsideItsColumn)
             }
             const QString title = QStringList{"Faktura", "Faktura Vat", "Proforma", "Proforma Vat"}[kind];
             expectNumbersWhole(preview(title, [] { invoiceEditor->printButton->click(); }), at, 2, phrases);
-            invoiceEditor->SaveInvoicePdfOriginal(path("oryginal.pdf"));
+            invoiceEditor->saveOriginalPdf(path("oryginal.pdf"));
             expectNumbersWhole(path("oryginal.pdf"), at, 1, phrases);
-            invoiceEditor->SaveInvoicePdfCopy(path("kopia.pdf"));
+            invoiceEditor->saveCopyPdf(path("kopia.pdf"));
             expectNumbersWhole(path("kopia.pdf"), at, 1, phrases);
             keepPdf(path("oryginal.pdf"), QStringLiteral("numbers-invoice-%1-%2.pdf").arg(kind).arg(v == &kWidestInvoice));
         }
@@ -366,7 +364,7 @@ TEST_F(PrintoutsTest, ClosingBlocksStandWithTheLastRows)
                                                    "Podpis osoby upoważnionej do wystawienia faktury"},
          [this](const auto& l) {
              invoice(1, "FV7\\3\\2026", l);
-             invoiceEditor->SaveInvoicePdfOriginal(path("faktura.pdf"));
+             invoiceEditor->saveOriginalPdf(path("faktura.pdf"));
              return path("faktura.pdf");
          }},
     };

@@ -14,6 +14,7 @@
 #include "support/mail/MailAccount.h"
 #include "support/ScriptedUi.h"
 #include "trade/InvoiceTestUtil.h"
+#include "trade/InvoiceBook.h"
 #include "trade/SellerData.h"
 #include "trade/LineItemDialog.h"
 #include "trade/OffersWindow.h"
@@ -111,16 +112,13 @@ TEST_F(AmountsAddUpTest, InvoiceLinesAddUpInTheWindowTheTableThePdfAndTheMail)
     SellerData seller;
     seller.name = "ELEKTRO-MONT";
     seller.street = "UL. DŁUGA";
-    invoiceEditor->NextInvoiceNo = 1;
-    invoiceEditor->NextProformaNo = 1;
-    invoiceEditor->NumberMonth = 3;
-    invoiceEditor->NumberYear = 2026;
-    invoiceEditor->PrepareNewInvoice(seller, QDate(2026, 3, 12));
-    invoiceEditor->EditorReady = true;
+    invoiceBook->openNew({1, 1, 3, 2026});
+    invoiceEditor->prepareNewInvoice(seller, QDate(2026, 3, 12));
+    invoiceEditor->editorReady = true;
     invoiceEditor->kindCombo->setCurrentIndex(1);  // "Faktura VAT": the per-rate summary prints too
     invoiceEditor->renumberForKind();
     setBuyer();
-    invoiceEditor->BuyerEmail = "biuro@firma.test";
+    invoiceEditor->buyerEmail = "biuro@firma.test";
     showActive(invoiceEditor);
 
     const Typed typed[] = {
@@ -141,7 +139,7 @@ TEST_F(AmountsAddUpTest, InvoiceLinesAddUpInTheWindowTheTableThePdfAndTheMail)
     EXPECT_EQ(invoiceEditor->totalVatLabel->text(), "78,89");
     EXPECT_EQ(invoiceEditor->totalGrossLabel->text(), "503,86");
     for (int rate : {8, 23}) {
-        const RateSum& r = invoiceEditor->RateSums.at(rate);
+        const RateSum& r = invoiceEditor->rateSums.at(rate);
         expectAddsUp(formatMoney(r.net), formatMoney(r.vat), formatMoney(r.gross), "rate " + std::to_string(rate));
     }
 
@@ -158,7 +156,7 @@ TEST_F(AmountsAddUpTest, InvoiceLinesAddUpInTheWindowTheTableThePdfAndTheMail)
     }
 
     // The PDF, and the same PDF as the mail carries it.
-    invoiceEditor->SaveInvoicePdfOriginal(path("f.pdf"));
+    invoiceEditor->saveOriginalPdf(path("f.pdf"));
     keepPdf(path("f.pdf"), "invoice-amounts.pdf");
     const QString printed = pdfText(path("f.pdf")).simplified();
     {

@@ -1,4 +1,5 @@
 #include "trade/InvoiceTestUtil.h"
+#include "trade/InvoiceBook.h"
 
 #include "platform/widgets/DateEdit.h"
 #include "platform/data/TableStore.h"
@@ -43,12 +44,9 @@ protected:
     void SetUp() override
     {
         AppTest::SetUp();
-        invoiceEditor->NextInvoiceNo = 1;
-        invoiceEditor->NextProformaNo = 1;
-        invoiceEditor->NumberMonth = 3;
-        invoiceEditor->NumberYear = 2026;
-        invoiceEditor->PrepareNewInvoice(seller(), QDate(2026, 3, 12));
-        invoiceEditor->EditorReady = true;
+        invoiceBook->openNew({1, 1, 3, 2026});
+        invoiceEditor->prepareNewInvoice(seller(), QDate(2026, 3, 12));
+        invoiceEditor->editorReady = true;
     }
     void TearDown() override
     {
@@ -81,7 +79,7 @@ TEST_F(InvoiceEditorTest, NewInvoiceWithBuyerThreeLinesEditAndDelete)
     EXPECT_EQ(invoiceEditor->buyerNameEdit->text(), "FIRMA A/S");
     EXPECT_EQ(invoiceEditor->buyerNipEdit->text(), "123-456-78-90");
     EXPECT_EQ(invoiceEditor->buyerTownEdit->text(), "WARSZAWA");
-    EXPECT_EQ(invoiceEditor->BuyerEmail, "BIURO@FIRMA.PL");
+    EXPECT_EQ(invoiceEditor->buyerEmail, "BIURO@FIRMA.PL");
 
     // Line 1 from a service: name, rate and net price, computed at once.
     ui.expectModal("LineItemDialog", [&](QDialog* d) {
@@ -136,8 +134,8 @@ TEST_F(InvoiceEditorTest, NewInvoiceWithBuyerThreeLinesEditAndDelete)
     EXPECT_EQ(invoiceEditor->totalNetLabel->text(), "317,59");
     EXPECT_EQ(invoiceEditor->totalVatLabel->text(), "59,16");
     EXPECT_EQ(invoiceEditor->totalGrossLabel->text(), "376,75");
-    EXPECT_EQ(formatMoney(invoiceEditor->RateSums.at(8).gross), "100,00");
-    EXPECT_EQ(formatMoney(invoiceEditor->RateSums.at(23).net), "225,00");
+    EXPECT_EQ(formatMoney(invoiceEditor->rateSums.at(8).gross), "100,00");
+    EXPECT_EQ(formatMoney(invoiceEditor->rateSums.at(23).net), "225,00");
     EXPECT_TRUE(invoiceEditor->okButton->isEnabled());
 
     // Edit line 2: the stored values come back; quantity 3 recomputes from the net side.
@@ -164,7 +162,7 @@ TEST_F(InvoiceEditorTest, NewInvoiceWithBuyerThreeLinesEditAndDelete)
     EXPECT_EQ(invoiceEditor->totalNetLabel->text(), "230,00");
     EXPECT_EQ(invoiceEditor->totalVatLabel->text(), "52,90");
     EXPECT_EQ(invoiceEditor->totalGrossLabel->text(), "282,90");
-    EXPECT_TRUE(invoiceEditor->LinesChanged);
+    EXPECT_TRUE(invoiceBook->linesChanged());
 
     const QJsonArray rows = tableRows(lines());
     ASSERT_EQ(rows.size(), 2);
@@ -189,7 +187,7 @@ TEST_F(InvoiceEditorTest, NewInvoiceWithBuyerThreeLinesEditAndDelete)
 
 TEST_F(InvoiceEditorTest, KindChangesOnlyWithoutLinesAndRenumbers)
 {
-    invoiceEditor->NextProformaNo = 4;
+    invoiceBook->openNew({1, 4, 3, 2026});
     invoiceEditor->kindCombo->setCurrentIndex(3);
     invoiceEditor->renumberForKind();
     EXPECT_EQ(invoiceEditor->numberEdit->text(), "FPV4\\3\\2026");
@@ -207,7 +205,7 @@ TEST_F(InvoiceEditorTest, KindChangesOnlyWithoutLinesAndRenumbers)
     EXPECT_TRUE(invoiceEditor->kindCombo->isEnabled());
     EXPECT_FALSE(invoiceEditor->printButton->isEnabled());
     // A stored invoice keeps its kind, even with every line gone.
-    invoiceEditor->NewInvoiceMode = false;
+    invoiceEditor->storeBeforeLeaving();
     invoiceEditor->updateLineCommands();
     EXPECT_FALSE(invoiceEditor->kindCombo->isEnabled());
 }
@@ -233,7 +231,7 @@ TEST_F(InvoiceEditorTest, LinesBelongToTheirNumberExactlyAndAnEmptyNumberShowsNo
     add("", "D");
     invoiceEditor->linesTable->close();
     invoiceEditor->linesTable->open();
-    invoiceEditor->FilterInvoiceLines();
+    invoiceEditor->filterLines();
     ASSERT_EQ(invoiceEditor->linesTable->recordCount(), 1);
     EXPECT_EQ(invoiceEditor->linesTable->value("_naz_tow"), "A");
     invoiceEditor->numberEdit->clear();
@@ -242,9 +240,9 @@ TEST_F(InvoiceEditorTest, LinesBelongToTheirNumberExactlyAndAnEmptyNumberShowsNo
 
 TEST_F(InvoiceEditorTest, PaymentTermAndDueDateFollowEachOther)
 {
-    invoiceEditor->EditorReady = false;
+    invoiceEditor->editorReady = false;
     invoiceEditor->issueDateEdit->setDate(QDate(2026, 3, 1));
-    invoiceEditor->EditorReady = true;
+    invoiceEditor->editorReady = true;
     ScriptedUi ui;
     invoiceEditor->termDaysEdit->setText("14");
     EXPECT_EQ(invoiceEditor->dueDateEdit->date(), QDate(2026, 3, 15));
@@ -289,7 +287,7 @@ TEST_F(InvoiceEditorTest, AStoredLineThatDoesNotReadGivesAMessageNotACrash)
     ScriptedUi ui;
     ui.expectMessage("Pozycja „ZLA” nie została wliczona do sum faktury. Nieprawidłowa stawka VAT „150”. Stawka VAT musi być "
                      "liczbą całkowitą od 0 do 100.");
-    invoiceEditor->RecalcInvoiceTotals();
+    invoiceEditor->recalcTotals();
     EXPECT_EQ(invoiceEditor->totalGrossLabel->text(), "12,30");
 }
 

@@ -1,4 +1,5 @@
 #include "trade/InvoiceTestUtil.h"
+#include "trade/InvoiceBook.h"
 
 #include "platform/data/Settings.h"
 #include "platform/widgets/MemoDialog.h"
@@ -39,7 +40,7 @@ void addLine()
         invoiceEditor->linesTable->setValue("_wart_pod", "23,00");
         invoiceEditor->linesTable->setValue("_wart_brut", "123,00");
     });
-    invoiceEditor->RecalcInvoiceTotals();
+    invoiceEditor->recalcTotals();
 }
 }  // namespace
 
@@ -50,7 +51,7 @@ protected:
         AppTest::SetUp();
         installAllTemplates();
         testmail::useLocalServer(server);
-        invoicesWindow->Today = [] { return QDate(2026, 3, 12); };
+        invoicesWindow->today = [] { return QDate(2026, 3, 12); };
     }
     void TearDown() override
     {
@@ -61,14 +62,12 @@ protected:
     // Fills a new invoice in the editor without the register.
     void prepareInvoice(const QString& email)
     {
-        invoiceEditor->NextInvoiceNo = 5;
-        invoiceEditor->NumberMonth = 3;
-        invoiceEditor->NumberYear = 2026;
-        invoiceEditor->PrepareNewInvoice(SellerData{}, QDate(2026, 3, 12));
-        invoiceEditor->EditorReady = true;
+        invoiceBook->openNew({5, 1, 3, 2026});
+        invoiceEditor->prepareNewInvoice(SellerData{}, QDate(2026, 3, 12));
+        invoiceEditor->editorReady = true;
         invoiceEditor->issuePlaceEdit->setText("KRAKOW");
         setBuyer();
-        invoiceEditor->BuyerEmail = email;
+        invoiceEditor->buyerEmail = email;
         addLine();
     }
     void expectMemo(ScriptedUi& ui, const QString& text)
@@ -96,9 +95,9 @@ TEST_F(InvoiceMailTest, SendsTheOriginalAsFakturaPdfWithTheEscapedMemo)
         ui.expectQuestion("Czy chcesz wysłać fakturę na aders: Biuro@Firma.TEST?", UiServices::Answer::Yes);
         invoiceEditor->sendButton->click();
     }
-    EXPECT_EQ(invoiceEditor->InvoiceSendStatus, "Wysłana");
+    EXPECT_EQ(invoiceEditor->sendStatus, "Wysłana");
     EXPECT_EQ(sendStatusDialog->statusLabel->text(), "Status wysyłania: Wysłana");
-    EXPECT_TRUE(invoiceEditor->NumberUsed);
+    EXPECT_TRUE(invoiceBook->hasLeft());
     EXPECT_FALSE(leftovers());
     ASSERT_EQ(server.messageCount(), 1);
     const QJsonObject msg = server.message()["message"].toObject();
@@ -185,18 +184,18 @@ TEST_F(InvoiceMailTest, NoAddressAFailureOrANoLeaveNoFiles)
         ui.expectMessage("Brak adresu e-mail lub jest niepoprawny.");
         invoiceEditor->sendInvoice();
     }
-    EXPECT_FALSE(invoiceEditor->NumberUsed);  // no PDF was made
-    EXPECT_EQ(invoiceEditor->InvoiceSendStatus, "");
+    EXPECT_FALSE(invoiceBook->hasLeft());  // no PDF was made
+    EXPECT_EQ(invoiceEditor->sendStatus, "");
     // A line break in the address: the same message, before the memo or any question.
-    invoiceEditor->BuyerEmail = "k@f.test\r\nBcc: x@y.test";
+    invoiceEditor->buyerEmail = "k@f.test\r\nBcc: x@y.test";
     {
         ScriptedUi ui;
         ui.expectMessage("Brak adresu e-mail lub jest niepoprawny.");
         invoiceEditor->sendInvoice();
     }
-    EXPECT_FALSE(invoiceEditor->NumberUsed);
-    EXPECT_EQ(invoiceEditor->InvoiceSendStatus, "");
-    invoiceEditor->BuyerEmail = "k@f.test";
+    EXPECT_FALSE(invoiceBook->hasLeft());
+    EXPECT_EQ(invoiceEditor->sendStatus, "");
+    invoiceEditor->buyerEmail = "k@f.test";
     {
         ScriptedUi ui;
         expectMemo(ui, "Tekst");
@@ -217,7 +216,7 @@ TEST_F(InvoiceMailTest, NoAddressAFailureOrANoLeaveNoFiles)
         ui.expectMessage("Błąd autoryzacji. Sprawdź ustawienia.");
         invoiceEditor->sendInvoice();
     }
-    EXPECT_EQ(invoiceEditor->InvoiceSendStatus, "Nie wysłana");
+    EXPECT_EQ(invoiceEditor->sendStatus, "Nie wysłana");
     EXPECT_FALSE(leftovers());
 }
 
@@ -228,7 +227,7 @@ TEST_F(InvoiceMailTest, TheRegisterStoresTheStatusOnOkAndASentCancelledInvoiceKe
         ui.expectModal("InvoiceEditor", [&](QDialog* d) {
             invoiceEditor->issuePlaceEdit->setText("KRAKOW");
             setBuyer();
-            invoiceEditor->BuyerEmail = "biuro@firma.test";
+            invoiceEditor->buyerEmail = "biuro@firma.test";
             addLine();
             expectMemo(ui, "Tekst");
             ui.expectQuestion("Czy chcesz wysłać fakturę na aders: biuro@firma.test?", UiServices::Answer::Yes);
@@ -261,7 +260,7 @@ TEST_F(InvoiceMailTest, AStoredInvoicesSendStatusReachesItsRowAsTheMailGoes)
         ui.expectModal("InvoiceEditor", [&](QDialog* d) {
             invoiceEditor->issuePlaceEdit->setText("KRAKOW");
             setBuyer();
-            invoiceEditor->BuyerEmail = "biuro@firma.test";
+            invoiceEditor->buyerEmail = "biuro@firma.test";
             addLine();
             return pressOk(d);
         });

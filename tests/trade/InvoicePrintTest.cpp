@@ -1,4 +1,5 @@
 #include "trade/InvoiceTestUtil.h"
+#include "trade/InvoiceBook.h"
 
 #include "platform/widgets/DateEdit.h"
 #include "platform/data/Settings.h"
@@ -70,12 +71,9 @@ protected:
         live.bankName = d.bank;
         live.bankAccount = d.account;
         setLiveSettings(live);
-        invoiceEditor->NextInvoiceNo = 7;
-        invoiceEditor->NextProformaNo = 3;
-        invoiceEditor->NumberMonth = 3;
-        invoiceEditor->NumberYear = 2026;
-        invoiceEditor->PrepareNewInvoice(seller(), QDate(2026, 3, 12));
-        invoiceEditor->EditorReady = true;
+        invoiceBook->openNew({7, 3, 3, 2026});
+        invoiceEditor->prepareNewInvoice(seller(), QDate(2026, 3, 12));
+        invoiceEditor->editorReady = true;
         invoiceEditor->kindCombo->setCurrentIndex(1);
         invoiceEditor->renumberForKind();
         setBuyer();
@@ -83,7 +81,7 @@ protected:
         addLine("MONTAŻ ROZDZIELNICY", "100,00", "23", "23,00", "123,00");
         addLine("POMIAR INSTALACJI", "50,00", "23", "11,50", "61,50");
         addLine("KOŁKI", "10,00", "8", "0,80", "10,80");
-        invoiceEditor->RecalcInvoiceTotals();
+        invoiceEditor->recalcTotals();
     }
     void TearDown() override
     {
@@ -115,7 +113,7 @@ TEST_F(InvoicePrintTest, VatInvoicePreviewHasTheSummaryTableThenRemovesIt)
     });
     invoiceEditor->printButton->click();
     EXPECT_FALSE(QFile::exists(summary()));
-    EXPECT_TRUE(invoiceEditor->NumberUsed);
+    EXPECT_TRUE(invoiceBook->hasLeft());
     EXPECT_EQ(invoiceEditor->reportValue("_R_BRUTTO").value(), "195,30");
     EXPECT_EQ(invoiceEditor->reportValue("_SLOWNIE").value(), "sto dziewięćdziesiąt pięć złotych trzydzieści groszy");
     EXPECT_EQ(invoiceEditor->reportValue("GOTOWKA").value(), "Zapłacono gotówką");
@@ -136,7 +134,7 @@ TEST_F(InvoicePrintTest, EveryKindAsPdfReadsBackWithPdftotext)
             invoiceEditor->linesTable->writeRow(false, [&] { invoiceEditor->linesTable->setValue("_no_fakt", numbers[k]); });
             invoiceEditor->linesTable->next();
         }
-        invoiceEditor->FilterInvoiceLines();
+        invoiceEditor->filterLines();
         ASSERT_EQ(invoiceEditor->linesTable->recordCount(), 3);
         if (k == 2) {
             invoiceEditor->paymentMethodCombo->setCurrentIndex(1);
@@ -144,9 +142,9 @@ TEST_F(InvoicePrintTest, EveryKindAsPdfReadsBackWithPdftotext)
         }
         const QString pdf = path(QString("kind%1.pdf").arg(k));
         if (k == 3)
-            invoiceEditor->SaveInvoicePdfCopy(pdf);
+            invoiceEditor->saveCopyPdf(pdf);
         else
-            invoiceEditor->SaveInvoicePdfOriginal(pdf);
+            invoiceEditor->saveOriginalPdf(pdf);
         const QString text = pdfText(pdf);
         const QString flat = text.simplified();
         EXPECT_TRUE(flat.contains(titles[k])) << k;
@@ -175,7 +173,7 @@ TEST_F(InvoicePrintTest, EveryKindAsPdfReadsBackWithPdftotext)
 
 TEST_F(InvoicePrintTest, PdfProposesTheKindAndBuyerAndAnErrorStillRemovesTheSummary)
 {
-    EXPECT_EQ(invoiceEditor->ProposedPdfName(), "Faktura VAT FIRMA A_S");
+    EXPECT_EQ(invoiceEditor->proposedPdfName(), "Faktura VAT FIRMA A_S");
     ScriptedUi ui;
     ui.expectSaveFile(path("wybrana.pdf"));
     invoiceEditor->pdfOriginalAction->trigger();
@@ -194,7 +192,7 @@ TEST_F(InvoicePrintTest, PdfProposesTheKindAndBuyerAndAnErrorStillRemovesTheSumm
     QImage logo(60, 30, QImage::Format_RGB32);
     logo.fill(Qt::red);
     ASSERT_TRUE(logo.save(path("logo.jpg")));
-    invoiceEditor->SaveInvoicePdfOriginal(path("z_logo.pdf"));
+    invoiceEditor->saveOriginalPdf(path("z_logo.pdf"));
     EXPECT_GT(QFileInfo(path("z_logo.pdf")).size(), QFileInfo(path("wybrana.pdf")).size());
 }
 
@@ -216,10 +214,10 @@ TEST_F(InvoicePrintTest, LongInvoiceWrapsLongTextsAndNumbersThePagesOfOriginalAn
         names << (QString("USŁUGA <<< NR %1 ; = ĄĘŚĆŻŹŁÓŃ ").arg(i) + QString(255, 'W')).left(255);
         addLine(names.last().toUtf8().constData(), "98765,43", "23", "22716,05", "121481,48");
     }
-    invoiceEditor->RecalcInvoiceTotals();
+    invoiceEditor->recalcTotals();
     installAllTemplates();
     const QString pdf = path("dluga.pdf");
-    invoiceEditor->SaveInvoicePdfOriginal(pdf);
+    invoiceEditor->saveOriginalPdf(pdf);
     keepPdf(pdf, "invoice-long.pdf");
     const QStringList pages = pdfText(pdf).split('\f', Qt::SkipEmptyParts);
     ASSERT_GE(pages.size(), 3);
@@ -259,9 +257,9 @@ TEST_F(InvoicePrintTest, ALineThatDoesNotReadRefusesPrintPdfAndMail)
     ASSERT_FALSE(reason.isEmpty());
     ScriptedUi ui;
     ui.expectMessage("Pozycja „STARA POZYCJA” nie została wliczona do sum faktury. " + reason);
-    invoiceEditor->RecalcInvoiceTotals();
+    invoiceEditor->recalcTotals();
     EXPECT_EQ(invoiceEditor->totalGrossLabel->text(), "195,30");
-    invoiceEditor->BuyerEmail = "biuro@firma.test";
+    invoiceEditor->buyerEmail = "biuro@firma.test";
     for (const char* refused : {"Faktury nie można wydrukować", "Faktury nie można zapisać do PDF",
                                 "Faktury nie można zapisać do PDF", "Faktury nie można wysłać"})
         ui.expectMessage(QString::fromUtf8(refused) + ": pozycja „STARA POZYCJA” nie została wliczona do sum. " + reason +
@@ -271,7 +269,7 @@ TEST_F(InvoicePrintTest, ALineThatDoesNotReadRefusesPrintPdfAndMail)
     invoiceEditor->pdfCopyAction->trigger();
     invoiceEditor->sendButton->click();
     EXPECT_TRUE(ui.done());
-    EXPECT_FALSE(invoiceEditor->NumberUsed);
+    EXPECT_FALSE(invoiceBook->hasLeft());
     EXPECT_FALSE(QFile::exists(summary()));
 }
 
@@ -300,11 +298,11 @@ TEST_F(InvoicePrintTest, SignaturesStayWithTheTotalOnEveryKindAndLength)
             }
             for (int i = 0; i < lines; ++i)
                 addLine(names[i % 5], "100,00", i % 3 == 2 ? "8" : "23", i % 3 == 2 ? "8,00" : "23,00", i % 3 == 2 ? "108,00" : "123,00");
-            invoiceEditor->FilterInvoiceLines();
+            invoiceEditor->filterLines();
             ASSERT_EQ(invoiceEditor->linesTable->recordCount(), lines);
-            invoiceEditor->RecalcInvoiceTotals();
+            invoiceEditor->recalcTotals();
             const QString pdf = path(QString("faktura-%1-%2.pdf").arg(k).arg(lines));
-            invoiceEditor->SaveInvoicePdfOriginal(pdf);
+            invoiceEditor->saveOriginalPdf(pdf);
             keepPdf(pdf, QString("invoice-%1-%2.pdf").arg(k).arg(lines));
             const PdfLayout layout = pdfLayout(pdf);
             const double footerTop = 297.0 - 10 - 6;

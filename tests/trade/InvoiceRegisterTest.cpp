@@ -1,4 +1,5 @@
 #include "trade/InvoiceTestUtil.h"
+#include "trade/InvoiceBook.h"
 
 #include "app/Program.h"
 #include "support/TestEnv.h"
@@ -71,7 +72,7 @@ protected:
     void SetUp() override
     {
         AppTest::SetUp();
-        invoicesWindow->Today = [] { return QDate(2026, 3, 12); };
+        invoicesWindow->today = [] { return QDate(2026, 3, 12); };
     }
     QString heads() const { return path("datafile/faktury_m.dbf"); }
     QString lines() const { return path("datafile/faktury_d.dbf"); }
@@ -162,9 +163,9 @@ TEST_F(InvoiceRegisterTest, CounterRestartsInANewMonthAndNeverGoesBack)
     };
     for (const Case& c : cases) {
         writeCounter(path("fn.ini"), "FN", c.stored, NumberRestart::Monthly);
-        invoicesWindow->ComputeNextNumbers(QDate(2026, 3, 12));
-        EXPECT_EQ(invoicesWindow->NextInvoiceNo, c.next) << c.stored.no << " " << c.stored.month << " " << c.stored.year;
-        EXPECT_EQ(invoicesWindow->NextProformaNo, 1);
+        const InvoiceNumbers next = invoiceBook->nextNumbers(QDate(2026, 3, 12));
+        EXPECT_EQ(next.invoice, c.next) << c.stored.no << " " << c.stored.month << " " << c.stored.year;
+        EXPECT_EQ(next.proforma, 1);
     }
 }
 
@@ -175,16 +176,15 @@ TEST_F(InvoiceRegisterTest, LostCounterTheTablesKeepTheNextNumberNew)
             invoicesWindow->listTable->setValue("_type", "F");
             invoicesWindow->listTable->setValue("_no_fakt", n);
         });
-    invoicesWindow->ComputeNextNumbers(QDate(2026, 3, 12));
-    EXPECT_EQ(invoicesWindow->NextInvoiceNo, 4);
-    EXPECT_EQ(invoicesWindow->NextProformaNo, 10);
+    const InvoiceNumbers next = invoiceBook->nextNumbers(QDate(2026, 3, 12));
+    EXPECT_EQ(next.invoice, 4);
+    EXPECT_EQ(next.proforma, 10);
     // A deleted header counts; so does a live line of an invoice whose header is gone.
     invoicesWindow->listTable->last();
     invoicesWindow->listTable->locate("_no_fakt", "F3\\3\\2026");
     invoicesWindow->listTable->remove();
     invoiceEditor->linesTable->writeRow(true, [] { invoiceEditor->linesTable->setValue("_no_fakt", "FV6\\3\\2026"); });
-    invoicesWindow->ComputeNextNumbers(QDate(2026, 3, 12));
-    EXPECT_EQ(invoicesWindow->NextInvoiceNo, 7);
+    EXPECT_EQ(invoiceBook->nextNumbers(QDate(2026, 3, 12)).invoice, 7);
 }
 
 TEST_F(InvoiceRegisterTest, CancelDeletesTheLinesAndLeavesTheNumberFreeUnlessItLeftTheProgram)
@@ -196,7 +196,7 @@ TEST_F(InvoiceRegisterTest, CancelDeletesTheLinesAndLeavesTheNumberFreeUnlessItL
     // Printed (or saved, or mailed), then cancelled and not kept: the number stays used.
     EXPECT_EQ(newInvoice(0, "ALFA", {{"A", "1", "1,00", "23"}}, false,
                          [](ScriptedUi& ui) {
-                             invoiceEditor->MarkNumberUsed();
+                             invoiceEditor->markLeft();
                              ui.expectQuestion("Faktura F1\\3\\2026 została wydrukowana, zapisana do PDF lub wysłana. "
                                                "Zachować ją?",
                                                UiServices::Answer::No);
@@ -287,7 +287,7 @@ TEST_F(InvoiceRegisterTest, AnInvoiceThatLeftTheProgramIsNeverDroppedWithoutTheU
             fillBuyer("");
             addLines({{"POMIAR", "1", "100,00", "23"}});
             invoiceEditor->buyerPostcodeEdit->clear();
-            invoiceEditor->MarkNumberUsed();
+            invoiceEditor->markLeft();
             ui.expectQuestion("Faktura F8\\3\\2026 została wydrukowana, zapisana do PDF lub wysłana. Zachować ją?", A::Yes);
             ui.expectMessage("Faktury nie można zapisać: uzupełnij Nazwa, Kod pocztowy i naciśnij OK.");
             QTest::mouseClick(invoiceEditor->cancelButton, Qt::LeftButton);
@@ -478,7 +478,7 @@ TEST_F(InvoiceRegisterTest, AWayOutThatFailedIsNoLeaving)
         ui.expectModal("InvoiceEditor", [&](QDialog* d) {
             showActive(d);
             fillBuyer("ALFA");
-            invoiceEditor->BuyerEmail = "biuro@alfa.test";
+            invoiceEditor->buyerEmail = "biuro@alfa.test";
             if (c.way == Way::WordsRefused)
                 addLines({{"POMIAR", "1000000", "2000000,00", "0"}});  // a total of 2 000 000 000 000,00
             else
@@ -497,7 +497,7 @@ TEST_F(InvoiceRegisterTest, AWayOutThatFailedIsNoLeaving)
                                                                   : "Błąd. Sprawdź ustawienia.");
                 QTest::mouseClick(invoiceEditor->sendButton, Qt::LeftButton);
                 EXPECT_EQ(server.messageCount(), 0);
-                EXPECT_EQ(invoiceEditor->InvoiceSendStatus, "Nie wysłana");
+                EXPECT_EQ(invoiceEditor->sendStatus, "Nie wysłana");
             } else {
                 ui.expectSaveFile(path("brak/faktura.pdf"));
                 ui.expectError("Nie można utworzyć pliku: " + QDir::toNativeSeparators(path("brak/faktura.pdf")));
@@ -570,14 +570,14 @@ TEST_F(InvoiceRegisterTest, HeaderAndLinesAreSyncedBeforeTheInvoiceLeaves)
         syncedBeforePdf(path("szczegoly.pdf"));
         return cancelDialog(d);
     });
-    invoicesWindow->ShowInvoiceDetails();
+    invoicesWindow->editCurrentRow();
 }
 
 TEST_F(InvoiceRegisterTest, TheCounterKeepsTheMonthOfTheNumberUsed)
 {
-    invoicesWindow->Today = [] { return QDate(2026, 3, 31); };
+    invoicesWindow->today = [] { return QDate(2026, 3, 31); };
     EXPECT_EQ(newInvoice(1, "ALFA", {{"A", "1", "1,00", "23"}}, true,
-                         [](ScriptedUi&) { invoicesWindow->Today = [] { return QDate(2026, 4, 1); }; }),
+                         [](ScriptedUi&) { invoicesWindow->today = [] { return QDate(2026, 4, 1); }; }),
               "FV1\\3\\2026");
     EXPECT_EQ(counter("fn.ini"), (CounterValues{1, 2026, 3}));
 }
@@ -657,7 +657,7 @@ TEST_F(InvoiceRegisterTest, DetailsChangeStatusAndDelete)
 TEST_F(InvoiceRegisterTest, ThirteenCharacterNumberSavesAndReopens)
 {
     writeCounter(path("fnpf.ini"), "FN", {9, 2026, 10}, NumberRestart::Monthly);
-    invoicesWindow->Today = [] { return QDate(2026, 10, 5); };
+    invoicesWindow->today = [] { return QDate(2026, 10, 5); };
     EXPECT_EQ(newInvoice(3, "ALFA", {{"POMIAR", "1", "100,00", "23"}}), "FPV10\\10\\2026");
     EXPECT_EQ(tableRows(heads())[0].toObject()["_no_fakt"].toString(), "FPV10\\10\\2026");
     EXPECT_EQ(tableRows(lines())[0].toObject()["_no_fakt"].toString(), "FPV10\\10\\2026");
@@ -667,7 +667,7 @@ TEST_F(InvoiceRegisterTest, ThirteenCharacterNumberSavesAndReopens)
         EXPECT_EQ(invoiceEditor->linesTable->recordCount(), 1);
         return cancelDialog(d);
     });
-    invoicesWindow->showCurrentInvoice();
+    invoicesWindow->editCurrentRow();
 }
 
 TEST_F(InvoiceRegisterTest, SearchAndTheMainWindowOpensTheRegister)
@@ -752,7 +752,7 @@ void startChild(const QString& dir)
 {
     setProgramDir(dir);
     startProgram();
-    invoicesWindow->Today = [] { return QDate(2026, 3, 12); };
+    invoicesWindow->today = [] { return QDate(2026, 3, 12); };
 }
 
 // Copies the report templates the printouts read into the program folder `dir`.
@@ -805,7 +805,7 @@ TEST(InvoiceCrash, LinesWithoutAHeaderAreRemovedAtStart)
         startProgram();
     }
     EXPECT_EQ(tableRows(lines).size(), 0);
-    invoicesWindow->Today = [] { return QDate(2026, 3, 12); };
+    invoicesWindow->today = [] { return QDate(2026, 3, 12); };
     {
         ScriptedUi ui;
         ui.expectModal("InvoiceEditor", [](QDialog* d) {
@@ -844,7 +844,7 @@ void leaveThenDie(Way way)
         showActive(d);
         fillBuyer("ALFA SP. Z O.O.");
         invoiceEditor->buyerNipEdit->setText("525-000-00-00");
-        invoiceEditor->BuyerEmail = "biuro@alfa.test";
+        invoiceEditor->buyerEmail = "biuro@alfa.test";
         addLines({{"POMIAR", "1", "100,00", "23"}, {"KABEL", "2", "3,00", "8"}});
         faults::crashAtParentsStep();
         if (way == Way::Pdf) {
@@ -964,8 +964,7 @@ TEST_P(InvoiceLeftCrash, AtTheNextStartTheInvoiceIsThereAsItWentOut)
             EXPECT_EQ(lines.size(), 0);
         }
         if (wentOut) {
-            invoicesWindow->ComputeNextNumbers(QDate(2026, 3, 12));
-            EXPECT_EQ(invoicesWindow->NextInvoiceNo, 2);
+            EXPECT_EQ(invoiceBook->nextNumbers(QDate(2026, 3, 12)).invoice, 2);
         }
         if (wentOutWhole && server) {
             EXPECT_EQ(heads[0].toObject()["_stat_send"].toString(), "Wysłana");
@@ -1105,7 +1104,7 @@ TEST(InvoiceLineCrash, TheRegisterTotalsAreTheSumsOfTheLinesAfterACrash)
             ScriptedUi ui;
             ui.expectModal("InvoiceEditor", [](QDialog* d) { return cancelDialog(d); });
             invoicesWindow->listTable->first();
-            invoicesWindow->ShowInvoiceDetails();
+            invoicesWindow->editCurrentRow();
         }
         check("after Szczegóły › Anuluj");
         destroyAllForms();
@@ -1120,7 +1119,7 @@ TEST_F(InvoiceRegisterTest, AStoredDateThatIsNotADateIsNamedAndStoredOnlyOnOk)
 {
     newInvoice(0, "ALFA", {{"POMIAR", "1", "100,00", "23"}});
     invoicesWindow->listTable->writeRow(false, [] { invoicesWindow->listTable->setValue("_data_sprz", "31.02.2026"); });
-    invoicesWindow->Today = [] { return QDate(2026, 3, 20); };
+    invoicesWindow->today = [] { return QDate(2026, 3, 20); };
     const QByteArray before = fileBytes(heads());
     for (const bool ok : {false, true}) {
         SCOPED_TRACE(ok);
@@ -1132,7 +1131,7 @@ TEST_F(InvoiceRegisterTest, AStoredDateThatIsNotADateIsNamedAndStoredOnlyOnOk)
             EXPECT_EQ(invoiceEditor->issueDateEdit->date(), QDate(2026, 3, 12));
             return ok ? pressOk(d) : cancelDialog(d);
         });
-        invoicesWindow->ShowInvoiceDetails();
+        invoicesWindow->editCurrentRow();
         EXPECT_TRUE(ui.done());
         if (!ok) {
             EXPECT_EQ(fileBytes(heads()), before);

@@ -6,6 +6,7 @@
 #include "support/report/PdfWords.h"
 #include "support/ScriptedUi.h"
 #include "trade/InvoiceEditor.h"
+#include "trade/InvoiceBook.h"
 #include "trade/InvoiceTestUtil.h"
 #include "trade/LineItemDialog.h"
 #include "trade/SellerData.h"
@@ -27,14 +28,11 @@ protected:
     {
         AppTest::SetUp();
         installAllTemplates();
-        invoiceEditor->NextInvoiceNo = 1;
-        invoiceEditor->NextProformaNo = 1;
-        invoiceEditor->NumberMonth = 3;
-        invoiceEditor->NumberYear = 2026;
+        invoiceBook->openNew({1, 1, 3, 2026});
         SellerData seller;
         seller.name = "ELEKTRO-MONT";
-        invoiceEditor->PrepareNewInvoice(seller, QDate(2026, 3, 12));
-        invoiceEditor->EditorReady = true;
+        invoiceEditor->prepareNewInvoice(seller, QDate(2026, 3, 12));
+        invoiceEditor->editorReady = true;
         invoiceEditor->kindCombo->setCurrentIndex(1);  // "Faktura VAT"
         invoiceEditor->renumberForKind();
         invoiceEditor->buyerNameEdit->setText("FIRMA A/S");
@@ -137,7 +135,7 @@ TEST_F(UnitPriceTest, APriceOfFourPlacesIsKeptComputedStoredAndPrintedWhole)
     EXPECT_EQ(lines()[6].toObject()["_jm_netto"].toString(), "0,0375");
 
     // The printout: each price one whole word inside the price column of the VAT invoice.
-    invoiceEditor->SaveInvoicePdfOriginal(path("f.pdf"));
+    invoiceEditor->saveOriginalPdf(path("f.pdf"));
     keepPdf(path("f.pdf"), "invoice-four-place-prices.pdf");
     const PdfLayout layout = pdfLayout(path("f.pdf"));
     const double priceLeft = 104, priceRight = 125.5;  // mm, as the template places the column
