@@ -72,7 +72,7 @@ DeveloperTestWindow::DeveloperTestWindow(QWidget* parent) : QDialog(parent)
 void DeveloperTestWindow::createButton(int i)
 {
     const QString name = QString::asprintf("FSB%d", i);
-    if (findChild<QToolButton*>(name, Qt::FindDirectChildrenOnly))
+    if (slots_[static_cast<size_t>(i)])
         throw AppError(QStringLiteral("Komponent o nazwie „%1” już istnieje.").arg(name));
     auto* b = new QToolButton(this);
     b->setObjectName(name);
@@ -98,7 +98,7 @@ void DeveloperTestWindow::removeButtons()
 
 void DeveloperTestWindow::removeFsb2()
 {
-    delete findChild<QToolButton*>(QStringLiteral("FSB2"), Qt::FindDirectChildrenOnly);
+    delete slots_[2].data();  // the slot reads as empty once its button is gone
 }
 
 void DeveloperTestWindow::createColumn()
