@@ -72,7 +72,7 @@ QString JobsWindow::jobFilePath() const
 
 bool JobsWindow::isOpenInMainWindow() const
 {
-    return mainWindow->Job.isAt(*mainWindow->materialsTable, *listTable);
+    return mainWindow->currentJob.isAt(*mainWindow->materialsTable, *listTable);
 }
 
 void JobsWindow::updateControls()
@@ -206,6 +206,6 @@ void JobsWindow::finishJob()
     if (!finished)
         return;
     if (isOpenInMainWindow())
-        mainWindow->JobEditable = false;
+        mainWindow->jobEditable = false;
     writeFinishedJob(*listTable, *finished);
 }

@@ -272,12 +272,12 @@ void MainWindow::buildCentral()
     search.columns = {{QStringLiteral("Nr.katalogowy"), QStringLiteral("_nr_kat")},
                       {QStringLiteral("Nazwa towaru"), QStringLiteral("_naz_tow")},
                       {QStringLiteral("Symbol/indeks"), QStringLiteral("_symbol")}};
-    search.mode = SearchMode;
+    search.mode = searchMode;
     search.columnFirst = true;
     search.findKey = false;
     searchPanel = new SearchPanel(nullptr, search, central);
     searchPanel->layout()->setContentsMargins(-1, -1, -1, -1);  // the style's margins, as the grid's frame
-    searchHeading = searchPanel->Heading;
+    searchHeading = searchPanel->heading;
     searchHeading->setAutoFillBackground(true);
     searchColumnCombo = searchPanel->searchColumnCombo;
     searchEdit = searchPanel->searchEdit;
@@ -338,11 +338,11 @@ void MainWindow::applyToolBarLayout(int screenWidth)
 void MainWindow::setInitialState()
 {
     setWindowTitle(baseCaption());
-    SearchMode = 1;
-    JobEditable = false;
+    searchMode = 1;
+    jobEditable = false;
     const QScreen* screen = QGuiApplication::primaryScreen();
     applyToolBarLayout(screen ? screen->geometry().width() : 1024);
-    AppDir = programDir();
+    appDir = programDir();
 }
 
 void MainWindow::setJobControls(bool open)
@@ -375,7 +375,7 @@ void MainWindow::resetAfterJobClosed()
         const QSignalBlocker block(searchEdit);
         searchEdit->clear();
     }
-    SearchText.clear();
+    searchText.clear();
     searchEdit->setEnabled(false);
     searchColumnCombo->setEnabled(false);
     searchPanel->hide();

@@ -28,14 +28,14 @@ public:
     static QString baseCaption() { return QStringLiteral("Zelvora v2.1.0"); }
 
     // State shared with the other windows.
-    QString AppDir;
-    int SearchMode = 1;  // 0 _nr_kat, 1 _naz_tow, 2 _symbol
-    QString SearchText;
+    QString appDir;
+    int searchMode = 1;  // 0 _nr_kat, 1 _naz_tow, 2 _symbol
+    QString searchText;
     // The open job (app/OpenJob.h); its row is a bookmark of the jobs register's table.
-    OpenedJob Job;
-    bool& JobEditable = Job.editable;
-    QString& JobName = Job.name;
-    Dataset::Bookmark& JobRow = Job.row;
+    OpenedJob currentJob;
+    bool& jobEditable = currentJob.editable;
+    QString& jobName = currentJob.name;
+    Dataset::Bookmark& jobRow = currentJob.row;
 
     // Components other windows use.
     Dataset* materialsTable = nullptr;

@@ -18,7 +18,7 @@ void MainWindow::endSearch()
 
 void MainWindow::reopenJob(const QString& path, const QString& client, const QString& job)
 {
-    Job.open(*materialsTable, path, client, job);
+    currentJob.open(*materialsTable, path, client, job);
     setWindowTitle(baseCaption() + QStringLiteral(" - (") + jobFileName(client, job) + QLatin1Char(')'));
 }
 
@@ -34,7 +34,7 @@ void MainWindow::newJob()
     reopenJob(jobTablePath(job->client, job->job), job->client, job->job);
     setPanelText(StatusPanel::GrossTotal, QStringLiteral("0,00zł"));
     setPanelText(StatusPanel::NetTotal, QStringLiteral("0,00zł"));
-    Job.take(*jobsWindow->listTable);
+    currentJob.take(*jobsWindow->listTable);
     searchColumnCombo->setEnabled(false);
     searchEdit->setEnabled(false);
     searchEdit->clear();
@@ -53,7 +53,7 @@ void MainWindow::openJob()
         return;
     }
     reopenJob(jobsWindow->jobFilePath(), client, job);
-    Job.take(*jobsWindow->listTable);
+    currentJob.take(*jobsWindow->listTable);
     showTotals();
     materialsTable->last();
 }

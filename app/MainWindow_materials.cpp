@@ -100,7 +100,7 @@ void MainWindow::computeGrossValue()
 
 void MainWindow::addMaterialFromStock()
 {
-    if (!JobEditable) {
+    if (!jobEditable) {
         ui().message(QStringLiteral("Robota zakończona. Nie można dodawać"));
         return;
     }
@@ -122,7 +122,7 @@ void MainWindow::addMaterialFromStock()
     materialsTable->table().checkInPlace();  // a job file gone from its place takes nothing from the stock
     writeJobRow(stock, stock.quantity() - *q, *materialsTable, !found, line,
                 QStringLiteral("pobranie %1 %2 materiału %3 z magazynu do roboty %4")
-                    .arg(formatQuantity(*q), line.unit, quoted(line.name), quoted(JobName)));
+                    .arg(formatQuantity(*q), line.unit, quoted(line.name), quoted(jobName)));
     if (!found)
         materialsTable->last();
     showTotals();
@@ -130,7 +130,7 @@ void MainWindow::addMaterialFromStock()
 
 void MainWindow::editMaterialQuantity()
 {
-    if (!JobEditable) {
+    if (!jobEditable) {
         ui().message(QStringLiteral("Robota zakończona. Nie można edytować"));
         return;
     }
@@ -160,13 +160,13 @@ void MainWindow::editMaterialQuantity()
     materialsTable->table().checkInPlace();
     writeJobRow(stock, stock.quantity() + old - *n, *materialsTable, false, line,
                 QStringLiteral("zmiana ilości materiału %1 w robocie %2 z %3 na %4")
-                    .arg(quoted(line.name), quoted(JobName), formatQuantity(old), formatQuantity(*n)));
+                    .arg(quoted(line.name), quoted(jobName), formatQuantity(old), formatQuantity(*n)));
     showTotals();
 }
 
 void MainWindow::deleteMaterialFromJob()
 {
-    if (!JobEditable) {
+    if (!jobEditable) {
         ui().message(QStringLiteral("Robota zakończona. Nie można usunąć"));
         return;
     }
@@ -188,7 +188,7 @@ void MainWindow::deleteMaterialFromJob()
             const StockMove m = stockMoveOn(*materialsTable, StockMove::Row::Remove,
                                             QStringLiteral("zwrot %1 %2 materiału %3 z roboty %4 do magazynu")
                                                 .arg(formatQuantity(back), materialsTable->value("_jm"),
-                                                     quoted(materialsTable->value("_naz_tow")), quoted(JobName)));
+                                                     quoted(materialsTable->value("_naz_tow")), quoted(jobName)));
             stock.move(m, stock.quantity() + back);
             showTotals();
             return;
@@ -201,16 +201,16 @@ void MainWindow::deleteMaterialFromJob()
 void MainWindow::applySearchFilter()
 {
     materialsTable->setFiltered(false);
-    SearchText = searchEdit->text();
+    searchText = searchEdit->text();
     materialsTable->setFiltered(true);
-    if (SearchText.isEmpty())
+    if (searchText.isEmpty())
         materialsTable->setFiltered(false);
 }
 
 bool MainWindow::rowPassesFilter(const RecordView& row) const
 {
     static const QString fields[3] = {QStringLiteral("_nr_kat"), QStringLiteral("_naz_tow"), QStringLiteral("_symbol")};
-    return row.value(fields[std::clamp(SearchMode, 0, 2)]).contains(SearchText);
+    return row.value(fields[std::clamp(searchMode, 0, 2)]).contains(searchText);
 }
 
 void MainWindow::searchTextChanged()
@@ -230,7 +230,7 @@ void MainWindow::searchTextChanged()
 
 void MainWindow::searchColumnChanged()
 {
-    SearchMode = searchColumnCombo->currentIndex();
+    searchMode = searchColumnCombo->currentIndex();
     if (materialsTable->active())
         applySearchFilter();
 }
@@ -252,7 +252,7 @@ void MainWindow::editOnDoubleClick()
 {
     if (!materialsTable->active() || materialsTable->isEmpty())
         return;
-    if (!JobEditable) {
+    if (!jobEditable) {
         ui().message(QStringLiteral("Robota zakończona. Nie można edytować."));
         return;
     }

@@ -9,7 +9,7 @@ const QString kTemplate = QStringLiteral("lrfs/zestawienie.lrf");
 std::optional<QString> MainWindow::reportValue(const QString& name) const
 {
     if (name == QLatin1String("dla"))
-        return JobName;
+        return jobName;
     if (name == QLatin1String("brutto"))
         return panelText(StatusPanel::GrossTotal);
     if (name == QLatin1String("netto"))
@@ -19,7 +19,7 @@ std::optional<QString> MainWindow::reportValue(const QString& name) const
 
 void MainWindow::printMaterialList()
 {
-    showReportPreview(report, kTemplate, JobName);
+    showReportPreview(report, kTemplate, jobName);
 }
 
 void MainWindow::printMaterialListFromMenu() { printMaterialList(); }

@@ -54,7 +54,7 @@ public:
     // exit, listed in documentsGrid; each row's PDF copy lies in the folder dokumenty.
     Dataset* documentsTable = nullptr;
     DbGrid* documentsGrid = nullptr;
-    QLabel* ProblemLabel = nullptr;  // on the documents page, while their table cannot be opened
+    QLabel* problemLabel = nullptr;  // on the documents page, while their table cannot be opened
     QToolBar* documentsToolBar = nullptr;
     QToolButton *addDocumentButton = nullptr, *deleteDocumentButton = nullptr, *renameDocumentButton = nullptr, *viewDocumentButton = nullptr;
     void addDocument();  // add: copy the chosen PDF, then write its row

@@ -73,8 +73,8 @@ void SettingsWindow::buildDocumentsPage()
 {
     auto* page = new QVBoxLayout(documentsPage);
     // Shown only while the documents table cannot be opened: what is wrong with it.
-    ProblemLabel = tableProblemLabel(documentsPage);
-    page->addWidget(ProblemLabel);
+    problemLabel = tableProblemLabel(documentsPage);
+    page->addWidget(problemLabel);
     documentsToolBar = textToolBar(documentsPage, QStringLiteral("documentsToolBar"));
     auto button = [this](const char* name, const QString& caption, const QString& hint) {
         return addTextButton(documentsToolBar, QString::fromLatin1(name), caption, hint, caption);
@@ -111,7 +111,7 @@ void SettingsWindow::openDocuments()
     // The settings stay usable; only the firm documents are out of reach.
     openWindowTable(*documentsTable, tablePath(catalogue::Table::Documents),
                     QStringLiteral("Dokumenty firmy w oknie „Ustawienia” nie będą dostępne; pozostałe okna działają."),
-                    ProblemLabel);
+                    problemLabel);
     updateDocumentButtons();
 }
 

@@ -146,7 +146,7 @@ void NewOrderNumber(benchmark::State& state)
     const int orders = static_cast<int>(state.range(0));
     OrderProgram program(orders);
     for (auto _ : state)
-        benchmark::DoNotOptimize(ordersWindow->Register->nextNumber());
+        benchmark::DoNotOptimize(ordersWindow->documentRegister->nextNumber());
     state.counters["orders"] = orders;
 }
 

@@ -123,7 +123,7 @@ void SearchKeystrokeCatalogue(benchmark::State& state)
 void EditorNamePreview(benchmark::State& state)
 {
     StockProgram program(static_cast<int>(state.range(0)));
-    stockWindow->SearchMode = 1;
+    stockWindow->searchMode = 1;
     materialEditor->setWindowTitle(kAddMaterialCaption);
     stockWindow->show();
     paint();

@@ -24,10 +24,10 @@ LineAmounts lineFromGross(Decimal gross, int vatPercent, Decimal quantity)
     return a;
 }
 
-std::array<RateSum, RateTotals::MaxRate + 1> RateTotals::init()
+std::array<RateSum, RateTotals::kMaxRate + 1> RateTotals::init()
 {
-    std::array<RateSum, MaxRate + 1> s{};
-    for (int r = 0; r <= MaxRate; ++r)
+    std::array<RateSum, kMaxRate + 1> s{};
+    for (int r = 0; r <= kMaxRate; ++r)
         s[static_cast<size_t>(r)].rate = r;
     return s;
 }
@@ -36,7 +36,7 @@ void RateTotals::clear() { sums_ = init(); }
 
 void RateTotals::add(int rate, Decimal net, Decimal vat, Decimal gross)
 {
-    if (rate < 0 || rate > MaxRate)
+    if (rate < 0 || rate > kMaxRate)
         throw MoneyError(badVatRateMessage(QString::number(rate)));
     RateSum& s = sums_[static_cast<size_t>(rate)];
     RateSum next = s;

@@ -49,7 +49,7 @@ struct RateSum {
 
 class RateTotals {
 public:
-    static constexpr int MaxRate = 100;
+    static constexpr int kMaxRate = 100;
 
     void clear();
     void add(int rate, Decimal net, Decimal vat, Decimal gross);
@@ -63,8 +63,8 @@ public:
     std::vector<RateSum> rows() const;
 
 private:
-    std::array<RateSum, MaxRate + 1> sums_ = init();
-    static std::array<RateSum, MaxRate + 1> init();
+    std::array<RateSum, kMaxRate + 1> sums_ = init();
+    static std::array<RateSum, kMaxRate + 1> init();
 };
 
 class DocumentTotals {

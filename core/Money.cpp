@@ -73,7 +73,7 @@ void checkVat(int v)
 Decimal Decimal::fromInt(std::int64_t whole)
 {
     i64 u;
-    if (qMulOverflow(whole, Scale, &u))
+    if (qMulOverflow(whole, kScale, &u))
         overflow();
     return Decimal(u);
 }
@@ -101,12 +101,12 @@ Decimal& Decimal::operator-=(Decimal other)
 
 Decimal mulTrunc(Decimal a, Decimal b)
 {
-    return Decimal::fromUnits(mulDiv(a.units(), b.units(), Decimal::Scale, Rounding::TowardZero));
+    return Decimal::fromUnits(mulDiv(a.units(), b.units(), Decimal::kScale, Rounding::TowardZero));
 }
 
 Decimal divRound(Decimal a, Decimal b)
 {
-    return Decimal::fromUnits(mulDiv(a.units(), Decimal::Scale, b.units(), Rounding::HalfEven));
+    return Decimal::fromUnits(mulDiv(a.units(), Decimal::kScale, b.units(), Rounding::HalfEven));
 }
 
 Decimal roundToCents(Decimal a)
@@ -143,7 +143,7 @@ std::optional<Decimal> parseDecimal(QStringView text)
         ++digits;
         if (!comma) {
             // units holds the integer part so far, already scaled: shift it by one digit.
-            if (qMulOverflow(units, i64(10), &units) || qAddOverflow(units, i64(d) * Decimal::Scale, &units))
+            if (qMulOverflow(units, i64(10), &units) || qAddOverflow(units, i64(d) * Decimal::kScale, &units))
                 return std::nullopt;
             continue;
         }
@@ -185,8 +185,8 @@ QString formatQuantity(Decimal value)
 {
     const u64 m = magnitude(value.units());
     QString out = value.isNegative() ? QStringLiteral("-") : QString();
-    out += QString::number(m / u64(Decimal::Scale));
-    u64 frac = m % u64(Decimal::Scale);
+    out += QString::number(m / u64(Decimal::kScale));
+    u64 frac = m % u64(Decimal::kScale);
     if (frac != 0) {
         QString f = QStringLiteral("%1").arg(frac, 4, 10, QLatin1Char('0'));
         while (f.endsWith(QLatin1Char('0')))
@@ -201,10 +201,10 @@ QString formatTotal(Decimal value) { return formatMoney(value) + QStringLiteral(
 QString formatPrice(Decimal value)
 {
     const u64 m = magnitude(value.units());
-    QString f = QStringLiteral("%1").arg(m % u64(Decimal::Scale), 4, 10, QLatin1Char('0'));
+    QString f = QStringLiteral("%1").arg(m % u64(Decimal::kScale), 4, 10, QLatin1Char('0'));
     while (f.size() > 2 && f.endsWith(QLatin1Char('0')))
         f.chop(1);
-    return (value.isNegative() ? QStringLiteral("-") : QString()) + QString::number(m / u64(Decimal::Scale)) +
+    return (value.isNegative() ? QStringLiteral("-") : QString()) + QString::number(m / u64(Decimal::kScale)) +
            QLatin1Char(',') + f;
 }
 

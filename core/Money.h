@@ -41,7 +41,7 @@ public:
 
 class Decimal {
 public:
-    static constexpr std::int64_t Scale = 10000;
+    static constexpr std::int64_t kScale = 10000;
 
     constexpr Decimal() = default;
     static constexpr Decimal fromUnits(std::int64_t units) { return Decimal(units); }

@@ -9,7 +9,7 @@ public:
     explicit ClientsWindow(QWidget* parent = nullptr);
     ~ClientsWindow() override;
 
-    // SearchMode: 0 searches _nip, 1 _naz_klien (1 after start-up, as the setup chooses).
+    // searchMode: 0 searches _nip, 1 _naz_klien (1 after start-up, as the setup chooses).
     void openRegisterTable();
     void editClient() { editRecord(); }
 };

@@ -454,7 +454,7 @@ void MaterialEditor::nameChanged()
         } else if (isAdding()) {
             // The stock list behind the dialog shows the materials whose name holds the text.
             stockWindow->listTable->setFiltered(false);
-            stockWindow->SearchText = name;
+            stockWindow->searchText = name;
             stockWindow->listTable->setFiltered(true);
         }
     }

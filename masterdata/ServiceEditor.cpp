@@ -82,7 +82,7 @@ void ServiceEditor::updateOkButton()
         return;  // still being built
     const auto rate = parseVatPercent(vatRateEdit->text());
     okButton->setEnabled(!nameEdit->text().isEmpty() && rate && *rate != 0 && fieldValid(netPriceEdit) &&
-                         prices_.fits() && !VatAmount.isEmpty());
+                         prices_.fits() && !vatAmount.isEmpty());
 }
 
 void ServiceEditor::updateServicePrices()
@@ -90,7 +90,7 @@ void ServiceEditor::updateServicePrices()
     // No gross price belongs to a price or rate that is not a number (yet); one too large to
     // hold, or whose gross does not fit, shows none and says so once.
     const auto showNone = [this] {
-        VatAmount.clear();
+        vatAmount.clear();
         grossPriceEdit->clear();
     };
     if (!fieldValid(netPriceEdit) && !NumberField::of(netPriceEdit)->tooLarge())
@@ -102,7 +102,7 @@ void ServiceEditor::updateServicePrices()
                        // The line rule for a quantity of 1: the gross is the shown net + the shown VAT.
                        const LineAmounts a = lineFromNet(Decimal::fromInt(1), readDecimal(netPriceEdit->text()),
                                                          readVatPercent(vatRateEdit->text()));
-                       VatAmount = formatMoney(a.vat);
+                       vatAmount = formatMoney(a.vat);
                        grossPriceEdit->setText(formatMoney(a.gross));
                    },
                    showNone);

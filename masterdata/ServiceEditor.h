@@ -31,7 +31,7 @@ public:
     QLineEdit* grossPriceEdit = nullptr;  // zł, computed
 
     // The VAT amount of the last computation as money text; empty when it could not be made.
-    QString VatAmount;
+    QString vatAmount;
 
     // An add starts here: empty name, net price "0,00", rate "23", gross "0,00".
     void clearFields() override;

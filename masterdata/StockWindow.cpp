@@ -133,7 +133,7 @@ void StockWindow::buildStockWindow()
     descriptionLabel->setTextFormat(Qt::PlainText);
     descriptionLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     side->addWidget(descriptionLabel, 1);
-    BodyLayout->addWidget(detailsPanel);
+    bodyLayout->addWidget(detailsPanel);
 
     savePictureDialog.title = QStringLiteral("Zapisz zdjęcie towaru");
     savePictureDialog.filter =
@@ -177,14 +177,14 @@ bool StockWindow::rowPassesFilter(const RecordView& row) const
     // Called for every row at each keystroke: the stored bytes are compared with the search
     // text in the table's code page, which gives the same case-sensitive substring match as the
     // decoded texts without decoding them.
-    const int f = searchField_[std::clamp(SearchMode, 0, 3)];
+    const int f = searchField_[std::clamp(searchMode, 0, 3)];
     if (f < 0)
         return false;
     if (listTable->table().field(f).type != 'C')
-        return row.value(f).contains(SearchText);
-    if (SearchText != searchFor_) {
-        searchFor_ = SearchText;
-        const auto bytes = listTable->table().codePage().encode(SearchText);
+        return row.value(f).contains(searchText);
+    if (searchText != searchFor_) {
+        searchFor_ = searchText;
+        const auto bytes = listTable->table().codePage().encode(searchText);
         searchable_ = bytes.has_value();  // a character no row can hold matches nothing
         searchBytes_ = bytes.value_or(QByteArray());
     }
@@ -254,7 +254,7 @@ void StockWindow::resetSearch()
         const QSignalBlocker quiet(searchEdit);
         searchEdit->clear();
     }
-    SearchText.clear();
+    searchText.clear();
     listTable->setFiltered(false);
 }
 
@@ -297,7 +297,7 @@ void StockWindow::restoreSearch(Dataset::Bookmark keep)
 void StockWindow::addRow()
 {
     materialEditor->setWindowTitle(kAddMaterialCaption);
-    SearchMode = 1;
+    searchMode = 1;
     searchColumnCombo->setCurrentIndex(1);
     listTable->setFiltered(false);
     materialEditor->presetForAdd();

@@ -93,7 +93,7 @@ private:
     // After the editor closed (however): the filter follows the search box again.
     void restoreSearch(Dataset::Bookmark keep);
     int searchField_[4] = {-1, -1, -1, -1};
-    // SearchText in the table's code page, kept while SearchText stays the same.
+    // searchText in the table's code page, kept while searchText stays the same.
     mutable QString searchFor_;
     mutable QByteArray searchBytes_;
     mutable bool searchable_ = true;

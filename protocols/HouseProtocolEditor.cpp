@@ -35,10 +35,10 @@ HouseProtocolEditor::HouseProtocolEditor(QWidget* parent)
     : ProtocolEditor(QStringLiteral("HouseProtocolEditor"), QStringLiteral("Protokół z pomiarów ochronnych instalacji elektrycznej"),
                      kHeader, parent)
 {
-    ScopeGroup->setTitle(QStringLiteral("Zakres pomiarów"));
-    auto* scope = new QVBoxLayout(ScopeGroup);
+    scopeGroup->setTitle(QStringLiteral("Zakres pomiarów"));
+    auto* scope = new QVBoxLayout(scopeGroup);
     auto check = [this, scope](const char* name, const QString& caption) {
-        auto* c = new QCheckBox(caption, ScopeGroup);
+        auto* c = new QCheckBox(caption, scopeGroup);
         c->setObjectName(QString::fromLatin1(name));
         scope->addWidget(c);
         return c;
@@ -49,11 +49,11 @@ HouseProtocolEditor::HouseProtocolEditor(QWidget* parent)
     earthingCheck = check("earthingCheck", QStringLiteral("Badanie rezystancji uziemienia"));
     scope->addStretch();
     chainScope({insulationCheck, shockProtectionCheck, rcdCheck, earthingCheck});
-    Binding.add(insulationCheck, QStringLiteral("_rio"), QStringLiteral("CHECK_RIO"), insulationCheck->text());
-    Binding.add(shockProtectionCheck, QStringLiteral("_sp"), QStringLiteral("CHECK_SP"), shockProtectionCheck->text());
-    Binding.add(rcdCheck, QStringLiteral("_dwr"), QStringLiteral("CHECK_DWR"), rcdCheck->text());
-    Binding.add(earthingCheck, QStringLiteral("_ru"), QStringLiteral("CHECK_RU"), earthingCheck->text());
-    Binding.add(conclusionMemo, QStringLiteral("_opis"), QStringLiteral("OPIS"), QStringLiteral("Orzeczenie"));
+    headerBinding.add(insulationCheck, QStringLiteral("_rio"), QStringLiteral("CHECK_RIO"), insulationCheck->text());
+    headerBinding.add(shockProtectionCheck, QStringLiteral("_sp"), QStringLiteral("CHECK_SP"), shockProtectionCheck->text());
+    headerBinding.add(rcdCheck, QStringLiteral("_dwr"), QStringLiteral("CHECK_DWR"), rcdCheck->text());
+    headerBinding.add(earthingCheck, QStringLiteral("_ru"), QStringLiteral("CHECK_RU"), earthingCheck->text());
+    headerBinding.add(conclusionMemo, QStringLiteral("_opis"), QStringLiteral("OPIS"), QStringLiteral("Orzeczenie"));
 
     insulationTable = makeTable(this, "insulationTable");
     shockProtectionTable = makeTable(this, "shockProtectionTable");

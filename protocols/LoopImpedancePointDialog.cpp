@@ -80,12 +80,12 @@ LoopImpedancePointDialog::LoopImpedancePointDialog(QWidget* parent) : PointDialo
     // their signals blocked.
     connect(typeCombo, &QComboBox::currentIndexChanged, this, handler([this] {
                 if (typeCombo->currentIndex() >= 0)
-                    TripFactor = typeCombo->currentIndex() == 0 ? 5 : 10;
+                    tripFactor = typeCombo->currentIndex() == 0 ? 5 : 10;
                 typeOrCurrentChosen();
             }));
     connect(ratedCurrentCombo, &QComboBox::currentIndexChanged, this, handler([this] {
                 if (ratedCurrentCombo->currentIndex() >= 0)
-                    RatedCurrent = ratedCurrentCombo->currentText().toInt();
+                    ratedCurrent = ratedCurrentCombo->currentText().toInt();
                 typeOrCurrentChosen();
             }));
     connect(randomCheck, &QCheckBox::toggled, randomRangeButton, &QWidget::setEnabled);
@@ -108,19 +108,19 @@ void LoopImpedancePointDialog::prepareNew()
     loopImpedanceEdit->setText(QStringLiteral("0,00"));
     limitEdit->setText(QStringLiteral("0,00"));
     updateLimit();
-    Editing = false;
-    RatedCurrent = 0;
-    TripFactor = 0;
+    editing = false;
+    ratedCurrent = 0;
+    tripFactor = 0;
 }
 
 void LoopImpedancePointDialog::prepareEdit()
 {
     // A stored type or current that is not a list item counts as not chosen (0), never as the
     // previous point's value.
-    TripFactor = tripFactorOf(typeCombo->currentIndex() >= 0 ? typeCombo->currentText() : QString());
-    RatedCurrent = ratedCurrentCombo->currentIndex() >= 0 ? ratedCurrentOf(ratedCurrentCombo->currentText()) : 0;
+    tripFactor = tripFactorOf(typeCombo->currentIndex() >= 0 ? typeCombo->currentText() : QString());
+    ratedCurrent = ratedCurrentCombo->currentIndex() >= 0 ? ratedCurrentOf(ratedCurrentCombo->currentText()) : 0;
     updateLimit();
-    Editing = true;
+    editing = true;
 }
 
 void LoopImpedancePointDialog::updateOkButton() { updateLimit(); }
@@ -155,7 +155,7 @@ void LoopImpedancePointDialog::warnWhenAboveLimit()
 
 void LoopImpedancePointDialog::typeOrCurrentChosen()
 {
-    tripCurrentEdit->setText(QString::number(static_cast<long long>(TripFactor) * RatedCurrent));
+    tripCurrentEdit->setText(QString::number(static_cast<long long>(tripFactor) * ratedCurrent));
     updateLimit();
     warnWhenAboveLimit();
     updateLimit();
@@ -163,7 +163,7 @@ void LoopImpedancePointDialog::typeOrCurrentChosen()
 
 void LoopImpedancePointDialog::fieldEntered(QWidget* w)
 {
-    if (w != loopImpedanceEdit || !randomCheck->isChecked() || Editing)
+    if (w != loopImpedanceEdit || !randomCheck->isChecked() || editing)
         return;
     // Only an unmeasured Zs is filled: empty, or the "0,00" a new point starts with.
     if (!loopImpedanceEdit->text().isEmpty() && loopImpedanceEdit->text() != QLatin1String("0,00"))
@@ -181,10 +181,10 @@ void LoopImpedancePointDialog::fieldEntered(QWidget* w)
 
 void LoopImpedancePointDialog::editRandomRange() { ui().showModal(zsRangeDialog); }
 
-void LoopImpedancePointDialog::repeatLastPoint() { pointNameEdit->setText(LastPoint); }
+void LoopImpedancePointDialog::repeatLastPoint() { pointNameEdit->setText(lastPoint); }
 
 void LoopImpedancePointDialog::okAccepted()
 {
-    LastPoint = pointNameEdit->text();
-    lastPointButton->setToolTip(plainToolTip(QStringLiteral("Ostatni badany punkt: ") + LastPoint));
+    lastPoint = pointNameEdit->text();
+    lastPointButton->setToolTip(plainToolTip(QStringLiteral("Ostatni badany punkt: ") + lastPoint));
 }

@@ -38,10 +38,10 @@ public:
     QToolButton* randomRangeButton = nullptr;
     QToolButton* lastPointButton = nullptr;  // the last point's name
 
-    int TripFactor = 0;
-    int RatedCurrent = 0;
-    bool Editing = false;
-    QString LastPoint;
+    int tripFactor = 0;
+    int ratedCurrent = 0;
+    bool editing = false;
+    QString lastPoint;
 
     // The caller's preparation of a new point (after the fields were cleared) and of an
     // existing one (after they were loaded).

@@ -215,12 +215,12 @@ ProtocolEditor::ProtocolEditor(const QString& objectName, const QString& caption
     }
     auto* netColumn = new QVBoxLayout;
     netColumn->addWidget(net);
-    UnderNetwork = new QVBoxLayout;
-    netColumn->addLayout(UnderNetwork);
+    underNetwork = new QVBoxLayout;
+    netColumn->addLayout(underNetwork);
     netColumn->addStretch();
     bottom->addLayout(netColumn);
-    ScopeGroup = new QGroupBox(headerTab);
-    bottom->addWidget(ScopeGroup, 1);
+    scopeGroup = new QGroupBox(headerTab);
+    bottom->addWidget(scopeGroup, 1);
     auto* printRow = new QHBoxLayout;
     printButton = new QPushButton(QStringLiteral("&Drukuj"), headerTab);
     printButton->setObjectName(QStringLiteral("printButton"));
@@ -277,7 +277,7 @@ ProtocolEditor::ProtocolEditor(const QString& objectName, const QString& caption
         {disconnectionTimeEdit, "_czas", "TIME_OFF", "Maksymalny czas wyłączenia"},
     };
     for (const B& b : binds)
-        Binding.add(b.control, QString::fromLatin1(b.field), QString::fromLatin1(b.variable), QString::fromUtf8(b.caption));
+        headerBinding.add(b.control, QString::fromLatin1(b.field), QString::fromLatin1(b.variable), QString::fromUtf8(b.caption));
     // The OK rule looks at the contractor, the town, the dates and the measurements, not at the network.
     okControls_ = {firmNameEdit,         addressEdit, postCodeEdit, postOfficeEdit, nipEdit,    townEdit,    protocolDateEdit,
                    measurementDateEdit, measurementPlaceEdit, reasonEdit, ownersEdit, objectEdit, weatherEdit, instrumentsEdit};
@@ -351,7 +351,7 @@ void ProtocolEditor::updateOkButton()
 
 void ProtocolEditor::resetHeader(const QString& conclusion)
 {
-    for (const HeaderField& f : Binding.fields()) {
+    for (const HeaderField& f : headerBinding.fields()) {
         if (auto* e = qobject_cast<QLineEdit*>(f.control))
             e->clear();
         else if (auto* d = qobject_cast<DateEdit*>(f.control))
@@ -395,7 +395,7 @@ std::optional<QString> ProtocolEditor::reportValue(const QString& name) const
         return numberLabel->text();
     if (name == QLatin1String("OPIS"))
         return conclusionMemo->toPlainText();
-    return Binding.variable(name);
+    return headerBinding.variable(name);
 }
 
 void ProtocolEditor::adjustReportView(ReportView& view) const
@@ -407,8 +407,8 @@ void ProtocolEditor::adjustReportView(ReportView& view) const
 
 void ProtocolEditor::beginNewProtocol()
 {
-    openedWith_ = Binding.state();
-    Left = false;
+    openedWith_ = headerBinding.state();
+    hasLeft = false;
     // A new protocol opens at the top of its header, wherever the last one was left.
     headerScroll->verticalScrollBar()->setValue(0);
 }
@@ -416,7 +416,7 @@ void ProtocolEditor::beginNewProtocol()
 void ProtocolEditor::endNewProtocol()
 {
     openedWith_.clear();
-    Left = false;
+    hasLeft = false;
 }
 
 bool ProtocolEditor::workEntered() const
@@ -425,9 +425,9 @@ bool ProtocolEditor::workEntered() const
         if (list->dataset()->active() && !list->dataset()->isEmpty())
             return true;
     // The dates alone are no work to lose.
-    const QStringList now = Binding.state();
+    const QStringList now = headerBinding.state();
     qsizetype i = 0;
-    for (const HeaderField& f : Binding.fields()) {
+    for (const HeaderField& f : headerBinding.fields()) {
         if (!qobject_cast<const DateEdit*>(f.control) && now[i] != openedWith_[i])
             return true;
         ++i;
@@ -437,10 +437,10 @@ bool ProtocolEditor::workEntered() const
 
 bool ProtocolEditor::textsStorable()
 {
-    if (!RegisterTable)
+    if (!registerTable)
         return true;
     QWidget* bad = nullptr;
-    const QString error = Binding.checkTexts(*RegisterTable, &bad);
+    const QString error = headerBinding.checkTexts(*registerTable, &bad);
     if (error.isEmpty())
         return true;
     ui().message(error);
@@ -465,13 +465,13 @@ void ProtocolEditor::previewAndPrint()
 {
     // A preview closed without printing, or a print that failed (an error here), is no leaving.
     if (report.showReport([this] { return storeBeforeLeaving(); }) && storeOnLeaving)
-        Left = true;
+        hasLeft = true;
 }
 
 void ProtocolEditor::done(int r)
 {
     bool keeping = false;
-    if (r != mrOK && Left && isVisible()) {
+    if (r != mrOK && hasLeft && isVisible()) {
         // The protocol left the program: it is never dropped without the user's word.
         const UiServices::Answer a = ui().question(keepLeftProtocolQuestion(number_), UiServices::Answer::Yes);
         if (a == UiServices::Answer::Closed)

@@ -20,7 +20,7 @@
 //   the printer confirmed; a preview closed without printing is not leaving), before any page
 //   goes out: the gate checks every text as OK does (a refusal prints nothing), then runs
 //   storeOnLeaving (the register stores it whole, or throws and nothing goes out). When the
-//   pages went out, Left is set; a print that failed leaves it as it was.
+//   pages went out, hasLeft is set; a print that failed leaves it as it was.
 // - A protocol that left, closed without OK (Anuluj, Esc, the close box), asks
 //   keepLeftProtocolQuestion instead (Tak the default): Tak keeps it as OK does, Nie closes it
 //   for the register to remove, a closed question leaves the editor open.
@@ -88,15 +88,15 @@ public:
     QPushButton* cancelButton = nullptr;
     Report report;
 
-    HeaderBinding Binding;
+    HeaderBinding headerBinding;
     // The register row's table, for the width checks at OK.
-    const Dataset* RegisterTable = nullptr;
+    const Dataset* registerTable = nullptr;
     // Run inside OK after the checks: the register writes its row. Cleared by the register.
     std::function<void()> onAccept;
     // Set by the register for a new protocol: stores it before it leaves the program (see the
-    // contract). Left: it went out since beginNewProtocol().
+    // contract). hasLeft: it went out since beginNewProtocol().
     std::function<void()> storeOnLeaving;
-    bool Left = false;
+    bool hasLeft = false;
 
     void setNumber(const QString& number);  // "Protokół numer: " + number
     const QString& number() const { return number_; }
@@ -133,8 +133,8 @@ public:
 
 protected:
     // The group beside the network data where each editor puts its scope.
-    QGroupBox* ScopeGroup = nullptr;
-    QVBoxLayout* UnderNetwork = nullptr;  // under the network data, beside the scope: editors' extra rows
+    QGroupBox* scopeGroup = nullptr;
+    QVBoxLayout* underNetwork = nullptr;  // under the network data, beside the scope: editors' extra rows
     // Adds a list page (hidden) whose tab shows while `box` is ticked; returns its index.
     int addListPage(QWidget* page, const QString& objectName, const QString& caption, QCheckBox* box);
     void selectFirstPage();
@@ -154,6 +154,6 @@ private:
 
 private:
     std::vector<QWidget*> okControls_;  // the fourteen controls of the OK rule
-    QStringList openedWith_;  // the header as a new protocol began (Binding.state()); empty otherwise
+    QStringList openedWith_;  // the header as a new protocol began (headerBinding.state()); empty otherwise
     QString number_;
 };

@@ -183,7 +183,7 @@ QStringList ProtocolsWindow::openTables(const Kind& k)
     for (const PointTableSpec& t : *k.tables) {
         Dataset* ds = k.editor->table(t.file);
         ds->close();
-        const QString path = ProtocolDir + QLatin1Char('/') + t.file;
+        const QString path = protocolDir + QLatin1Char('/') + t.file;
         ds->setFilePath(path);
         if (!QFileInfo::exists(path)) {
             // Kept as the table's open error: a write attempted anyway names the file too.
@@ -222,10 +222,10 @@ void ProtocolsWindow::newProtocol(const Kind& k)
     const int n = nextProtocolNumber(moduleDir, k.reg->table(), year);
     const QString number = protocolNumber(n, year);
     e->setNumber(number);
-    ProtocolDir = moduleDir + QLatin1Char('/') + number;
+    protocolDir = moduleDir + QLatin1Char('/') + number;
     closeTables(k);
-    createProtocolFolder(ProtocolDir, *k.tables);
-    const QString dir = ProtocolDir;
+    createProtocolFolder(protocolDir, *k.tables);
+    const QString dir = protocolDir;
     try {
         e->resetHeader(conclusion);
         e->resetScope();
@@ -236,8 +236,8 @@ void ProtocolsWindow::newProtocol(const Kind& k)
         removeProtocolFiles(dir, k.files);
         throw;
     }
-    e->RegisterTable = k.reg;
-    e->Binding.limitTo(*k.reg);
+    e->registerTable = k.reg;
+    e->headerBinding.limitTo(*k.reg);
     // The row once the protocol was stored before leaving the program, and the counter file as
     // it was before that store (the store is taken back when nothing went out).
     Dataset::Bookmark stored = -1;
@@ -258,12 +258,12 @@ void ProtocolsWindow::newProtocol(const Kind& k)
     e->onAccept = [&] {
         if (stored >= 0) {
             storedRowShown();
-            k.reg->writeRow(false, [&] { e->Binding.store(*k.reg); });
+            k.reg->writeRow(false, [&] { e->headerBinding.store(*k.reg); });
             return;
         }
         k.reg->writeRow(true, [&] {
             k.reg->setValue(QStringLiteral("_numer"), number);
-            e->Binding.store(*k.reg);
+            e->headerBinding.store(*k.reg);
         });
         writeCounterOrTell();
     };
@@ -277,7 +277,7 @@ void ProtocolsWindow::newProtocol(const Kind& k)
         if (stored >= 0) {  // stored when it went out before: the row takes what goes out now
             syncPoints();
             storedRowShown();
-            k.reg->writeRow(false, [&] { e->Binding.store(*k.reg); });
+            k.reg->writeRow(false, [&] { e->headerBinding.store(*k.reg); });
             k.reg->table().syncToDisk();
             return;
         }
@@ -287,7 +287,7 @@ void ProtocolsWindow::newProtocol(const Kind& k)
             syncPoints();
             k.reg->writeRow(true, [&] {
                 k.reg->setValue(QStringLiteral("_numer"), number);
-                e->Binding.store(*k.reg);
+                e->headerBinding.store(*k.reg);
             });
             stored = k.reg->bookmark();
             k.reg->table().syncToDisk();
@@ -300,7 +300,7 @@ void ProtocolsWindow::newProtocol(const Kind& k)
     };
     e->beginNewProtocol();
     const int result = ui().showModal(e);
-    const bool left = e->Left;
+    const bool left = e->hasLeft;
     e->endNewProtocol();
     e->onAccept = nullptr;
     e->storeOnLeaving = nullptr;
@@ -339,9 +339,9 @@ void ProtocolsWindow::openProtocol(const Kind& k)
     e->setWindowTitle(k.editCaption);
     e->setNumber(number);
     const bool isNumber = parseProtocolNumber(number).has_value();
-    ProtocolDir = isNumber ? programDir() + k.folder + QLatin1Char('/') + number : QString();
+    protocolDir = isNumber ? programDir() + k.folder + QLatin1Char('/') + number : QString();
     e->resetScope();
-    const QStringList notDates = e->Binding.load(*k.reg);
+    const QStringList notDates = e->headerBinding.load(*k.reg);
     closeTables(k);
     if (isNumber) {
         // A point table missing or damaged is named now; its list stays empty and offers no "Dodaj".
@@ -349,12 +349,12 @@ void ProtocolsWindow::openProtocol(const Kind& k)
             ui().error(tablesProblem(problems));
     }
     const Dataset::Bookmark row = k.reg->bookmark();
-    e->RegisterTable = k.reg;
-    e->Binding.limitTo(*k.reg);
+    e->registerTable = k.reg;
+    e->headerBinding.limitTo(*k.reg);
     e->onAccept = [&k, e, row] {
         if (!k.reg->gotoBookmark(row))
             throw AppError(QStringLiteral("Protokół został usunięty z rejestru."));
-        k.reg->writeRow(false, [&] { e->Binding.store(*k.reg); });
+        k.reg->writeRow(false, [&] { e->headerBinding.store(*k.reg); });
     };
     if (!notDates.isEmpty())
         ui().message(notDates.join(QLatin1Char('\n')));
@@ -370,11 +370,11 @@ void ProtocolsWindow::deleteProtocol(const Kind& k)
     if (ui().question(QStringLiteral("Czy chcesz usunąć protokół numer: ") + number) != UiServices::Answer::Yes)
         return;
     const bool isNumber = parseProtocolNumber(number).has_value();
-    ProtocolDir = isNumber ? programDir() + k.folder + QLatin1Char('/') + number : QString();
+    protocolDir = isNumber ? programDir() + k.folder + QLatin1Char('/') + number : QString();
     k.reg->remove();
     closeTables(k);
     if (isNumber)
-        removeProtocolFiles(ProtocolDir, k.files);
+        removeProtocolFiles(protocolDir, k.files);
 }
 
 void ProtocolsWindow::newHouseProtocol() { newProtocol(house()); }

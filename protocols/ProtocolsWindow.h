@@ -55,7 +55,7 @@ public:
     Dataset *houseTable = nullptr, *pvTable = nullptr;
     DbGrid *houseGrid = nullptr, *pvGrid = nullptr;
     QPushButton *okButton = nullptr, *cancelButton = nullptr;
-    QString ProtocolDir;
+    QString protocolDir;
 
     void openRegisters();
     void newHouseProtocol();
@@ -90,7 +90,7 @@ private:
     // Takes back the row `row` stored for protocol `number` before it was to leave the program,
     // when nothing went out: blanked and deleted in one write (no row holds the number any more).
     static void takeBackStoredRow(Dataset& reg, int row, const QString& number);
-    // Opens the point tables of the protocol in ProtocolDir; returns what is wrong with each
+    // Opens the point tables of the protocol in protocolDir; returns what is wrong with each
     // table that is missing or cannot be opened (naming its file), which then stays closed.
     QStringList openTables(const Kind& k);
     static QString tablesProblem(const QStringList& problems);

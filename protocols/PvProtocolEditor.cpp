@@ -86,10 +86,10 @@ PvProtocolEditor::PvProtocolEditor(QWidget* parent)
     : ProtocolEditor(QStringLiteral("PvProtocolEditor"),
                      QStringLiteral("Protokół z pomiarów ochronnych instalacji fotowoltaicznej"), kHeader, parent)
 {
-    ScopeGroup->setTitle(QStringLiteral("Zakres kontroli"));
+    scopeGroup->setTitle(QStringLiteral("Zakres kontroli"));
     // The visual checks over the measurements: the header fits a 1024-pixel screen's width.
-    auto* scope = new QVBoxLayout(ScopeGroup);
-    auto* visual = new QGroupBox(QStringLiteral("Oględziny instalacji"), ScopeGroup);
+    auto* scope = new QVBoxLayout(scopeGroup);
+    auto* visual = new QGroupBox(QStringLiteral("Oględziny instalacji"), scopeGroup);
     auto* vg = new QGridLayout(visual);
     int line = 0;
     for (const Visual& v : kVisual) {
@@ -110,7 +110,7 @@ PvProtocolEditor::PvProtocolEditor(QWidget* parent)
         this->*v.result = r;
     }
     scope->addWidget(visual);
-    auto* measures = new QGroupBox(QStringLiteral("Pomiary elektryczne"), ScopeGroup);
+    auto* measures = new QGroupBox(QStringLiteral("Pomiary elektryczne"), scopeGroup);
     auto* mg = new QVBoxLayout(measures);
     for (const Measure& m : kMeasure) {
         auto* c = new QCheckBox(QString::fromUtf8(m.caption), measures);
@@ -122,7 +122,7 @@ PvProtocolEditor::PvProtocolEditor(QWidget* parent)
     scope->addWidget(measures);
     invertersCheck = new QCheckBox(QStringLiteral("Lista inwerterów fotowoltaicznych"), headerTab);
     invertersCheck->setObjectName(QStringLiteral("invertersCheck"));
-    UnderNetwork->addWidget(invertersCheck);  // between the network data and the scope
+    underNetwork->addWidget(invertersCheck);  // between the network data and the scope
     QList<QWidget*> scopeOrder{invertersCheck};
     for (const Visual& v : kVisual)
         scopeOrder << this->*v.check << this->*v.result;
@@ -130,17 +130,17 @@ PvProtocolEditor::PvProtocolEditor(QWidget* parent)
         scopeOrder << this->*m.check;
     chainScope(scopeOrder);
 
-    Binding.add(invertersCheck, QStringLiteral("_inw_dc"), QString(), invertersCheck->text());
+    headerBinding.add(invertersCheck, QStringLiteral("_inw_dc"), QString(), invertersCheck->text());
     for (const Visual& v : kVisual) {
         QCheckBox* c = this->*v.check;
-        Binding.add(c, QString::fromLatin1(v.field), QString(), c->text());
-        Binding.add(this->*v.result, QString::fromLatin1(v.resultField), QString(), c->text());
+        headerBinding.add(c, QString::fromLatin1(v.field), QString(), c->text());
+        headerBinding.add(this->*v.result, QString::fromLatin1(v.resultField), QString(), c->text());
     }
     for (const Measure& m : kMeasure) {
         QCheckBox* c = this->*m.check;
-        Binding.add(c, QString::fromLatin1(m.field), QString::fromLatin1(m.variable), c->text());
+        headerBinding.add(c, QString::fromLatin1(m.field), QString::fromLatin1(m.variable), c->text());
     }
-    Binding.add(conclusionMemo, QStringLiteral("_opis_pv"), QStringLiteral("OPIS"), QStringLiteral("Orzeczenie"));
+    headerBinding.add(conclusionMemo, QStringLiteral("_opis_pv"), QStringLiteral("OPIS"), QStringLiteral("Orzeczenie"));
 
     invertersTable = makeTable(this, "invertersTable");
     dcInsulationTable = makeTable(this, "dcInsulationTable");

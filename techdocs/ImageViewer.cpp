@@ -45,7 +45,7 @@ ImageViewer::ImageViewer(QWidget* parent) : QScrollArea(parent)
 
 void ImageViewer::setShown(const QImage& img)
 {
-    ShownPicture = img;
+    shownPicture = img;
     imageLabel->setPixmap(QPixmap::fromImage(img));
     imageLabel->resize(img.size());
 }
@@ -56,8 +56,8 @@ bool ImageViewer::showFile(const QString& path)
     const QImage img = readWholeImageFile(path, true);
     if (img.isNull() || img.width() > kMaxZoomSide || img.height() > kMaxZoomSide)
         return false;
-    SourcePicture = img;
-    Scale = 1.0f;
+    sourcePicture = img;
+    scale = 1.0f;
     setShown(img);
     horizontalScrollBar()->setValue(0);
     verticalScrollBar()->setValue(0);
@@ -66,20 +66,20 @@ bool ImageViewer::showFile(const QString& path)
 
 ZoomStep ImageViewer::zoom(double factor)
 {
-    if (SourcePicture.isNull()) {
+    if (sourcePicture.isNull()) {
         ZoomStep none;
         none.refused = true;
         return none;
     }
-    const ZoomStep step = zoomStep(SourcePicture.size(), Scale, factor);
+    const ZoomStep step = zoomStep(sourcePicture.size(), scale, factor);
     if (step.refused)
         return step;
     BusyCursor busy;
-    Scale = step.scale;
+    scale = step.scale;
     if (step.snapped) {
-        setShown(SourcePicture);
+        setShown(sourcePicture);
     } else {
-        setShown(SourcePicture.convertToFormat(QImage::Format_RGB888)
+        setShown(sourcePicture.convertToFormat(QImage::Format_RGB888)
                      .scaled(step.size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     }
     return step;
@@ -90,7 +90,7 @@ int ImageViewer::fitFactor() const
     if (!hasPicture())
         return 0;
     QPrinter& p = ui().printer();
-    return printFitFactor(ShownPicture.size(), p.pageLayout().paintRectPixels(p.resolution()).size());
+    return printFitFactor(shownPicture.size(), p.pageLayout().paintRectPixels(p.resolution()).size());
 }
 
 void ImageViewer::print()
@@ -102,15 +102,15 @@ void ImageViewer::print()
     QPainter painter;
     if (!painter.begin(&printer))
         throw AppError(QStringLiteral("Nie można rozpocząć wydruku na drukarce."));
-    painter.drawImage(QRect(0, 0, ShownPicture.width() * k, ShownPicture.height() * k), ShownPicture);
+    painter.drawImage(QRect(0, 0, shownPicture.width() * k, shownPicture.height() * k), shownPicture);
     painter.end();
 }
 
 void ImageViewer::clear()
 {
-    SourcePicture = QImage();
-    ShownPicture = QImage();
-    Scale = 1.0f;
+    sourcePicture = QImage();
+    shownPicture = QImage();
+    scale = 1.0f;
     imageLabel->clear();
     imageLabel->resize(0, 0);
 }
@@ -121,21 +121,21 @@ bool ImageViewer::eventFilter(QObject* o, QEvent* e)
         return QScrollArea::eventFilter(o, e);
     switch (e->type()) {
     case QEvent::MouseButtonPress:
-        DragAnchor = static_cast<QMouseEvent*>(e)->globalPosition().toPoint();
+        dragAnchor = static_cast<QMouseEvent*>(e)->globalPosition().toPoint();
         return true;
     case QEvent::MouseMove: {
         auto* m = static_cast<QMouseEvent*>(e);
-        if (!(m->buttons() & Qt::LeftButton) || DragAnchor.x() < 0)
+        if (!(m->buttons() & Qt::LeftButton) || dragAnchor.x() < 0)
             return false;
         imageLabel->setCursor(Qt::SizeAllCursor);
         const QPoint p = m->globalPosition().toPoint();
-        verticalScrollBar()->setValue(verticalScrollBar()->value() + DragAnchor.y() - p.y());
-        horizontalScrollBar()->setValue(horizontalScrollBar()->value() + DragAnchor.x() - p.x());
-        DragAnchor = p;
+        verticalScrollBar()->setValue(verticalScrollBar()->value() + dragAnchor.y() - p.y());
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() + dragAnchor.x() - p.x());
+        dragAnchor = p;
         return true;
     }
     case QEvent::MouseButtonRelease:
-        DragAnchor = QPoint(-1, -1);
+        dragAnchor = QPoint(-1, -1);
         imageLabel->unsetCursor();
         return true;
     case QEvent::MouseButtonDblClick:

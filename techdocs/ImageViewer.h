@@ -31,12 +31,12 @@ public:
     QMenu* viewMenu = nullptr;
     QAction* fullViewAction = nullptr;
 
-    QPoint DragAnchor{-1, -1};
-    float Scale = 1.0f;
-    QImage SourcePicture;  // as loaded
-    QImage ShownPicture;   // as shown (the loaded one or a zoom step's)
+    QPoint dragAnchor{-1, -1};
+    float scale = 1.0f;
+    QImage sourcePicture;  // as loaded
+    QImage shownPicture;   // as shown (the loaded one or a zoom step's)
 
-    bool hasPicture() const { return !ShownPicture.isNull(); }
+    bool hasPicture() const { return !shownPicture.isNull(); }
     bool showFile(const QString& path);
     ZoomStep zoom(double factor);
     int fitFactor() const;

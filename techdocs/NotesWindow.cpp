@@ -73,8 +73,8 @@ NotesWindow::NotesWindow(QWidget* parent) : QDialog(parent)
     connect(deleteNoteAction, &QAction::triggered, this, handler([this] { deleteCurrentNote(); }));
 
     auto* box = new QVBoxLayout(this);
-    ProblemLabel = tableProblemLabel(this);
-    box->addWidget(ProblemLabel);
+    problemLabel = tableProblemLabel(this);
+    box->addWidget(problemLabel);
     box->addWidget(navigator);
     box->addWidget(listTextSplitter, 1);
     QHBoxLayout* buttons = okCancelRow(this, okButton, cancelButton);
@@ -96,7 +96,7 @@ NotesWindow::~NotesWindow()
 
 void NotesWindow::openNotes()
 {
-    openWindowTable(*notesTable, tablePath(catalogue::Table::Notes), onlyThisWindowAffected(windowTitle()), ProblemLabel);
+    openWindowTable(*notesTable, tablePath(catalogue::Table::Notes), onlyThisWindowAffected(windowTitle()), problemLabel);
     titlesGrid->bind(notesTable, {{QStringLiteral("_nazwa"), QStringLiteral("Tytuł notatki"), Qt::AlignLeft | Qt::AlignVCenter,
                           240, {}, true}});
     textMemo->bind(notesTable, QStringLiteral("_notatka"), QStringLiteral("Treść notatki"));

@@ -11,7 +11,7 @@
 // - OK stores a title or text still being edited; Anuluj, Esc and the close box drop it.
 //   A character the table cannot store is refused with a message and the window stays open.
 // - A table that cannot be opened is reported once at start; the window then shows what is
-//   wrong (ProblemLabel) and offers no note command.
+//   wrong (problemLabel) and offers no note command.
 #pragma once
 #include <QDialog>
 
@@ -32,7 +32,7 @@ public:
     ~NotesWindow() override;
 
     Dataset* notesTable = nullptr;
-    QLabel* ProblemLabel = nullptr;  // shown only while the table cannot be opened
+    QLabel* problemLabel = nullptr;  // shown only while the table cannot be opened
     DbNavigator* navigator = nullptr;
     DbGrid* titlesGrid = nullptr;
     QSplitter* listTextSplitter = nullptr;

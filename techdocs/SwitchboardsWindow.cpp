@@ -134,7 +134,7 @@ SwitchboardsWindow::SwitchboardsWindow(QWidget* parent) : DocumentRegisterForm(s
     deleteSwitchboardButton = addToolButton(QStringLiteral("deleteSwitchboardButton"), QStringLiteral("Usuń rozdzielnicę"), QStringLiteral("Usuń rozdzielnicę elektryczną"));
     editSwitchboardButton = addToolButton(QStringLiteral("editSwitchboardButton"), QStringLiteral("Edycja rozdzielnicy"),
                                 QStringLiteral("Edycja nazwy rozdzielnicy elektrycznej"));
-    searchEdit = Search->searchEdit;
+    searchEdit = registerSearch->searchEdit;
     printButton = addToolButton(QStringLiteral("printButton"), QStringLiteral("Drukuj"), QStringLiteral("Drukuj"));
     sendButton = addToolButton(QStringLiteral("sendButton"), QStringLiteral("Wyślij"), QStringLiteral("Wyślij rozpiskę rozdzielnicy do inwestora"));
     toolBar->addSeparator();
@@ -153,7 +153,7 @@ SwitchboardsWindow::SwitchboardsWindow(QWidget* parent) : DocumentRegisterForm(s
     // The open switchboard: its five tables (the layout in the lines table, the width lists), opened and
     // closed together, closed when the register moves to another row.
     for (Dataset* ds : widthTables)
-        Document->addTable(ds);
+        document->addTable(ds);
     buildLayoutPanel();
     buildMenus();
 
@@ -179,7 +179,7 @@ SwitchboardsWindow::SwitchboardsWindow(QWidget* parent) : DocumentRegisterForm(s
     connect(moveEntryDownButton, &QToolButton::clicked, this, handler([this] { moveEntry(false); }));
     connect(testFormButton, &QToolButton::clicked, this, handler([this] { openTestForm(); }));
     // An opened (or new) switchboard's commands follow its tables.
-    connect(Document, &OpenDocument::opened, this, handler([this] {
+    connect(document, &OpenDocument::opened, this, handler([this] {
                 updateLayoutCommands();
                 for (int n = 1; n <= switchboard::kWidthLists; ++n)
                     updateWidthCommands(n);
@@ -417,13 +417,13 @@ void SwitchboardsWindow::upgradeRegisterTable()
     upgradeTableLayout(*registerTable, layouts::switchboards(), catalogue::table(catalogue::Table::Switchboards).upgradeTmp, false);
 }
 
-QString SwitchboardsWindow::openNumber() const { return Document->number(); }
+QString SwitchboardsWindow::openNumber() const { return document->number(); }
 
-bool SwitchboardsWindow::switchboardOpen() const { return Document->isOpen(); }
+bool SwitchboardsWindow::switchboardOpen() const { return document->isOpen(); }
 
 QString SwitchboardsWindow::openRowValue(const QString& field) const
 {
-    return Document->value(field);
+    return document->value(field);
 }
 
 std::optional<QString> SwitchboardsWindow::askRegisterText(const QString& title, const QString& caption, const QString& text,
@@ -445,7 +445,7 @@ std::optional<QString> SwitchboardsWindow::askRegisterText(const QString& title,
 
 void SwitchboardsWindow::newSwitchboard()
 {
-    const QString root = Register->moduleDir();
+    const QString root = documentRegister->moduleDir();
     if (!QFileInfo(root).isDir()) {
         ui().message(msg::kNoFolder.arg(QDir::toNativeSeparators(root)));
         return;
@@ -464,7 +464,7 @@ void SwitchboardsWindow::newSwitchboard()
 
     searchEdit->clear();
     closeSwitchboard();
-    Register->createDocument([&](Dataset& row) {
+    documentRegister->createDocument([&](Dataset& row) {
         row.setValue(QStringLiteral("_nazwa_inw"), investor);
         row.setValue(QStringLiteral("_mail"), mail);
         row.setValue(QStringLiteral("_naz_rob"), *job);
@@ -477,7 +477,7 @@ bool SwitchboardsWindow::openCurrentSwitchboard()
 {
     closeSwitchboard();
     try {
-        if (!Register->openCurrentDocument())
+        if (!documentRegister->openCurrentDocument())
             return false;
     } catch (const std::exception& e) {
         closeSwitchboard();
@@ -489,7 +489,7 @@ bool SwitchboardsWindow::openCurrentSwitchboard()
 
 void SwitchboardsWindow::closeSwitchboard()
 {
-    Document->close();
+    document->close();
     // Tables left open by an opening that failed half-way.
     linesTable->close();
     for (Dataset* ds : widthTables)
@@ -519,7 +519,7 @@ void SwitchboardsWindow::deleteCurrentSwitchboard()
     // The switchboard's own known files go with its row; a number that is not one of ours
     // never becomes a path.
     closeSwitchboard();
-    Register->deleteCurrentDocument();
+    documentRegister->deleteCurrentDocument();
 }
 
 void SwitchboardsWindow::showRegisterEditMenu()
@@ -534,7 +534,7 @@ void SwitchboardsWindow::updateControls()
     for (QAction* a : {changeInvestorAction, changeSwitchboardNameAction, changeJobNameAction})
         if (a)
             a->setEnabled(rows);
-    // Another register row closes the open switchboard (Document follows the register).
+    // Another register row closes the open switchboard (document follows the register).
 }
 
 void SwitchboardsWindow::changeInvestor()
@@ -835,7 +835,7 @@ void SwitchboardsWindow::mailLayout()
     };
     mail.attachmentName = QStringLiteral("Rozpiska ") + name + QStringLiteral(".pdf");
     mail.noAttachmentMessage = QStringLiteral("Brak pliku \"Rozpiska ") + name + QStringLiteral(".pdf\" do wysłania");
-    mail.status = statusInRow(*registerTable, Document->row(), QStringLiteral("_status"), QStringLiteral("Wysyłanie rozpiski..."));
+    mail.status = statusInRow(*registerTable, document->row(), QStringLiteral("_status"), QStringLiteral("Wysyłanie rozpiski..."));
     mail.status.statusWindow = true;
     mail.successMessage = QStringLiteral("Rozpiska rozdzielnicy elektrycznej ") + name +
                           QStringLiteral(" została wysłana. Można powiadomić odbiorcę, że wiadomość może być w folderze SPAM.");

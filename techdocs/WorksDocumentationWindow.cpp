@@ -188,13 +188,13 @@ WorksDocumentationWindow::WorksDocumentationWindow(QWidget* parent) : DocumentRe
     imageSplitter->setSizes({570, 1372 - 570});
 
     // The search under the lists.
-    searchPanel = Search;
-    searchHeading = Search->Heading;
-    searchColumnCombo = Search->searchColumnCombo;
-    searchEdit = Search->searchEdit;
+    searchPanel = registerSearch;
+    searchHeading = registerSearch->heading;
+    searchColumnCombo = registerSearch->searchColumnCombo;
+    searchEdit = registerSearch->searchEdit;
     searchEdit->setMaxLength(100);
     // Ctrl+F in the full view brings the lists back with the search.
-    connect(Search, &SearchPanel::showRequested, this, [this] {
+    connect(registerSearch, &SearchPanel::showRequested, this, [this] {
         if (!listsPanel->isVisibleTo(this))
             toggleFullView();
     });
@@ -219,7 +219,7 @@ WorksDocumentationWindow::WorksDocumentationWindow(QWidget* parent) : DocumentRe
     setTabChain({linesGrid, imageViewer, searchColumnCombo, searchEdit});
     resizeWithinScreen(this, QSize(1372, 688));
     openRegister();
-    DocumentationDir = moduleDir() + QLatin1Char('/');
+    documentationDir = moduleDir() + QLatin1Char('/');
 }
 
 WorksDocumentationWindow::~WorksDocumentationWindow()
@@ -259,7 +259,7 @@ void WorksDocumentationWindow::newDocumentation()
         d.setValue(QStringLiteral("_nazwa_inw"), job->client);
         d.setValue(QStringLiteral("_naz_rob"), job->job);
     });
-    DocumentationDir = documentDir(number);
+    documentationDir = documentDir(number);
 }
 
 void WorksDocumentationWindow::deleteDocumentation()
@@ -280,7 +280,7 @@ void WorksDocumentationWindow::openOnDoubleClick()
 {
     if (busy_.busy())
         return;
-    DocumentationDir = moduleDir() + QLatin1Char('/');
+    documentationDir = moduleDir() + QLatin1Char('/');
     openCurrentDocument();
 }
 
@@ -298,14 +298,14 @@ void WorksDocumentationWindow::addDocument()
         ui().message(e);
         return;
     }
-    CopyTarget = QDir(Document->folder()).filePath(*name + QStringLiteral(".jpg"));
-    if (QFileInfo::exists(CopyTarget)) {
+    copyTarget = QDir(document->folder()).filePath(*name + QStringLiteral(".jpg"));
+    if (QFileInfo::exists(copyTarget)) {
         ui().message(msg::kExists);
         return;
     }
     BusyScope busy(this);
-    const QString number = Document->number();
-    copyFileWithProgress(source, CopyTarget);
+    const QString number = document->number();
+    copyFileWithProgress(source, copyTarget);
     try {
         writeLine(true, [&](Dataset& d) {
             d.setValue(QStringLiteral("_numer"), number);
@@ -313,7 +313,7 @@ void WorksDocumentationWindow::addDocument()
         });
     } catch (...) {
         copyProgressWindow->finish();
-        undo([&] { fileops::removeFile(CopyTarget); });
+        undo([&] { fileops::removeFile(copyTarget); });
         throw;
     }
     copyProgressWindow->finish();
@@ -328,8 +328,8 @@ void WorksDocumentationWindow::addFolderDocuments()
     if (ui().showModal(folderChooser) != mrOK)
         return;
     const QString sourceDir = folderChooser->folder();
-    const QString folder = Document->folder();
-    const QString number = Document->number();
+    const QString folder = document->folder();
+    const QString number = document->number();
     BusyScope busy(this);
     const QFileInfoList files = jpgFiles(sourceDir);
     copyProgressWindow->start();
@@ -347,19 +347,19 @@ void WorksDocumentationWindow::addFolderDocuments()
             ui().message(msg::kSkipped.arg(fi.fileName(), e));
             continue;
         }
-        CopyTarget = QDir(folder).filePath(name + QStringLiteral(".jpg"));
-        if (QFileInfo::exists(CopyTarget)) {
+        copyTarget = QDir(folder).filePath(name + QStringLiteral(".jpg"));
+        if (QFileInfo::exists(copyTarget)) {
             ui().message(msg::kExists);
             continue;
         }
-        copyPlain(fi.filePath(), CopyTarget);
+        copyPlain(fi.filePath(), copyTarget);
         try {
             writeLine(true, [&](Dataset& d) {
                 d.setValue(QStringLiteral("_numer"), number);
                 d.setValue(QStringLiteral("_doc_name"), name);
             });
         } catch (...) {
-            undo([&] { fileops::removeFile(CopyTarget); });
+            undo([&] { fileops::removeFile(copyTarget); });
             throw;
         }
         copyProgressWindow->setPosition(++copied);
@@ -385,7 +385,7 @@ void WorksDocumentationWindow::renameDocument()
         return;
     const QString old = linesTable->value(QStringLiteral("_doc_name"));
     QString problem;
-    RenameSource = documentImage(&problem);
+    renameSource = documentImage(&problem);
     if (!problem.isEmpty()) {
         ui().message(problem);
         return;
@@ -397,8 +397,8 @@ void WorksDocumentationWindow::renameDocument()
         ui().message(e);
         return;
     }
-    CopyTarget = QFileInfo(RenameSource).dir().filePath(*name + QStringLiteral(".jpg"));
-    if (QFileInfo::exists(CopyTarget)) {
+    copyTarget = QFileInfo(renameSource).dir().filePath(*name + QStringLiteral(".jpg"));
+    if (QFileInfo::exists(copyTarget)) {
         ui().message(msg::kExists);
         return;
     }
@@ -407,7 +407,7 @@ void WorksDocumentationWindow::renameDocument()
     // The file and its row as one change: after a failure, or a crash at any step, they agree.
     TwoStepChange change(journalmsg::renameDocumentationPicture(old, *name, linesTable->value(QStringLiteral("_numer"))),
                          journalmsg::renameUndone());
-    change.renameFile(RenameSource, CopyTarget);
+    change.renameFile(renameSource, copyTarget);
     change.editRow(*linesTable, linesTable->bookmark(), {{QStringLiteral("_doc_name"), *name}});
     change.run();
 }

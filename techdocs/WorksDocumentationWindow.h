@@ -60,7 +60,7 @@ public:
     QComboBox* searchColumnCombo = nullptr;
     QLineEdit* searchEdit = nullptr;
 
-    QString RenameSource, CopyTarget, DocumentationDir;
+    QString renameSource, copyTarget, documentationDir;
 
     bool busy() const { return busy_.busy(); }
 

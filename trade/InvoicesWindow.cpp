@@ -92,7 +92,7 @@ void InvoicesWindow::openInvoices()
         if (!searchEdit->text().isEmpty())
             listEveryRow();
     });
-    SearchMode = 0;
+    searchMode = 0;
     guarded([this] {
         // Lines without a header at start: an invoice a crash cut short before it was stored.
         for (const auto& [number, count] : removeHeaderlessLines())

@@ -153,28 +153,28 @@ LineItemDialog::LineItemDialog(QWidget* parent) : QDialog(parent)
                 updateOkButton();
                 if (filling_)
                     return;
-                if (NetEntryActive)
+                if (netEntryActive)
                     computeLineFromNet();
                 else
                     grossUnitRule();
             }));
     connect(NumberField::of(unitNetEdit), &NumberField::changed, this, handler([this] {
                 updateOkButton();
-                if (!filling_ && NetEntryActive)
+                if (!filling_ && netEntryActive)
                     computeLineFromNet();
             }));
     connect(NumberField::of(vatRateEdit), &NumberField::changed, this, handler([this] {
                 updateOkButton();
                 if (filling_)
                     return;
-                if (NetEntryActive)
+                if (netEntryActive)
                     computeLineFromNet();
                 else if (rateRefused())
                     showNoGross();
             }));
     connect(NumberField::of(grossValueEdit), &NumberField::changed, this, handler([this] {
                 updateOkButton();
-                if (!filling_ && GrossEntryActive)
+                if (!filling_ && grossEntryActive)
                     computeLineFromGross();
             }));
     connect(NumberField::of(netValueEdit), &NumberField::changed, this, handler([this] { updateOkButton(); }));
@@ -217,7 +217,7 @@ void LineItemDialog::prepareAdd(const QString& caption, Caller from, int nameWid
     netValueEdit->setText(kZero);
     vatRateEdit->setText(kDefaultRate);
     grossValueEdit->setText(kZero);
-    VatAmount = kZero;
+    vatAmount = kZero;
     filling_ = false;
     updateOkButton();
 }
@@ -236,7 +236,7 @@ void LineItemDialog::prepareEdit(const QString& caption, Caller from, int nameWi
     netValueEdit->setText(stored.net);
     vatRateEdit->setText(stored.rate);
     grossValueEdit->setText(stored.gross);
-    VatAmount = stored.vat.isEmpty() ? kZero : stored.vat;
+    vatAmount = stored.vat.isEmpty() ? kZero : stored.vat;
     if (rateRefused())
         showNoGross();  // a gross stored for a rate the dialog refuses is not shown as one
     filling_ = false;
@@ -246,7 +246,7 @@ void LineItemDialog::prepareEdit(const QString& caption, Caller from, int nameWi
 LineItem LineItemDialog::line() const
 {
     return {nameEdit->text(), unitCombo->currentText(), quantityEdit->text(), unitNetEdit->text(), unitGrossEdit->text(),
-            netValueEdit->text(),  vatRateEdit->text(),            VatAmount,     grossValueEdit->text()};
+            netValueEdit->text(),  vatRateEdit->text(),            vatAmount,     grossValueEdit->text()};
 }
 
 void LineItemDialog::computeLineFromNet()
@@ -264,7 +264,7 @@ void LineItemDialog::computeLineFromNet()
                 return;
             }
             const LineAmounts a = lineFromNet(q, u, *v);
-            VatAmount = formatMoney(a.vat);
+            vatAmount = formatMoney(a.vat);
             netValueEdit->setText(formatMoney(a.net));
             grossValueEdit->setText(formatMoney(a.gross));
         },
@@ -280,7 +280,7 @@ void LineItemDialog::computeLineFromGross()
         [this] {
             const LineAmounts a = lineFromGross(readDecimal(grossValueEdit->text()), readVatPercent(vatRateEdit->text()),
                                                 readDecimal(quantityEdit->text()));
-            VatAmount = formatMoney(a.vat);
+            vatAmount = formatMoney(a.vat);
             netValueEdit->setText(formatMoney(a.net));
             unitNetEdit->setText(formatMoney(a.unitNet));
         },
@@ -301,7 +301,7 @@ void LineItemDialog::grossUnitRule()
             // The gross value set here is a typed gross: the net and the VAT follow from it (the
             // change of grossValueEdit did that already while the gross side is active), so the
             // line adds up.
-            if (!GrossEntryActive) {
+            if (!grossEntryActive) {
                 const QScopedValueRollback<bool> quiet(filling_, true);  // no net-side recompute in turn
                 computeLineFromGross();
             }
@@ -314,14 +314,14 @@ bool LineItemDialog::rateRefused() const { return !parseVatPercent(vatRateEdit->
 void LineItemDialog::showNoGross()
 {
     const QScopedValueRollback<bool> quiet(filling_, true);
-    VatAmount.clear();
+    vatAmount.clear();
     NumberField::of(grossValueEdit)->showEmpty();
 }
 
 void LineItemDialog::showNoAmounts(std::initializer_list<QLineEdit*> fields)
 {
     const QScopedValueRollback<bool> quiet(filling_, true);
-    VatAmount.clear();
+    vatAmount.clear();
     for (QLineEdit* e : fields)
         NumberField::of(e)->showEmpty();
 }
@@ -343,9 +343,9 @@ void LineItemDialog::chooseService()
     const auto service = servicesWindow->chooseService();
     if (!service)
         return;
-    if (caller == Caller::Invoice || (caller == Caller::Offer && OfferKind == 1)) {
-        NetEntryActive = true;
-        GrossEntryActive = false;
+    if (caller == Caller::Invoice || (caller == Caller::Offer && offerKind == 1)) {
+        netEntryActive = true;
+        grossEntryActive = false;
         nameEdit->setText(service->name);
         vatRateEdit->setText(service->vat);
         unitNetEdit->setText(service->net);
@@ -385,17 +385,17 @@ bool LineItemDialog::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::FocusIn && userMove(static_cast<QFocusEvent*>(event)->reason())) {
         if (watched == quantityEdit) {
             if (unitNetEdit->isEnabled() != unitGrossEdit->isEnabled()) {
-                NetEntryActive = true;
-                GrossEntryActive = false;
+                netEntryActive = true;
+                grossEntryActive = false;
             }
             if (!unitNetEdit->isEnabled())
-                NetEntryActive = GrossEntryActive = false;
+                netEntryActive = grossEntryActive = false;
         } else if (watched == unitNetEdit || watched == vatRateEdit) {
-            NetEntryActive = true;
-            GrossEntryActive = false;
+            netEntryActive = true;
+            grossEntryActive = false;
         } else if (watched == grossValueEdit) {
-            NetEntryActive = false;
-            GrossEntryActive = true;
+            netEntryActive = false;
+            grossEntryActive = true;
         }
     }
     return QDialog::eventFilter(watched, event);

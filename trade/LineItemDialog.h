@@ -6,16 +6,16 @@
 // Contract:
 // - prepareAdd/prepareEdit set the caption, the caller (invoice or offer), the name's width (255 for invoice
 //   lines, 100 for offer lines) and every field, without computing anything: an edited line
-//   shows exactly what is stored, and VatAmount starts as the stored VAT ("0,00" for a new
+//   shows exactly what is stored, and vatAmount starts as the stored VAT ("0,00" for a new
 //   line). The gross unit price (unitGrossEdit) is "0,00" and disabled; the net unit price,
 //   the rate and the gross value are enabled.
 // - Entry side: entering the quantity, the net unit price or the rate by the user's own move
 //   (Tab, mouse, short-cut) makes the net side active; entering the gross value the gross side.
 //   The side stays active after the dialog closes. A change then recomputes: net side
-//   lineFromNet(quantity, unit price, rate) into netValueEdit, grossValueEdit and VatAmount
+//   lineFromNet(quantity, unit price, rate) into netValueEdit, grossValueEdit and vatAmount
 //   (gross = the shown net + the shown VAT); gross side lineFromGross(gross, rate, quantity)
-//   into netValueEdit, unitNetEdit and VatAmount (the typed gross stays, VAT = gross - the
-//   shown net). What the caller stores adds up: netValueEdit + VatAmount == grossValueEdit
+//   into netValueEdit, unitNetEdit and vatAmount (the typed gross stays, VAT = gross - the
+//   shown net). What the caller stores adds up: netValueEdit + vatAmount == grossValueEdit
 //   after either computation.
 //   A field that is not a number (",", "1,2,3") computes nothing. While the rate field holds
 //   a rate the dialog refuses (a stored line's or a service's "150" from older data), no gross
@@ -33,8 +33,8 @@
 //   fields back (the price to four places, the gross as money: "12" -> "12,00") and refuses
 //   (message, dialog stays open) a name or unit with a character a table cannot store.
 // - "Usługi" (chooseServiceButton) fills the line from a chosen service: for an invoice, or an
-//   offer with OfferKind 1 (gross offer): name, rate and net unit price, net side active,
-//   computed at once; for an offer with OfferKind 0 (net offer): name, rate and the gross unit price
+//   offer with offerKind 1 (gross offer): name, rate and net unit price, net side active,
+//   computed at once; for an offer with offerKind 0 (net offer): name, rate and the gross unit price
 //   (unitGrossEdit), whose rule sets the gross value (quantity times gross unit price) and the
 //   net value, net unit price and VAT from it as the gross side does, whichever side is active.
 #pragma once
@@ -59,7 +59,7 @@ struct LineItem {
     QString unitGross;  // unitGrossEdit
     QString net;        // netValueEdit
     QString rate;       // vatRateEdit
-    QString vat;        // VatAmount
+    QString vat;        // vatAmount
     QString gross;      // grossValueEdit
 };
 
@@ -91,10 +91,10 @@ public:
     QPushButton* cancelButton = nullptr;
 
     Caller caller = Caller::Invoice;
-    int OfferKind = 1;  // set by the offers window before an offer's line: 0 net offer, 1 gross offer
-    QString VatAmount;
-    bool NetEntryActive = false;
-    bool GrossEntryActive = false;
+    int offerKind = 1;  // set by the offers window before an offer's line: 0 net offer, 1 gross offer
+    QString vatAmount;
+    bool netEntryActive = false;
+    bool grossEntryActive = false;
 
     void prepareAdd(const QString& caption, Caller from, int nameWidth);
     void prepareEdit(const QString& caption, Caller from, int nameWidth, const LineItem& stored);

@@ -164,7 +164,7 @@ void OffersWindow::buildOfferWindow()
     totalNetLabel = total("totalNetLabel", QStringLiteral("Netto"), QStringLiteral("Razem netto"), false);
     totalVatLabel = total("totalVatLabel", QStringLiteral("VAT"), QStringLiteral("Razem VAT"), false);
     totalGrossLabel = total("totalGrossLabel", QStringLiteral("Brutto"), QStringLiteral("Razem brutto"), true);
-    LinesLayout->addWidget(box);
+    linesLayout->addWidget(box);
 
     setRegisterCommands({deleteButton, editButton, remarksButton});
     setDocumentCommands({addLineButton});
@@ -215,7 +215,7 @@ bool OffersWindow::totalsComplete(const QString& refused) const
 
 void OffersWindow::newOffer(int kind)
 {
-    OfferKind = kind;
+    offerKind = kind;
     const std::optional<QString> name = askOfferName(QStringLiteral("Nazwa wyceny"), QString());
     if (!name)
         return;
@@ -290,8 +290,8 @@ void OffersWindow::addServiceLine()
 
 void OffersWindow::writeServiceLine(bool append)
 {
-    OfferKind = documentValue(QStringLiteral("_oferta")).toInt();
-    lineItemDialog->OfferKind = OfferKind;
+    offerKind = documentValue(QStringLiteral("_oferta")).toInt();
+    lineItemDialog->offerKind = offerKind;
     if (append)
         lineItemDialog->prepareAdd(QStringLiteral("Dodaj usługę do wyceny"), LineItemDialog::Caller::Offer, kLineNameWidth);
     else
@@ -299,7 +299,7 @@ void OffersWindow::writeServiceLine(bool append)
     if (ui().showModal(lineItemDialog) != mrOK)
         return;
     const LineItem li = lineItemDialog->line();
-    const QString number = Document->number();
+    const QString number = document->number();
     writeLine(append, [&](Dataset& line) {
         line.setValue(QStringLiteral("_ofk_numer"), number);
         if (append)
@@ -437,7 +437,7 @@ QStringList OffersWindow::buildOfferMailBody() const
     const QString centre = QStringLiteral("<td align=\"center\">");
     MailDocumentPart part;
     part.heading = QStringLiteral("Wycena z dnia ") + documentValue(QStringLiteral("_date")) + QStringLiteral(" nr: ") +
-                   Document->number() + QStringLiteral(" Dla: ") + documentValue(QStringLiteral("_naz_klien")) +
+                   document->number() + QStringLiteral(" Dla: ") + documentValue(QStringLiteral("_naz_klien")) +
                    QStringLiteral(" Na: ") + documentValue(QStringLiteral("_naz_ofer"));
     part.columns = {{QStringLiteral("Nazwa usługi"), QStringLiteral("_naz_tow")},
                     {QStringLiteral("J.m."), QStringLiteral("_jm"), centre},
@@ -462,7 +462,7 @@ void OffersWindow::sendOffer()
         return;
     if (!totalsComplete(QStringLiteral("Wyceny nie można wysłać")))
         return;
-    const QString number = Document->number();
+    const QString number = document->number();
     const QString address = documentValue(QStringLiteral("_mail_kli"));
     DocumentMail mail;
     mail.recipient = address;
@@ -477,7 +477,7 @@ void OffersWindow::sendOffer()
     };
     mail.subject = QStringLiteral("Wycena na ") + documentValue(QStringLiteral("_naz_ofer"));
     mail.body = [this] { return buildOfferMailBody(); };
-    mail.status = statusInRow(*registerTable, Document->row(), QStringLiteral("_status"), QStringLiteral("Wysyłanie wyceny..."));
+    mail.status = statusInRow(*registerTable, document->row(), QStringLiteral("_status"), QStringLiteral("Wysyłanie wyceny..."));
     mail.successMessage =
         QStringLiteral("Wycena została wysłana. Można powiadomić odbiorcę, że wycena może być w folderze SPAM.");
     sendDocumentMail(mail);

@@ -41,7 +41,7 @@ public:
     QLabel* totalGrossLabel = nullptr;
     Report report;  // frDBDataSet1 over the open offer's lines
 
-    int OfferKind = 1;
+    int offerKind = 1;
 
     void newOffer(int kind);
     void addOffer() { newOffer(1); }

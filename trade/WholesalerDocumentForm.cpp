@@ -109,7 +109,7 @@ void WholesalerDocumentForm::addLine()
     const std::optional<QString> quantity = askQuantityText(kQuantityCaption);
     if (!quantity)
         return;
-    const QString number = Document->number();
+    const QString number = document->number();
     writeLine(true, [&](Dataset& line) {
         for (const QString& f : kStockFields)
             line.setValue(f, stockWindow->listTable->value(f));
@@ -176,7 +176,7 @@ void WholesalerDocumentForm::changeWholesaler()
 QStringList WholesalerDocumentForm::buildMailBody() const
 {
     MailDocumentPart part;
-    part.heading = texts_.mailHeading + documentValue(QStringLiteral("_date")) + QStringLiteral(" nr: ") + Document->number();
+    part.heading = texts_.mailHeading + documentValue(QStringLiteral("_date")) + QStringLiteral(" nr: ") + document->number();
     part.columns = {{QStringLiteral("Numer katalogowy"), QStringLiteral("_nr_kat")},
                     {QStringLiteral("Nazwa towaru"), QStringLiteral("_naz_tow")},
                     {QStringLiteral("J.m."), QStringLiteral("_jm")},
@@ -191,7 +191,7 @@ void WholesalerDocumentForm::sendDocument()
 {
     if (!documentHasLines())
         return;
-    const QString number = Document->number();
+    const QString number = document->number();
     DocumentMail mail;
     mail.recipient = documentValue(QStringLiteral("_mail_hand"));
     mail.confirm = [this, number] {
@@ -200,6 +200,6 @@ void WholesalerDocumentForm::sendDocument()
     };
     mail.subject = texts_.mailSubject;
     mail.body = [this] { return buildMailBody(); };
-    mail.status = statusInRow(*registerTable, Document->row(), QStringLiteral("_status"), texts_.sendingStatus);
+    mail.status = statusInRow(*registerTable, document->row(), QStringLiteral("_status"), texts_.sendingStatus);
     sendDocumentMail(mail);
 }

@@ -58,9 +58,9 @@ DocumentRegisterForm::DocumentRegisterForm(DocumentRegisterSetup setup, QWidget*
     registerTable->setObjectName(QStringLiteral("registerTable"));
     linesTable = new Dataset(this);
     linesTable->setObjectName(QStringLiteral("linesTable"));
-    Document = new OpenDocument(registerTable, setup_.kind.numberField, this);
-    Document->addTable(linesTable);
-    Register = std::make_unique<DocumentRegister>(setup_.kind, registerTable, Document,
+    document = new OpenDocument(registerTable, setup_.kind.numberField, this);
+    document->addTable(linesTable);
+    documentRegister = std::make_unique<DocumentRegister>(setup_.kind, registerTable, document,
                                                   [this](const QString& number) { return documentTables(number); });
     buildWindow();
 
@@ -69,8 +69,8 @@ DocumentRegisterForm::DocumentRegisterForm(DocumentRegisterSetup setup, QWidget*
     connect(registerTable, &Dataset::afterClose, this, update);
     connect(linesTable, &Dataset::dataChange, this, handler([this] { thenUpdateControls([this] { linesChanged(); }); }));
     connect(linesTable, &Dataset::afterClose, this, update);
-    connect(Document, &OpenDocument::opened, this, handler([this] { thenUpdateControls([this] { documentOpened(); }); }));
-    connect(Document, &OpenDocument::closed, this, handler([this] { thenUpdateControls([this] { documentClosed(); }); }));
+    connect(document, &OpenDocument::opened, this, handler([this] { thenUpdateControls([this] { documentOpened(); }); }));
+    connect(document, &OpenDocument::closed, this, handler([this] { thenUpdateControls([this] { documentClosed(); }); }));
 }
 
 void DocumentRegisterForm::thenUpdateControls(const std::function<void()>& step)
@@ -92,8 +92,8 @@ void DocumentRegisterForm::buildWindow()
 {
     auto* layout = new QVBoxLayout(this);
     // Shown only while the register table could not be opened: what is wrong with it.
-    ProblemLabel = tableProblemLabel(this);
-    layout->addWidget(ProblemLabel);
+    problemLabel = tableProblemLabel(this);
+    layout->addWidget(problemLabel);
     toolBar = textToolBar(this);
     layout->addWidget(toolBar);
 
@@ -105,7 +105,7 @@ void DocumentRegisterForm::buildWindow()
     const GridPane lower = gridPane(split, QStringLiteral("lines"), setup_.linesHeading, linesTable, setup_.lineColumns);
     linesHeading = lower.heading;
     linesGrid = lower.grid;
-    LinesLayout = lower.layout;
+    linesLayout = lower.layout;
     split->addWidget(upper.pane);
     split->addWidget(lower.pane);
     split->setStretchFactor(0, 1);
@@ -118,15 +118,15 @@ void DocumentRegisterForm::buildWindow()
     connect(linesGrid, &DbGrid::rowDoubleClicked, this, handler([this] { lineDoubleClicked(); }));
     connect(linesGrid, &DbGrid::enterPressed, this, handler([this] { lineDoubleClicked(); }));
 
-    BottomLayout = new QHBoxLayout;
+    bottomLayout = new QHBoxLayout;
     if (!setup_.search.columns.empty()) {
-        Search = new SearchPanel(registerTable, setup_.search, this);
-        BottomLayout->addWidget(Search);
+        registerSearch = new SearchPanel(registerTable, setup_.search, this);
+        bottomLayout->addWidget(registerSearch);
     }
-    BottomLayout->addStretch(1);
+    bottomLayout->addStretch(1);
     if (setup_.chooser)
-        addOkCancel(this, BottomLayout, okButton, cancelButton);
-    layout->addLayout(BottomLayout);
+        addOkCancel(this, bottomLayout, okButton, cancelButton);
+    layout->addLayout(bottomLayout);
     resizeWithinScreen(this, QSize(1100, 680));
 }
 
@@ -158,15 +158,15 @@ void DocumentRegisterForm::setLineCommands(std::vector<QWidget*> commands)
 
 QString DocumentRegisterForm::moduleDir() const
 {
-    return Register->moduleDir();
+    return documentRegister->moduleDir();
 }
 QString DocumentRegisterForm::registerPath() const
 {
-    return Register->registerPath();
+    return documentRegister->registerPath();
 }
 QString DocumentRegisterForm::documentDir(const QString& number) const
 {
-    return Register->documentDir(number);
+    return documentRegister->documentDir(number);
 }
 
 std::vector<DocumentTable> DocumentRegisterForm::documentTables(const QString& number) const
@@ -180,7 +180,7 @@ bool DocumentRegisterForm::registerEmpty() const
 }
 bool DocumentRegisterForm::documentOpen() const
 {
-    return Document->isOpen() && linesTable->active();
+    return document->isOpen() && linesTable->active();
 }
 bool DocumentRegisterForm::documentHasLines() const
 {
@@ -188,32 +188,32 @@ bool DocumentRegisterForm::documentHasLines() const
 }
 QString DocumentRegisterForm::documentValue(const QString& field) const
 {
-    return Document->value(field);
+    return document->value(field);
 }
 void DocumentRegisterForm::writeDocumentRow(const std::function<void(Dataset&)>& fill)
 {
-    Document->writeRow(fill);
+    document->writeRow(fill);
 }
 
 void DocumentRegisterForm::openRegister()
 {
-    openWindowTable(*registerTable, registerPath(), onlyThisWindowAffected(setup_.caption), ProblemLabel);
+    openWindowTable(*registerTable, registerPath(), onlyThisWindowAffected(setup_.caption), problemLabel);
     updateControls();
 }
 
 QString DocumentRegisterForm::createDocument(const std::function<void(Dataset&)>& fill)
 {
-    return Register->createDocument(fill);
+    return documentRegister->createDocument(fill);
 }
 
 bool DocumentRegisterForm::openCurrentDocument()
 {
-    return Register->openCurrentDocument();
+    return documentRegister->openCurrentDocument();
 }
 
 void DocumentRegisterForm::deleteCurrentDocument()
 {
-    Register->deleteCurrentDocument();
+    documentRegister->deleteCurrentDocument();
 }
 
 void DocumentRegisterForm::writeLine(bool append, const std::function<void(Dataset&)>& fill)
@@ -241,8 +241,8 @@ void DocumentRegisterForm::updateControls()
         w->setEnabled(open);
     for (QWidget* w : lineCommands_)
         w->setEnabled(lines);
-    if (Search)
-        Search->setTableOpen(registerTable->active());
+    if (registerSearch)
+        registerSearch->setTableOpen(registerTable->active());
     if (okButton)
         okButton->setEnabled(rows);
 }

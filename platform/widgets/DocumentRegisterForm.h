@@ -6,13 +6,13 @@
 //
 // Contract:
 // - Two positions: the register's current row (register commands: delete, change the
-//   wholesaler or client, rename) and the open document (Document: its lines, number, print,
+//   wholesaler or client, rename) and the open document (document: its lines, number, print,
 //   mail, status, booking). Moving to another register row closes the open document: its
 //   lines grid empties and the document and line commands are disabled until the user opens a
 //   document again (double click or Enter on a register row).
 // - Numbers, creation, opening and deletion: the shared rules of platform/widgets/DocumentRegister.h
-//   (Register), which this window's functions of those names call.
-// - Search (optional, DocumentRegisterSetup::search): the shared search panel (Search) under
+//   (documentRegister), which this window's functions of those names call.
+// - Search (optional, DocumentRegisterSetup::search): the shared search panel (registerSearch) under
 //   the grids filters the register (see platform/widgets/SearchPanel.h).
 // - Chooser (DocumentRegisterSetup::chooser): only a modal result of 1 means a choice, and it is
 //   given only while the register has a row (OK, Enter outside the grids); the caller then reads
@@ -69,7 +69,7 @@ public:
     ~DocumentRegisterForm() override;
 
     // Components.
-    QLabel* ProblemLabel = nullptr;  // shown only while the register table cannot be opened
+    QLabel* problemLabel = nullptr;  // shown only while the register table cannot be opened
     QToolBar* toolBar = nullptr;
     QLabel* registerHeading = nullptr;
     Dataset* registerTable = nullptr;
@@ -78,14 +78,14 @@ public:
     Dataset* linesTable = nullptr;   // the open document's lines
     DbGrid* linesGrid = nullptr;
     QSplitter* panes = nullptr;      // the register above the lines (a window may add panes)
-    SearchPanel* Search = nullptr;   // nullptr without search columns
+    SearchPanel* registerSearch = nullptr;  // nullptr without search columns
     QPushButton* okButton = nullptr;      // chooser only
     QPushButton* cancelButton = nullptr;  // chooser only
     // Under the lines grid (a totals panel) and the bottom row (a search panel, OK/Anuluj).
-    QVBoxLayout* LinesLayout = nullptr;
-    QHBoxLayout* BottomLayout = nullptr;
-    OpenDocument* Document = nullptr;
-    std::unique_ptr<DocumentRegister> Register;  // the rules of the kind's numbered documents
+    QVBoxLayout* linesLayout = nullptr;
+    QHBoxLayout* bottomLayout = nullptr;
+    OpenDocument* document = nullptr;
+    std::unique_ptr<DocumentRegister> documentRegister;  // the rules of the kind's numbered documents
 
     const DocumentRegisterSetup& setup() const { return setup_; }
     const DocumentKind& kind() const { return setup_.kind; }
@@ -116,10 +116,10 @@ public:
     void writeDocumentRow(const std::function<void(Dataset&)>& fill);
 
     // Opens the register table; one that cannot be opened is reported once and shown in
-    // ProblemLabel, and the window then offers no command.
+    // problemLabel, and the window then offers no command.
     void openRegister();
 
-    // Register's rules (see platform/widgets/DocumentRegister.h).
+    // documentRegister's rules (see platform/widgets/DocumentRegister.h).
     QString createDocument(const std::function<void(Dataset&)>& fill);
     bool openCurrentDocument();
     void deleteCurrentDocument();

@@ -50,7 +50,7 @@ std::optional<QString> askDate(const QString& caption)
 std::optional<QString> askMemo(const QString& caption, const QString& preset, int maxLength)
 {
     memoDialog->setWindowTitle(caption);
-    memoDialog->MaxLength = maxLength;
+    memoDialog->maxLength = maxLength;
     memoDialog->setText(preset);
     if (ui().showModal(memoDialog) != mrOK)
         return std::nullopt;

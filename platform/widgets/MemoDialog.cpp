@@ -47,7 +47,7 @@ void MemoDialog::setText(const QString& text) { textEdit->setPlainText(text); }
 
 void MemoDialog::cutToMaxLength()
 {
-    const int over = textEdit->document()->characterCount() - 1 - MaxLength;
+    const int over = textEdit->document()->characterCount() - 1 - maxLength;
     if (over <= 0)
         return;
     // Drop the excess where it was just put: before the cursor after typing or pasting, at the

@@ -1,8 +1,8 @@
-// The memo dialog: a multi-line text of at most MaxLength characters under a caption the caller
+// The memo dialog: a multi-line text of at most maxLength characters under a caption the caller
 // sets ("Uwagi do oferty" at first). Callers use askMemo (platform/widgets/EntryDialogs.h), which sets
 // the caption, the caller's own limit and the text, shows it and gives the text on OK. Caption
-// and text stay as the last caller left them. Typing, pasting or setting more than MaxLength
-// characters keeps only the first MaxLength of them.
+// and text stay as the last caller left them. Typing, pasting or setting more than maxLength
+// characters keeps only the first maxLength of them.
 #pragma once
 #include <QDialog>
 
@@ -21,7 +21,7 @@ public:
     QPushButton* okButton = nullptr;
     QPushButton* cancelButton = nullptr;
 
-    int MaxLength = 500;
+    int maxLength = 500;
 
     QString text() const;
     void setText(const QString& text);

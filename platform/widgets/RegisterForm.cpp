@@ -26,7 +26,7 @@ RegisterForm::RegisterForm(RegisterSetup setup, QWidget* parent) : QDialog(paren
     setObjectName(setup_.objectName);
     setWindowTitle(setup_.caption);
     setModal(true);
-    SearchMode = setup_.searchMode;
+    searchMode = setup_.searchMode;
     listTable = new Dataset(this);
     listTable->setObjectName(QStringLiteral("listTable"));
     listTable->setOnFilterRecord([this](const RecordView& r) { return rowPassesFilter(r); });
@@ -42,8 +42,8 @@ void RegisterForm::buildWindow()
     auto* layout = new QVBoxLayout(this);
 
     // Shown only while the window's table could not be opened: what is wrong with it.
-    ProblemLabel = tableProblemLabel(this);
-    layout->addWidget(ProblemLabel);
+    problemLabel = tableProblemLabel(this);
+    layout->addWidget(problemLabel);
 
     toolBar = textToolBar(this);
     layout->addWidget(toolBar);
@@ -61,36 +61,36 @@ void RegisterForm::buildWindow()
     connect(deleteRowButton, &QToolButton::clicked, this, handler([this] { deleteCurrentRow(); }));
     connect(editRowButton, &QToolButton::clicked, this, handler([this] { editCurrentRow(); }));
 
-    BodyLayout = new QHBoxLayout;
+    bodyLayout = new QHBoxLayout;
     listGrid = new DbGrid(this);
     listGrid->setObjectName(QStringLiteral("listGrid"));
     listGrid->bind(listTable, setup_.columns);
     listGrid->setAccessibleName(setup_.caption);
-    BodyLayout->addWidget(listGrid, 1);
-    layout->addLayout(BodyLayout, 1);
+    bodyLayout->addWidget(listGrid, 1);
+    layout->addLayout(bodyLayout, 1);
     connect(listGrid, &DbGrid::rowDoubleClicked, this, handler([this] { editOnDoubleClick(); }));
     connect(listGrid, &DbGrid::enterPressed, this, handler([this] { chooseOnEnter(); }));
 
-    BottomLayout = new QHBoxLayout;
+    bottomLayout = new QHBoxLayout;
     if (!setup_.search.empty()) {
         SearchPanelSetup search;
         search.columns = setup_.search;
-        search.mode = SearchMode;
+        search.mode = searchMode;
         search.escEmptiesBox = false;  // Esc closes the list (and cancels a choice)
         auto* panel = new SearchPanel(nullptr, search, this);
         searchPanel = panel;
-        searchHeading = panel->Heading;
+        searchHeading = panel->heading;
         searchEdit = panel->searchEdit;
         searchColumnCombo = panel->searchColumnCombo;
         connect(searchEdit, &QLineEdit::textChanged, this, handler([this] { searchTextChanged(); }));
         // Only the user's choice filters again; a choice made from code does not.
         if (searchColumnCombo)
             connect(searchColumnCombo, &QComboBox::activated, this, handler([this] { searchColumnChanged(); }));
-        BottomLayout->addWidget(searchPanel);
+        bottomLayout->addWidget(searchPanel);
     }
-    BottomLayout->addStretch(1);
-    addOkCancel(this, BottomLayout, okButton, cancelButton);
-    layout->addLayout(BottomLayout);
+    bottomLayout->addStretch(1);
+    addOkCancel(this, bottomLayout, okButton, cancelButton);
+    layout->addLayout(bottomLayout);
 
     // Every column of the grid shows at the window's first size.
     resizeWithinScreen(this, QSize(std::max(960, sizeHint().width()), 540));
@@ -110,7 +110,7 @@ void RegisterForm::openTable(const QString& path)
 {
     // The program goes on without this table: the user hears of it now, the window says so
     // whenever it opens and offers nothing that would write to the table.
-    openWindowTable(*listTable, path, onlyThisWindowAffected(setup_.caption), ProblemLabel);
+    openWindowTable(*listTable, path, onlyThisWindowAffected(setup_.caption), problemLabel);
     guarded([this] { updateControls(); });
 }
 
@@ -142,7 +142,7 @@ void RegisterForm::updateControls()
 
 const QString& RegisterForm::searchField() const
 {
-    const int mode = std::clamp(SearchMode, 0, static_cast<int>(setup_.search.size()) - 1);
+    const int mode = std::clamp(searchMode, 0, static_cast<int>(setup_.search.size()) - 1);
     return setup_.search[static_cast<size_t>(mode)].field;
 }
 
@@ -150,21 +150,21 @@ bool RegisterForm::rowPassesFilter(const RecordView& row) const
 {
     if (setup_.search.empty())
         return true;
-    return searchAccepts(row, searchField(), SearchText);
+    return searchAccepts(row, searchField(), searchText);
 }
 
 std::optional<Dataset::ColumnSearch> RegisterForm::searchColumnFilter() const
 {
     if (setup_.search.empty())
         return std::nullopt;
-    return searchColumnOf(*listTable, searchField(), SearchText);
+    return searchColumnOf(*listTable, searchField(), searchText);
 }
 
 void RegisterForm::applySearchFilter()
 {
     // One pass over the table per keystroke: on with the text, off when the box is empty.
-    SearchText = searchEdit ? searchEdit->text() : QString();
-    listTable->applyFilter(!SearchText.isEmpty());
+    searchText = searchEdit ? searchEdit->text() : QString();
+    listTable->applyFilter(!searchText.isEmpty());
 }
 
 void RegisterForm::searchTextChanged()
@@ -175,7 +175,7 @@ void RegisterForm::searchTextChanged()
 void RegisterForm::searchColumnChanged()
 {
     if (searchColumnCombo)
-        SearchMode = searchColumnCombo->currentIndex();
+        searchMode = searchColumnCombo->currentIndex();
     applySearchFilter();
 }
 

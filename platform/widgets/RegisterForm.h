@@ -9,7 +9,7 @@
 //   a current row (OK, Enter in the grid or in the search box); the caller then reads the
 //   current row of listTable. Anuluj, Esc and the close box give 2. A double click in the grid
 //   runs editCurrentRow, never a choice.
-// - Search: the box forces upper case; a row is shown when SearchText occurs in the field of
+// - Search: the box forces upper case; a row is shown when searchText occurs in the field of
 //   the chosen search column as a case-sensitive substring; an empty box switches the filter
 //   off; changing the text (also from code) or choosing a column filters again at once.
 //   Choosing the column from code (searchColumnCombo->setCurrentIndex) does not filter.
@@ -51,7 +51,7 @@ struct RegisterSetup {
     // "Edytuj" before "Usuń" (a register whose second button opens the row).
     bool editBeforeDelete = false;
     // Search columns: none = no search panel; one = search box only; more = with the column
-    // choice searchColumnCombo whose item index is SearchMode.
+    // choice searchColumnCombo whose item index is searchMode.
     std::vector<SearchColumn> search;
     int searchMode = 0;  // the column chosen at creation
     // Delete question: `deleteQuestion` with %1 := the current row's `deleteField`.
@@ -87,24 +87,24 @@ public:
     QPushButton* cancelButton = nullptr;
     // The row of the grid (and its neighbours) and the row of OK/Anuluj; windows add their own
     // panels here (beside the grid, before the buttons).
-    QHBoxLayout* BodyLayout = nullptr;
-    QHBoxLayout* BottomLayout = nullptr;
+    QHBoxLayout* bodyLayout = nullptr;
+    QHBoxLayout* bottomLayout = nullptr;
 
     // Search state.
-    int SearchMode = 0;
-    QString SearchText;
+    int searchMode = 0;
+    QString searchText;
 
     const RegisterSetup& setup() const { return setup_; }
     bool listEmpty() const;
 
     // Opens the table file `path` into listTable (the first row is current). A table that cannot be
     // opened (damaged, or a main table of a foreign layout) is not written: the error is shown
-    // at once, the window shows it in ProblemLabel and again each time it opens, and offers no
+    // at once, the window shows it in problemLabel and again each time it opens, and offers no
     // add, edit or delete; the rest of the program goes on.
     void openTable(const QString& path);
     // Why the window's table is not open (naming the file); empty while it is.
     QString listTableProblem() const;
-    QLabel* ProblemLabel = nullptr;
+    QLabel* problemLabel = nullptr;
     // Adds tool button `objectName` with `caption` and `hint` after the existing ones (also in Tab
     // order).
     QToolButton* addToolButton(const QString& objectName, const QString& caption, const QString& hint);
@@ -117,7 +117,7 @@ public:
     virtual void refreshOnShow() {}  // runs each time the window is shown
     virtual bool rowPassesFilter(const RecordView& row) const;
     // The same filter as a column search (Dataset::setColumnSearch): the chosen search column and
-    // SearchText, or nothing when the column is not a character field. A window whose
+    // searchText, or nothing when the column is not a character field. A window whose
     // rowPassesFilter does something else returns nothing.
     virtual std::optional<Dataset::ColumnSearch> searchColumnFilter() const;
     void searchTextChanged();

@@ -32,11 +32,11 @@ SearchPanel::SearchPanel(Dataset* table, SearchPanelSetup setup, QWidget* parent
     : QWidget(parent), table_(table), setup_(std::move(setup))
 {
     setObjectName(setup_.objectName);
-    SearchMode = setup_.mode;
+    searchMode = setup_.mode;
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
-    Heading = headingLabel(QStringLiteral("Wyszukiwanie"), setup_.headingName, this);
-    box->addWidget(Heading);
+    heading = headingLabel(QStringLiteral("Wyszukiwanie"), setup_.headingName, this);
+    box->addWidget(heading);
     auto* row = new QHBoxLayout;
     searchEdit = new QLineEdit(this);
     searchEdit->setObjectName(QStringLiteral("searchEdit"));
@@ -52,11 +52,11 @@ SearchPanel::SearchPanel(Dataset* table, SearchPanelSetup setup, QWidget* parent
         searchColumnCombo->setObjectName(QStringLiteral("searchColumnCombo"));
         for (const SearchColumn& c : setup_.columns)
             searchColumnCombo->addItem(c.title);
-        searchColumnCombo->setCurrentIndex(SearchMode);
+        searchColumnCombo->setCurrentIndex(searchMode);
         // Only the user's choice filters again; a choice made from code does not.
         if (table_)
             connect(searchColumnCombo, &QComboBox::activated, this, handler([this] {
-                        SearchMode = searchColumnCombo->currentIndex();
+                        searchMode = searchColumnCombo->currentIndex();
                         apply();
                     }));
         QWidget* columnCaption = captionFor(searchColumnCombo, setup_.columnCaption, this);
@@ -91,26 +91,26 @@ QString SearchPanel::field() const
 {
     if (setup_.columns.empty())
         return {};
-    const int mode = std::clamp(SearchMode, 0, static_cast<int>(setup_.columns.size()) - 1);
+    const int mode = std::clamp(searchMode, 0, static_cast<int>(setup_.columns.size()) - 1);
     return setup_.columns[static_cast<size_t>(mode)].field;
 }
 
 bool SearchPanel::accepts(const RecordView& row) const
 {
-    return searchAccepts(row, field(), SearchText);
+    return searchAccepts(row, field(), searchText);
 }
 
 std::optional<Dataset::ColumnSearch> SearchPanel::columnSearch() const
 {
-    return searchColumnOf(*table_, field(), SearchText);
+    return searchColumnOf(*table_, field(), searchText);
 }
 
 void SearchPanel::apply()
 {
     // One pass over the table per keystroke: on with the text, off when the box is empty.
-    SearchText = searchEdit->text();
+    searchText = searchEdit->text();
     if (table_ && table_->active())
-        table_->applyFilter(!SearchText.isEmpty());
+        table_->applyFilter(!searchText.isEmpty());
 }
 
 void SearchPanel::setTableOpen(bool open)

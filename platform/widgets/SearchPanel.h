@@ -1,9 +1,9 @@
 // The search panel of the document register windows: the heading "Wyszukiwanie", the search
 // box searchEdit (forces upper case) and, with more than one search column, the column choice
-// searchColumnCombo (item index = SearchMode), filtering the register table.
+// searchColumnCombo (item index = searchMode), filtering the register table.
 //
 // Contract:
-// - A row is shown when SearchText occurs in the field of the chosen search column as a
+// - A row is shown when searchText occurs in the field of the chosen search column as a
 //   case-sensitive substring; an empty box switches the filter off. Changing the text (also
 //   from code) or the user's choice of a column filters again at once; a column chosen from
 //   code (searchColumnCombo->setCurrentIndex) does not filter.
@@ -58,12 +58,12 @@ public:
     // Builds the panel in `parent` and sets the filter of `table` (when given) to its rule.
     SearchPanel(Dataset* table, SearchPanelSetup setup, QWidget* parent);
 
-    QLabel* Heading = nullptr;
+    QLabel* heading = nullptr;
     QLineEdit* searchEdit = nullptr;
     QComboBox* searchColumnCombo = nullptr;  // nullptr with fewer than two search columns
 
-    int SearchMode = 0;
-    QString SearchText;
+    int searchMode = 0;
+    QString searchText;
 
     // The rule (see the contract) for one row, and the same as a column search.
     bool accepts(const RecordView& row) const;

@@ -137,8 +137,8 @@ TEST(DamagedTable, TheProgramStartsTheOwnerSaysSoOtherWindowsWorkAndTheFileStays
                                                                              : static_cast<RegisterForm*>(stockWindow);
         RegisterForm* other = owner == stockWindow ? static_cast<RegisterForm*>(clientsWindow) : static_cast<RegisterForm*>(stockWindow);
         // The owner says what is wrong and offers nothing that writes.
-        EXPECT_FALSE(owner->ProblemLabel->isHidden());
-        EXPECT_TRUE(owner->ProblemLabel->text().contains(native));
+        EXPECT_FALSE(owner->problemLabel->isHidden());
+        EXPECT_TRUE(owner->problemLabel->text().contains(native));
         for (QToolButton* b : {owner->addRowButton, owner->deleteRowButton, owner->editRowButton})
             EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
         EXPECT_FALSE(owner->okButton->isEnabled());
@@ -155,7 +155,7 @@ TEST(DamagedTable, TheProgramStartsTheOwnerSaysSoOtherWindowsWorkAndTheFileStays
             (owner == stockWindow ? mainWindow->stockAction : mainWindow->clientsAction)->trigger();
             guarded([owner] { owner->listTable->append(); });
         }
-        EXPECT_TRUE(other->ProblemLabel->isHidden());
+        EXPECT_TRUE(other->problemLabel->isHidden());
         expectOtherWindowsWork(other, folder);
         destroyAllForms();
         EXPECT_EQ(fileBytes(table), bytes);
@@ -173,7 +173,7 @@ TEST(DamagedTable, KnownOlderLayoutsAreStillUpgraded)
     createTableFile(folder.path("datafile"), "klienci.dbf", old);
     startProgram();
     EXPECT_EQ(clientsWindow->listTable->fieldCount(), 7);
-    EXPECT_TRUE(clientsWindow->ProblemLabel->isHidden());
+    EXPECT_TRUE(clientsWindow->problemLabel->isHidden());
     destroyAllForms();
 }
 

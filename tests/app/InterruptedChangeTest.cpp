@@ -288,7 +288,7 @@ void prepareTake(const QString& dir)
 void take()
 {
     mainWindow->reopenJob(programPath("data/ALFA KUCHNIA.dbf"), "ALFA", "KUCHNIA");
-    mainWindow->JobEditable = true;
+    mainWindow->jobEditable = true;
     ScriptedUi s;
     s.expectModal("StockWindow", [](QDialog*) {
         EXPECT_TRUE(stockWindow->listTable->locate("_klucz", "MAG-1-MAG"));

@@ -33,7 +33,7 @@ protected:
         s->post();
         createTableFile(path("data"), "ALFA KUCHNIA.dbf", layouts::jobMaterialTable());
         mainWindow->reopenJob(path("data/ALFA KUCHNIA.dbf"), "ALFA", "KUCHNIA");
-        mainWindow->JobEditable = true;
+        mainWindow->jobEditable = true;
     }
     void scriptTake(ScriptedUi& s, const QString& qty)
     {
@@ -81,7 +81,7 @@ TEST_F(JobFileMovedTest, ATakeIntoAJobFileDeletedOrRenamedIsRefusedAndTheStockSt
         else
             ASSERT_TRUE(QFile::rename(moved, job));
         mainWindow->reopenJob(job, "ALFA", "KUCHNIA");
-        mainWindow->JobEditable = true;
+        mainWindow->jobEditable = true;
         {
             ScriptedUi s;
             scriptTake(s, "2");
@@ -92,6 +92,6 @@ TEST_F(JobFileMovedTest, ATakeIntoAJobFileDeletedOrRenamedIsRefusedAndTheStockSt
         ASSERT_TRUE(QFile::remove(job));
         createTableFile(path("data"), "ALFA KUCHNIA.dbf", layouts::jobMaterialTable());
         mainWindow->reopenJob(job, "ALFA", "KUCHNIA");
-        mainWindow->JobEditable = true;
+        mainWindow->jobEditable = true;
     }
 }

@@ -52,7 +52,7 @@ void openJob(const QString& dir)
     setProgramDir(dir);
     startProgram();
     mainWindow->reopenJob(dir + QStringLiteral("/data/") + kJobFile, QStringLiteral("ALFA"), QStringLiteral("KUCHNIA"));
-    mainWindow->JobEditable = true;
+    mainWindow->jobEditable = true;
 }
 
 // The stock chooser picks `key`, the quantity dialog gets `qty`.

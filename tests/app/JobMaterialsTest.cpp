@@ -31,7 +31,7 @@ protected:
         addStock("MAG-3-MAG", "KOŁEK", "0,8", "0,10", "23");
         createTableFile(path("data"), "ALFA KUCHNIA.dbf", layouts::jobMaterialTable());
         mainWindow->reopenJob(path("data/ALFA KUCHNIA.dbf"), "ALFA", "KUCHNIA");
-        mainWindow->JobEditable = true;
+        mainWindow->jobEditable = true;
     }
 
     static void addStock(const QString& key, const QString& name, const QString& qty, const QString& price,
@@ -255,7 +255,7 @@ TEST_F(JobMaterialsTest, SearchFiltersTheListAndEmptiesTheTotals)
     EXPECT_EQ(mainWindow->panelText(MainWindow::StatusPanel::GrossTotal), "");
     // Another column.
     mainWindow->searchColumnCombo->setCurrentIndex(2);
-    EXPECT_EQ(mainWindow->SearchMode, 2);
+    EXPECT_EQ(mainWindow->searchMode, 2);
     // Esc in the search box ends the search and brings the totals back.
     QTest::keyClick(mainWindow->searchEdit, Qt::Key_Escape);
     EXPECT_EQ(mainWindow->searchEdit->text(), "");
@@ -306,7 +306,7 @@ TEST_F(JobMaterialsTest, LongMaterialListWrapsLongNamesAndNumbersEveryPage)
     const QString job = QString("ROBOTA ") + QString(60, 'R');
     createTableFile(path("data"), "DLUGA.dbf", layouts::jobMaterialTable());
     mainWindow->reopenJob(path("data/DLUGA.dbf"), client, job);
-    mainWindow->JobEditable = true;
+    mainWindow->jobEditable = true;
     QStringList names;
     ScriptedUi s;
     for (int i = 0; i < 16; ++i) {
@@ -326,8 +326,8 @@ TEST_F(JobMaterialsTest, LongMaterialListWrapsLongNamesAndNumbersEveryPage)
         EXPECT_TRUE(pages[p].contains(QString("Strona %1 z %2").arg(p + 1).arg(pages.size()))) << p;
     const QString joined = pdfTextJoined(pdf);
     auto flat = [](QString t) { return t.remove(QRegularExpression("\\s")); };
-    EXPECT_TRUE(joined.contains(flat("dla: " + mainWindow->JobName))) << mainWindow->JobName.toStdString();
-    EXPECT_TRUE(joined.contains(flat("Zestawienie materiałów: " + mainWindow->JobName + ", sporządzone " +
+    EXPECT_TRUE(joined.contains(flat("dla: " + mainWindow->jobName))) << mainWindow->jobName.toStdString();
+    EXPECT_TRUE(joined.contains(flat("Zestawienie materiałów: " + mainWindow->jobName + ", sporządzone " +
                                      QDate::currentDate().toString("dd.MM.yyyy"))));
     for (const QString& n : names)
         EXPECT_TRUE(joined.contains(flat(n))) << n.toStdString();

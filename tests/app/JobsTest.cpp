@@ -94,8 +94,8 @@ TEST_F(JobsTest, NewOpenCloseRenameFinishDelete)
     mainWindow->newJobAction->trigger();
     EXPECT_EQ(dataFiles(), QStringList{"ALFA KUCHNIA.dbf"});
     EXPECT_EQ(caption(), "Zelvora v2.1.0 - (ALFA KUCHNIA.dbf)");
-    EXPECT_EQ(mainWindow->JobName, "ALFA KUCHNIA");
-    EXPECT_TRUE(mainWindow->JobEditable);
+    EXPECT_EQ(mainWindow->jobName, "ALFA KUCHNIA");
+    EXPECT_TRUE(mainWindow->jobEditable);
     EXPECT_TRUE(mainWindow->materialsTable->active());
     EXPECT_EQ(mainWindow->panelText(MainWindow::StatusPanel::NetTotal), "0,00zł");
     EXPECT_EQ(mainWindow->panelText(MainWindow::StatusPanel::GrossTotal), "0,00zł");
@@ -145,7 +145,7 @@ TEST_F(JobsTest, NewOpenCloseRenameFinishDelete)
     chooseJob(s, "KUCHNIA");
     mainWindow->openJobAction->trigger();
     EXPECT_EQ(caption(), "Zelvora v2.1.0 - (ALFA KUCHNIA.dbf)");
-    EXPECT_TRUE(mainWindow->JobEditable);
+    EXPECT_TRUE(mainWindow->jobEditable);
 
     // Rename the open job to KOWALSKI JAN / ŁAZIENKA: file first, row after, reopened.
     ASSERT_TRUE(jobsWindow->listTable->locate("_naz_rob", "KUCHNIA"));
@@ -158,7 +158,7 @@ TEST_F(JobsTest, NewOpenCloseRenameFinishDelete)
     s.expectModal("ClientsWindow", [](QDialog*) { clientsWindow->listTable->locate("_naz_klien", "KOWALSKI JAN"); return acceptDialog(clientsWindow); });
     jobsWindow->editRowButton->click();
     EXPECT_EQ(caption(), "Zelvora v2.1.0 - (KOWALSKI JAN ŁAZIENKA.dbf)");
-    EXPECT_EQ(mainWindow->JobName, "KOWALSKI JAN ŁAZIENKA");
+    EXPECT_EQ(mainWindow->jobName, "KOWALSKI JAN ŁAZIENKA");
     EXPECT_TRUE(mainWindow->materialsTable->active());
     EXPECT_EQ(dataFiles(), QStringList({"BETA DOM.dbf", "KOWALSKI JAN ŁAZIENKA.dbf"}));
     r = jobRows()[0].toObject();
@@ -186,7 +186,7 @@ TEST_F(JobsTest, NewOpenCloseRenameFinishDelete)
                      UiServices::Answer::Yes);
     s.answerDate({2026, 12, 10}, "Data zakończenia roboty");
     jobsWindow->finishJobButton->click();
-    EXPECT_FALSE(mainWindow->JobEditable);
+    EXPECT_FALSE(mainWindow->jobEditable);
     EXPECT_TRUE(mainWindow->materialsTable->active());
     EXPECT_FALSE(jobsWindow->finishJobButton->isEnabled());
     r = jobRows()[0].toObject();
@@ -263,7 +263,7 @@ TEST_F(JobsTest, JobNameThatTheRegisterCannotHoldWholeIsRefused)
     chooseJob(s, fits);
     mainWindow->openJobAction->trigger();
     EXPECT_TRUE(mainWindow->materialsTable->active());
-    EXPECT_EQ(mainWindow->JobName, "ALFA " + fits);
+    EXPECT_EQ(mainWindow->jobName, "ALFA " + fits);
 
     // A name too long is still refused before anything is written (here set by code past the
     // box's limit, as an older caller could).
@@ -277,7 +277,7 @@ TEST_F(JobsTest, JobNameThatTheRegisterCannotHoldWholeIsRefused)
     mainWindow->newJobAction->trigger();
     EXPECT_EQ(jobRows().size(), 1);
     EXPECT_EQ(dataFiles().size(), 1);
-    EXPECT_EQ(mainWindow->JobName, "ALFA " + fits);
+    EXPECT_EQ(mainWindow->jobName, "ALFA " + fits);
 
     // A rename to a name too long changes neither the row nor the file.
     ASSERT_TRUE(jobsWindow->listTable->locate("_naz_rob", fits));

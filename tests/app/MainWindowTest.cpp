@@ -45,7 +45,7 @@ protected:
 TEST_F(MainWindowTest, AfterStartNoJobIsOpenAndJobControlsAreDisabled)
 {
     EXPECT_EQ(mainWindow->windowTitle(), "Zelvora v2.1.0");
-    EXPECT_EQ(mainWindow->AppDir, path());
+    EXPECT_EQ(mainWindow->appDir, path());
     EXPECT_TRUE(mainWindow->materialsGrid->isHidden());
     EXPECT_TRUE(mainWindow->searchPanel->isHidden());
     for (const char* n : {"closeJobButton", "firstButton", "priorButton", "nextButton", "lastButton", "addMaterialButton", "deleteMaterialButton", "editMaterialButton", "searchButton", "printButton", "sendButton"})
@@ -162,7 +162,7 @@ TEST_F(MainWindowTest, ShortCutsReachTheirCommandsInTheMainWindow)
     installTemplate("zestawienie.lrf");
     openJob(2);
     mainWindow->reopenJob(path("data/ALFA KUCHNIA.dbf"), "ALFA", "KUCHNIA");
-    mainWindow->JobEditable = false;  // a finished job: the row commands answer with their refusals
+    mainWindow->jobEditable = false;  // a finished job: the row commands answer with their refusals
     mainWindow->show();
     QApplication::setActiveWindow(mainWindow);
     ASSERT_TRUE(QTest::qWaitForWindowActive(mainWindow));

@@ -142,7 +142,7 @@ protected:
         }
         for (const Line& l : lines)
             ordersWindow->linesTable->writeRow(true, [&] {
-                ordersWindow->linesTable->setValue("_zam_numer", ordersWindow->Document->number());
+                ordersWindow->linesTable->setValue("_zam_numer", ordersWindow->document->number());
                 ordersWindow->linesTable->setValue("_nr_kat", "KAT-001");
                 ordersWindow->linesTable->setValue("_naz_tow", l.name);
                 ordersWindow->linesTable->setValue("_jm", "szt.");
@@ -166,7 +166,7 @@ protected:
         }
         for (const Line& l : lines)
             offersWindow->linesTable->writeRow(true, [&] {
-                offersWindow->linesTable->setValue("_ofk_numer", offersWindow->Document->number());
+                offersWindow->linesTable->setValue("_ofk_numer", offersWindow->document->number());
                 offersWindow->linesTable->setValue("_naz_tow", l.name);
                 offersWindow->linesTable->setValue("_jm", "szt.");
                 offersWindow->linesTable->setValue("_ilosc", l.qty);

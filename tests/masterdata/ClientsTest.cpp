@@ -170,7 +170,7 @@ TEST_F(ClientsTest, SearchByTaxNumberAndByNameFiltersAtOnce)
     addDirect({"987-123", "NOWAK ANNA", "", "", "", "", ""});
     addDirect({"555-000", "NOWAKOWSKI PIOTR", "", "", "", "", ""});
     addDirect({"000-000", "nowak maria", "", "", "", "", ""});
-    ASSERT_EQ(clientsWindow->SearchMode, 1);
+    ASSERT_EQ(clientsWindow->searchMode, 1);
     ASSERT_EQ(clientsWindow->searchColumnCombo->currentText(), "Nazwa klienta/firmy");
 
     struct Case {
@@ -201,7 +201,7 @@ TEST_F(ClientsTest, SearchByTaxNumberAndByNameFiltersAtOnce)
     EXPECT_TRUE(gridColumn(clientsWindow->listGrid, 1).isEmpty());  // no name holds 123
     clientsWindow->searchColumnCombo->setCurrentIndex(0);
     emit clientsWindow->searchColumnCombo->activated(0);
-    EXPECT_EQ(clientsWindow->SearchMode, 0);
+    EXPECT_EQ(clientsWindow->searchMode, 0);
     EXPECT_EQ(gridColumn(clientsWindow->listGrid, 1), QStringList({"KOWALSKI JAN", "NOWAK ANNA"}));
 
     // Typed text becomes upper case.

@@ -73,7 +73,7 @@ TEST_F(ServicesTest, AddTakesTheSearchTextAndShowsTheNewServiceLastWithTheFilter
         QTest::keyClicks(serviceEditor->nameEdit, " rozdzielnicy");
         retype(serviceEditor->netPriceEdit, "150,00");
         EXPECT_EQ(serviceEditor->grossPriceEdit->text(), "184,50");
-        EXPECT_EQ(serviceEditor->VatAmount, "34,50");
+        EXPECT_EQ(serviceEditor->vatAmount, "34,50");
         return pressOk(d);
     });
     servicesWindow->addRow();

@@ -182,7 +182,7 @@ TEST_F(StockTest, AddGivesKeysOneAndTwoAndACancelledAddLeavesTheCounter)
         EXPECT_EQ(r[kAllFields[i]].toString(), want[i]) << kAllFields[i].toStdString();
     EXPECT_EQ(r["_graphic"].toString(), "");
     EXPECT_EQ(IniFile(counter()).readString("MN", "No"), "1");
-    EXPECT_EQ(stockWindow->SearchMode, 1);
+    EXPECT_EQ(stockWindow->searchMode, 1);
     EXPECT_EQ(stockWindow->searchColumnCombo->currentText(), "Nazwa towaru");
 
     // A cancelled add neither reads nor changes the counter; the rate stays as it was left.
@@ -307,7 +307,7 @@ TEST_F(StockTest, SearchInFourColumnsFiltersAtOnce)
     addMaterials();
     addDirect({{"_klucz", "MAG-4-MAG"}, {"_symbol", "K-9"}, {"_nr_kat", "kab-1"}, {"_kod", "59011"},
                {"_naz_tow", "kabel w małych literach"}});
-    EXPECT_EQ(stockWindow->SearchMode, 0);
+    EXPECT_EQ(stockWindow->searchMode, 0);
     EXPECT_EQ(stockWindow->searchColumnCombo->currentText(), "Nr. katalogowy");
     ASSERT_EQ(stockWindow->searchColumnCombo->count(), 4);
     struct Case {
@@ -333,7 +333,7 @@ TEST_F(StockTest, SearchInFourColumnsFiltersAtOnce)
     for (const Case& c : cases) {
         stockWindow->searchColumnCombo->setCurrentIndex(c.mode);
         emit stockWindow->searchColumnCombo->activated(c.mode);
-        EXPECT_EQ(stockWindow->SearchMode, c.mode);
+        EXPECT_EQ(stockWindow->searchMode, c.mode);
         stockWindow->searchEdit->setText(QString::fromUtf8(c.text));
         EXPECT_EQ(shownNames(), c.names) << c.mode << " " << c.text;
         const bool rows = !c.names.isEmpty();

@@ -150,7 +150,7 @@ TEST_F(HouseProtocolTest, ShockRcdAndEarthingPoints)
     EXPECT_EQ(sp["_Zs"].toString(), "1,20");
     EXPECT_EQ(sp["_Za"].toString(), "2,88");
     EXPECT_EQ(sp["_ocena"].toString(), "Poztytwna");
-    EXPECT_EQ(loopImpedancePointDialog->LastPoint, "GNIAZDA KUCHNIA");
+    EXPECT_EQ(loopImpedancePointDialog->lastPoint, "GNIAZDA KUCHNIA");
     EXPECT_EQ(loopImpedancePointDialog->lastPointButton->toolTip(), "Ostatni badany punkt: GNIAZDA KUCHNIA");
 
     // An imported row with a type and current that are no list items: it starts from zero and
@@ -161,9 +161,9 @@ TEST_F(HouseProtocolTest, ShockRcdAndEarthingPoints)
         houseProtocolEditor->shockProtectionTable->setValue("_In", "63");
     });
     ui.expectModal("LoopImpedancePointDialog", [](QDialog* d) {
-        EXPECT_EQ(loopImpedancePointDialog->TripFactor, 0);
-        EXPECT_EQ(loopImpedancePointDialog->RatedCurrent, 0);
-        EXPECT_TRUE(loopImpedancePointDialog->Editing);
+        EXPECT_EQ(loopImpedancePointDialog->tripFactor, 0);
+        EXPECT_EQ(loopImpedancePointDialog->ratedCurrent, 0);
+        EXPECT_TRUE(loopImpedancePointDialog->editing);
         loopImpedancePointDialog->lastPointButton->click();
         EXPECT_EQ(loopImpedancePointDialog->pointNameEdit->text(), "GNIAZDA KUCHNIA");
         loopImpedancePointDialog->pointNameEdit->setText("OŚWIETLENIE");

@@ -82,7 +82,7 @@ TEST_F(PointDialogTabOrderTest, SideButtonsAnswerTheirShortCuts)
 
     loopImpedancePointDialog->clearFields();
     loopImpedancePointDialog->prepareNew();
-    loopImpedancePointDialog->LastPoint = "KUCHNIA";
+    loopImpedancePointDialog->lastPoint = "KUCHNIA";
     showActive(loopImpedancePointDialog);
     loopImpedancePointDialog->pointNameEdit->setFocus(Qt::MouseFocusReason);
     QTest::keyClick(loopImpedancePointDialog->pointNameEdit, Qt::Key_F2);
@@ -92,6 +92,6 @@ TEST_F(PointDialogTabOrderTest, SideButtonsAnswerTheirShortCuts)
     QTest::keyClick(loopImpedancePointDialog->pointNameEdit, Qt::Key_F3);
     EXPECT_TRUE(ui.done());
     loopImpedancePointDialog->randomCheck->setChecked(false);
-    loopImpedancePointDialog->LastPoint.clear();
+    loopImpedancePointDialog->lastPoint.clear();
     loopImpedancePointDialog->hide();
 }

@@ -674,11 +674,11 @@ TEST_F(ProtocolRegisterTest, HeaderBoxesTakeNoMoreThanTheirFieldHolds)
     newHouse([](QDialog* d) {
         d->show();
         QApplication::setActiveWindow(d);
-        for (const HeaderField& f : houseProtocolEditor->Binding.fields()) {
+        for (const HeaderField& f : houseProtocolEditor->headerBinding.fields()) {
             auto* e = qobject_cast<QLineEdit*>(f.control);
             if (!e || !e->isEnabled())
                 continue;
-            const Dataset& reg = *houseProtocolEditor->RegisterTable;
+            const Dataset& reg = *houseProtocolEditor->registerTable;
             const int width = reg.table().field(reg.fieldIndex(f.field)).length;
             SCOPED_TRACE(f.caption.toStdString());
             e->clear();

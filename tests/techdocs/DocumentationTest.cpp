@@ -116,7 +116,7 @@ TEST_F(DocumentationTest, WalkCreateAddImportRenameDeleteShowZoomPrintAndDelete)
         worksDocumentationWindow->newDocumentationButton->click();
         ASSERT_TRUE(QFileInfo::exists(listFile(n))) << n;
         EXPECT_TRUE(worksDocumentationWindow->documentOpen());
-        EXPECT_EQ(worksDocumentationWindow->Document->number(), num(n));
+        EXPECT_EQ(worksDocumentationWindow->document->number(), num(n));
         EXPECT_TRUE(worksDocumentationWindow->addDocumentButton->isEnabled());
     }
     const QJsonArray reg = tableRows(dok("dokumentacja.dbf"));
@@ -248,7 +248,7 @@ TEST_F(DocumentationTest, ImportSkipsANameTheListsOwnCodePageCannotHold)
     ScriptedUi ui;
     expectJobChosen(ui, 0);
     worksDocumentationWindow->newDocumentationButton->click();
-    worksDocumentationWindow->Document->close();
+    worksDocumentationWindow->document->close();
     QByteArray bytes = fileBytes(listFile(1));
     bytes[29] = char(0x64);
     writeBytes(listFile(1), bytes);
@@ -368,9 +368,9 @@ TEST_F(DocumentationTest, EachFailedFileStepOfCreatingAndCopyingLeavesNoRowWitho
         addOne(s, QStringLiteral("FOTO %1").arg(n), false);
         EXPECT_TRUE(fail.fired()) << n;
         expectEveryRowHasItsFile();
-        EXPECT_FALSE(QFileInfo::exists(dok(worksDocumentationWindow->Document->number() + QStringLiteral("/FOTO %1.jpg").arg(n)))) << n;
+        EXPECT_FALSE(QFileInfo::exists(dok(worksDocumentationWindow->document->number() + QStringLiteral("/FOTO %1.jpg").arg(n)))) << n;
     }
-    QFile::remove(dok(worksDocumentationWindow->Document->number() + "/a.jpg"));
+    QFile::remove(dok(worksDocumentationWindow->document->number() + "/a.jpg"));
     worksDocumentationWindow->linesTable->locate("_doc_name", "a");
     worksDocumentationWindow->linesTable->remove();
     for (int n = 1; n <= importSteps; ++n) {
@@ -379,10 +379,10 @@ TEST_F(DocumentationTest, EachFailedFileStepOfCreatingAndCopyingLeavesNoRowWitho
         importOne(s, false);
         EXPECT_TRUE(fail.fired()) << n;
         expectEveryRowHasItsFile();
-        EXPECT_FALSE(QFileInfo::exists(dok(worksDocumentationWindow->Document->number() + "/a.jpg"))) << n;
+        EXPECT_FALSE(QFileInfo::exists(dok(worksDocumentationWindow->document->number() + "/a.jpg"))) << n;
     }
     EXPECT_EQ(docNames(worksDocumentationWindow->linesTable->filePath()), QStringList({"PROBA"}));
-    const QStringList left = QDir(dok(worksDocumentationWindow->Document->number())).entryList(QDir::Files);
+    const QStringList left = QDir(dok(worksDocumentationWindow->document->number())).entryList(QDir::Files);
     for (const QString& f : left)
         EXPECT_FALSE(f.contains(".tmp")) << f.toStdString();
 }
@@ -407,11 +407,11 @@ TEST_F(DocumentationTest, AFailedLoadKeepsThePictureAndZoomStopsAtTheLimits)
     EXPECT_EQ(worksDocumentationWindow->imageViewer->imageLabel->size(), QSize(1126, 844));
     worksDocumentationWindow->zoomOutButton->click();
     EXPECT_EQ(worksDocumentationWindow->imageViewer->imageLabel->size(), QSize(1024, 768));
-    EXPECT_EQ(worksDocumentationWindow->imageViewer->Scale, 1.0f);
+    EXPECT_EQ(worksDocumentationWindow->imageViewer->scale, 1.0f);
     worksDocumentationWindow->zoomOutButton->click();
     worksDocumentationWindow->zoomInButton->click();
     EXPECT_EQ(worksDocumentationWindow->imageViewer->imageLabel->size(), QSize(1013, 760));
-    const float scale = worksDocumentationWindow->imageViewer->Scale;
+    const float scale = worksDocumentationWindow->imageViewer->scale;
 
     // Not a picture at all, and a picture cut short as a broken copy leaves it (its reader
     // still decodes that, as a grey area).
@@ -422,7 +422,7 @@ TEST_F(DocumentationTest, AFailedLoadKeepsThePictureAndZoomStopsAtTheLimits)
         ui.expectMessage("Nie można otworzyć pliku.");
         worksDocumentationWindow->lineDoubleClicked();
         EXPECT_EQ(worksDocumentationWindow->imageViewer->imageLabel->size(), QSize(1013, 760));
-        EXPECT_EQ(worksDocumentationWindow->imageViewer->Scale, scale);
+        EXPECT_EQ(worksDocumentationWindow->imageViewer->scale, scale);
     }
 
     ASSERT_TRUE(worksDocumentationWindow->linesTable->locate("_doc_name", "KROPKA"));

@@ -154,19 +154,19 @@ TEST_F(SwitchboardsTest, NumberFromCounterRowsAndFolders)
         QFile::remove(root + "/tn.ini");
         if (c.ini)
             writeBytes(root + "/tn.ini", c.ini);
-        EXPECT_EQ(switchboardsWindow->Register->nextNumber(QDate(2025, 6, 1)), c.expected) << (c.ini ? c.ini : "-");
+        EXPECT_EQ(switchboardsWindow->documentRegister->nextNumber(QDate(2025, 6, 1)), c.expected) << (c.ini ? c.ini : "-");
     }
     // A folder left behind and a deleted row of the year count; other years and foreign names do not.
     writeBytes(root + "/tn.ini", "[TN]\nNo=2\nNoY=2025\n");
     QDir().mkpath(root + "/TE5-2025");
     QDir().mkpath(root + "/TE9-2024");
     QDir().mkpath(root + "/TE77-2025x");
-    EXPECT_EQ(switchboardsWindow->Register->nextNumber(QDate(2025, 6, 1)), "TE6-2025");
+    EXPECT_EQ(switchboardsWindow->documentRegister->nextNumber(QDate(2025, 6, 1)), "TE6-2025");
     switchboardsWindow->writeRow(true, [] { switchboardsWindow->registerTable->setValue("_numer", "TE8-2025"); });
     switchboardsWindow->registerTable->remove();
-    EXPECT_EQ(switchboardsWindow->Register->nextNumber(QDate(2025, 6, 1)), "TE9-2025");
+    EXPECT_EQ(switchboardsWindow->documentRegister->nextNumber(QDate(2025, 6, 1)), "TE9-2025");
     // The counter after a creation: the number used and its own year.
-    switchboardsWindow->Register->markNumberUsed(switchboardsWindow->Register->nextNumber(QDate(2025, 6, 1)));
+    switchboardsWindow->documentRegister->markNumberUsed(switchboardsWindow->documentRegister->nextNumber(QDate(2025, 6, 1)));
     IniFile ini(root + "/tn.ini");
     EXPECT_EQ(ini.readString("TN", "No"), "9");
     EXPECT_EQ(ini.readString("TN", "NoY"), "2025");

@@ -99,9 +99,9 @@ void typeLineItem(ScriptedUi& ui, const Typed& t)
         for (const auto& [field, text] : t.fields)
             typeInto(lineItemDialog->*field, text);
         EXPECT_EQ(lineItemDialog->netValueEdit->text().toStdString(), t.net) << t.name;
-        EXPECT_EQ(lineItemDialog->VatAmount.toStdString(), t.vat) << t.name;
+        EXPECT_EQ(lineItemDialog->vatAmount.toStdString(), t.vat) << t.name;
         EXPECT_EQ(formatMoney(readDecimal(lineItemDialog->grossValueEdit->text())).toStdString(), t.gross) << t.name;
-        expectAddsUp(lineItemDialog->netValueEdit->text(), lineItemDialog->VatAmount, lineItemDialog->grossValueEdit->text(), std::string("dialog ") + t.name);
+        expectAddsUp(lineItemDialog->netValueEdit->text(), lineItemDialog->vatAmount, lineItemDialog->grossValueEdit->text(), std::string("dialog ") + t.name);
         return pressOk(d);
     });
 }
@@ -222,7 +222,7 @@ TEST_F(AmountsAddUpTest, OfferLinesAddUpInTheWindowTheTableThePdfAndTheMail)
     EXPECT_EQ(totals, QStringList({"309,19", "71,12", "380,31"}));
 
     // The table.
-    const QString n = offersWindow->Document->number();
+    const QString n = offersWindow->document->number();
     const QJsonArray rows = tableRows(path("oferty/" + n + "/" + n + ".dbf"));
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(amounts(rows[0].toObject()), QStringList({"297,68", "23", "68,47", "366,15"}));

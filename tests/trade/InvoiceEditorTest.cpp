@@ -84,7 +84,7 @@ TEST_F(InvoiceEditorTest, NewInvoiceWithBuyerThreeLinesEditAndDelete)
     // Line 1 from a service: name, rate and net price, computed at once.
     ui.expectModal("LineItemDialog", [&](QDialog* d) {
         EXPECT_EQ(d->windowTitle(), "Dodaj usługę do faktury");
-        EXPECT_EQ(lineItemDialog->VatAmount, "0,00");
+        EXPECT_EQ(lineItemDialog->vatAmount, "0,00");
         EXPECT_EQ(lineItemDialog->quantityEdit->text(), "1");
         EXPECT_EQ(lineItemDialog->vatRateEdit->text(), "23");
         EXPECT_FALSE(lineItemDialog->unitGrossEdit->isEnabled());
@@ -95,7 +95,7 @@ TEST_F(InvoiceEditorTest, NewInvoiceWithBuyerThreeLinesEditAndDelete)
         EXPECT_EQ(lineItemDialog->unitNetEdit->text(), "200,00");
         EXPECT_EQ(lineItemDialog->netValueEdit->text(), "200,00");
         EXPECT_EQ(lineItemDialog->grossValueEdit->text(), "246,00");
-        EXPECT_EQ(lineItemDialog->VatAmount, "46,00");
+        EXPECT_EQ(lineItemDialog->vatAmount, "46,00");
         lineItemDialog->unitCombo->setEditText("SZT.");
         EXPECT_TRUE(okEnabled(d));
         return pressOk(d);
@@ -114,7 +114,7 @@ TEST_F(InvoiceEditorTest, NewInvoiceWithBuyerThreeLinesEditAndDelete)
         typeInto(lineItemDialog->unitNetEdit, "10");
         EXPECT_EQ(lineItemDialog->netValueEdit->text(), "25,00");
         EXPECT_EQ(lineItemDialog->grossValueEdit->text(), "30,75");
-        EXPECT_EQ(lineItemDialog->VatAmount, "5,75");
+        EXPECT_EQ(lineItemDialog->vatAmount, "5,75");
         return pressOk(d);
     });
     invoiceEditor->addLineButton->click();
@@ -126,7 +126,7 @@ TEST_F(InvoiceEditorTest, NewInvoiceWithBuyerThreeLinesEditAndDelete)
         typeInto(lineItemDialog->grossValueEdit, "100");
         EXPECT_EQ(lineItemDialog->netValueEdit->text(), "92,59");
         EXPECT_EQ(lineItemDialog->unitNetEdit->text(), "92,59");
-        EXPECT_EQ(lineItemDialog->VatAmount, "7,41");
+        EXPECT_EQ(lineItemDialog->vatAmount, "7,41");
         EXPECT_EQ(lineItemDialog->grossValueEdit->text(), "100");
         return pressOk(d);
     });
@@ -147,7 +147,7 @@ TEST_F(InvoiceEditorTest, NewInvoiceWithBuyerThreeLinesEditAndDelete)
         EXPECT_EQ(lineItemDialog->unitNetEdit->text(), "10,00");
         EXPECT_EQ(lineItemDialog->netValueEdit->text(), "25,00");
         EXPECT_EQ(lineItemDialog->grossValueEdit->text(), "30,75");
-        EXPECT_EQ(lineItemDialog->VatAmount, "5,75");
+        EXPECT_EQ(lineItemDialog->vatAmount, "5,75");
         showActive(d);
         typeInto(lineItemDialog->quantityEdit, "3");
         EXPECT_EQ(lineItemDialog->grossValueEdit->text(), "36,90");
@@ -319,7 +319,7 @@ TEST_F(InvoiceEditorTest, LineDialogRefusesWhatIsNotANumberAndKeepsTheWidths)
         typeInto(lineItemDialog->grossValueEdit, "100");
         EXPECT_EQ(lineItemDialog->unitNetEdit->text(), "0,00");
         EXPECT_EQ(lineItemDialog->netValueEdit->text(), "81,30");
-        EXPECT_EQ(lineItemDialog->VatAmount, "18,70");
+        EXPECT_EQ(lineItemDialog->vatAmount, "18,70");
         // A character no table can store keeps the dialog open.
         typePolish(lineItemDialog->nameEdit, QStringLiteral("Ω"));
         ui.expectMessage("Pole „Nazwa usługi” zawiera znak „Ω”, którego nie można zapisać. Usuń go lub zamień.");
@@ -390,7 +390,7 @@ TEST_F(InvoiceEditorTest, OfferCallerWithNetOfferTakesTheGrossUnitPriceOfAServic
     ScriptedUi ui;
     ui.expectModal("ServicesWindow", [](QDialog* d) { return pressOk(d); });
     lineItemDialog->prepareAdd("Dodaj usługę do wyceny", LineItemDialog::Caller::Offer, 100);
-    lineItemDialog->OfferKind = 0;
+    lineItemDialog->offerKind = 0;
     lineItemDialog->quantityEdit->setText("2");
     lineItemDialog->chooseService();
     EXPECT_EQ(lineItemDialog->nameEdit->text(), "MONTAZ");
@@ -416,15 +416,15 @@ TEST_F(InvoiceEditorTest, AServicesGrossUnitPriceGivesALineThatAddsUp)
                 return pressOk(d);
             });
             lineItemDialog->prepareAdd("Dodaj usługę do wyceny", LineItemDialog::Caller::Offer, 100);
-            lineItemDialog->OfferKind = 0;
-            lineItemDialog->NetEntryActive = netSideActive;
-            lineItemDialog->GrossEntryActive = false;
+            lineItemDialog->offerKind = 0;
+            lineItemDialog->netEntryActive = netSideActive;
+            lineItemDialog->grossEntryActive = false;
             lineItemDialog->quantityEdit->setText(quantity);
             lineItemDialog->chooseService();
             const std::string what = std::string(service) + (netSideActive ? " net side" : " no side");
             EXPECT_EQ(lineItemDialog->grossValueEdit->text().toStdString(), gross) << what;
             EXPECT_EQ(lineItemDialog->netValueEdit->text().toStdString(), net) << what;
-            EXPECT_EQ(lineItemDialog->VatAmount.toStdString(), vat) << what;
+            EXPECT_EQ(lineItemDialog->vatAmount.toStdString(), vat) << what;
             EXPECT_EQ(lineItemDialog->unitNetEdit->text().toStdString(), unitNet) << what;
         }
     }

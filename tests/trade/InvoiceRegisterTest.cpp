@@ -41,8 +41,8 @@ void expectLine(ScriptedUi& ui, const Line& l)
     ui.expectModal("LineItemDialog", [l](QDialog* d) {
         lineItemDialog->nameEdit->setText(l.name);
         lineItemDialog->unitCombo->setEditText("SZT.");
-        lineItemDialog->NetEntryActive = true;
-        lineItemDialog->GrossEntryActive = false;
+        lineItemDialog->netEntryActive = true;
+        lineItemDialog->grossEntryActive = false;
         lineItemDialog->quantityEdit->setText(l.quantity);
         lineItemDialog->unitNetEdit->setText(l.unitNet);
         lineItemDialog->vatRateEdit->setText(l.rate);

@@ -123,7 +123,7 @@ TEST_F(OffersTest, OfferWithMaterialAndServiceLinesTotalsAndPrint)
     ScriptedUi s;
     newOffer(s, "KUCHNIA", "JAN KOWALSKI");
     offersWindow->newButton->click();
-    ASSERT_EQ(offersWindow->Document->number(), num(1));
+    ASSERT_EQ(offersWindow->document->number(), num(1));
     EXPECT_EQ(readCounter(path("oferty/on.ini"), "ON"), (CounterValues{1, kYear, 0}));
     QJsonObject row = registerRows()[0].toObject();
     EXPECT_EQ(row["_naz_ofer"].toString(), "KUCHNIA");
@@ -143,13 +143,13 @@ TEST_F(OffersTest, OfferWithMaterialAndServiceLinesTotalsAndPrint)
     s.expectModal("LineItemDialog", [](QDialog* d) {
         EXPECT_EQ(d->windowTitle(), "Dodaj usługę do wyceny");
         EXPECT_EQ(lineItemDialog->caller, LineItemDialog::Caller::Offer);
-        EXPECT_EQ(lineItemDialog->OfferKind, 1);
+        EXPECT_EQ(lineItemDialog->offerKind, 1);
         showActive(lineItemDialog);
         QTest::keyClicks(lineItemDialog->nameEdit, "MONTAZ <ROZDZIELNICY> & TEST");
         lineItemDialog->unitCombo->setEditText("KPL.");
         typeInto(lineItemDialog->vatRateEdit, "8");
         typeInto(lineItemDialog->grossValueEdit, "100");
-        EXPECT_EQ(lineItemDialog->VatAmount, "7,41");
+        EXPECT_EQ(lineItemDialog->vatAmount, "7,41");
         return pressOk(d);
     });
     offersWindow->addServiceAction->trigger();
@@ -192,11 +192,11 @@ TEST_F(OffersTest, OfferWithMaterialAndServiceLinesTotalsAndPrint)
     // Moving to another row closes the offer: totals back to zero, line commands off.
     newOffer(s, "ŁAZIENKA", "BEZ ADRESU");
     offersWindow->newButton->click();
-    EXPECT_EQ(offersWindow->Document->number(), num(2));
+    EXPECT_EQ(offersWindow->document->number(), num(2));
     EXPECT_FALSE(offersWindow->sendButton->isEnabled());
     offersWindow->registerGrid->setFocus();
     QTest::keyClick(offersWindow->registerGrid, Qt::Key_Up);
-    EXPECT_FALSE(offersWindow->Document->isOpen());
+    EXPECT_FALSE(offersWindow->document->isOpen());
     EXPECT_EQ(totals(), QStringList({"0,00", "0,00", "0,00"}));
     EXPECT_FALSE(offersWindow->printButton->isEnabled());
     EXPECT_FALSE(offersWindow->addLineButton->isEnabled());
@@ -405,11 +405,11 @@ TEST_F(OffersTest, ALineThatDoesNotReadKeepsTheControlsAndRefusesPrintAndMail)
     offersWindow->newButton->click();
     offersWindow->registerGrid->setFocus();
     QTest::keyClick(offersWindow->registerGrid, Qt::Key_Up);
-    ASSERT_FALSE(offersWindow->Document->isOpen());
+    ASSERT_FALSE(offersWindow->document->isOpen());
     s.expectMessage("Pozycja „STARA USŁUGA” nie została wliczona do sum wyceny. " + reason);
     QTest::keyClick(offersWindow->registerGrid, Qt::Key_Return);
     EXPECT_TRUE(s.done());
-    ASSERT_EQ(offersWindow->Document->number(), num(1));
+    ASSERT_EQ(offersWindow->document->number(), num(1));
     EXPECT_EQ(totals(), QStringList({"30,00", "6,90", "36,90"}));
     for (QToolButton* b : {offersWindow->addLineButton, offersWindow->removeLineButton, offersWindow->printButton, offersWindow->sendButton,
                            offersWindow->editLineButton})
@@ -460,13 +460,13 @@ TEST_F(OffersTest, ControlsFollowTheOpenedDocumentEvenWhenTheWindowsOwnStepFails
     w.newButton->click();
     w.registerGrid->setFocus();
     QTest::keyClick(w.registerGrid, Qt::Key_Up);
-    ASSERT_FALSE(w.Document->isOpen());
+    ASSERT_FALSE(w.document->isOpen());
     EXPECT_FALSE(w.printButton->isEnabled());
     w.fail = true;
     s.expectError("Tabela pozycji jest uszkodzona.");
     QTest::keyClick(w.registerGrid, Qt::Key_Return);
     EXPECT_TRUE(s.done());
-    ASSERT_TRUE(w.Document->isOpen());
+    ASSERT_TRUE(w.document->isOpen());
     for (QToolButton* b : {w.addLineButton, w.removeLineButton, w.printButton, w.sendButton, w.editLineButton})
         EXPECT_TRUE(b->isEnabled()) << b->text().toStdString();
 }

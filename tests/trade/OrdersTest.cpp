@@ -94,7 +94,7 @@ protected:
         ScriptedUi s;
         chooseWholesaler(s, wholesaler);
         ordersWindow->newButton->click();
-        return ordersWindow->Document->number();
+        return ordersWindow->document->number();
     }
     void addLine(const QString& key, const QString& qty)
     {
@@ -207,7 +207,7 @@ TEST_F(OrdersTest, OrderFromWholesalerToBookingIntoTheStock)
     ordersWindow->registerGrid->setFocus();
     QTest::keyClick(ordersWindow->registerGrid, Qt::Key_Up);
     EXPECT_EQ(ordersWindow->registerTable->value("_zam_numer"), num(1));
-    EXPECT_FALSE(ordersWindow->Document->isOpen());
+    EXPECT_FALSE(ordersWindow->document->isOpen());
     EXPECT_EQ(ordersWindow->linesGrid->model()->rowCount(), 0);
     for (QWidget* w : documentControls())
         EXPECT_FALSE(w->isEnabled());
@@ -216,8 +216,8 @@ TEST_F(OrdersTest, OrderFromWholesalerToBookingIntoTheStock)
 
     // Enter opens the first order again.
     QTest::keyClick(ordersWindow->registerGrid, Qt::Key_Return);
-    ASSERT_TRUE(ordersWindow->Document->isOpen());
-    EXPECT_EQ(ordersWindow->Document->number(), num(1));
+    ASSERT_TRUE(ordersWindow->document->isOpen());
+    EXPECT_EQ(ordersWindow->document->number(), num(1));
     EXPECT_EQ(gridColumn(ordersWindow->linesGrid, 1), QStringList({"PRZEWÓD YDY 3x2,5", "WYŁĄCZNIK NADPRĄDOWY B16"}));
     EXPECT_TRUE(ordersWindow->sendButton->isEnabled());
 
@@ -331,7 +331,7 @@ TEST_F(OrdersTest, MessagesSayWhatHappened)
         fileops::setFaultHook({});
     }
     EXPECT_TRUE(registerRows().isEmpty());
-    EXPECT_FALSE(ordersWindow->Document->isOpen());
+    EXPECT_FALSE(ordersWindow->document->isOpen());
 
     const QString n = newOrder("ELEKTRO-HURT");
     EXPECT_EQ(n, num(2));  // the undone order's deleted row keeps its number used
@@ -361,7 +361,7 @@ TEST_F(OrdersTest, DeletedRowsKeepTheirNumbersAndDeletingRemovesTheOrdersFiles)
         s.expectQuestion("Czy chcesz usunąć zamówienie numer " + num(2) + " z listy zamówień?", UiServices::Answer::Yes);
         ordersWindow->deleteButton->click();
     }
-    EXPECT_FALSE(ordersWindow->Document->isOpen());
+    EXPECT_FALSE(ordersWindow->document->isOpen());
     EXPECT_FALSE(ordersWindow->addLineButton->isEnabled());
     EXPECT_FALSE(QFileInfo::exists(path("zamówienia/" + num(2))));
     ASSERT_EQ(registerRows().size(), 1);
@@ -455,7 +455,7 @@ TEST_F(OrdersTest, FailedCreationStepsLeaveNothingBehind)
                 ordersWindow->newButton->click();
                 EXPECT_TRUE(fail.fired());
             }
-            EXPECT_FALSE(ordersWindow->Document->isOpen());
+            EXPECT_FALSE(ordersWindow->document->isOpen());
             for (const QString& n : numbers())
                 EXPECT_TRUE(QFileInfo::exists(orderTable(n))) << n.toStdString();
             if (!persist) {
@@ -467,7 +467,7 @@ TEST_F(OrdersTest, FailedCreationStepsLeaveNothingBehind)
             // Whatever is left over, the next order is made whole, with a new number.
             const QString next = newOrder("ELEKTRO-HURT");
             EXPECT_TRUE(QFileInfo::exists(orderTable(next)));
-            EXPECT_EQ(ordersWindow->Document->number(), next);
+            EXPECT_EQ(ordersWindow->document->number(), next);
             EXPECT_EQ(numbers().count(next), 1);
         }
     }

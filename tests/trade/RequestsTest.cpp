@@ -73,8 +73,8 @@ TEST_F(RequestsTest, RequestsHaveTheirOwnNumbersFolderAndSevenFieldLines)
         valuationRequestsWindow->newButton->click();
     }
     const QString w1 = QStringLiteral("W1-%1").arg(kYear);
-    EXPECT_EQ(ordersWindow->Document->number(), QStringLiteral("Z1-%1").arg(kYear));
-    EXPECT_EQ(valuationRequestsWindow->Document->number(), w1);
+    EXPECT_EQ(ordersWindow->document->number(), QStringLiteral("Z1-%1").arg(kYear));
+    EXPECT_EQ(valuationRequestsWindow->document->number(), w1);
     EXPECT_EQ(readCounter(path("wyceny/wn.ini"), "WN"), (CounterValues{1, kYear, 0}));
     EXPECT_EQ(readCounter(path("zamówienia/zn.ini"), "ZN"), (CounterValues{1, kYear, 0}));
     const QJsonArray reg = tableRows(path("wyceny/wyceny.dbf"));

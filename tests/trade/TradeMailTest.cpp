@@ -134,7 +134,7 @@ TEST_F(TradeMailTest, OrderMailGoesToTheOpenOrdersRepresentative)
     }
     ordersWindow->registerTable->first();
     ordersWindow->openOnDoubleClick();
-    ASSERT_EQ(ordersWindow->Document->number(), z1);
+    ASSERT_EQ(ordersWindow->document->number(), z1);
     {
         ScriptedUi s;
         s.expectQuestion("Czy chcesz wysłać zamówienie nr: " + z1 + "?", UiServices::Answer::Yes);

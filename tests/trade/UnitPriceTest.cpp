@@ -80,7 +80,7 @@ TEST_F(UnitPriceTest, APriceOfFourPlacesIsKeptComputedStoredAndPrintedWhole)
             QTest::keyClick(lineItemDialog->unitNetEdit, Qt::Key_Tab);  // leaves the price
             EXPECT_EQ(lineItemDialog->unitNetEdit->text().toStdString(), c.shown);
             EXPECT_EQ(lineItemDialog->netValueEdit->text().toStdString(), c.net);
-            EXPECT_EQ(lineItemDialog->VatAmount.toStdString(), c.vat);
+            EXPECT_EQ(lineItemDialog->vatAmount.toStdString(), c.vat);
             EXPECT_EQ(lineItemDialog->grossValueEdit->text().toStdString(), c.gross);
             return pressOk(d);
         });
@@ -167,7 +167,7 @@ TEST_F(UnitPriceTest, AnOverflowShowsNoAmountsAndStoresNothing)
         EXPECT_TRUE(ui.done());
         EXPECT_EQ(lineItemDialog->netValueEdit->text(), "");
         EXPECT_EQ(lineItemDialog->grossValueEdit->text(), "");
-        EXPECT_EQ(lineItemDialog->VatAmount, "");
+        EXPECT_EQ(lineItemDialog->vatAmount, "");
         EXPECT_FALSE(lineItemDialog->okButton->isEnabled());
         QTest::keyClick(lineItemDialog->unitNetEdit, Qt::Key_Return);
         EXPECT_TRUE(d->isVisible());
