@@ -240,7 +240,7 @@ void expectNumbersWhole(const QString& pdf, const Placement& numbers, int copies
         ++want[{value, col.left}];
     for (const auto& [key, times] : want) {
         const auto& [value, left] = key;
-        const Column col = std::find_if(numbers.begin(), numbers.end(), [&](const auto& n) {
+        const Column col = std::find_if(numbers.begin(), numbers.end(), [&, value = value, left = left](const auto& n) {
                                return n.first == value && n.second.left == left;
                            })->second;
         int found = 0;

@@ -29,7 +29,7 @@ public:
         stock.setFilePath(stockPath());
         stock.open();
         for (const auto& [key, qty] : {std::pair{"MAG-1-MAG", "10"}, std::pair{"MAG-2-MAG", "5,5"}})
-            stock.writeRow(true, [&] {
+            stock.writeRow(true, [&, key = key, qty = qty] {
                 stock.setValue(QStringLiteral("_klucz"), QString::fromLatin1(key));
                 stock.setValue(QStringLiteral("_ilosc"), QString::fromLatin1(qty));
             });

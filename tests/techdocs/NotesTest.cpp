@@ -149,7 +149,7 @@ TEST_F(NotesTest, AnulujEscAndTheCloseBoxDropPendingEdits)
     };
     for (const auto& [name, close] : closers) {
         ScriptedUi ui;
-        const int r = inNotes([&](QDialog* d) {
+        const int r = inNotes([&, close = close](QDialog* d) {
             QTest::keyClick(notesWindow->titlesGrid, Qt::Key_F2);
             ASSERT_TRUE(titleEditor());
             titleEditor()->selectAll();

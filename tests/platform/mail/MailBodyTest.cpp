@@ -31,7 +31,7 @@ TEST(MailBody, TableOfTheShownRowsWithAndWithoutTotals)
     ds.setFilePath(dir.path() + "/t.dbf");
     ds.open();
     for (const auto& [a, b] : {std::pair{"1", "x<y"}, std::pair{"2", "ukryty"}, std::pair{"3", "z"}})
-        ds.writeRow(true, [&] {
+        ds.writeRow(true, [&, a = a, b = b] {
             ds.setValue("_a", a);
             ds.setValue("_b", b);
         });
