@@ -208,10 +208,7 @@ void restoreCounter(const QString& moduleDir, const std::optional<QByteArray>& b
     const CounterValues now = readCounter(counterPath(moduleDir), QStringLiteral("PN"));
     if (now.no != n || now.year != year)
         return;  // a later number was issued, or the counter was never written
-    if (before)
-        fileops::writeFileAtomic(counterPath(moduleDir), *before);
-    else
-        fileops::removeFile(counterPath(moduleDir));
+    fileops::putBack(counterPath(moduleDir), before);
 }
 
 void createProtocolFolder(const QString& dir, const std::vector<PointTableSpec>& tables)

@@ -230,12 +230,8 @@ void InvoiceBook::discardNew(const QString& number)
         // one write (a deleted row that kept the number would keep it used); then the lines. A
         // crash between leaves the invoice whole, or its lines without a header, which the
         // next start removes.
-        if (counterAfter_ != counterBefore_ && fileBytes(storedCounter_) == counterAfter_) {
-            if (counterBefore_)
-                fileops::writeFileAtomic(storedCounter_, *counterBefore_);
-            else
-                fileops::removeFile(storedCounter_);
-        }
+        if (counterAfter_ != counterBefore_ && fileBytes(storedCounter_) == counterAfter_)
+            fileops::putBack(storedCounter_, counterBefore_);
         if (findHeader(number))
             heads_.erase(heads_.bookmark());
     }

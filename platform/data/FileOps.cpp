@@ -141,6 +141,14 @@ void removeFile(const QString& path)
         fail(QStringLiteral("Nie można usunąć pliku"), path);
 }
 
+void putBack(const QString& path, const std::optional<QByteArray>& before)
+{
+    if (before)
+        writeFileAtomic(path, *before);
+    else
+        removeFile(path);
+}
+
 QString removeFileOrError(const QString& path)
 {
     try {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 class QFile;
 
@@ -35,6 +36,9 @@ void renameReplacing(const QString& from, const QString& to, const QString& show
 void renameNew(const QString& from, const QString& to);
 // Removes a file; a missing file is not an error.
 void removeFile(const QString& path);
+// Puts `path` back as it was: `before`'s bytes written atomically, or no file when there was
+// none (nullopt).
+void putBack(const QString& path, const std::optional<QByteArray>& before);
 // Removes a file as removeFile does, but returns the error's text instead of throwing
 // (empty when the file is gone): for clean-ups whose failure is reported, not raised.
 QString removeFileOrError(const QString& path);
