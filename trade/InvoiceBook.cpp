@@ -280,16 +280,7 @@ void InvoiceBook::deleteLines(const QString& number)
 {
     if (number.isEmpty() || !lines_.active())
         return;
-    DbfTable& lines = lines_.table();
-    const int field = lines.fieldIndex(kNumber);
-    bool removed = false;
-    for (int rec = 0; rec < lines.recordCount(); ++rec)
-        if (!lines.isDeleted(rec) && lines.text(rec, field) == number) {
-            lines.setDeleted(rec, true);
-            removed = true;
-        }
-    if (removed)
-        lines_.refresh();
+    lines_.removeWhere(kNumber, [&number](const QString& n) { return n == number; });
 }
 
 std::vector<std::pair<QString, int>> InvoiceBook::removeHeaderlessLines(const QString& openNumber)
@@ -303,24 +294,15 @@ std::vector<std::pair<QString, int>> InvoiceBook::removeHeaderlessLines(const QS
     for (int rec = 0; rec < heads.recordCount(); ++rec)
         if (!heads.isDeleted(rec))
             numbers.insert(heads.text(rec, headNumber));
-    DbfTable& lines = lines_.table();
-    const int lineNumber = lines.fieldIndex(kNumber);
-    bool removed = false;
-    for (int rec = 0; rec < lines.recordCount(); ++rec) {
-        if (lines.isDeleted(rec))
-            continue;
-        const QString n = lines.text(rec, lineNumber);
+    lines_.removeWhere(kNumber, [&](const QString& n) {
         if (numbers.contains(n) || (!openNumber.isEmpty() && n == openNumber))
-            continue;
-        lines.setDeleted(rec, true);
-        removed = true;
+            return false;
         auto of = std::find_if(removedOf.begin(), removedOf.end(), [&n](const auto& r) { return r.first == n; });
         if (of == removedOf.end())
             removedOf.emplace_back(n, 1);
         else
             ++of->second;
-    }
-    if (removed)
-        lines_.refresh();
+        return true;
+    });
     return removedOf;
 }

@@ -508,6 +508,20 @@ void Dataset::erase(Bookmark row)
     refresh();
 }
 
+void Dataset::removeWhere(const QString& field, const std::function<bool(const QString&)>& which)
+{
+    requireActive();
+    const int f = table_.fieldIndex(field);
+    bool removed = false;
+    for (int rec = 0; rec < table_.recordCount(); ++rec)
+        if (!table_.isDeleted(rec) && which(table_.text(rec, f))) {
+            table_.setDeleted(rec, true);
+            removed = true;
+        }
+    if (removed)
+        refresh();
+}
+
 void Dataset::remove()
 {
     requireActive();

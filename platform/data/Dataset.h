@@ -153,6 +153,9 @@ public:
     // Writes the record `row` over with a blank, deleted record in one write, so that nothing of
     // it is kept (a deleted row still holds its texts: a number in it stays used); refreshes.
     void erase(Bookmark row);
+    // Marks deleted every record that is not deleted, whatever the filter, whose `field` text
+    // `which` accepts (each asked once, in record order); refreshes when any went.
+    void removeWhere(const QString& field, const std::function<bool(const QString&)>& which);
     // Appends (or edits the current record), lets `fill` set the fields and posts; when
     // anything throws, the change is cancelled before the exception goes on.
     void writeRow(bool append, const std::function<void()>& fill);

@@ -247,6 +247,39 @@ TEST_F(DbfTableTest, GoingToABookmarkPostsTheRowBeingEditedFirst)
     EXPECT_EQ(rows[1].toObject()["_name"].toString(), "B2");
 }
 
+// Removing by a field's text reaches the rows the filter hides, asks each live row once and
+// never a deleted one; what is left is on the disk as dbfread reads it.
+TEST_F(DbfTableTest, RemovingWhereAFieldMatchesReachesHiddenRowsAndSkipsDeletedOnes)
+{
+    DbfTable::create(path(), sampleLayout());
+    Dataset ds;
+    ds.setFilePath(path());
+    ds.open();
+    for (const char* n : {"A", "B", "A", "C", "A"}) {
+        ds.append();
+        ds.setValue("_name", n);
+        ds.post();
+    }
+    ds.first();
+    ds.remove();  // the first "A" is deleted already
+    ds.setOnFilterRecord([](const RecordView& r) { return r.value("_name") != "A"; });
+    ds.setFiltered(true);
+    QStringList asked;
+    ds.removeWhere("_name", [&asked](const QString& name) {
+        asked << name;
+        return name == "A";
+    });
+    EXPECT_EQ(asked, QStringList({"B", "A", "C", "A"}));
+    EXPECT_EQ(ds.recordCount(), 2);
+    ds.setFiltered(false);
+    EXPECT_EQ(ds.recordCount(), 2);
+    ds.close();
+    QStringList left;
+    for (const auto& row : readBack(path())["rows"].toArray())
+        left << row.toObject()["_name"].toString();
+    EXPECT_EQ(left, QStringList({"B", "C"}));
+}
+
 TEST_F(DbfTableTest, MalformedFilesAreRefusedWithAClearError)
 {
     DbfTable::create(path(), sampleLayout());
