@@ -339,7 +339,6 @@ int ProtocolEditor::addListPage(QWidget* page, const QString& objectName, const 
     return index;
 }
 
-void ProtocolEditor::selectFirstPage() { pageTabs->setCurrentIndex(0); }
 
 void ProtocolEditor::updateOkButton()
 {

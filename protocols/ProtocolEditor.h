@@ -137,7 +137,6 @@ protected:
     QVBoxLayout* underNetwork = nullptr;  // under the network data, beside the scope: editors' extra rows
     // Adds a list page (hidden) whose tab shows while `box` is ticked; returns its index.
     int addListPage(QWidget* page, const QString& objectName, const QString& caption, QCheckBox* box);
-    void selectFirstPage();
     // Puts the editor's own scope controls in the Tab order after the network data and before
     // the print button, in the order given.
     void chainScope(const QList<QWidget*>& controls);

@@ -31,6 +31,14 @@ std::optional<QByteArray> fileBytes(const QString& path)
 }
 
 Decimal amountOf(const QString& text) { return parseDecimal(text).value_or(Decimal()); }
+
+// The header's three totals as stored.
+FieldValues totalsFields(const Decimal& net, const Decimal& vat, const Decimal& gross)
+{
+    return {{QStringLiteral("_netto"), formatMoney(net)},
+            {QStringLiteral("_vat"), formatMoney(vat)},
+            {QStringLiteral("_brutto"), formatMoney(gross)}};
+}
 }  // namespace
 
 Invoice readInvoice(const Dataset& heads)
@@ -80,9 +88,8 @@ void writeInvoice(Dataset& heads, const Invoice& i, bool withNumber)
     set("_data_term", i.dueDate);
     set("_naz_banku", i.bankName);
     set("_nr_konta", i.bankAccount);
-    set("_netto", formatMoney(i.net));
-    set("_vat", formatMoney(i.vat));
-    set("_brutto", formatMoney(i.gross));
+    for (const auto& [field, text] : totalsFields(i.net, i.vat, i.gross))
+        heads.setValue(field, text);
     set("_status", i.paymentStatus);
     set("_email", i.buyerEmail);
     set("_stat_send", i.sendStatus);
@@ -243,9 +250,8 @@ void InvoiceBook::keepTotals(const Invoice& shown)
     if (open_ != Open::Stored || !linesChanged_ || !heads_.gotoBookmark(row_))
         return;
     heads_.writeRow(false, [&] {
-        heads_.setValue(QStringLiteral("_netto"), formatMoney(shown.net));
-        heads_.setValue(QStringLiteral("_vat"), formatMoney(shown.vat));
-        heads_.setValue(QStringLiteral("_brutto"), formatMoney(shown.gross));
+        for (const auto& [field, text] : totalsFields(shown.net, shown.vat, shown.gross))
+            heads_.setValue(field, text);
     });
 }
 
@@ -255,10 +261,7 @@ void InvoiceBook::changeLines(const QString& operation, const std::function<void
     TwoStepChange change(operation, journalmsg::invoiceLineUndone());
     lineStep(change);
     if (open_ == Open::Stored)  // the stored header's totals in the same change
-        change.editRow(heads_, row_,
-                       {{QStringLiteral("_netto"), formatMoney(totals.net)},
-                        {QStringLiteral("_vat"), formatMoney(totals.vat)},
-                        {QStringLiteral("_brutto"), formatMoney(totals.gross)}});
+        change.editRow(heads_, row_, totalsFields(totals.net, totals.vat, totals.gross));
     change.run();
     linesChanged_ = true;
 }
