@@ -12,21 +12,15 @@
 #include <QToolButton>
 
 namespace {
-struct Kind {
-    const char* name;
-    const char* editorName;
-    ProtocolEditor* (*editor)();
-    QToolButton* (*newButton)();
+struct Kind : EditorKind {
     QToolButton* (*editButton)();
     const char* registerFile;
     QLineEdit* ProtocolEditor::*town;  // the box before "Data" in the Tab order
 };
 
 const Kind kKinds[] = {
-    {"house", "HouseProtocolEditor", [] { return static_cast<ProtocolEditor*>(houseProtocolEditor); }, [] { return protocolsWindow->newHouseButton; },
-     [] { return protocolsWindow->openHouseButton; }, "protokoły/protokoły.dbf", &ProtocolEditor::townEdit},
-    {"photovoltaic", "PvProtocolEditor", [] { return static_cast<ProtocolEditor*>(pvProtocolEditor); }, [] { return protocolsWindow->newPvButton; },
-     [] { return protocolsWindow->openPvButton; }, "protokoły_pv/protokoły_pv.dbf", &ProtocolEditor::townEdit},
+    {kHouseEditor, [] { return protocolsWindow->openHouseButton; }, "protokoły/protokoły.dbf", &ProtocolEditor::townEdit},
+    {kPvEditor, [] { return protocolsWindow->openPvButton; }, "protokoły_pv/protokoły_pv.dbf", &ProtocolEditor::townEdit},
 };
 
 QString dayText(const QDate& d) { return d.toString("dd.MM.yyyy"); }

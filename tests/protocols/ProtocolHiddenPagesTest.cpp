@@ -13,11 +13,7 @@
 #include <QToolButton>
 
 namespace {
-struct Kind {
-    const char* name;
-    const char* editorName;
-    ProtocolEditor* (*editor)();
-    QToolButton* (*newButton)();
+struct Kind : EditorKind {
     // Two list pages ticked, two left unticked (their lists and pages).
     std::vector<QCheckBox*> (*ticked)();
     std::vector<PointList*> (*untickedLists)();
@@ -25,13 +21,11 @@ struct Kind {
 };
 
 const Kind kKinds[] = {
-    {"house", "HouseProtocolEditor", [] { return static_cast<ProtocolEditor*>(houseProtocolEditor); },
-     [] { return protocolsWindow->newHouseButton; },
+    {kHouseEditor,
      [] { return std::vector<QCheckBox*>{houseProtocolEditor->insulationCheck, houseProtocolEditor->rcdCheck}; },
      [] { return std::vector<PointList*>{houseProtocolEditor->shockProtectionList, houseProtocolEditor->earthingList}; },
      [] { return std::vector<QWidget*>{houseProtocolEditor->shockProtectionTab, houseProtocolEditor->earthingTab}; }},
-    {"photovoltaic", "PvProtocolEditor", [] { return static_cast<ProtocolEditor*>(pvProtocolEditor); },
-     [] { return protocolsWindow->newPvButton; },
+    {kPvEditor,
      [] { return std::vector<QCheckBox*>{pvProtocolEditor->invertersCheck, pvProtocolEditor->dcInsulationCheck, pvProtocolEditor->dcFireSwitchCheck,
                                          pvProtocolEditor->acInsulationCheck, pvProtocolEditor->acRcdCheck}; },
      [] { return std::vector<PointList*>{pvProtocolEditor->acShockProtectionList, pvProtocolEditor->acEarthingList}; },

@@ -2,6 +2,9 @@
 #pragma once
 #include "masterdata/RegisterTestUtil.h"
 #include "platform/data/IniFile.h"
+#include "protocols/HouseProtocolEditor.h"
+#include "protocols/ProtocolsWindow.h"
+#include "protocols/PvProtocolEditor.h"
 #include "support/ScriptedUi.h"
 
 #include <QApplication>
@@ -18,6 +21,21 @@
 
 #include <functional>
 #include <vector>
+
+// One of the two protocol editors as a test walks both: its name in the trace, the editor's
+// object name, the editor, and the register's button that opens a new protocol in it.
+struct EditorKind {
+    const char* name;
+    const char* editorName;
+    ProtocolEditor* (*editor)();
+    QToolButton* (*newButton)();
+};
+inline const EditorKind kHouseEditor = {"house", "HouseProtocolEditor",
+                                        [] { return static_cast<ProtocolEditor*>(houseProtocolEditor); },
+                                        [] { return protocolsWindow->newHouseButton; }};
+inline const EditorKind kPvEditor = {"photovoltaic", "PvProtocolEditor",
+                                     [] { return static_cast<ProtocolEditor*>(pvProtocolEditor); },
+                                     [] { return protocolsWindow->newPvButton; }};
 
 inline int thisYear() { return QDate::currentDate().year(); }
 inline QString numberOf(int n) { return QStringLiteral("%1-%2").arg(n).arg(thisYear()); }

@@ -18,19 +18,7 @@
 #include <QWheelEvent>
 
 namespace {
-struct Kind {
-    const char* name;
-    const char* editorName;
-    ProtocolEditor* (*editor)();
-    QToolButton* (*newButton)();
-};
-
-const Kind kKinds[] = {
-    {"house", "HouseProtocolEditor", [] { return static_cast<ProtocolEditor*>(houseProtocolEditor); },
-     [] { return protocolsWindow->newHouseButton; }},
-    {"photovoltaic", "PvProtocolEditor", [] { return static_cast<ProtocolEditor*>(pvProtocolEditor); },
-     [] { return protocolsWindow->newPvButton; }},
-};
+const EditorKind kKinds[] = {kHouseEditor, kPvEditor};
 
 // Turns the wheel `notches` notches (up when positive) with the pointer over the middle of `w`.
 void turnWheel(QWidget* w, int notches)
@@ -62,7 +50,7 @@ class ProtocolWheelTest : public AppTest {};
 
 TEST_F(ProtocolWheelTest, WheelOverAnUnfocusedDateBoxScrollsTheHeaderAndLeavesTheDate)
 {
-    for (const Kind& k : kKinds) {
+    for (const EditorKind& k : kKinds) {
         SCOPED_TRACE(k.name);
         ScriptedUi ui;
         inNewProtocol(ui, k.editorName, k.newButton(), [&](QDialog* d) {
